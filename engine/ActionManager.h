@@ -1,0 +1,61 @@
+// Runs every node's actions, once a frame, in the order the targets first got one.
+//
+// Targets are kept by weak handle; while a target's actions are stepped the
+// manager holds it, so an action may remove its own node safely. A node that
+// is destroyed takes its actions with it.
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    /// Starts `action` on `target`; with `paused` it waits until the target resumes.
+    void addAction(const std::shared_ptr<Action>& action, Node* target, bool paused);
+    void removeAllActions();
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    [[nodiscard]] Action* getActionByTag(int tag, const Node* target) const;
+    [[nodiscard]] size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    [[nodiscard]] size_t getNumberOfRunningActions() const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    void update(float dt);
+
+private:
+    struct Element {
+        Node* target = nullptr;             // key only; `alive` tells whether it still exists
+        std::weak_ptr<Node> alive;
+        std::vector<std::shared_ptr<Action>> actions;  // null slots are removed actions, compacted later
+        bool paused = false;
+        bool removed = false;
+    };
+    using ElementList = std::list<Element>;
+
+    Element* find(const Node* target) const;
+    void removeActionAt(Element& element, size_t index);
+    void eraseElement(const Node* target);
+    void compact();
+
+    ElementList m_elements;
+    std::unordered_map<const Node*, ElementList::iterator> m_index;
+    int m_updating = 0;  // > 0 while update() walks the elements; removals then only mark
+};
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/Director.h"
+
+#include "engine/ActionManager.h"
+#include "engine/ErrorBoundary.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+
+namespace engine {
+namespace {
+std::unique_ptr<Director>& instanceSlot() {
+    static std::unique_ptr<Director> instance;
+    return instance;
+}
+bool g_alive = false;
+}  // namespace
+
+Director* Director::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) {
+        slot = std::make_unique<Director>();
+        g_alive = true;
+    }
+    return slot.get();
+}
+
+Director* Director::instanceIfAlive() { return g_alive ? instanceSlot().get() : nullptr; }
+
+void Director::resetInstance() { instanceSlot().reset(); }
+
+Director::Director()
+    : m_scheduler(std::make_unique<Scheduler>()),
+      m_actionManager(std::make_unique<ActionManager>()),
+      m_renderer(std::make_unique<NullRenderer>()) {
+    ActionManager* actions = m_actionManager.get();
+    m_scheduler->scheduleUpdate([actions](float dt) { actions->update(dt); }, actions, Scheduler::PRIORITY_SYSTEM,
+                                false);
+}
+
+Director::~Director() {
+    // Scenes go first, while the services their nodes deregister from still exist.
+    if (m_runningScene && m_runningScene->isRunning()) {
+        m_runningScene->onExitTransitionDidStart();
+        m_runningScene->onExit();
+    }
+    m_nextScene.reset();
+    m_runningScene.reset();
+    m_sceneStack.clear();
+    m_mainThreadQueue.clear();
+    g_alive = false;
+    m_actionManager.reset();
+    m_scheduler.reset();
+}
+
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+    m_renderer = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+    m_renderer->setDesignViewport(m_winSize, getContentScale());
+}
+
+void Director::setFrameSize(const Size& pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) {
+        logWarning("Director::setFrameSize: ignored size ", pixels.width, " x ", pixels.height);
+        return;
+    }
+    m_frameSize = pixels;
+    m_winSize = {DESIGN_WIDTH, DESIGN_WIDTH * pixels.height / pixels.width};
+    m_renderer->setDesignViewport(m_winSize, getContentScale());
+}
+
+Vec2 Director::convertToGL(const Vec2& pixel) const {
+    float scale = getContentScale();
+    return {pixel.x / scale, (m_frameSize.height - pixel.y) / scale};
+}
+
+void Director::runWithScene(const std::shared_ptr<Scene>& scene) {
+    if (m_runningScene) {
+        logWarning("Director::runWithScene: a scene is already running; replacing it");
+    }
+    replaceScene(scene);
+    swapToNextScene();
+}
+
+void Director::replaceScene(const std::shared_ptr<Scene>& scene) {
+    if (!scene) {
+        logWarning("Director::replaceScene: no scene given");
+        return;
+    }
+    m_sendCleanupToOld = true;
+    m_nextScene = scene;
+}
+
+void Director::pushScene(const std::shared_ptr<Scene>& scene) {
+    if (!scene) return;
+    if (m_runningScene) m_sceneStack.push_back(m_runningScene);
+    m_sendCleanupToOld = false;
+    m_nextScene = scene;
+}
+
+void Director::popScene() {
+    if (m_sceneStack.empty()) {
+        logWarning("Director::popScene: no scene below the running one");
+        return;
+    }
+    m_nextScene = m_sceneStack.back();
+    m_sceneStack.pop_back();
+    m_sendCleanupToOld = true;
+}
+
+void Director::swapToNextScene() {
+    if (!m_nextScene) return;
+    auto next = std::move(m_nextScene);
+    m_nextScene.reset();
+    auto old = m_runningScene;
+    if (old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        if (m_sendCleanupToOld) old->cleanup();
+    }
+    m_runningScene = next;
+    if (!next->isRunning()) {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::runOnMainThread(std::function<void()> task) {
+    std::lock_guard lock(m_queueMutex);
+    m_mainThreadQueue.push_back(std::move(task));
+}
+
+void Director::step(float dt) {
+    if (dt < 0.f) dt = 0.f;
+    m_totalTime += dt;
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(m_queueMutex);
+        tasks.swap(m_mainThreadQueue);
+    }
+    for (auto& task : tasks) guardedCall("main-thread task", task);
+    m_scheduler->update(dt);
+    swapToNextScene();
+    if (m_renderingEnabled) drawScene();
+    ++m_totalFrames;
+}
+
+void Director::drawScene() {
+    m_renderer->beginFrame(m_clearColor);
+    if (m_runningScene) m_runningScene->visit(*m_renderer, AffineTransform::IDENTITY);
+    m_renderer->endFrame();
+}
+
+}  // namespace engine

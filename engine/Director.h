@@ -1,0 +1,114 @@
+// The director runs one scene at a time on the main thread and owns the
+// per-process engine services: the scheduler, the action manager, the event
+// dispatcher, the caches and the renderer.
+//
+// Time is virtual: step(dt) advances the clock by exactly dt seconds, runs the
+// main-thread queue, the timers and actions, swaps in a replaced scene and draws
+// a frame. The platform loop calls step() with wall-clock time; tests call it
+// with exact amounts.
+//
+// The design canvas is 1334 x 750 points, scaled to the window's width: the
+// visible height follows the window's shape.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/Types.h"
+
+namespace engine {
+
+class ActionManager;
+class Renderer;
+class Scene;
+class Scheduler;
+
+class Director {
+public:
+    static constexpr float DESIGN_WIDTH = 1334.f;
+    static constexpr float DESIGN_HEIGHT = 750.f;
+
+    /// The process's director, made on first use.
+    static Director* getInstance();
+    /// The director if one exists and is not being torn down, else nullptr.
+    static Director* instanceIfAlive();
+    /// Destroys the director and everything it holds (tests start from a clean one).
+    static void resetInstance();
+
+    Director();
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // Services
+    [[nodiscard]] Scheduler* getScheduler() const { return m_scheduler.get(); }
+    [[nodiscard]] ActionManager* getActionManager() const { return m_actionManager.get(); }
+    [[nodiscard]] Renderer* getRenderer() const { return m_renderer.get(); }
+    /// Replaces the renderer (the null renderer by default).
+    void setRenderer(std::unique_ptr<Renderer> renderer);
+
+    // Canvas
+    /// The window's size in pixels; the visible canvas keeps the design width.
+    void setFrameSize(const Size& pixels);
+    [[nodiscard]] const Size& getFrameSize() const { return m_frameSize; }
+    /// The visible canvas in design points (1334 wide).
+    [[nodiscard]] Size getWinSize() const { return m_winSize; }
+    [[nodiscard]] Size getVisibleSize() const { return m_winSize; }
+    [[nodiscard]] Vec2 getVisibleOrigin() const { return {0.f, 0.f}; }
+    /// Window pixels per design point.
+    [[nodiscard]] float getContentScale() const { return m_frameSize.width / DESIGN_WIDTH; }
+    /// Converts a window pixel position (origin top left) to design points (origin bottom left).
+    [[nodiscard]] Vec2 convertToGL(const Vec2& pixel) const;
+
+    // Scenes
+    void runWithScene(const std::shared_ptr<Scene>& scene);
+    /// The new scene takes over at the end of the current or next step.
+    void replaceScene(const std::shared_ptr<Scene>& scene);
+    void pushScene(const std::shared_ptr<Scene>& scene);
+    void popScene();
+    [[nodiscard]] std::shared_ptr<Scene> getRunningScene() const { return m_runningScene; }
+    [[nodiscard]] bool isSceneSwitchPending() const { return m_nextScene != nullptr; }
+
+    // Clock and loop
+    /// Advances the virtual clock by `dt` seconds and runs one frame.
+    void step(float dt);
+    /// Seconds on the virtual clock since the director was made.
+    [[nodiscard]] double getTotalTime() const { return m_totalTime; }
+    [[nodiscard]] uint64_t getTotalFrames() const { return m_totalFrames; }
+    /// Whether step() draws (a headless run without screenshots may skip drawing).
+    void setRenderingEnabled(bool enabled) { m_renderingEnabled = enabled; }
+    void setClearColor(const Color4B& color) { m_clearColor = color; }
+
+    /// Queues `task` to run on the main thread at the start of the next step. Thread-safe.
+    void runOnMainThread(std::function<void()> task);
+
+    /// Draws the running scene into the renderer now (also done by step()).
+    void drawScene();
+
+private:
+    void swapToNextScene();
+
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<Renderer> m_renderer;
+
+    Size m_frameSize{DESIGN_WIDTH, DESIGN_HEIGHT};
+    Size m_winSize{DESIGN_WIDTH, DESIGN_HEIGHT};
+
+    std::shared_ptr<Scene> m_runningScene;
+    std::shared_ptr<Scene> m_nextScene;
+    std::vector<std::shared_ptr<Scene>> m_sceneStack;  // pushed scenes below the running one
+    bool m_sendCleanupToOld = true;
+
+    double m_totalTime = 0.0;
+    uint64_t m_totalFrames = 0;
+    bool m_renderingEnabled = true;
+    Color4B m_clearColor{0, 0, 0, 255};
+
+    std::mutex m_queueMutex;
+    std::vector<std::function<void()>> m_mainThreadQueue;
+};
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/FileUtils.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <system_error>
+
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+std::unique_ptr<FileUtils>& instanceSlot() {
+    static std::unique_ptr<FileUtils> instance;
+    return instance;
+}
+
+bool ensureParent(const std::string& path) {
+    fs::path parent = fs::path(path).parent_path();
+    if (parent.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    return !ec;
+}
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new FileUtils());
+    return slot.get();
+}
+
+void FileUtils::resetInstance() { instanceSlot().reset(); }
+
+std::string FileUtils::withSlash(const std::string& path) {
+    if (path.empty() || path.back() == '/') return path;
+    return path + "/";
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    m_searchPaths.clear();
+    for (const auto& p : paths) addSearchPath(p, false);
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::string p = withSlash(path);
+    m_searchPaths.erase(std::remove(m_searchPaths.begin(), m_searchPaths.end(), p), m_searchPaths.end());
+    if (front) m_searchPaths.insert(m_searchPaths.begin(), p);
+    else m_searchPaths.push_back(p);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return "";
+    std::error_code ec;
+    if (isAbsolutePath(name)) return fs::exists(name, ec) ? name : "";
+    for (const auto& dir : m_searchPaths) {
+        std::string candidate = dir + name;
+        if (fs::exists(candidate, ec)) return candidate;
+    }
+    return fs::exists(name, ec) ? name : "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    std::string full = fullPathForFilename(name);
+    std::error_code ec;
+    return !full.empty() && fs::is_regular_file(full, ec);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& name) const {
+    std::string full = fullPathForFilename(name);
+    std::error_code ec;
+    return !full.empty() && fs::is_directory(full, ec);
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string path = m_writablePath;
+    if (path.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        std::string base = (xdg && *xdg) ? xdg : std::string(home ? home : "/tmp") + "/.local/share";
+        path = withSlash(withSlash(base) + GAME_FOLDER);
+    }
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& path) { m_writablePath = withSlash(path); }
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
+    std::string full = fullPathForFilename(name);
+    if (full.empty()) return std::nullopt;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& name) const {
+    auto text = getStringFromFile(name);
+    if (!text) return std::nullopt;
+    return std::vector<uint8_t>(text->begin(), text->end());
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {
+    if (!ensureParent(path)) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        logError("cannot write '", path, "'");
+        return false;
+    }
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const {
+    return writeStringToFile(std::string(data.begin(), data.end()), path);
+}
+
+bool FileUtils::writeStringToFileAtomically(const std::string& text, const std::string& path) const {
+    std::string temporary = path + ".tmp";
+    if (!writeStringToFile(text, temporary)) return false;
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        logError("cannot replace '", path, "': ", ec.message());
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::appendStringToFile(const std::string& text, const std::string& path) const {
+    if (!ensureParent(path)) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out) {
+        logError("cannot append to '", path, "'");
+        return false;
+    }
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+bool FileUtils::removeDirectory(const std::string& path) const {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    return !ec;
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    std::error_code ec;
+    return fs::remove(path, ec) && !ec;
+}
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+std::vector<std::string> FileUtils::listFiles(const std::string& folder) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_directory(ec)) name += "/";
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+long FileUtils::getFileSize(const std::string& name) const {
+    std::string full = fullPathForFilename(name);
+    std::error_code ec;
+    if (full.empty()) return -1;
+    auto size = fs::file_size(full, ec);
+    return ec ? -1 : static_cast<long>(size);
+}
+
+}  // namespace engine

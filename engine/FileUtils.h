@@ -1,0 +1,68 @@
+// Files for the game: an ordered list of search paths through which relative
+// names resolve, the writable folder, and plain reads and writes.
+//
+// A relative name is tried in each search path in order, then as given; an
+// absolute name is used as it is. The writable folder defaults to
+// $XDG_DATA_HOME (else ~/.local/share) plus the game's folder name.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    /// Forgets search paths and the writable folder (tests).
+    static void resetInstance();
+
+    // Search paths (each kept with a trailing '/')
+    void setSearchPaths(const std::vector<std::string>& paths);
+    [[nodiscard]] const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+    /// Adds a path at the front (`front`) or the back; a path already there moves.
+    void addSearchPath(const std::string& path, bool front = false);
+
+    /// The first existing match of `name` through the search paths, or "" when none.
+    [[nodiscard]] std::string fullPathForFilename(const std::string& name) const;
+    [[nodiscard]] bool isFileExist(const std::string& name) const;
+    [[nodiscard]] bool isDirectoryExist(const std::string& name) const;
+    [[nodiscard]] static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+    // Writable folder (with a trailing '/'); created on first use.
+    [[nodiscard]] std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+    /// The folder name under the XDG data folder when no writable path is set.
+    static constexpr const char* GAME_FOLDER = "flower-garden";
+
+    // Reading (names resolve through the search paths)
+    [[nodiscard]] std::optional<std::string> getStringFromFile(const std::string& name) const;
+    [[nodiscard]] std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& name) const;
+
+    // Writing (paths are used as given; missing parent folders are created)
+    bool writeStringToFile(const std::string& text, const std::string& path) const;
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const;
+    /// Writes to a temporary file beside `path`, then renames it over: a crash never leaves half a file.
+    bool writeStringToFileAtomically(const std::string& text, const std::string& path) const;
+    bool appendStringToFile(const std::string& text, const std::string& path) const;
+
+    // Folders and files
+    bool createDirectory(const std::string& path) const;  // with parents
+    bool removeDirectory(const std::string& path) const;  // with contents
+    bool removeFile(const std::string& path) const;
+    bool renameFile(const std::string& from, const std::string& to) const;
+    /// Entry names (not paths) of a folder, sorted; folders end with '/'.
+    [[nodiscard]] std::vector<std::string> listFiles(const std::string& folder) const;
+    [[nodiscard]] long getFileSize(const std::string& name) const;  // -1 when missing
+
+private:
+    FileUtils() = default;
+    static std::string withSlash(const std::string& path);
+
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+};
+
+}  // namespace engine

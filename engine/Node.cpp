@@ -1,0 +1,414 @@
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Action.h"
+#include "engine/ActionManager.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+
+namespace engine {
+namespace {
+uint64_t nextOrderOfArrival() {
+    static uint64_t counter = 0;
+    return ++counter;
+}
+constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
+}  // namespace
+
+std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
+
+Node::Node() : m_orderOfArrival(nextOrderOfArrival()) {}
+
+Node::~Node() {
+    if (Director* director = Director::instanceIfAlive()) {
+        director->getActionManager()->removeAllActionsFromTarget(this);
+        director->getScheduler()->unscheduleAllForTarget(this);
+    }
+    for (auto& child : m_children) child->m_parent = nullptr;
+}
+
+void Node::setPosition(const Vec2& position) { m_position = position; }
+void Node::setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
+Vec2 Node::getAnchorPointInPoints() const {
+    return {m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) { m_ignoreAnchorPointForPosition = ignore; }
+void Node::setContentSize(const Size& size) { m_contentSize = size; }
+void Node::setScaleX(float sx) { m_scaleX = sx; }
+void Node::setScaleY(float sy) { m_scaleY = sy; }
+void Node::setRotation(float degrees) { m_rotation = degrees; }
+void Node::setSkewX(float degrees) { m_skewX = degrees; }
+void Node::setSkewY(float degrees) { m_skewY = degrees; }
+
+void Node::setLocalZOrder(int z) {
+    if (z == m_localZOrder) return;
+    m_localZOrder = z;
+    // A node whose z changes goes after the others of its new z, as if it had just arrived.
+    m_orderOfArrival = nextOrderOfArrival();
+    if (m_parent) m_parent->m_childrenSorted = false;
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    m_realOpacity = opacity;
+    uint8_t parentOpacity = (m_parent && m_parent->m_cascadeOpacity) ? m_parent->m_displayedOpacity : 255;
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::setColor(const Color3B& color) {
+    m_realColor = color;
+    Color3B parentColor = (m_parent && m_parent->m_cascadeColor) ? m_parent->m_displayedColor : Color3B::WHITE;
+    updateDisplayedColor(parentColor);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    m_displayedOpacity = static_cast<uint8_t>(m_realOpacity * parentOpacity / 255);
+    uint8_t forChildren = m_cascadeOpacity ? m_displayedOpacity : 255;
+    for (auto& child : m_children) child->updateDisplayedOpacity(forChildren);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    m_displayedColor = {static_cast<uint8_t>(m_realColor.r * parentColor.r / 255),
+                        static_cast<uint8_t>(m_realColor.g * parentColor.g / 255),
+                        static_cast<uint8_t>(m_realColor.b * parentColor.b / 255)};
+    Color3B forChildren = m_cascadeColor ? m_displayedColor : Color3B::WHITE;
+    for (auto& child : m_children) child->updateDisplayedColor(forChildren);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    m_cascadeOpacity = enabled;
+    for (auto& child : m_children) child->updateDisplayedOpacity(enabled ? m_displayedOpacity : 255);
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    m_cascadeColor = enabled;
+    for (auto& child : m_children) child->updateDisplayedColor(enabled ? m_displayedColor : Color3B::WHITE);
+}
+
+// ---- tree
+
+void Node::addChild(const Ptr& child) { addChild(child, child ? child->m_localZOrder : 0); }
+
+void Node::addChild(const Ptr& child, int localZOrder) {
+    if (!child) {
+        logWarning("Node::addChild: no child given to '", m_name, "'");
+        return;
+    }
+    if (child.get() == this) {
+        logWarning("Node::addChild: '", m_name, "' cannot be its own child");
+        return;
+    }
+    if (child->m_parent) {
+        logWarning("Node::addChild: '", child->m_name, "' already has a parent ('", child->m_parent->m_name,
+                   "'); not added to '", m_name, "'");
+        return;
+    }
+    for (Node* p = m_parent; p; p = p->m_parent)
+        if (p == child.get()) {
+            logWarning("Node::addChild: '", child->m_name, "' is an ancestor of '", m_name, "'; not added");
+            return;
+        }
+    insertChild(child, localZOrder);
+    child->updateDisplayedOpacity(m_cascadeOpacity ? m_displayedOpacity : 255);
+    child->updateDisplayedColor(m_cascadeColor ? m_displayedColor : Color3B::WHITE);
+    onChildrenChanged();
+    if (m_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::addChild(const Ptr& child, int localZOrder, int tag) {
+    if (child) child->m_tag = tag;
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(const Ptr& child, int localZOrder, const std::string& name) {
+    if (child) child->m_name = name;
+    addChild(child, localZOrder);
+}
+
+void Node::insertChild(const Ptr& child, int localZOrder) {
+    child->m_localZOrder = localZOrder;
+    child->m_orderOfArrival = nextOrderOfArrival();
+    child->m_parent = this;
+    if (!m_children.empty() && m_children.back()->m_localZOrder > localZOrder) m_childrenSorted = false;
+    m_children.push_back(child);
+}
+
+void Node::removeChild(const Ptr& child, bool cleanup) { removeChild(child.get(), cleanup); }
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    auto it = std::find_if(m_children.begin(), m_children.end(), [&](const Ptr& c) { return c.get() == child; });
+    if (it == m_children.end()) {
+        logWarning("Node::removeChild: '", child->m_name, "' is not a child of '", m_name, "'");
+        return;
+    }
+    detachChild(static_cast<size_t>(it - m_children.begin()), cleanup);
+}
+
+void Node::detachChild(size_t index, bool cleanup) {
+    Ptr child = m_children[index];  // keeps it alive through its exit hooks
+    if (m_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    // The exit hooks may have changed the children; find the child again.
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it != m_children.end()) m_children.erase(it);
+    child->m_parent = nullptr;
+    onChildrenChanged();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (auto child = getChildByTag(tag)) removeChild(child, cleanup);
+    else logWarning("Node::removeChildByTag: no child with tag ", tag, " in '", m_name, "'");
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (auto child = getChildByName(name)) removeChild(child, cleanup);
+    else logWarning("Node::removeChildByName: no child named '", name, "' in '", m_name, "'");
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    auto children = m_children;
+    for (auto& child : children) {
+        if (child->m_parent != this) continue;
+        if (m_running) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+        child->m_parent = nullptr;
+    }
+    m_children.erase(std::remove_if(m_children.begin(), m_children.end(),
+                                    [](const Ptr& c) { return c->m_parent == nullptr; }),
+                     m_children.end());
+    onChildrenChanged();
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+Node::Ptr Node::getChildByTag(int tag) const {
+    for (auto& child : m_children)
+        if (child->m_tag == tag) return child;
+    return nullptr;
+}
+
+Node::Ptr Node::getChildByName(const std::string& name) const {
+    for (auto& child : m_children)
+        if (child->m_name == name) return child;
+    return nullptr;
+}
+
+Node::Ptr Node::findChildRecursive(const std::string& name) const {
+    Ptr found;
+    enumerateDescendants([&](const Ptr& node) {
+        if (node->m_name != name) return false;
+        found = node;
+        return true;
+    });
+    return found;
+}
+
+Node::Ptr Node::findByPath(const std::string& path) const {
+    const Node* current = this;
+    Ptr result;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty()) {
+            result = current->getChildByName(part);
+            if (!result) return nullptr;
+            current = result.get();
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return result;
+}
+
+bool Node::enumerateDescendants(const std::function<bool(const Ptr&)>& visitor) const {
+    for (auto& child : m_children) {
+        if (visitor(child)) return true;
+        if (child->enumerateDescendants(visitor)) return true;
+    }
+    return false;
+}
+
+void Node::sortAllChildren() {
+    if (m_childrenSorted) return;
+    std::sort(m_children.begin(), m_children.end(), [](const Ptr& a, const Ptr& b) {
+        return a->m_localZOrder < b->m_localZOrder ||
+               (a->m_localZOrder == b->m_localZOrder && a->m_orderOfArrival < b->m_orderOfArrival);
+    });
+    m_childrenSorted = true;
+}
+
+// ---- lifecycle
+
+void Node::onEnter() {
+    m_running = true;
+    resume();
+    auto children = m_children;  // a hook may add or remove children
+    for (auto& child : children)
+        if (child->m_parent == this && !child->m_running) child->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    auto children = m_children;
+    for (auto& child : children)
+        if (child->m_parent == this) child->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    auto children = m_children;
+    for (auto& child : children)
+        if (child->m_parent == this) child->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    auto children = m_children;
+    for (auto& child : children)
+        if (child->m_parent == this && child->m_running) child->onExit();
+    pause();
+    m_running = false;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    auto children = m_children;
+    for (auto& child : children) child->cleanup();
+}
+
+Scene* Node::getScene() const {
+    const Node* node = this;
+    while (node->m_parent) node = node->m_parent;
+    return dynamic_cast<Scene*>(const_cast<Node*>(node));
+}
+
+// ---- spaces
+
+AffineTransform Node::getNodeToParentTransform() const {
+    Vec2 anchor = getAnchorPointInPoints();
+    float x = m_position.x, y = m_position.y;
+    if (m_ignoreAnchorPointForPosition) {
+        x += anchor.x;
+        y += anchor.y;
+    }
+    float radians = m_rotation * kDegToRad;
+    float cs = std::cos(radians), sn = std::sin(radians);
+    // rotation is clockwise on screen, y up
+    AffineTransform rotateScale{cs * m_scaleX, -sn * m_scaleX, sn * m_scaleY, cs * m_scaleY, 0.f, 0.f};
+    AffineTransform t = AffineTransform{1, 0, 0, 1, x, y}.concat(rotateScale);
+    if (m_skewX != 0.f || m_skewY != 0.f) {
+        AffineTransform skew{1.f, std::tan(m_skewY * kDegToRad), std::tan(m_skewX * kDegToRad), 1.f, 0.f, 0.f};
+        t = t.concat(skew);
+    }
+    return t.concat(AffineTransform{1, 0, 0, 1, -anchor.x, -anchor.y});
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) t = p->getNodeToParentTransform().concat(t);
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyToRect(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+}
+
+bool Node::hitTest(const Vec2& worldPoint) const {
+    Vec2 local = convertToNodeSpace(worldPoint);
+    return Rect(0, 0, m_contentSize.width, m_contentSize.height).containsPoint(local);
+}
+
+// ---- actions
+
+Action* Node::runAction(const std::shared_ptr<Action>& action) {
+    if (!action) return nullptr;
+    Director::getInstance()->getActionManager()->addAction(action, this, !m_running);
+    return action.get();
+}
+
+void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
+void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
+}
+
+// ---- timers
+
+void Node::scheduleUpdate(int priority) {
+    std::weak_ptr<Node> weak = weak_from_this();
+    Director::getInstance()->getScheduler()->scheduleUpdate(
+        [this](float dt) { update(dt); }, this, priority, !m_running, weak);
+}
+
+void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+
+void Node::schedule(TimerCallback callback, float intervalSec, unsigned repeat, float delaySec,
+                    const std::string& key) {
+    std::weak_ptr<Node> weak = weak_from_this();
+    Director::getInstance()->getScheduler()->schedule(std::move(callback), this, intervalSec, repeat, delaySec,
+                                                      !m_running, key, weak);
+}
+
+void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+
+bool Node::isScheduled(const std::string& key) const {
+    return Director::getInstance()->getScheduler()->isScheduled(key, this);
+}
+
+void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
+
+void Node::pause() {
+    Director* director = Director::getInstance();
+    director->getScheduler()->pauseTarget(this);
+    director->getActionManager()->pauseTarget(this);
+}
+
+void Node::resume() {
+    Director* director = Director::getInstance();
+    director->getScheduler()->resumeTarget(this);
+    director->getActionManager()->resumeTarget(this);
+}
+
+// ---- drawing
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    if (!m_visible) return;
+    sortAllChildren();
+    AffineTransform world = parentTransform.concat(getNodeToParentTransform());
+    size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) m_children[i]->visit(renderer, world);
+    draw(renderer, world);
+    for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, world);
+}
+
+}  // namespace engine

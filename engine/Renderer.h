@@ -1,0 +1,94 @@
+// The drawing interface the scene graph draws through. Positions are world
+// (design) points, origin bottom left; a backend maps them to its pixels.
+//
+// Two backends: NullRenderer (headless, draws nothing but counts) and the SDL2
+// renderer (a window, or a software surface for screenshots).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Types.h"
+
+namespace engine {
+
+class Texture2D;
+
+struct Vertex {
+    Vec2 position;  // world points
+    Vec2 texCoord;  // 0..1 across the texture, v down from the top row
+    Color4B color;
+};
+
+/// A colour transform a node asks for its subtree (greying, hue/saturation/lightness offsets).
+struct ColorProgram {
+    enum class Kind { None, Gray, HueSaturationLightness };
+    Kind kind = Kind::None;
+    float hue = 0.f;         // degrees
+    float saturation = 0.f;  // -1..1 offset
+    float lightness = 0.f;   // -1..1 offset
+    bool operator==(const ColorProgram& o) const {
+        return kind == o.kind && hue == o.hue && saturation == o.saturation && lightness == o.lightness;
+    }
+};
+
+/// What one frame drew; useful in tests and benchmarks.
+struct RenderStats {
+    size_t drawCalls = 0;
+    size_t triangles = 0;
+    size_t texturedDraws = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    /// Size of the design canvas mapped onto the target (set by the director).
+    virtual void setDesignViewport(const Size& visibleSize, float pointsToPixels) = 0;
+    virtual void beginFrame(const Color4B& clearColor) = 0;
+    /// Triangles (three indices each); `texture` may be null for solid colour.
+    virtual void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
+                               const std::vector<uint16_t>& indices, const BlendFunc& blend) = 0;
+    /// A missing image: a box with the image's short name.
+    virtual void drawPlaceholder(const Vertex (&corners)[4], const std::string& label) = 0;
+    /// Limits drawing to a world rectangle (intersected with the current one) until pop.
+    virtual void pushClipRect(const Rect& worldRect) = 0;
+    virtual void popClipRect() = 0;
+    /// The colour transform applied to textures drawn until pop.
+    virtual void pushColorProgram(const ColorProgram& program) = 0;
+    virtual void popColorProgram() = 0;
+    virtual void endFrame() = 0;
+    /// Saves the last finished frame as PNG; false (logged) when the backend has no pixels.
+    virtual bool saveFrame(const std::string& path) = 0;
+    [[nodiscard]] virtual const RenderStats& lastFrameStats() const = 0;
+
+    /// Draws a solid or textured quad given by its four corners
+    /// (bottom-left, bottom-right, top-left, top-right).
+    void drawQuad(const Texture2D* texture, const Vertex (&corners)[4], const BlendFunc& blend);
+};
+
+/// Headless: keeps the bookkeeping, draws nothing.
+class NullRenderer : public Renderer {
+public:
+    void setDesignViewport(const Size&, float) override {}
+    void beginFrame(const Color4B&) override { m_current = {}; }
+    void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
+                       const std::vector<uint16_t>& indices, const BlendFunc& blend) override;
+    void drawPlaceholder(const Vertex (&corners)[4], const std::string& label) override;
+    void pushClipRect(const Rect&) override { ++m_clipDepth; }
+    void popClipRect() override { if (m_clipDepth > 0) --m_clipDepth; }
+    void pushColorProgram(const ColorProgram&) override {}
+    void popColorProgram() override {}
+    void endFrame() override { m_last = m_current; }
+    bool saveFrame(const std::string& path) override;
+    [[nodiscard]] const RenderStats& lastFrameStats() const override { return m_last; }
+
+private:
+    RenderStats m_current;
+    RenderStats m_last;
+    int m_clipDepth = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+class NodeTest : public testing_support::EngineTest {};
+
+// Records the lifecycle calls of a small tree in one shared log.
+class RecordingNode : public Node {
+public:
+    RecordingNode(std::string id, std::vector<std::string>& log) : m_id(std::move(id)), m_log(log) {}
+    void onEnter() override {
+        m_log.push_back("enter " + m_id);
+        Node::onEnter();
+    }
+    void onExit() override {
+        Node::onExit();
+        m_log.push_back("exit " + m_id);
+    }
+
+private:
+    std::string m_id;
+    std::vector<std::string>& m_log;
+};
+
+std::vector<std::string> childNames(const Node& parent) {
+    std::vector<std::string> names;
+    for (auto& c : parent.getChildren()) names.push_back(c->getName());
+    return names;
+}
+
+}  // namespace
+
+TEST_F(NodeTest, EnterRunsParentFirstAndExitChildrenFirst) {
+    std::vector<std::string> log;
+    auto parent = std::make_shared<RecordingNode>("parent", log);
+    parent->addChild(std::make_shared<RecordingNode>("child", log));
+    scene->addChild(parent);
+    EXPECT_TRUE(parent->isRunning());
+    parent->removeFromParent();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter parent", "enter child", "exit child", "exit parent"}));
+    EXPECT_FALSE(parent->getChildren().front()->isRunning());
+}
+
+TEST_F(NodeTest, ZOrderSortsAndTiesKeepArrivalOrder) {
+    auto parent = Node::create();
+    for (auto [name, z] : {std::pair{"a", 1}, {"b", 0}, {"c", 1}, {"d", -1}, {"e", 0}}) {
+        auto n = Node::create();
+        parent->addChild(n, z, name);
+    }
+    parent->sortAllChildren();
+    EXPECT_EQ(childNames(*parent), (std::vector<std::string>{"d", "b", "e", "a", "c"}));
+    // A node whose z changes goes behind the others of its new z.
+    parent->getChildByName("a")->setLocalZOrder(0);
+    parent->sortAllChildren();
+    EXPECT_EQ(childNames(*parent), (std::vector<std::string>{"d", "b", "e", "a", "c"}));
+    parent->getChildByName("b")->setLocalZOrder(1);
+    parent->sortAllChildren();
+    EXPECT_EQ(childNames(*parent), (std::vector<std::string>{"d", "e", "a", "c", "b"}));
+}
+
+TEST_F(NodeTest, RotatedAndScaledTransformsAndHitTests) {
+    auto parent = Node::create();
+    parent->setPosition(100, 100);
+    parent->setScale(2.f);
+    auto child = Node::create();
+    child->setContentSize({10, 20});
+    child->setAnchorPoint({0.5f, 0.5f});
+    child->setPosition(10, 0);
+    child->setRotation(90);  // clockwise: the child's +x points down
+    parent->addChild(child);
+    scene->addChild(parent);
+
+    Vec2 centre = child->convertToWorldSpace({5, 10});
+    EXPECT_TRUE(centre.fuzzyEquals({120, 100}));
+    // the content's right edge middle (10,10) turns to below the centre
+    EXPECT_TRUE(child->convertToWorldSpace({10, 10}).fuzzyEquals({120, 90}));
+    EXPECT_TRUE(child->convertToNodeSpace({120, 90}).fuzzyEquals({10, 10}));
+    EXPECT_TRUE(child->convertToNodeSpaceAR({120, 100}).fuzzyEquals({0, 0}));
+
+    // rotated 90 and doubled: 40 wide, 20 tall in the world
+    EXPECT_TRUE(child->hitTest({139, 100}));
+    EXPECT_FALSE(child->hitTest({120, 112}));
+    EXPECT_TRUE(child->hitTest({120, 109}));
+    Rect box = child->getBoundingBox();
+    EXPECT_NEAR(box.size.width, 20.f, 1e-4);
+    EXPECT_NEAR(box.size.height, 10.f, 1e-4);
+}
+
+TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhenEnabled) {
+    auto parent = Node::create();
+    auto child = Node::create();
+    parent->addChild(child);
+    parent->setOpacity(128);
+    parent->setColor({255, 0, 128});
+    EXPECT_EQ(child->getDisplayedOpacity(), 255);
+    parent->setCascadeOpacityEnabled(true);
+    parent->setCascadeColorEnabled(true);
+    child->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    EXPECT_EQ(child->getDisplayedColor(), Color3B(255, 0, 128));
+    auto late = Node::create();
+    parent->addChild(late);
+    EXPECT_EQ(late->getDisplayedOpacity(), 128);
+}
+
+TEST_F(NodeTest, MisuseIsRefusedWithAReason) {
+    LogCapture capture;
+    auto a = Node::create();
+    a->setName("a");
+    auto b = Node::create();
+    b->setName("b");
+    a->addChild(b);
+    scene->addChild(b);
+    EXPECT_EQ(b->getParent(), a.get());
+    EXPECT_TRUE(capture.contains("'b' already has a parent"));
+    b->addChild(a);
+    EXPECT_TRUE(capture.contains("'a' is an ancestor of 'b'"));
+    scene->removeChild(a);
+    EXPECT_TRUE(capture.contains("'a' is not a child of 'scene'"));
+}
+
+TEST_F(NodeTest, FindsByNameTagRecursivelyAndByPath) {
+    auto panel = Node::create();
+    auto buttons = Node::create();
+    auto ok = Node::create();
+    ok->setTag(7);
+    buttons->addChild(ok, 0, "ok");
+    panel->addChild(buttons, 0, "buttons");
+    scene->addChild(panel, 0, "panel");
+    EXPECT_EQ(find("panel/buttons/ok"), ok);
+    EXPECT_EQ(find("panel/ok"), nullptr);
+    EXPECT_EQ(scene->findChildRecursive("ok"), ok);
+    EXPECT_EQ(buttons->getChildByTag(7), ok);
+}
+
+TEST_F(NodeTest, RemovingItselfFromItsOwnTimerIsSafe) {
+    auto node = Node::create();
+    std::weak_ptr<Node> weak = node;
+    int calls = 0;
+    node->schedule([&, raw = node.get()](float) {
+        ++calls;
+        raw->removeFromParent();
+    }, 0.f, "remove");
+    scene->addChild(node);
+    node.reset();
+    step(0.1f);
+    step(0.1f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(weak.expired());
+}

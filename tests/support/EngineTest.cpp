@@ -1,0 +1,55 @@
+#include "tests/support/EngineTest.h"
+
+#include <filesystem>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace testing_support {
+
+void EngineTest::SetUp() {
+    engine::Director::resetInstance();
+    engine::FileUtils::resetInstance();
+    engine::resetLogOnce();
+    director = engine::Director::getInstance();
+
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    auto dir = std::filesystem::temp_directory_path() / "flower-garden-tests" / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    writableDir = dir.string() + "/";
+
+    auto* files = engine::FileUtils::getInstance();
+    files->setWritablePath(writableDir);
+    files->setSearchPaths({TEST_FIXTURES_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
+
+    scene = engine::Scene::create();
+    scene->setName("scene");
+    director->runWithScene(scene);
+}
+
+void EngineTest::TearDown() {
+    scene.reset();
+    engine::Director::resetInstance();
+    engine::FileUtils::resetInstance();
+    std::error_code ec;
+    std::filesystem::remove_all(writableDir, ec);
+}
+
+void EngineTest::advance(float seconds, float frameSec) {
+    // Whole frames first, then the remainder, so the total is exact.
+    int frames = static_cast<int>(seconds / frameSec);
+    for (int i = 0; i < frames; ++i) director->step(frameSec);
+    float rest = seconds - frames * frameSec;
+    if (rest > 1e-7f) director->step(rest);
+}
+
+engine::Node::Ptr EngineTest::find(const std::string& path) const {
+    auto running = director->getRunningScene();
+    return running ? running->findByPath(path) : nullptr;
+}
+
+}  // namespace testing_support

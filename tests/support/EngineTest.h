@@ -1,0 +1,36 @@
+// The headless test fixture: a fresh director on the virtual clock with the
+// null renderer, a running empty scene, a temporary writable folder, and search
+// paths on res/ and the test fixtures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+namespace testing_support {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Advances the clock by exactly `seconds`, in frames of at most `frameSec`.
+    void advance(float seconds, float frameSec = 1.f / 60.f);
+    /// One frame of exactly `dt` seconds.
+    void step(float dt) { director->step(dt); }
+    /// A node found by a path of names from the running scene ("panel/ok").
+    [[nodiscard]] engine::Node::Ptr find(const std::string& path) const;
+    /// A file name inside the test's writable folder.
+    [[nodiscard]] std::string writable(const std::string& name) const { return writableDir + name; }
+
+    engine::Director* director = nullptr;
+    std::shared_ptr<engine::Scene> scene;
+    std::string writableDir;  // with a trailing '/'
+};
+
+}  // namespace testing_support
