@@ -405,10 +405,13 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!m_visible) return;
     sortAllChildren();
     AffineTransform world = parentTransform.concat(getNodeToParentTransform());
+    bool program = m_colorProgram.kind != ColorProgram::Kind::None;
+    if (program) renderer.pushColorProgram(m_colorProgram);
     size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) m_children[i]->visit(renderer, world);
     draw(renderer, world);
     for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, world);
+    if (program) renderer.popColorProgram();
 }
 
 }  // namespace engine

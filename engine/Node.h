@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Renderer.h"
 #include "engine/Types.h"
 
 namespace engine {
 
 class Action;
-class Renderer;
 class Scene;
 
 class Node : public std::enable_shared_from_this<Node> {
@@ -203,6 +203,10 @@ public:
     /// Draws this node only; `transform` maps its content space to the world.
     virtual void draw(Renderer& renderer, const AffineTransform& transform) { (void)renderer; (void)transform; }
 
+    /// A colour transform for this node and its subtree (ColorProgram::Kind::None: off).
+    void setColorProgram(const ColorProgram& program) { m_colorProgram = program; }
+    [[nodiscard]] const ColorProgram& getColorProgram() const { return m_colorProgram; }
+
     /// Arrival counter used to keep equal z orders stable (also orders touch listeners).
     [[nodiscard]] uint64_t getOrderOfArrival() const { return m_orderOfArrival; }
 
@@ -234,6 +238,8 @@ private:
     Color3B m_displayedColor;
     bool m_cascadeOpacity = false;
     bool m_cascadeColor = false;
+
+    ColorProgram m_colorProgram;
 
     std::vector<Ptr> m_children;
     Node* m_parent = nullptr;      // non-owning: the parent owns this node

@@ -1,6 +1,9 @@
 #include "engine/Renderer.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
+#include "engine/Texture2D.h"
 
 namespace engine {
 
@@ -19,6 +22,28 @@ void NullRenderer::drawTriangles(const Texture2D* texture, const std::vector<Ver
 void NullRenderer::drawPlaceholder(const Vertex (&)[4], const std::string&) {
     ++m_current.drawCalls;
     m_current.triangles += 2;
+}
+
+void NullRenderer::pushRenderTarget(int widthPx, int heightPx, const Color4B& clear) {
+    m_targets.push_back({widthPx, heightPx, clear});
+}
+
+std::shared_ptr<Texture2D> NullRenderer::popRenderTarget() {
+    if (m_targets.empty()) {
+        logWarning("NullRenderer::popRenderTarget: no target pushed");
+        return Texture2D::create(0, 0, {});
+    }
+    Target t = m_targets.back();
+    m_targets.pop_back();
+    // Headless: nothing was drawn, so the target holds only its clear colour.
+    std::vector<uint8_t> pixels(static_cast<size_t>(std::max(0, t.width)) * std::max(0, t.height) * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = t.clear.r;
+        pixels[i + 1] = t.clear.g;
+        pixels[i + 2] = t.clear.b;
+        pixels[i + 3] = t.clear.a;
+    }
+    return Texture2D::create(t.width, t.height, std::move(pixels), "render-target");
 }
 
 bool NullRenderer::saveFrame(const std::string& path) {

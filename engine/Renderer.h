@@ -56,9 +56,22 @@ public:
     /// Limits drawing to a world rectangle (intersected with the current one) until pop.
     virtual void pushClipRect(const Rect& worldRect) = 0;
     virtual void popClipRect() = 0;
-    /// The colour transform applied to textures drawn until pop.
+    /// The colour transform applied to what is drawn until pop (nested ones: the innermost).
     virtual void pushColorProgram(const ColorProgram& program) = 0;
     virtual void popColorProgram() = 0;
+
+    /// Stencil masking, nestable: draws after beginStencil() form the mask and are not shown;
+    /// draws after beginStencilContent() show only where the mask's alpha is above
+    /// `alphaThreshold` (0..1), or only where it is not when `inverted`; endStencil() closes it.
+    virtual void beginStencil() = 0;
+    virtual void beginStencilContent(float alphaThreshold, bool inverted) = 0;
+    virtual void endStencil() = 0;
+
+    /// Offscreen drawing, nestable: draws between push and pop go into a new target of the
+    /// given pixel size, cleared to `clear`; their positions are the target's pixels (origin
+    /// bottom left). pop returns what was drawn as a texture (transparent when headless).
+    virtual void pushRenderTarget(int widthPx, int heightPx, const Color4B& clear) = 0;
+    [[nodiscard]] virtual std::shared_ptr<Texture2D> popRenderTarget() = 0;
     virtual void endFrame() = 0;
     /// Saves the last finished frame as PNG; false (logged) when the backend has no pixels.
     virtual bool saveFrame(const std::string& path) = 0;
@@ -81,6 +94,11 @@ public:
     void popClipRect() override { if (m_clipDepth > 0) --m_clipDepth; }
     void pushColorProgram(const ColorProgram&) override {}
     void popColorProgram() override {}
+    void beginStencil() override { ++m_stencilDepth; }
+    void beginStencilContent(float, bool) override {}
+    void endStencil() override { if (m_stencilDepth > 0) --m_stencilDepth; }
+    void pushRenderTarget(int widthPx, int heightPx, const Color4B& clear) override;
+    [[nodiscard]] std::shared_ptr<Texture2D> popRenderTarget() override;
     void endFrame() override { m_last = m_current; }
     bool saveFrame(const std::string& path) override;
     [[nodiscard]] const RenderStats& lastFrameStats() const override { return m_last; }
@@ -89,6 +107,12 @@ private:
     RenderStats m_current;
     RenderStats m_last;
     int m_clipDepth = 0;
+    int m_stencilDepth = 0;
+    struct Target {
+        int width, height;
+        Color4B clear;
+    };
+    std::vector<Target> m_targets;
 };
 
 }  // namespace engine
