@@ -4,12 +4,14 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/UserDefault.h"
 
 namespace testing_support {
 
 void EngineTest::SetUp() {
     engine::Director::resetInstance();
     engine::FileUtils::resetInstance();
+    engine::UserDefault::resetInstance();
     engine::resetLogOnce();
     director = engine::Director::getInstance();
 
@@ -34,6 +36,7 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     scene.reset();
     engine::Director::resetInstance();
+    engine::UserDefault::resetInstance();
     engine::FileUtils::resetInstance();
     std::error_code ec;
     std::filesystem::remove_all(writableDir, ec);

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+class UserDefaultTest : public testing_support::EngineTest {};
+}  // namespace
+
+TEST_F(UserDefaultTest, ValuesSurviveARestart) {
+    auto* prefs = UserDefault::getInstance();
+    prefs->setBoolForKey("music", true);
+    prefs->setIntegerForKey("runs", 3);
+    prefs->setDoubleForKey("clock", 1234.5);
+    prefs->setStringForKey("unzip", "1.0.2_17");
+    prefs->setIntegerForKey("gone", 1);
+    prefs->deleteValueForKey("gone");
+
+    UserDefault::resetInstance();  // as after a restart
+    prefs = UserDefault::getInstance();
+    EXPECT_TRUE(prefs->getBoolForKey("music"));
+    EXPECT_EQ(prefs->getIntegerForKey("runs"), 3);
+    EXPECT_DOUBLE_EQ(prefs->getDoubleForKey("clock"), 1234.5);
+    EXPECT_EQ(prefs->getStringForKey("unzip"), "1.0.2_17");
+    EXPECT_FALSE(prefs->hasKey("gone"));
+}
+
+TEST_F(UserDefaultTest, MissingOrMistypedKeysGiveTheDefault) {
+    auto* prefs = UserDefault::getInstance();
+    prefs->setStringForKey("name", "bird");
+    EXPECT_EQ(prefs->getIntegerForKey("name", 7), 7);
+    EXPECT_TRUE(prefs->getBoolForKey("absent", true));
+    EXPECT_EQ(prefs->getStringForKey("absent", "x"), "x");
+}
+
+TEST_F(UserDefaultTest, AnUnreadableFileStartsEmptyWithAnError) {
+    FileUtils::getInstance()->writeStringToFile("{broken", writable(UserDefault::FILE_NAME));
+    LogCapture capture;
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("runs", -1), -1);
+    EXPECT_TRUE(capture.contains("unreadable"));
+}
