@@ -1,0 +1,287 @@
+#include "engine/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/ParticleBatchNode.h"
+#include "engine/PropertyList.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+namespace {
+constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
+
+// OpenGL blend factor numbers, as particle files store them.
+BlendFunc::Factor factorFromGl(int value) {
+    switch (value) {
+        case 0: return BlendFunc::Factor::Zero;
+        case 1: return BlendFunc::Factor::One;
+        case 768: return BlendFunc::Factor::SrcColor;
+        case 770: return BlendFunc::Factor::SrcAlpha;
+        case 771: return BlendFunc::Factor::OneMinusSrcAlpha;
+        case 772: return BlendFunc::Factor::DstAlpha;
+        case 773: return BlendFunc::Factor::OneMinusDstAlpha;
+        case 774: return BlendFunc::Factor::DstColor;
+        default: return BlendFunc::Factor::One;
+    }
+}
+
+Color4F clampColor(Color4F c) {
+    return {std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f),
+            std::clamp(c.a, 0.f, 1.f)};
+}
+}  // namespace
+
+std::shared_ptr<ParticleSystem> ParticleSystem::createWithTotalParticles(int totalParticles) {
+    auto system = std::make_shared<ParticleSystem>();
+    system->setTotalParticles(totalParticles);
+    return system;
+}
+
+std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
+    auto system = std::make_shared<ParticleSystem>();
+    if (!system->loadFromPropertyList(plistFile)) return nullptr;
+    return system;
+}
+
+ParticleSystem::ParticleSystem() { setCascadeOpacityEnabled(true); }
+
+void ParticleSystem::setTotalParticles(int count) {
+    m_totalParticles = std::max(0, count);
+    m_particles.reserve(static_cast<size_t>(m_totalParticles));
+    if (static_cast<int>(m_particles.size()) > m_totalParticles) m_particles.resize(static_cast<size_t>(m_totalParticles));
+}
+
+bool ParticleSystem::loadFromPropertyList(const std::string& plistFile) {
+    auto result = loadPropertyList(plistFile);
+    if (!result.value || !result.value->is_object()) {
+        logError("particle file '", plistFile, "' is unreadable: ", result.value ? "not a dictionary" : result.error);
+        return false;
+    }
+    const auto& d = *result.value;
+    auto num = [&](const char* key, float def = 0.f) {
+        auto it = d.find(key);
+        return (it != d.end() && it->is_number()) ? it->get<float>() : def;
+    };
+    auto color = [&](const char* prefix) {
+        std::string p = prefix;
+        return Color4F(num((p + "Red").c_str()), num((p + "Green").c_str()), num((p + "Blue").c_str()),
+                       num((p + "Alpha").c_str()));
+    };
+    setTotalParticles(static_cast<int>(num("maxParticles")));
+    m_angle = num("angle");
+    m_angleVar = num("angleVariance");
+    m_duration = num("duration", DURATION_INFINITY);
+    m_blend = {factorFromGl(static_cast<int>(num("blendFuncSource", 770))),
+               factorFromGl(static_cast<int>(num("blendFuncDestination", 771)))};
+    m_startColor = color("startColor");
+    m_startColorVar = color("startColorVariance");
+    m_endColor = color("finishColor");
+    m_endColorVar = color("finishColorVariance");
+    m_startSize = num("startParticleSize");
+    m_startSizeVar = num("startParticleSizeVariance");
+    m_endSize = num("finishParticleSize");
+    m_endSizeVar = num("finishParticleSizeVariance");
+    m_sourcePosition = {num("sourcePositionx"), num("sourcePositiony")};
+    m_posVar = {num("sourcePositionVariancex"), num("sourcePositionVariancey")};
+    m_startSpin = num("rotationStart");
+    m_startSpinVar = num("rotationStartVariance");
+    m_endSpin = num("rotationEnd");
+    m_endSpinVar = num("rotationEndVariance");
+    m_mode = static_cast<int>(num("emitterType")) == 1 ? Mode::Radius : Mode::Gravity;
+    m_gravity = {num("gravityx"), num("gravityy")};
+    m_speed = num("speed");
+    m_speedVar = num("speedVariance");
+    m_radialAccel = num("radialAcceleration");
+    m_radialAccelVar = num("radialAccelVariance");
+    m_tangentialAccel = num("tangentialAcceleration");
+    m_tangentialAccelVar = num("tangentialAccelVariance");
+    m_rotationIsDir = d.value("rotationIsDir", false);
+    m_startRadius = num("maxRadius");
+    m_startRadiusVar = num("maxRadiusVariance");
+    m_endRadius = num("minRadius");
+    m_endRadiusVar = num("minRadiusVariance");
+    m_rotatePerSecond = num("rotatePerSecond");
+    m_rotatePerSecondVar = num("rotatePerSecondVariance");
+    m_life = num("particleLifespan");
+    m_lifeVar = num("particleLifespanVariance");
+    float rate = num("emissionRate");
+    m_emissionRate = rate > 0.f ? rate : (m_life > 0.f ? m_totalParticles / m_life : 0.f);
+    int positionType = static_cast<int>(num("positionType"));
+    m_positionType = positionType == 1 ? PositionType::Relative
+                     : positionType == 2 ? PositionType::Grouped
+                                         : PositionType::Free;
+    return true;
+}
+
+float ParticleSystem::randomMinus1To1() {
+    return std::uniform_real_distribution<float>(-1.f, 1.f)(m_random);
+}
+
+Vec2 ParticleSystem::emitterOrigin() const {
+    switch (m_positionType) {
+        case PositionType::Free: return convertToWorldSpace({0, 0});
+        case PositionType::Relative: return getPosition();
+        case PositionType::Grouped: return {0, 0};
+    }
+    return {0, 0};
+}
+
+void ParticleSystem::addParticle() {
+    Particle p;
+    p.timeToLive = std::max(0.f, m_life + m_lifeVar * randomMinus1To1());
+    p.position = {m_sourcePosition.x + m_posVar.x * randomMinus1To1(),
+                  m_sourcePosition.y + m_posVar.y * randomMinus1To1()};
+    p.origin = emitterOrigin();
+
+    Color4F start = clampColor({m_startColor.r + m_startColorVar.r * randomMinus1To1(),
+                                m_startColor.g + m_startColorVar.g * randomMinus1To1(),
+                                m_startColor.b + m_startColorVar.b * randomMinus1To1(),
+                                m_startColor.a + m_startColorVar.a * randomMinus1To1()});
+    Color4F end = clampColor({m_endColor.r + m_endColorVar.r * randomMinus1To1(),
+                              m_endColor.g + m_endColorVar.g * randomMinus1To1(),
+                              m_endColor.b + m_endColorVar.b * randomMinus1To1(),
+                              m_endColor.a + m_endColorVar.a * randomMinus1To1()});
+    p.color = start;
+    float life = p.timeToLive > 0.f ? p.timeToLive : 1.f;
+    p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
+                    (end.a - start.a) / life};
+
+    float startSize = std::max(0.f, m_startSize + m_startSizeVar * randomMinus1To1());
+    p.size = startSize;
+    if (m_endSize == START_SIZE_EQUAL_TO_END_SIZE) {
+        p.deltaSize = 0.f;
+    } else {
+        float endSize = std::max(0.f, m_endSize + m_endSizeVar * randomMinus1To1());
+        p.deltaSize = (endSize - startSize) / life;
+    }
+    float startSpin = m_startSpin + m_startSpinVar * randomMinus1To1();
+    float endSpin = m_endSpin + m_endSpinVar * randomMinus1To1();
+    p.rotation = startSpin;
+    p.deltaRotation = (endSpin - startSpin) / life;
+
+    float angle = (m_angle + m_angleVar * randomMinus1To1()) * kDegToRad;
+    if (m_mode == Mode::Gravity) {
+        float speed = m_speed + m_speedVar * randomMinus1To1();
+        p.direction = Vec2(std::cos(angle), std::sin(angle)) * speed;
+        p.radialAccel = m_radialAccel + m_radialAccelVar * randomMinus1To1();
+        p.tangentialAccel = m_tangentialAccel + m_tangentialAccelVar * randomMinus1To1();
+        if (m_rotationIsDir) p.rotation = -std::atan2(p.direction.y, p.direction.x) / kDegToRad;
+    } else {
+        float startRadius = m_startRadius + m_startRadiusVar * randomMinus1To1();
+        float endRadius = m_endRadius + m_endRadiusVar * randomMinus1To1();
+        p.radius = startRadius;
+        p.deltaRadius = m_endRadius == START_RADIUS_EQUAL_TO_END_RADIUS ? 0.f : (endRadius - startRadius) / life;
+        p.angle = angle;
+        p.degreesPerSecond = (m_rotatePerSecond + m_rotatePerSecondVar * randomMinus1To1()) * kDegToRad;
+    }
+    m_particles.push_back(p);
+}
+
+void ParticleSystem::resetSystem() {
+    m_active = true;
+    m_elapsed = 0.f;
+    m_emitCounter = 0.f;
+    m_particles.clear();
+}
+
+void ParticleSystem::stopSystem() {
+    m_active = false;
+    m_elapsed = m_duration;
+    m_emitCounter = 0.f;
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    scheduleUpdate(1);
+}
+
+void ParticleSystem::onExit() {
+    unscheduleUpdate();
+    Node::onExit();
+}
+
+void ParticleSystem::update(float dt) {
+    if (m_active && m_emissionRate > 0.f) {
+        float interval = 1.f / m_emissionRate;
+        m_emitCounter += dt;
+        while (static_cast<int>(m_particles.size()) < m_totalParticles && m_emitCounter >= interval) {
+            addParticle();
+            m_emitCounter -= interval;
+        }
+        if (static_cast<int>(m_particles.size()) >= m_totalParticles) m_emitCounter = std::min(m_emitCounter, interval);
+        m_elapsed += dt;
+        if (m_duration != DURATION_INFINITY && m_elapsed >= m_duration) stopSystem();
+    }
+
+    for (auto& p : m_particles) {
+        p.timeToLive -= dt;
+        if (p.timeToLive <= 0.f) continue;
+        if (m_mode == Mode::Gravity) {
+            Vec2 radial;
+            if (p.position.x != 0.f || p.position.y != 0.f) radial = p.position / p.position.length();
+            Vec2 tangential(-radial.y, radial.x);
+            Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + m_gravity;
+            p.direction += accel * dt;
+            p.position += p.direction * dt;
+        } else {
+            p.angle += p.degreesPerSecond * dt;
+            p.radius += p.deltaRadius * dt;
+            p.position = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+        }
+        p.color = clampColor({p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+                              p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt});
+        p.size = std::max(0.f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+    }
+    m_particles.erase(std::remove_if(m_particles.begin(), m_particles.end(),
+                                     [](const Particle& p) { return p.timeToLive <= 0.f; }),
+                      m_particles.end());
+
+    if (!m_active && m_particles.empty() && m_autoRemoveOnFinish) {
+        unscheduleUpdate();
+        removeFromParent();  // the scheduler holds this node for the rest of the call
+    }
+}
+
+void ParticleSystem::appendQuads(const AffineTransform& transform, std::vector<Vertex>& vertices,
+                                 std::vector<uint16_t>& indices) const {
+    AffineTransform parentWorld = transform.concat(getNodeToParentTransform().inverted());
+    float opacity = getDisplayedOpacity() / 255.f;
+    for (const auto& p : m_particles) {
+        if (vertices.size() + 4 > 0xffff) break;
+        Vec2 centre;
+        switch (m_positionType) {
+            case PositionType::Free: centre = p.origin + p.position; break;
+            case PositionType::Relative: centre = parentWorld.apply(p.origin + p.position); break;
+            case PositionType::Grouped: centre = transform.apply(p.position); break;
+        }
+        float half = p.size / 2.f;
+        float radians = -p.rotation * kDegToRad;  // clockwise, as node rotations
+        float cs = std::cos(radians), sn = std::sin(radians);
+        auto corner = [&](float x, float y) { return Vec2(centre.x + x * cs - y * sn, centre.y + x * sn + y * cs); };
+        Color4F c = p.color;
+        c.a *= opacity;
+        Color4B color = c.toColor4B();
+        auto base = static_cast<uint16_t>(vertices.size());
+        vertices.push_back({corner(-half, -half), {0, 1}, color});
+        vertices.push_back({corner(half, -half), {1, 1}, color});
+        vertices.push_back({corner(-half, half), {0, 0}, color});
+        vertices.push_back({corner(half, half), {1, 0}, color});
+        indices.insert(indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
+                                       static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 1),
+                                       static_cast<uint16_t>(base + 3)});
+    }
+}
+
+void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) {
+    // Inside a batch node the batch draws every system's quads in one call.
+    if (m_particles.empty() || dynamic_cast<ParticleBatchNode*>(getParent())) return;
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    appendQuads(transform, vertices, indices);
+    renderer.drawTriangles(m_texture.get(), vertices, indices, m_blend);
+}
+
+}  // namespace engine
