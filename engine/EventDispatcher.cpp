@@ -289,6 +289,7 @@ bool EventDispatcher::handleTouchBegan(int id, const Vec2& designPoint, float pr
     m_touches[id].touch = std::move(touch);
 
     std::vector<TouchListenerPtr> claimers;
+    bool anyClaimed = false;
     {
         DispatchScope scope(m_dispatchDepth);
         EventTouch event(EventTouch::EventCode::Began, current);
@@ -300,20 +301,21 @@ bool EventDispatcher::handleTouchBegan(int id, const Vec2& designPoint, float pr
             bool claimed = false;
             guardedCall("touch began", [&] { claimed = touchListener->onTouchBegan(current, &event); });
             event.setCurrentTarget(nullptr);
-            // A listener removed by its own handler cannot hold the touch.
-            if (claimed && touchListener->m_registered) {
-                claimers.push_back(touchListener);
+            if (claimed) {
+                anyClaimed = true;
+                // A listener removed by its own handler cannot hold the touch, but what it
+                // swallowed stays swallowed: a popup closing on a tap must not pass the tap on.
+                if (touchListener->m_registered) claimers.push_back(touchListener);
                 if (touchListener->m_swallow) break;
             }
             if (event.isStopped()) break;
         }
     }
-    bool claimed = !claimers.empty();
     // A handler may have ended or restarted this touch meanwhile; claims go to this one only.
     if (auto it = m_touches.find(id); it != m_touches.end() && it->second.touch.get() == current)
         it->second.claimers = std::move(claimers);
     purge();
-    return claimed;
+    return anyClaimed;
 }
 
 void EventDispatcher::dispatchToClaimers(EventTouch& event, std::vector<TouchListenerPtr> claimers) {
