@@ -106,16 +106,19 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 
 void EventDispatcher::forEachListenerOf(Node* node, bool recursive, const std::function<void(EventListener&)>& fn) {
     if (!node) return;
-    std::unordered_set<const Node*> targets{node};
+    // Every node that enters or leaves the tree comes here: the usual single target needs no set.
+    std::unordered_set<const Node*> targets;
     if (recursive) {
+        targets.insert(node);
         node->enumerateDescendants([&](const Node::Ptr& child) {
             targets.insert(child.get());
             return false;
         });
     }
+    auto isTarget = [&](const Node* n) { return n && (recursive ? targets.count(n) != 0 : n == node); };
     for (auto* list : {&m_listeners, &m_pending})
         for (auto& listener : *list)
-            if (listener->m_registered && listener->m_node && targets.count(listener->m_node)) fn(*listener);
+            if (listener->m_registered && isTarget(listener->m_node)) fn(*listener);
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
