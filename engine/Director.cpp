@@ -2,6 +2,7 @@
 
 #include "engine/ActionManager.h"
 #include "engine/ErrorBoundary.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -32,6 +33,7 @@ void Director::resetInstance() { instanceSlot().reset(); }
 Director::Director()
     : m_scheduler(std::make_unique<Scheduler>()),
       m_actionManager(std::make_unique<ActionManager>()),
+      m_eventDispatcher(std::make_unique<EventDispatcher>(*this)),
       m_renderer(std::make_unique<NullRenderer>()) {
     ActionManager* actions = m_actionManager.get();
     m_scheduler->scheduleUpdate([actions](float dt) { actions->update(dt); }, actions, Scheduler::PRIORITY_SYSTEM,
@@ -49,6 +51,7 @@ Director::~Director() {
     m_sceneStack.clear();
     m_mainThreadQueue.clear();
     g_alive = false;
+    m_eventDispatcher.reset();
     m_actionManager.reset();
     m_scheduler.reset();
 }

@@ -21,6 +21,7 @@
 namespace engine {
 
 class ActionManager;
+class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -45,6 +46,7 @@ public:
     // Services
     [[nodiscard]] Scheduler* getScheduler() const { return m_scheduler.get(); }
     [[nodiscard]] ActionManager* getActionManager() const { return m_actionManager.get(); }
+    [[nodiscard]] EventDispatcher* getEventDispatcher() const { return m_eventDispatcher.get(); }
     [[nodiscard]] Renderer* getRenderer() const { return m_renderer.get(); }
     /// Replaces the renderer (the null renderer by default).
     void setRenderer(std::unique_ptr<Renderer> renderer);
@@ -92,6 +94,7 @@ private:
 
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<EventDispatcher> m_eventDispatcher;
     std::unique_ptr<Renderer> m_renderer;
 
     Size m_frameSize{DESIGN_WIDTH, DESIGN_HEIGHT};

@@ -164,6 +164,9 @@ public:
     [[nodiscard]] Rect getBoundingBox() const;
     /// True when the world point lies in the node's content rect.
     [[nodiscard]] virtual bool hitTest(const Vec2& worldPoint) const;
+    /// Whether touches at this world point may reach the listeners of this node and its
+    /// descendants (a clipping node refuses points outside its stencil).
+    [[nodiscard]] virtual bool acceptsTouchAt(const Vec2& worldPoint) const { (void)worldPoint; return true; }
 
     // Actions (run by the director's action manager; paused while the node is not running)
     Action* runAction(const std::shared_ptr<Action>& action);
