@@ -28,7 +28,14 @@ Director* Director::getInstance() {
 
 Director* Director::instanceIfAlive() { return g_alive ? instanceSlot().get() : nullptr; }
 
-void Director::resetInstance() { instanceSlot().reset(); }
+void Director::resetInstance() {
+    // The slot keeps pointing at the dying director while it tears down, so that nodes
+    // leaving the tree during teardown reach it instead of making a new one.
+    auto& slot = instanceSlot();
+    if (!slot) return;
+    delete slot.get();
+    (void)slot.release();
+}
 
 Director::Director()
     : m_scheduler(std::make_unique<Scheduler>()),
