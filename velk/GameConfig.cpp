@@ -76,6 +76,7 @@ void GameConfig::reset() {
     GameConfig& config = getInstance();
     config.m_fileName = "game_config.json";
     config.m_loaded = false;
+    config.m_haveFile = false;
     config.m_file = nlohmann::json::object();
     config.m_overrides.clear();
     config.m_deviceId.clear();
@@ -111,6 +112,7 @@ void GameConfig::ensureLoaded() {
         return;
     }
     m_file = std::move(parsed);
+    m_haveFile = true;
 }
 
 std::optional<std::string> GameConfig::fileValue(const Key& key) const {
@@ -121,8 +123,9 @@ std::optional<std::string> GameConfig::fileValue(const Key& key) const {
         size_t dot = path.find('.', start);
         std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         if (!node->is_object() || !node->contains(part)) {
-            engine::logOnce(engine::LogLevel::Info, std::string("configuration: no '") + key.name +
-                                                        "', using the default '" + key.defaultValue + "'");
+            if (m_haveFile)
+                engine::logOnce(engine::LogLevel::Info, std::string("configuration: no '") + key.name +
+                                                            "', using the default '" + key.defaultValue + "'");
             return std::nullopt;
         }
         node = &(*node)[part];

@@ -96,6 +96,7 @@ private:
 
     std::string m_fileName = "game_config.json";
     bool m_loaded = false;
+    bool m_haveFile = false;  // a readable file was found (else one line says so, not one per key)
     nlohmann::json m_file = nlohmann::json::object();
     std::map<std::string, std::string> m_overrides;  // key -> value as text
     std::string m_deviceId;                         // cached after the first getDeviceId
