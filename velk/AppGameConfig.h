@@ -1,0 +1,33 @@
+// The build switches, read from the configuration's "switches" section
+// (see velk/GameConfig.h). Development runs can flip any of them with
+// "--switch name=value" on the command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velk {
+
+class AppGameConfig {
+public:
+    static bool GetIsEncryption();          // scripts under the compiled-script root
+    static bool GetIsForceUnzip();          // unpack the resource archive at every start
+    static bool GetIsDebugHotUpdate();      // development build: console and debug tools
+    static bool GetIsOpenLocalLanguage();   // the device language instead of "en"
+    static bool GetIsSkipLevel();           // locked level buttons accept taps
+    static bool GetIsRepeatedlyShowGuide(); // tutorials repeat
+    static bool GetIsChangeBG();            // the level background changes on a tap
+    static bool GetIsEnablePlimm();
+    static std::string GetInitResVersion(); // the build's initial asset version
+    static std::string GetInitMapVersion(); // the build's initial map version
+
+    /// The switch names the command line accepts ("isForceUnzip", ...).
+    static std::vector<std::string> switchNames();
+    /// Applies every "--switch name=value" pair (other arguments are left alone).
+    /// A name may also be given as its getter ("GetIsForceUnzip"). Returns the first
+    /// error: an unknown name (with the known ones) or a value of the wrong kind.
+    static std::optional<std::string> applyCommandLine(int argc, const char* const* argv);
+};
+
+}  // namespace velk

@@ -1,0 +1,38 @@
+#include "velk/GameActivity.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace velk {
+
+namespace {
+int g_hideSplashRequests = 0;
+}
+
+GameActivity::PathResult GameActivity::getObbPatchPath(bool /*patch*/) {
+    return {false, ""};
+}
+
+GameActivity::PathResult GameActivity::getCachePath() {
+    auto* files = engine::FileUtils::getInstance();
+    std::string path = files->getWritablePath() + "cache";
+    if (!files->isDirectoryExist(path) && !files->createDirectory(path)) {
+        engine::logWarning("could not make the cache folder '", path, "'");
+        return {false, ""};
+    }
+    return {true, path};
+}
+
+void GameActivity::hideSplash() {
+    ++g_hideSplashRequests;
+}
+
+int GameActivity::getHideSplashRequests() {
+    return g_hideSplashRequests;
+}
+
+void GameActivity::reset() {
+    g_hideSplashRequests = 0;
+}
+
+}  // namespace velk

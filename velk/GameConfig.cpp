@@ -1,0 +1,203 @@
+#include "velk/GameConfig.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <random>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace velk {
+
+namespace {
+
+constexpr const char* DEVICE_ID_FILE = "device_id";
+
+bool isPlainId(const std::string& id) {
+    if (id.empty() || id.size() > 64) return false;
+    return std::all_of(id.begin(), id.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
+}
+
+// A random version-4 style id. std::random_device, not the clock: two devices
+// started in the same second must not share an id.
+std::string generateDeviceId() {
+    std::random_device device;
+    std::uniform_int_distribution<int> nibble(0, 15);
+    static const char* hex = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) {
+        int v = nibble(device);
+        if (i == 12) v = 4;
+        if (i == 16) v = 8 + (v & 3);
+        if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
+        id += hex[v];
+    }
+    return id;
+}
+
+}  // namespace
+
+const std::vector<GameConfig::Key>& GameConfig::keys() {
+    static const std::vector<Key> table = {
+        {"appVersion", Type::Text, "1.0.0"},
+        {"buildVersion", Type::Text, "1"},
+        {"channel", Type::Text, "desktop"},
+        {"deviceId", Type::Text, ""},
+        {"deviceVersion", Type::Text, "Linux"},
+        {"phoneModel", Type::Text, "Desktop"},
+        {"platform", Type::Text, "android"},
+        {"device.canVibrate", Type::Bool, "false"},
+        {"device.ratingUrl", Type::Text, ""},
+        {"language.current", Type::Text, "en"},
+        {"language.device", Type::Text, "en"},
+        {"language.nativeStringTable", Type::Text, ""},
+        {"switches.isEncryption", Type::Bool, "false"},
+        {"switches.isForceUnzip", Type::Bool, "false"},
+        {"switches.isDebugHotUpdate", Type::Bool, "false"},
+        {"switches.isOpenLocalLanguage", Type::Bool, "false"},
+        {"switches.isSkipLevel", Type::Bool, "false"},
+        {"switches.isRepeatedlyShowGuide", Type::Bool, "false"},
+        {"switches.isChangeBG", Type::Bool, "false"},
+        {"switches.isEnablePlimm", Type::Bool, "false"},
+        {"switches.initResVersion", Type::Text, "1"},
+        {"switches.initMapVersion", Type::Text, "1"},
+    };
+    return table;
+}
+
+GameConfig& GameConfig::getInstance() {
+    static GameConfig instance;
+    return instance;
+}
+
+void GameConfig::reset() {
+    GameConfig& config = getInstance();
+    config.m_fileName = "game_config.json";
+    config.m_loaded = false;
+    config.m_haveFile = false;
+    config.m_file = nlohmann::json::object();
+    config.m_overrides.clear();
+    config.m_deviceId.clear();
+}
+
+std::optional<bool> GameConfig::parseBool(const std::string& text) {
+    std::string lower;
+    for (unsigned char c : text) lower += static_cast<char>(std::tolower(c));
+    if (lower == "true" || lower == "1" || lower == "on" || lower == "yes") return true;
+    if (lower == "false" || lower == "0" || lower == "off" || lower == "no") return false;
+    return std::nullopt;
+}
+
+const GameConfig::Key* GameConfig::findKey(const std::string& name) {
+    for (const Key& key : keys())
+        if (name == key.name) return &key;
+    return nullptr;
+}
+
+void GameConfig::ensureLoaded() {
+    if (m_loaded) return;
+    m_loaded = true;
+    auto text = engine::FileUtils::getInstance()->getStringFromFile(m_fileName);
+    if (!text) {
+        engine::logOnce(engine::LogLevel::Warning,
+                        "configuration file '" + m_fileName + "' not found: every key takes its default");
+        return;
+    }
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        engine::logOnce(engine::LogLevel::Error,
+                        "configuration file '" + m_fileName + "' is not a JSON object: every key takes its default");
+        return;
+    }
+    m_file = std::move(parsed);
+    m_haveFile = true;
+}
+
+std::optional<std::string> GameConfig::fileValue(const Key& key) const {
+    const nlohmann::json* node = &m_file;
+    std::string path = key.name;
+    size_t start = 0;
+    while (true) {
+        size_t dot = path.find('.', start);
+        std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!node->is_object() || !node->contains(part)) {
+            if (m_haveFile)
+                engine::logOnce(engine::LogLevel::Info, std::string("configuration: no '") + key.name +
+                                                            "', using the default '" + key.defaultValue + "'");
+            return std::nullopt;
+        }
+        node = &(*node)[part];
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    if (key.type == Type::Bool && node->is_boolean()) return node->get<bool>() ? "true" : "false";
+    if (key.type == Type::Text && node->is_string()) return node->get<std::string>();
+    engine::logOnce(engine::LogLevel::Warning, std::string("configuration: '") + key.name + "' has the wrong type (" +
+                                                   (key.type == Type::Bool ? "boolean" : "text") +
+                                                   " expected), using the default '" + key.defaultValue + "'");
+    return std::nullopt;
+}
+
+std::optional<std::string> GameConfig::setOverride(const std::string& key, const std::string& value) {
+    const Key* known = findKey(key);
+    if (!known) return "unknown configuration key '" + key + "'";
+    if (known->type == Type::Bool) {
+        auto flag = parseBool(value);
+        if (!flag) return "configuration key '" + key + "' needs a boolean, not '" + value + "'";
+        m_overrides[key] = *flag ? "true" : "false";
+    } else {
+        m_overrides[key] = value;
+    }
+    if (key == "deviceId") m_deviceId.clear();
+    return std::nullopt;
+}
+
+std::optional<std::string> GameConfig::applyCommandLine(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--config-override") != 0) continue;
+        if (i + 1 >= argc) return std::string("--config-override needs key=value");
+        std::string pair = argv[++i];
+        size_t eq = pair.find('=');
+        if (eq == std::string::npos || eq == 0) return "--config-override needs key=value, not '" + pair + "'";
+        if (auto error = setOverride(pair.substr(0, eq), pair.substr(eq + 1))) return error;
+    }
+    return std::nullopt;
+}
+
+std::string GameConfig::getString(const std::string& name) {
+    const Key* key = findKey(name);
+    if (!key) {
+        engine::logOnce(engine::LogLevel::Error, "configuration: '" + name + "' is not a known key");
+        return "";
+    }
+    if (auto it = m_overrides.find(name); it != m_overrides.end()) return it->second;
+    ensureLoaded();
+    return fileValue(*key).value_or(key->defaultValue);
+}
+
+bool GameConfig::getBool(const std::string& name) {
+    return getString(name) == "true";
+}
+
+std::string GameConfig::getDeviceId() {
+    std::string configured = getString("deviceId");
+    if (!configured.empty()) return configured;
+    if (!m_deviceId.empty()) return m_deviceId;
+
+    auto* files = engine::FileUtils::getInstance();
+    std::string path = files->getWritablePath() + DEVICE_ID_FILE;
+    if (auto stored = files->getStringFromFile(path)) {
+        std::string id = *stored;
+        while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+        if (isPlainId(id)) return m_deviceId = id;
+        engine::logWarning("device id file '", path, "' is unreadable: a new id is made");
+    }
+    m_deviceId = generateDeviceId();
+    if (!files->writeStringToFileAtomically(m_deviceId, path))
+        engine::logWarning("could not keep the device id in '", path, "': it lasts this run only");
+    return m_deviceId;
+}
+
+}  // namespace velk

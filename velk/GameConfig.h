@@ -1,0 +1,105 @@
+// The build's configuration: one JSON file, "game_config.json" (found through
+// the search paths; the package copy is res/game_config.json), read once on
+// first use, with development overrides from the command line.
+//
+// Keys (dotted names are members of a section; every key has a default, used
+// when the file or the key is missing, which is logged once):
+//   appVersion                   dotted app version, "1.0.0"
+//   buildVersion                 build text; the build is its part before the first "-", "1"
+//   channel                      the store channel name, "desktop"
+//   deviceId                     device id; "" makes one that is generated once and kept
+//                                in the writable folder (file "device_id")
+//   deviceVersion                the operating system's version text, "Linux"
+//   phoneModel                   the device model text, "Desktop"
+//   platform                     platform name the game branches on, "android" (phone roads)
+//   device.canVibrate            whether the device can vibrate, false
+//   device.ratingUrl             http(s) address of the store's rating page, "" (none)
+//   language.current             the language of the native string table, "en"
+//   language.device              the device's own language code, read when the
+//                                device-language switch is on, "en"
+//   language.nativeStringTable   JSON file (key -> text) answering native lookups; "{lang}"
+//                                stands for language.current; "" (none: a lookup gives the key)
+//   switches.isEncryption        compiled script paths, false
+//   switches.isForceUnzip        unpack the resource archive at every start, false
+//   switches.isDebugHotUpdate    development build: console and debug tools, false
+//   switches.isOpenLocalLanguage use the device language instead of "en", false
+//   switches.isSkipLevel         locked level buttons accept taps, false
+//   switches.isRepeatedlyShowGuide  tutorials repeat, false
+//   switches.isChangeBG          the level background changes on a tap, false
+//   switches.isEnablePlimm       read into the configuration table only, false
+//   switches.initResVersion      the build's initial asset version, "1"
+//   switches.initMapVersion      the build's initial map version, "1"
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace velk {
+
+class GameConfig {
+public:
+    enum class Type { Text, Bool };
+    struct Key {
+        const char* name;          // dotted path in the file
+        Type type;
+        const char* defaultValue;  // as text ("true"/"false" for booleans)
+    };
+    /// Every key the configuration knows.
+    static const std::vector<Key>& keys();
+
+    static GameConfig& getInstance();
+    /// Forgets the loaded file, the overrides, the chosen file name and the device id (tests).
+    static void reset();
+
+    GameConfig(const GameConfig&) = delete;
+    GameConfig& operator=(const GameConfig&) = delete;
+
+    /// The file to read instead of "game_config.json"; takes effect at the next reset or first read.
+    void setConfigFile(const std::string& name) { m_fileName = name; }
+
+    /// Overrides one key for this run; the value is checked against the key's type.
+    /// Returns the reason when the key is unknown or the value does not fit.
+    std::optional<std::string> setOverride(const std::string& key, const std::string& value);
+    /// Applies every "--config-override key=value" pair of a command line (other
+    /// arguments are left alone). Returns the first error.
+    std::optional<std::string> applyCommandLine(int argc, const char* const* argv);
+
+    /// The value of a known key (its default when missing); an unknown key logs an error
+    /// and gives "" / false.
+    [[nodiscard]] std::string getString(const std::string& key);
+    [[nodiscard]] bool getBool(const std::string& key);
+
+    [[nodiscard]] std::string getAppVersion() { return getString("appVersion"); }
+    [[nodiscard]] std::string getBuildVersion() { return getString("buildVersion"); }
+    [[nodiscard]] std::string getChannel() { return getString("channel"); }
+    /// The configured id, else the one kept in the writable folder (made on first use).
+    [[nodiscard]] std::string getDeviceId();
+    [[nodiscard]] std::string getDeviceVersion() { return getString("deviceVersion"); }
+    [[nodiscard]] std::string getPhoneModel() { return getString("phoneModel"); }
+    [[nodiscard]] std::string getPlatform() { return getString("platform"); }
+    [[nodiscard]] std::string getLanguage() { return getString("language.current"); }
+    [[nodiscard]] std::string getDeviceLanguage() { return getString("language.device"); }
+
+    /// Parses a boolean as written on a command line: true/false, 1/0, on/off, yes/no.
+    static std::optional<bool> parseBool(const std::string& text);
+
+private:
+    GameConfig() = default;
+    void ensureLoaded();
+    [[nodiscard]] static const Key* findKey(const std::string& name);
+    /// The file's value for a key, or nullopt (logged once) when missing or of the wrong type.
+    [[nodiscard]] std::optional<std::string> fileValue(const Key& key) const;
+
+    std::string m_fileName = "game_config.json";
+    bool m_loaded = false;
+    bool m_haveFile = false;  // a readable file was found (else one line says so, not one per key)
+    nlohmann::json m_file = nlohmann::json::object();
+    std::map<std::string, std::string> m_overrides;  // key -> value as text
+    std::string m_deviceId;                         // cached after the first getDeviceId
+};
+
+}  // namespace velk

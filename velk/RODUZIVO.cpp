@@ -1,0 +1,200 @@
+#include "velk/RODUZIVO.h"
+
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "velk/GameConfig.h"
+
+namespace velk {
+
+namespace {
+
+constexpr const char* ACCOUNTS_FILE = "roduzivo_accounts.json";
+
+struct SdkState {
+    RODUZIVO::Record record;
+    RODUZIVO::LoginOutcome outcome = RODUZIVO::LoginOutcome::Success;
+    int failureCode = 3;
+    std::string connectedUid;
+    std::string token;  // this session's; memory only
+    RODUZIVO::SuccessCallback switchOk;
+    RODUZIVO::FailureCallback switchFail;
+    std::string loadedPath;
+    nlohmann::json accounts = nlohmann::json::object();  // {"current": uid, "accounts": [..]}
+};
+
+SdkState& state() {
+    static SdkState instance;
+    return instance;
+}
+
+std::string randomHex(int digits) {
+    std::random_device device;
+    std::uniform_int_distribution<int> nibble(0, 15);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < digits; ++i) out += hex[nibble(device)];
+    return out;
+}
+
+void post(std::function<void()> task) {
+    engine::Director::getInstance()->runOnMainThread(std::move(task));
+}
+
+void ensureLoaded() {
+    SdkState& s = state();
+    auto* files = engine::FileUtils::getInstance();
+    std::string path = files->getWritablePath() + ACCOUNTS_FILE;
+    if (path == s.loadedPath) return;
+    s.loadedPath = path;
+    s.accounts = {{"current", ""}, {"accounts", nlohmann::json::array()}};
+    auto text = files->getStringFromFile(path);
+    if (!text) return;
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("accounts") ||
+        !parsed["accounts"].is_array() || !parsed.contains("current") || !parsed["current"].is_string()) {
+        engine::logError("publisher SDK accounts '", path, "' are unreadable: starting with none");
+        return;
+    }
+    s.accounts = std::move(parsed);
+}
+
+void save() {
+    SdkState& s = state();
+    if (!engine::FileUtils::getInstance()->writeStringToFileAtomically(s.accounts.dump(1), s.loadedPath))
+        engine::logError("could not write the publisher SDK accounts '", s.loadedPath, "'");
+}
+
+const nlohmann::json* findAccount(const std::string& uid) {
+    for (const auto& account : state().accounts["accounts"])
+        if (account.value("uid", "") == uid) return &account;
+    return nullptr;
+}
+
+// The account of `uid`, made when missing (a new uid when empty); becomes the current one.
+nlohmann::json useAccount(std::string uid) {
+    ensureLoaded();
+    SdkState& s = state();
+    if (uid.empty()) uid = "rz" + randomHex(16);
+    const nlohmann::json* found = findAccount(uid);
+    nlohmann::json account;
+    if (found) {
+        account = *found;
+    } else {
+        account = {{"uid", uid},
+                   {"name", "Player " + uid.substr(uid.size() > 4 ? uid.size() - 4 : 0)},
+                   {"avatarUrl", ""},
+                   {"channel_id", "standin"},
+                   {"app_channel_id", GameConfig::getInstance().getChannel()}};
+        s.accounts["accounts"].push_back(account);
+    }
+    s.accounts["current"] = uid;
+    save();
+    return account;
+}
+
+void connect(const nlohmann::json& account) {
+    SdkState& s = state();
+    s.connectedUid = account["uid"].get<std::string>();
+    s.token = randomHex(32);
+    engine::logInfo("publisher SDK: signed in as ", s.connectedUid);
+}
+
+}  // namespace
+
+void RODUZIVO::reset() {
+    state() = SdkState{};
+}
+
+const RODUZIVO::Record& RODUZIVO::getRecord() {
+    return state().record;
+}
+
+void RODUZIVO::setLoginOutcome(LoginOutcome outcome, int code) {
+    state().outcome = outcome;
+    state().failureCode = code;
+}
+
+void RODUZIVO::loginStrel(SuccessCallback ok, FailureCallback fail) {
+    SdkState& s = state();
+    ++s.record.loginRequests;
+    if (s.outcome == LoginOutcome::Cancel || s.outcome == LoginOutcome::Failure) {
+        int code = s.outcome == LoginOutcome::Cancel ? CODE_CANCELLED : s.failureCode;
+        engine::logInfo("publisher SDK: sign-in ended with code ", code);
+        if (fail) post([fail, code] { fail(code); });
+        return;
+    }
+    ensureLoaded();
+    nlohmann::json account = useAccount(s.accounts["current"].get<std::string>());
+    connect(account);
+    if (ok) post([ok, text = account.dump()] { ok(text); });
+}
+
+void RODUZIVO::logoutStrel() {
+    SdkState& s = state();
+    ++s.record.logouts;
+    s.connectedUid.clear();
+    s.token.clear();
+}
+
+bool RODUZIVO::isStrelConnected() {
+    return !state().connectedUid.empty();
+}
+
+std::string RODUZIVO::getConnectedUid() {
+    return state().connectedUid;
+}
+
+void RODUZIVO::SwitchAccount(SuccessCallback ok, FailureCallback fail) {
+    state().switchOk = std::move(ok);
+    state().switchFail = std::move(fail);
+}
+
+std::string RODUZIVO::simulateSwitch(const std::string& uid) {
+    nlohmann::json account = useAccount(uid);
+    connect(account);
+    if (auto ok = state().switchOk) post([ok, text = account.dump()] { ok(text); });
+    return account["uid"].get<std::string>();
+}
+
+void RODUZIVO::CreateRole(const std::string& roleJson) {
+    state().record.roles.push_back("CreateRole " + roleJson);
+}
+
+void RODUZIVO::EnterGame(const std::string& roleJson) {
+    state().record.roles.push_back("EnterGame " + roleJson);
+}
+
+void RODUZIVO::LevelUp(const std::string& roleJson) {
+    state().record.roles.push_back("LevelUp " + roleJson);
+}
+
+void RODUZIVO::SendRecord(const std::string& recordJson) {
+    state().record.records.push_back(recordJson);
+}
+
+void RODUZIVO::VoiceListen(TextCallback /*open*/, TextCallback /*close*/) {}
+
+void RODUZIVO::GetUserInfo(TextCallback callback) {
+    if (!callback) return;
+    std::string text;
+    if (isStrelConnected()) {
+        ensureLoaded();
+        if (const nlohmann::json* account = findAccount(state().connectedUid)) text = account->dump();
+    }
+    post([callback, text] { callback(text); });
+}
+
+std::string RODUZIVO::getStrelToken() {
+    return state().token;
+}
+
+void RODUZIVO::Exit() {
+    ++state().record.exits;
+}
+
+}  // namespace velk

@@ -1,0 +1,223 @@
+#include "velk/StandInStore.h"
+
+#include <openssl/evp.h>
+
+#include <random>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace velk {
+
+namespace {
+
+constexpr const char* STATE_FILE = "standin_store.json";
+
+std::string randomHex(int digits) {
+    std::random_device device;
+    std::uniform_int_distribution<int> nibble(0, 15);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < digits; ++i) out += hex[nibble(device)];
+    return out;
+}
+
+// The stand-in's "signature" is the SHA-256 of the purchase data: a verifier
+// can recompute it, and a record whose data was altered no longer matches.
+std::string digestHex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) return "";
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+std::string memberText(const nlohmann::json& object, const char* name) {
+    if (!object.is_object()) return "";
+    auto it = object.find(name);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+}  // namespace
+
+StandInStore& StandInStore::getInstance() {
+    static StandInStore instance;
+    return instance;
+}
+
+void StandInStore::reset() {
+    StandInStore& store = getInstance();
+    store.m_path.clear();
+    store.m_unfinished = nlohmann::json::array();
+    store.m_pending = nlohmann::json::array();
+    store.m_nextOrder = 1;
+    store.m_outcome = Outcome::Success;
+    store.m_failureCode = CODE_ERROR;
+    store.m_failureMessage = "payment failed";
+    store.m_hasConsumeResult = false;
+    store.m_checkRequests = 0;
+}
+
+void StandInStore::setOutcome(Outcome outcome, int code, const std::string& message) {
+    m_outcome = outcome;
+    m_failureCode = code;
+    m_failureMessage = message;
+}
+
+void StandInStore::setNextConsumeResult(int code, const std::string& message) {
+    m_hasConsumeResult = true;
+    m_consumeCode = code;
+    m_consumeMessage = message;
+}
+
+void StandInStore::ensureLoaded() {
+    auto* files = engine::FileUtils::getInstance();
+    std::string path = files->getWritablePath() + STATE_FILE;
+    if (path == m_path) return;
+    m_path = path;
+    m_unfinished = nlohmann::json::array();
+    m_pending = nlohmann::json::array();
+    m_nextOrder = 1;
+    auto text = files->getStringFromFile(path);
+    if (!text) return;
+    auto state = nlohmann::json::parse(*text, nullptr, false);
+    if (state.is_discarded() || !state.is_object()) {
+        engine::logError("store state '", path, "' is unreadable: starting with no unfinished purchases");
+        return;
+    }
+    if (state.contains("unfinished") && state["unfinished"].is_array()) m_unfinished = state["unfinished"];
+    if (state.contains("pending") && state["pending"].is_array()) m_pending = state["pending"];
+    if (state.contains("nextOrder") && state["nextOrder"].is_number_integer())
+        m_nextOrder = state["nextOrder"].get<long long>();
+}
+
+void StandInStore::save() {
+    nlohmann::json state = {{"nextOrder", m_nextOrder}, {"unfinished", m_unfinished}, {"pending", m_pending}};
+    if (!engine::FileUtils::getInstance()->writeStringToFileAtomically(state.dump(1), m_path))
+        engine::logError("could not write the store state '", m_path, "'");
+}
+
+void StandInStore::deliver(const ResultCallback& callback, int code, const std::string& text) {
+    if (!callback) return;
+    engine::Director::getInstance()->runOnMainThread([callback, code, text] { callback(code, text); });
+}
+
+nlohmann::json StandInStore::makeRecord(const std::string& productId, const std::string& payload) {
+    // The counter keeps ids apart within this folder, the random part across folders.
+    std::string orderId = "SI." + std::to_string(m_nextOrder++) + "-" + randomHex(12);
+    nlohmann::json data = {{"developerPayload", payload},
+                           {"productId", productId},
+                           {"orderId", orderId},
+                           {"purchaseToken", randomHex(32)}};
+    return {{"orderId", orderId},
+            {"productId", productId},
+            {"itemType", "inapp"},
+            {"verifyEnvironment", "StandIn"},
+            {"receiptId", "R-" + orderId},
+            {"signatureData", data},
+            {"signature", digestHex(data.dump())}};
+}
+
+void StandInStore::payProduct(const std::string& productId, const std::string& payload, ResultCallback callback) {
+    ensureLoaded();
+    if (productId.empty()) {
+        deliver(callback, CODE_DEVELOPER_ERROR, "no product id");
+        return;
+    }
+    switch (m_outcome) {
+        case Outcome::Success: {
+            nlohmann::json record = makeRecord(productId, payload);
+            m_unfinished.push_back(record);
+            save();
+            engine::logInfo("store: paid ", productId, ", order ", record["orderId"].get<std::string>());
+            deliver(callback, CODE_PAID, record.dump());
+            break;
+        }
+        case Outcome::Pending: {
+            nlohmann::json record = makeRecord(productId, payload);
+            m_pending.push_back(record);
+            save();
+            deliver(callback, CODE_PENDING, "payment pending");
+            break;
+        }
+        case Outcome::Cancel:
+            deliver(callback, CODE_CANCELLED, "cancelled by the player");
+            break;
+        case Outcome::Failure:
+            deliver(callback, m_failureCode, m_failureMessage);
+            break;
+    }
+}
+
+void StandInStore::getUnconsumePurchase(ResultCallback callback) {
+    ensureLoaded();
+    if (m_unfinished.empty()) deliver(callback, CODE_NONE, "");
+    else deliver(callback, CODE_LIST, m_unfinished.dump());
+}
+
+void StandInStore::checkUnconsumePurchase() {
+    ++m_checkRequests;
+}
+
+void StandInStore::consumePurchase(const std::string& recordJson, ResultCallback callback) {
+    ensureLoaded();
+    if (m_hasConsumeResult) {
+        m_hasConsumeResult = false;
+        deliver(callback, m_consumeCode, m_consumeMessage);
+        return;
+    }
+    auto record = nlohmann::json::parse(recordJson, nullptr, false);
+    if (record.is_discarded() || !record.is_object()) {
+        deliver(callback, CODE_DEVELOPER_ERROR, "the purchase record is not a JSON object");
+        return;
+    }
+    const nlohmann::json data = record.value("signatureData", nlohmann::json::object());
+    std::string token = memberText(data, "purchaseToken");
+    std::string orderId = memberText(record, "orderId");
+    if (orderId.empty()) orderId = memberText(data, "orderId");
+    if (token.empty() && orderId.empty()) {
+        deliver(callback, CODE_DEVELOPER_ERROR, "the purchase record names no purchase");
+        return;
+    }
+    for (auto it = m_unfinished.begin(); it != m_unfinished.end(); ++it) {
+        const nlohmann::json& stored = (*it)["signatureData"];
+        bool match = token.empty() ? memberText(*it, "orderId") == orderId
+                                   : memberText(stored, "purchaseToken") == token;
+        if (!match) continue;
+        m_unfinished.erase(it);
+        save();
+        deliver(callback, CODE_CONSUMED, "consumed");
+        return;
+    }
+    deliver(callback, CODE_NOT_OWNED, "item not owned");
+}
+
+std::vector<nlohmann::json> StandInStore::getUnfinishedPurchases() {
+    ensureLoaded();
+    return {m_unfinished.begin(), m_unfinished.end()};
+}
+
+std::vector<nlohmann::json> StandInStore::getPendingPurchases() {
+    ensureLoaded();
+    return {m_pending.begin(), m_pending.end()};
+}
+
+bool StandInStore::completePending(const std::string& orderId) {
+    ensureLoaded();
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+        if (memberText(*it, "orderId") != orderId) continue;
+        m_unfinished.push_back(*it);
+        m_pending.erase(it);
+        save();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace velk
