@@ -24,6 +24,7 @@ class ActionManager;
 class Renderer;
 class Scene;
 class Scheduler;
+class TextureCache;
 
 class Director {
 public:
@@ -46,6 +47,7 @@ public:
     [[nodiscard]] Scheduler* getScheduler() const { return m_scheduler.get(); }
     [[nodiscard]] ActionManager* getActionManager() const { return m_actionManager.get(); }
     [[nodiscard]] Renderer* getRenderer() const { return m_renderer.get(); }
+    [[nodiscard]] TextureCache* getTextureCache() const { return m_textureCache.get(); }
     /// Replaces the renderer (the null renderer by default).
     void setRenderer(std::unique_ptr<Renderer> renderer);
 
@@ -93,6 +95,7 @@ private:
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<TextureCache> m_textureCache;
 
     Size m_frameSize{DESIGN_WIDTH, DESIGN_HEIGHT};
     Size m_winSize{DESIGN_WIDTH, DESIGN_HEIGHT};
