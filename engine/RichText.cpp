@@ -1,6 +1,7 @@
 #include "engine/RichText.h"
 
 #include <nlohmann/json.hpp>
+#include <tinyxml2.h>
 
 #include <algorithm>
 #include <limits>
@@ -78,9 +79,10 @@ std::shared_ptr<RichElementText> RichElementText::create(int tag, const Color3B&
 }
 
 std::shared_ptr<RichElementImage> RichElementImage::create(int tag, const Color3B& color, uint8_t opacity,
-                                                           const std::string& filePath) {
+                                                           const std::string& filePath, const Size& size) {
     std::shared_ptr<RichElementImage> element(new RichElementImage(tag, color, opacity));
     element->m_filePath = filePath;
+    element->m_size = {std::max(0.f, size.width), std::max(0.f, size.height)};
     return element;
 }
 
@@ -102,6 +104,90 @@ std::shared_ptr<Node> createRichImageNode(const std::string& filePath) {
 }
 
 std::shared_ptr<RichText> RichText::create() { return std::make_shared<RichText>(); }
+
+namespace {
+
+struct MarkupStyle {
+    std::string font;
+    float size = 12.f;
+    Color3B color;
+    uint8_t opacity = 255;
+    Color4B outlineColor = Color4B::BLACK;
+    int outlineSize = 0;
+};
+
+/// "#RRGGBB" or "#RRGGBBAA" (the "#" optional); false when it is neither.
+bool parseColor(const char* text, Color3B& color, uint8_t& opacity) {
+    std::string hex = text ? text : "";
+    if (!hex.empty() && hex[0] == '#') hex.erase(0, 1);
+    if ((hex.size() != 6 && hex.size() != 8) || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    unsigned long value = std::stoul(hex, nullptr, 16);
+    if (hex.size() == 8) {
+        opacity = static_cast<uint8_t>(value & 0xFF);
+        value >>= 8;
+    }
+    color = Color3B(static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value));
+    return true;
+}
+
+void appendMarkup(RichText& rich, const tinyxml2::XMLNode* parent, const MarkupStyle& style) {
+    for (const auto* child = parent->FirstChild(); child; child = child->NextSibling()) {
+        if (const auto* textNode = child->ToText()) {
+            rich.pushBackElement(RichElementText::create(0, style.color, style.opacity, textNode->Value(), style.font,
+                                                         style.size, style.outlineColor, style.outlineSize));
+            continue;
+        }
+        const auto* element = child->ToElement();
+        if (!element) continue;
+        const std::string tag = element->Name();
+        MarkupStyle inner = style;
+        if (tag == "br") {
+            rich.pushBackElement(RichElementNewLine::create(0, style.color, style.opacity));
+        } else if (tag == "img") {
+            const char* src = element->Attribute("src");
+            if (!src) {
+                logWarning("rich text: <img> without src ignored");
+                continue;
+            }
+            Size size(element->FloatAttribute("width", 0.f), element->FloatAttribute("height", 0.f));
+            rich.pushBackElement(RichElementImage::create(0, style.color, style.opacity, src, size));
+        } else if (tag == "font") {
+            if (const char* face = element->Attribute("face")) inner.font = face;
+            inner.size = element->FloatAttribute("size", style.size);
+            if (const char* color = element->Attribute("color"); color && !parseColor(color, inner.color, inner.opacity))
+                logWarning("rich text: colour '", color, "' is not #RRGGBB; kept the current colour");
+        } else if (tag == "outline") {
+            inner.outlineSize = std::max(0, element->IntAttribute("size", 1));
+            Color3B c(inner.outlineColor.r, inner.outlineColor.g, inner.outlineColor.b);
+            uint8_t a = 255;
+            if (const char* color = element->Attribute("color"); color && parseColor(color, c, a))
+                inner.outlineColor = Color4B(c, a);
+        } else {
+            logOnce(LogLevel::Info, "rich text: <" + tag + "> adds no style here; its text is kept");
+        }
+        appendMarkup(rich, element, inner);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<RichText> RichText::createWithXML(const std::string& xml, const std::string& fontName, float fontSize,
+                                                  const Color3B& color) {
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    const std::string wrapped = "<root>" + xml + "</root>";
+    if (doc.Parse(wrapped.c_str(), wrapped.size()) != tinyxml2::XML_SUCCESS) {
+        logError("rich text: markup is not well formed (", doc.ErrorStr(), "): ", xml);
+        return nullptr;
+    }
+    auto rich = create();
+    MarkupStyle style;
+    style.font = fontName;
+    style.size = fontSize;
+    style.color = color;
+    appendMarkup(*rich, doc.RootElement(), style);
+    return rich;
+}
 
 RichText::RichText() : m_container(Node::create()) {
     setAnchorPoint({0.5f, 0.5f});
@@ -229,7 +315,14 @@ void RichText::formatText() {
                 break;
             }
             case RichElement::Type::IMAGE: {
-                auto node = createRichImageNode(static_cast<const RichElementImage&>(*element).getFilePath());
+                const auto& image = static_cast<const RichElementImage&>(*element);
+                auto node = createRichImageNode(image.getFilePath());
+                const Size own = node->getContentSize();
+                if (own.width > 0.f && own.height > 0.f && (image.getSize().width > 0.f || image.getSize().height > 0.f)) {
+                    float sx = image.getSize().width > 0.f ? image.getSize().width / own.width : 0.f;
+                    float sy = image.getSize().height > 0.f ? image.getSize().height / own.height : 0.f;
+                    node->setScale(sx > 0.f ? sx : sy, sy > 0.f ? sy : sx);
+                }
                 node->setColor(element->getColor());
                 node->setOpacity(element->getOpacity());
                 node->setAnchorPoint({0, 0});

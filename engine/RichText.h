@@ -68,13 +68,16 @@ private:
 /// An image by file name ("ui/coin.png", or "#frame.png" from a sprite sheet).
 class RichElementImage : public RichElement {
 public:
+    /// `size` {0, 0}: the image's own; a side given alone keeps the image's shape.
     static std::shared_ptr<RichElementImage> create(int tag, const Color3B& color, uint8_t opacity,
-                                                    const std::string& filePath);
+                                                    const std::string& filePath, const Size& size = {0, 0});
     [[nodiscard]] const std::string& getFilePath() const { return m_filePath; }
+    [[nodiscard]] const Size& getSize() const { return m_size; }
 
 private:
     RichElementImage(int tag, const Color3B& color, uint8_t opacity) : RichElement(Type::IMAGE, tag, color, opacity) {}
     std::string m_filePath;
+    Size m_size;
 };
 
 /// Any node, placed by its scaled content size. The rich text becomes its parent.
@@ -110,6 +113,12 @@ public:
     enum class VerticalAlignment { BOTTOM, CENTER, TOP };
 
     static std::shared_ptr<RichText> create();
+    /// From markup: <font face="" size="" color="#RRGGBB">, <outline color="" size="">,
+    /// <img src="" width="" height=""/>, <br/>; other tags keep their text and add no style.
+    /// The attributes missing from the outermost text take the defaults given here.
+    /// nullptr (logged with the reason) when the markup is not well formed.
+    static std::shared_ptr<RichText> createWithXML(const std::string& xml, const std::string& fontName = "",
+                                                   float fontSize = 12, const Color3B& color = Color3B::WHITE);
     RichText();
 
     // Elements

@@ -225,3 +225,38 @@ TEST_F(RichTextTest, CustomNodesArePlacedByTheirAnchorAndKept) {
     EXPECT_GT(badge->getPositionX(), textW + 25);
     EXPECT_TRUE(badge->isRunning());
 }
+
+TEST_F(RichTextTest, BuildsElementsFromMarkup) {
+    auto fromXml = RichText::createWithXML(
+        "Get <font color=\"#FF8000\" size=\"30\">10</font> coins <img src=\"coin.png\" width=\"15\"/><br/>"
+        "<outline color=\"#102030\" size=\"2\">done &amp; more</outline>",
+        kFont, 20, kBrown);
+    ASSERT_TRUE(fromXml);
+    const auto& elements = fromXml->getElements();
+    ASSERT_EQ(elements.size(), 6u);
+    using Type = RichElement::Type;
+    const Type expected[] = {Type::TEXT, Type::TEXT, Type::TEXT, Type::IMAGE, Type::NEWLINE, Type::TEXT};
+    for (size_t i = 0; i < elements.size(); ++i) EXPECT_EQ(elements[i]->getType(), expected[i]) << i;
+
+    auto first = std::static_pointer_cast<RichElementText>(elements[0]);
+    EXPECT_EQ(first->getText(), "Get ");
+    EXPECT_EQ(first->getColor(), kBrown);
+    EXPECT_EQ(first->getFontSize(), 20.f);
+    auto ten = std::static_pointer_cast<RichElementText>(elements[1]);
+    EXPECT_EQ(ten->getColor(), Color3B(255, 128, 0));
+    EXPECT_EQ(ten->getFontSize(), 30.f);
+    auto last = std::static_pointer_cast<RichElementText>(elements[5]);
+    EXPECT_EQ(last->getText(), "done & more");
+    EXPECT_EQ(last->getOutlineSize(), 2);
+    EXPECT_EQ(last->getOutlineColor(), Color4B(16, 32, 48, 255));
+
+    fromXml->formatText();
+    ASSERT_EQ(fromXml->getLines().size(), 2u);
+    const auto& coin = fromXml->getLines()[0].back();
+    EXPECT_FLOAT_EQ(coin->getBoundingBox().size.width, 15.f);
+    EXPECT_FLOAT_EQ(coin->getBoundingBox().size.height, 20.f);  // keeps the 30 x 40 shape
+
+    LogCapture log;
+    EXPECT_EQ(RichText::createWithXML("<font size=\"3\">open"), nullptr);
+    EXPECT_TRUE(log.contains("not well formed"));
+}
