@@ -1,6 +1,5 @@
 #include "engine/RichText.h"
 
-#include <nlohmann/json.hpp>
 #include <tinyxml2.h>
 
 #include <algorithm>
@@ -10,60 +9,9 @@
 #include "engine/FontCache.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Sprite.h"
 
 namespace engine {
-namespace {
-
-constexpr float kDefaultImageSide = 64.f;
-
-std::string baseName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!name.empty() && name[0] == '#') name.erase(0, 1);
-    return name;
-}
-
-std::string shortName(const std::string& path) {
-    std::string name = baseName(path);
-    size_t dot = name.find_last_of('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
-Size listedImageSize(const std::string& filePath) {
-    auto text = FileUtils::getInstance()->getStringFromFile("placeholder_sizes.json");
-    if (!text) return {kDefaultImageSide, kDefaultImageSide};
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object()) {
-        logOnce(LogLevel::Warning, "placeholder_sizes.json is not a JSON object");
-        return {kDefaultImageSide, kDefaultImageSide};
-    }
-    for (const std::string& key : {baseName(filePath), shortName(filePath)}) {
-        auto it = json.find(key);
-        if (it != json.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
-            return {std::max(0.f, (*it)[0].get<float>()), std::max(0.f, (*it)[1].get<float>())};
-    }
-    return {kDefaultImageSide, kDefaultImageSide};
-}
-
-/// Stands in for a picture until images are drawn from the texture cache: a box with its short name.
-class ImagePlaceholder : public Node {
-public:
-    explicit ImagePlaceholder(std::string label) : m_label(std::move(label)) {}
-    void draw(Renderer& renderer, const AffineTransform& transform) override {
-        const Size& s = getContentSize();
-        Color4B c(getDisplayedColor(), getDisplayedOpacity());
-        Vertex corners[4] = {{transform.apply({0, 0}), {0, 1}, c},
-                             {transform.apply({s.width, 0}), {1, 1}, c},
-                             {transform.apply({0, s.height}), {0, 0}, c},
-                             {transform.apply({s.width, s.height}), {1, 0}, c}};
-        renderer.drawPlaceholder(corners, m_label);
-    }
-
-private:
-    std::string m_label;
-};
-
-}  // namespace
 
 std::shared_ptr<RichElementText> RichElementText::create(int tag, const Color3B& color, uint8_t opacity,
                                                          const std::string& text, const std::string& fontName,
@@ -97,11 +45,7 @@ std::shared_ptr<RichElementNewLine> RichElementNewLine::create(int tag, const Co
     return std::shared_ptr<RichElementNewLine>(new RichElementNewLine(tag, color, opacity));
 }
 
-std::shared_ptr<Node> createRichImageNode(const std::string& filePath) {
-    auto node = std::make_shared<ImagePlaceholder>(shortName(filePath));
-    node->setContentSize(listedImageSize(filePath));
-    return node;
-}
+std::shared_ptr<Node> createRichImageNode(const std::string& filePath) { return Sprite::create(filePath); }
 
 std::shared_ptr<RichText> RichText::create() { return std::make_shared<RichText>(); }
 

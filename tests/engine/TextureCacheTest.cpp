@@ -22,15 +22,6 @@ protected:
         Texture2D::setDefaultPixelFormat(PixelFormat::RGBA8888);
         EngineTest::TearDown();
     }
-    /// Steps with no time passing until `done` holds, a bounded number of times.
-    template <typename Pred>
-    bool pumpUntil(Pred done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            director->step(0.f);
-            if (!done()) std::this_thread::yield();
-        }
-        return done();
-    }
 
     TextureCache* cache = nullptr;
 };
