@@ -302,6 +302,9 @@ std::shared_ptr<Sequence> Sequence::create(const std::vector<FiniteTimeActionPtr
         seq->m_actions.push_back(Item{a, total, length});
         total += length;
     }
+    seq->m_lastTimed = seq->m_actions.size();
+    for (size_t i = 0; i < seq->m_actions.size(); ++i)
+        if (seq->m_actions[i].length > kTimeEpsilon) seq->m_lastTimed = i;
     seq->initWithDuration(static_cast<float>(total));
     return seq;
 }
@@ -350,14 +353,16 @@ void Sequence::advance(double time, bool final) {
     while (m_target && m_next < m_actions.size()) {
         Item& item = m_actions[m_next];
         bool instant = item.length <= kTimeEpsilon;
-        if (instant && !final && time + kTimeEpsilon < item.start) return;
+        bool last = m_next == m_lastTimed;
+        bool trailing = m_lastTimed < m_actions.size() && m_next > m_lastTimed;
+        // The last timed step stays open until the very end, so that an eased overshoot past 1
+        // still moves it; the instant steps after it wait for the end too.
+        if (instant && !final && (trailing || time + kTimeEpsilon < item.start)) return;
         if (!m_nextStarted) {
             m_nextStarted = true;
             item.action->startWithTarget(m_target);
             if (!m_target) return;
         }
-        bool last = m_next + 1 == m_actions.size();
-        // The last step stays open until the very end, so an eased overshoot past 1 still moves it.
         bool finishes = final || instant || (!last && time + kTimeEpsilon >= item.start + item.length);
         if (!finishes) {
             item.action->update(static_cast<float>((time - item.start) / item.length));
@@ -678,8 +683,10 @@ std::shared_ptr<Action> BezierBy::reverse() const {
 
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_start = m_previous = target->getPosition();
+    m_origin = m_start = m_previous = target->getPosition();
 }
+
+Vec2 BezierBy::endPosition() const { return m_start + m_config.endPosition; }
 
 void BezierBy::update(float t) {
     if (!m_target) return;
@@ -689,7 +696,7 @@ void BezierBy::update(float t) {
                                   bezierAt(0.f, c.controlPoint1.y, c.controlPoint2.y, c.endPosition.y, t));
     Vec2 shift = m_target->getPosition() - m_previous;
     m_start += shift;
-    Vec2 position = m_start + offset;
+    Vec2 position = t == 1.f ? endPosition() : m_start + offset;
     m_target->setPosition(position);
     m_previous = position;
 }
@@ -702,6 +709,8 @@ std::shared_ptr<BezierTo> BezierTo::create(float durationSec, const BezierConfig
 }
 
 std::shared_ptr<Action> BezierTo::clone() const { return create(m_duration, m_absolute); }
+
+Vec2 BezierTo::endPosition() const { return m_absolute.endPosition + (m_start - m_origin); }
 
 void BezierTo::startWithTarget(Node* target) {
     BezierBy::startWithTarget(target);

@@ -219,6 +219,7 @@ private:
     void advance(double time, bool final);
 
     std::vector<Item> m_actions;
+    size_t m_lastTimed = 0;    // the last step that takes time (size() when none does)
     size_t m_next = 0;         // first step not finished
     bool m_nextStarted = false;
 };
@@ -362,7 +363,11 @@ public:
 protected:
     BezierBy() = default;
 
+    /// Where the curve ends, given the motion of other actions so far.
+    [[nodiscard]] virtual Vec2 endPosition() const;
+
     BezierConfig m_config;  // relative to m_start while running
+    Vec2 m_origin;
     Vec2 m_start;
     Vec2 m_previous;
 };
@@ -376,6 +381,8 @@ public:
     void startWithTarget(Node* target) override;
 
 private:
+    [[nodiscard]] Vec2 endPosition() const override;
+
     BezierConfig m_absolute;
 };
 
