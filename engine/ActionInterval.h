@@ -285,7 +285,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
-    [[nodiscard]] bool isDone() const override { return false; }
+    /// Never, unless it was made without an action.
+    [[nodiscard]] bool isDone() const override { return !m_inner; }
     [[nodiscard]] ActionInterval* getInnerAction() const { return m_inner.get(); }
 
 private:

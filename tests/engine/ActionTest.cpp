@@ -10,6 +10,7 @@
 #include "engine/ActionManager.h"
 #include "engine/ActionSpline.h"
 #include "engine/ErrorBoundary.h"
+#include "engine/Log.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -549,4 +550,18 @@ TEST_F(ActionTest, DestroyedNodeTakesItsActionsAlong) {
     loose.reset();
     step(0.1f);
     EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, MissingPartsAreSkippedWithAWarning) {
+    LogCapture log;
+    node->runAction(Sequence::create({nullptr, mark("a"), nullptr, mark("b")}));
+    node->runAction(Repeat::create(nullptr, 3));
+    node->runAction(RepeatForever::create(nullptr));
+    node->runAction(Speed::create(nullptr, 2.f));
+    step(0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(log.contains("Sequence::create: a null action was skipped"));
+    EXPECT_TRUE(log.contains("Repeat::create: no action"));
+    EXPECT_TRUE(log.contains("RepeatForever::create: no action"));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
