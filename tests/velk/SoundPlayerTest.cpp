@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,38 @@ TEST_F(SoundPlayerTest, SoundListPlaysIdsOneAfterAnother) {
     player->stopAllEffects();  // empties the list too
     player->addSoundIdForList("voice_one");
     EXPECT_EQ(take(), (Lines{"effect-stop:voice_two", "effect-start:voice_one"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The mixer path, on SDL's dummy audio driver: the same calls, handles and switches.
+TEST_F(SoundPlayerTest, DeviceOutputKeepsTheSameContract) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SoundPlayer::resetInstance(SoundPlayer::Output::Auto);
+    player = SoundPlayer::getInstance();
+    unsetenv("SDL_AUDIODRIVER");
+    if (!player->isUsingDevice()) GTEST_SKIP() << "no dummy audio driver here";
+    ASSERT_TRUE(player->init(config, false, false));
+    auto click = player->playEffect("common_click");  // a real file
+    auto loop = player->playEffect("outofmoves_loop");  // missing: silent, still tracked
+    EXPECT_NE(click, SoundPlayer::INVALID_HANDLE);
+    EXPECT_TRUE(player->isEffectPlaying(loop));
+    player->pauseAllEffects();
+    player->resumeAllEffects();
+    player->stopAllEffects();
+    EXPECT_EQ(player->getPlayingEffectCount(), 0u);
+    std::vector<bool> replies;
+    player->preloadEffectForId("common_click", [&](bool ok) { replies.push_back(ok); });
+    step(0.f);
+    EXPECT_EQ(replies, (std::vector<bool>{true}));
+    player->playBackgroundMusic("amb_garden_home", true);  // missing file: timed by its length
+    advance(30.5f, 0.5f);
+    EXPECT_EQ(player->getBackgroundMusicId(), "amb_garden_birds");
+    player->setMusicEnbale(false);
+    EXPECT_FALSE(player->isBackgroundMusicPlaying());
+    player->unloadEffectForId("common_click");
 }
 
 }  // namespace
