@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
@@ -655,12 +656,89 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Vert
         else SDL_SetRenderDrawBlendMode(m_renderer, fallback);
     }
 
+    if (texture ? drawAxisAlignedQuad(sdlTexture, texture->getPixelsWide(), texture->getPixelsHigh(), indices)
+                : drawAxisAlignedQuad(nullptr, 0, 0, indices))
+        return;
     const SDL_Vertex* base = m_scratch.data();
     if (SDL_RenderGeometryRaw(m_renderer, sdlTexture, &base->position.x, sizeof(SDL_Vertex), &base->color,
                               sizeof(SDL_Vertex), sdlTexture ? &base->tex_coord.x : nullptr, sizeof(SDL_Vertex),
                               static_cast<int>(m_scratch.size()), indices.data(), static_cast<int>(indices.size()),
                               sizeof(uint16_t)) != 0)
         logOnce(LogLevel::Error, std::string("SdlRenderer: triangles refused: ") + SDL_GetError());
+}
+
+bool SdlRenderer::drawAxisAlignedQuad(SDL_Texture* texture, int texW, int texH, const std::vector<uint16_t>& indices) {
+    // Most draws are upright quads. As rect fills and copies they are exact and fast, and they
+    // keep their blend: SDL's own software path turns some of them into rects with the wrong blend.
+    if (m_scratch.size() != 4 || indices.size() != 6) return false;
+    int missing[2];
+    for (int t = 0; t < 2; ++t) {
+        unsigned used = 0;
+        for (int k = 0; k < 3; ++k) {
+            uint16_t i = indices[t * 3 + k];
+            if (i > 3 || (used & (1u << i))) return false;
+            used |= 1u << i;
+        }
+        missing[t] = __builtin_ctz(~used & 0xfu);
+    }
+    const SDL_Vertex* v = m_scratch.data();
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, v[i].position.x);
+        maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y);
+        maxY = std::max(maxY, v[i].position.y);
+    }
+    if (maxX <= minX || maxY <= minY) return false;
+    int corners = 0;
+    for (int i = 0; i < 4; ++i) {
+        bool left = v[i].position.x == minX, right = v[i].position.x == maxX;
+        bool top = v[i].position.y == minY, bottom = v[i].position.y == maxY;
+        if (!(left || right) || !(top || bottom)) return false;
+        corners |= 1 << ((right ? 1 : 0) + (bottom ? 2 : 0));
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
+    }
+    if (corners != 0xf) return false;
+    // The triangles must meet on a diagonal: the corners each leaves out are opposite.
+    const SDL_FPoint& a = v[missing[0]].position;
+    const SDL_FPoint& b = v[missing[1]].position;
+    if (a.x == b.x || a.y == b.y) return false;
+
+    SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
+    const SDL_Color& c = v[0].color;
+    if (!texture) {
+        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(m_renderer, &dst);
+        return true;
+    }
+    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+    for (int i = 0; i < 4; ++i) {
+        (v[i].position.x == minX ? uLeft : uRight) = v[i].tex_coord.x;
+        (v[i].position.y == minY ? vTop : vBottom) = v[i].tex_coord.y;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (v[i].tex_coord.x != (v[i].position.x == minX ? uLeft : uRight)) return false;
+        if (v[i].tex_coord.y != (v[i].position.y == minY ? vTop : vBottom)) return false;
+    }
+    // Whole texels only; anything else keeps the interpolating path.
+    auto texel = [](float uv, int size, int& out) {
+        float t = uv * static_cast<float>(size);
+        out = static_cast<int>(std::lround(t));
+        return std::fabs(t - static_cast<float>(out)) < 0.01f;
+    };
+    int x0, x1, y0, y1;
+    if (!texel(std::min(uLeft, uRight), texW, x0) || !texel(std::max(uLeft, uRight), texW, x1) ||
+        !texel(std::min(vTop, vBottom), texH, y0) || !texel(std::max(vTop, vBottom), texH, y1) || x1 <= x0 ||
+        y1 <= y0)
+        return false;
+    SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+    int flip = (uRight < uLeft ? SDL_FLIP_HORIZONTAL : 0) | (vBottom < vTop ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyExF(m_renderer, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
 }
 
 SDL_Texture* SdlRenderer::labelTexture(const std::string& label) {

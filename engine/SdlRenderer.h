@@ -104,6 +104,7 @@ private:
     void ensureFrameTarget();
     std::vector<uint8_t> readPixels(SDL_Texture* target, const SDL_Rect& rect);
     SDL_Texture* labelTexture(const std::string& label);
+    bool drawAxisAlignedQuad(SDL_Texture* texture, int texW, int texH, const std::vector<uint16_t>& indices);
     void countDraw(size_t triangles, bool textured);
 
     SDL_Renderer* m_renderer = nullptr;
