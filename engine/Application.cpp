@@ -169,6 +169,16 @@ int Application::run(const AppOptions& options, const std::function<void()>& sta
         logWarning("no display (", SDL_GetError(), "); running headless");
         windowed = false;
     }
+    if (windowed && !std::getenv("SDL_VIDEODRIVER")) {
+        // With no reachable display SDL may still start a driver that shows nothing.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        std::string name = driver ? driver : "";
+        if (name == "offscreen" || name == "dummy") {
+            logWarning("no display (SDL found only its '", name, "' video driver); running headless");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            windowed = false;
+        }
+    }
     if (windowed && !openWindow(options)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         windowed = false;

@@ -285,6 +285,15 @@ TEST_F(SdlRendererTest, GrayProgramTurnsARedTextureGray) {
     EXPECT_TRUE(near(at(200, 200), {76, 76, 76, 255}));
     EXPECT_TRUE(near(at(500, 200), {150, 150, 150, 255}));
     EXPECT_TRUE(near(at(800, 200), kRed)) << "the program outlived its pop";
+
+    // The grayed copy follows the texture's pixels.
+    texture->setPixels(4, 4, solidTexture(4, 4, kBlue)->getPixels());
+    drawFrame([&](Renderer& r) {
+        r.pushColorProgram({ColorProgram::Kind::Gray});
+        fill(r, {100, 100, 200, 200}, Color4B::WHITE, BlendFunc::NORMAL, texture.get());
+        r.popColorProgram();
+    });
+    EXPECT_TRUE(near(at(200, 200), {29, 29, 29, 255}));
 }
 
 TEST(SdlColorProgram, TransformsColours) {
