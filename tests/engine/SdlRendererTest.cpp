@@ -273,6 +273,27 @@ TEST_F(SdlRendererTest, TexturesUploadAgainWhenTheirPixelsChange) {
     EXPECT_TRUE(near(at(200, 200), kBlue));
 }
 
+TEST_F(SdlRendererTest, MirroredTexCoordsMirrorTheImageOnBothDrawPaths) {
+    // Left half red, right half blue.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) px.insert(px.end(), {uint8_t(x < 2 ? 255 : 0), 0, uint8_t(x < 2 ? 0 : 255), 255});
+    auto texture = Texture2D::create(4, 2, std::move(px), "halves");
+    // Upright (copied as a rect) and turned by a hair (drawn as triangles).
+    for (float skew : {0.f, 0.5f}) {
+        drawFrame([&](Renderer& r) {
+            const Color4B w = Color4B::WHITE;
+            Vertex corners[4] = {{{100, 100}, {1, 1}, w},
+                                 {{500, 100 + skew}, {0, 1}, w},
+                                 {{100 - skew, 300}, {1, 0}, w},
+                                 {{500 - skew, 300 + skew}, {0, 0}, w}};
+            r.drawQuad(texture.get(), corners, BlendFunc::NORMAL);
+        });
+        EXPECT_TRUE(near(at(150, 200), kBlue)) << "skew " << skew;
+        EXPECT_TRUE(near(at(450, 200), kRed)) << "skew " << skew;
+    }
+}
+
 TEST_F(SdlRendererTest, GrayProgramTurnsARedTextureGray) {
     auto texture = solidTexture(4, 4, kRed);
     drawFrame([&](Renderer& r) {
