@@ -7,8 +7,12 @@
 
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
+#include "engine/SdlInput.h"
+#include "velk/AppGameConfig.h"
+#include "velk/GameConfig.h"
 
 namespace {
 
@@ -64,15 +68,45 @@ void showDemoScene() {
     director->runWithScene(scene);
 }
 
+// Development overrides of the configuration and the build switches
+// ("--config-override key=value", "--switch name=value") are taken out of the
+// arguments here; the rest are the platform loop's.
+std::vector<std::string> applyDevelopmentOverrides(int argc, char** argv, std::string& error) {
+    if (auto failed = velk::GameConfig::getInstance().applyCommandLine(argc, argv)) {
+        error = *failed;
+        return {};
+    }
+    if (auto failed = velk::AppGameConfig::applyCommandLine(argc, argv)) {
+        error = *failed;
+        return {};
+    }
+    std::vector<std::string> rest;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--config-override" || arg == "--switch") ++i;
+        else rest.push_back(arg);
+    }
+    return rest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    std::vector<std::string> args = applyDevelopmentOverrides(argc, argv, error);
     auto parsed = engine::Application::parseOptions(args);
-    if (!parsed.ok()) {
-        std::fprintf(stderr, "flower-garden: %s\n%s", parsed.error.c_str(), engine::Application::usage().c_str());
+    if (!error.empty() || !parsed.ok()) {
+        std::fprintf(stderr,
+                     "flower-garden: %s\n%s"
+                     "  --config-override KEY=VALUE  override a key of res/game_config.json\n"
+                     "  --switch NAME=VALUE          set a build switch (development)\n",
+                     (error.empty() ? parsed.error : error).c_str(), engine::Application::usage().c_str());
         return 2;
     }
     engine::Application app;
+    app.setEventHook([](const SDL_Event& event) {
+        auto* director = engine::Director::getInstance();
+        return engine::translateSdlEvent(event, *director->getEventDispatcher(), *director);
+    });
     return app.run(parsed.options, showDemoScene);
 }
