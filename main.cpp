@@ -1,6 +1,5 @@
 // The game's entry. Until the game's own start-up exists it shows a small
 // scene of engine nodes.
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,7 +7,15 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInterval.h"
+#include "engine/ClippingRectangleNode.h"
+#include "engine/DrawNode.h"
+#include "engine/Label.h"
 #include "engine/Layer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Sprite.h"
 #include "engine/Scene.h"
 #include "engine/SdlInput.h"
 #include "velk/AppGameConfig.h"
@@ -23,10 +30,13 @@ void showDemoScene() {
     auto scene = Scene::create();
     scene->addChild(LayerColor::create({34, 78, 52, 255}));
 
-    // A path of flower beds along the bottom.
+    // A path of flower beds along the bottom, each bobbing on an eased loop.
     for (int i = 0; i < 5; ++i) {
         auto bed = LayerColor::create({uint8_t(150 + i * 20), uint8_t(90 + i * 10), 60, 255}, 180, 90);
         bed->setPosition(80.f + i * 240.f, 60.f);
+        bed->runAction(RepeatForever::create(Sequence::create(
+            {DelayTime::create(0.2f * i), EaseSineInOut::create(MoveBy::create(0.8f, {0, 12})),
+             EaseSineInOut::create(MoveBy::create(0.8f, {0, -12})), DelayTime::create(0.8f - 0.2f * i)})));
         scene->addChild(bed);
     }
 
@@ -51,19 +61,55 @@ void showDemoScene() {
         arm->addChild(petal);
         pinwheel->addChild(arm);
     }
-    pinwheel->schedule([raw = pinwheel.get()](float dt) { raw->setRotation(raw->getRotation() + 30.f * dt); }, 0.f,
-                       "spin");
+    pinwheel->runAction(RepeatForever::create(RotateBy::create(12.f, 360.f)));
 
-    // A translucent pane that breathes.
-    auto pane = LayerColor::create({255, 255, 255, 60}, 300, 160);
+    // Shapes, a clipped pane with a label, a sprite whose image is missing, and sparks.
+    auto shapes = DrawNode::create(3.f);
+    shapes->drawSolidCircle({0, 0}, 40, 32, Color4F(0.95f, 0.85f, 0.3f, 1.f));
+    shapes->drawCircle({0, 0}, 52, 32, Color4F(1.f, 1.f, 1.f, 0.8f));
+    shapes->drawPolygon({{-30, -90}, {30, -90}, {0, -140}}, Color4F(0.3f, 0.7f, 0.4f, 1.f), 2.f,
+                        Color4F(1, 1, 1, 1));
+    shapes->setPosition(150, visible.height - 120);
+    scene->addChild(shapes);
+
+    auto pane = ClippingRectangleNode::create({0, 0, 320, 160});
     pane->setPosition(visible.width - 360, visible.height - 220);
-    pane->schedule(
-        [raw = pane.get(), t = 0.f](float dt) mutable {
-            t += dt;
-            raw->setScale(1.f + 0.1f * static_cast<float>(std::sin(t * 2.f)));
-        },
-        0.f, "breathe");
+    pane->addChild(LayerColor::create({255, 255, 255, 60}, 320, 160));
+    auto title = Label::createWithTTF("Flower Garden", "fonts/Latinotype-Boldlt.ttf", 40);
+    title->enableOutline({60, 30, 20, 255}, 2);
+    title->enableShadow({0, 0, 0, 160}, {3, -3}, 2);
+    title->setPosition(160, 110);
+    pane->addChild(title);
+    auto subtitle = Label::createWithTTF("花园 · restore the island", "fonts/Microsoft_Yahei.ttf", 24);
+    subtitle->setPosition(160, 60);
+    pane->addChild(subtitle);
+    auto ticker = Label::createWithTTF("a label sliding past the pane's edge", "fonts/Latinotype-Boldlt.ttf", 22);
+    ticker->setPosition(160, 24);
+    ticker->runAction(RepeatForever::create(
+        Sequence::create({MoveBy::create(3.f, {-200, 0}), MoveBy::create(3.f, {200, 0})})));
+    pane->addChild(ticker);
     scene->addChild(pane);
+
+    auto missing = Sprite::create("ui/shop_sign.png");
+    missing->setPosition(visible.width - 200, visible.height - 300);
+    scene->addChild(missing);
+
+    auto sparks = ParticleSystem::createWithTotalParticles(120);
+    sparks->setEmissionRate(60.f);
+    sparks->setLife(1.6f);
+    sparks->setLifeVar(0.4f);
+    sparks->setAngle(90.f);
+    sparks->setAngleVar(25.f);
+    sparks->setSpeed(160.f);
+    sparks->setSpeedVar(40.f);
+    sparks->setGravity({0, -180});
+    sparks->setStartSize(10.f);
+    sparks->setEndSize(2.f);
+    sparks->setStartColor({1.f, 0.8f, 0.3f, 1.f});
+    sparks->setEndColor({1.f, 0.3f, 0.5f, 0.f});
+    sparks->setBlendFunc(BlendFunc::ADDITIVE);
+    sparks->setPosition(visible.width / 2, 150);
+    scene->addChild(sparks);
 
     director->runWithScene(scene);
 }
@@ -103,6 +149,8 @@ int main(int argc, char** argv) {
                      (error.empty() ? parsed.error : error).c_str(), engine::Application::usage().c_str());
         return 2;
     }
+    // The package root: the game's resources next to the sources until it is installed elsewhere.
+    engine::FileUtils::getInstance()->addSearchPath(std::string(GAME_SOURCE_DIR) + "/res");
     engine::Application app;
     app.setEventHook([](const SDL_Event& event) {
         auto* director = engine::Director::getInstance();
