@@ -78,19 +78,9 @@ struct Reply {
 
 class HttpClientTest : public testing_support::EngineTest {
 protected:
-    void TearDown() override {
-        HttpClient::resetInstance();  // joins the worker before the director goes
-        EngineTest::TearDown();
-    }
-
-    // Pumps the main-thread queue until `done` holds (bounded).
-    template <typename Done>
-    bool pumpUntil(Done done) {
-        for (long i = 0; i < 20'000'000 && !done(); ++i) {
-            director->step(0);
-            std::this_thread::yield();
-        }
-        return done();
+    void SetUp() override {
+        EngineTest::SetUp();
+        client = HttpClient::getInstance();
     }
     // A few more frames, for replies that must not come twice.
     void pumpMore() {
@@ -98,7 +88,7 @@ protected:
     }
 
     LocalServer server;
-    HttpClient* client = HttpClient::getInstance();
+    HttpClient* client = nullptr;
 };
 
 TEST_F(HttpClientTest, PostSendsJsonAndHeadersAndRepliesOnceOnTheMainThread) {

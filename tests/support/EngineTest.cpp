@@ -6,11 +6,34 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/HttpClient.h"
 #include "engine/UserDefault.h"
+#include "velk/AsyncUnzip.h"
+#include "velk/GameConfig.h"
+#include "velk/RODUZIVO.h"
+#include "velk/SoundPlayer.h"
+#include "velk/SpineCache.h"
+#include "velk/StandInStore.h"
+#include "velk/VelkDevice.h"
 
 namespace testing_support {
 
+namespace {
+// Process-wide services a test may have used; workers stop before the director they post to goes.
+void resetServices() {
+    engine::HttpClient::resetInstance();
+    velk::AsyncUnzip::resetInstance();
+    velk::SpineCache::resetInstance();
+    velk::SoundPlayer::resetInstance();
+    velk::StandInStore::reset();
+    velk::RODUZIVO::reset();
+    velk::VelkDevice::reset();
+    velk::GameConfig::reset();
+}
+}  // namespace
+
 void EngineTest::SetUp() {
+    resetServices();
     engine::Director::resetInstance();
     engine::FileUtils::resetInstance();
     engine::UserDefault::resetInstance();
@@ -37,6 +60,7 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     scene.reset();
+    resetServices();
     engine::Director::resetInstance();
     engine::UserDefault::resetInstance();
     engine::FileUtils::resetInstance();
