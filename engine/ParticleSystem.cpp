@@ -1,9 +1,17 @@
 #include "engine/ParticleSystem.h"
 
+#include <SDL2/SDL_image.h>
+#include <openssl/evp.h>
+#include <zlib.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/TextureCache.h"
 #include "engine/ParticleBatchNode.h"
 #include "engine/PropertyList.h"
 #include "engine/Texture2D.h"
@@ -25,6 +33,99 @@ BlendFunc::Factor factorFromGl(int value) {
         case 774: return BlendFunc::Factor::DstColor;
         default: return BlendFunc::Factor::One;
     }
+}
+
+std::optional<std::vector<uint8_t>> decodeBase64(const std::string& text) {
+    std::string clean;
+    for (char ch : text)
+        if (!std::isspace(static_cast<unsigned char>(ch))) clean += ch;
+    if (clean.empty() || clean.size() % 4 != 0) return std::nullopt;
+    std::vector<uint8_t> out(clean.size() / 4 * 3);
+    int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()),
+                            static_cast<int>(clean.size()));
+    if (n < 0) return std::nullopt;
+    // EVP_DecodeBlock counts the padding as zero bytes.
+    size_t pad = clean.size() - clean.find_last_not_of('=') - 1;
+    out.resize(static_cast<size_t>(n) - std::min<size_t>(pad, 2));
+    return out;
+}
+
+// gzip or zlib data (the header tells which); data that is neither comes back as it is.
+std::optional<std::vector<uint8_t>> inflateIfCompressed(const std::vector<uint8_t>& data) {
+    bool gzip = data.size() >= 2 && data[0] == 0x1f && data[1] == 0x8b;
+    bool zlib = data.size() >= 2 && (data[0] & 0x0f) == 8 && ((data[0] << 8) | data[1]) % 31 == 0;
+    if (!gzip && !zlib) return data;
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 32) != Z_OK) return std::nullopt;
+    std::vector<uint8_t> out;
+    uint8_t chunk[16384];
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        stream.next_out = chunk;
+        stream.avail_out = sizeof chunk;
+        rc = inflate(&stream, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) break;
+        out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+        if (rc == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) rc = Z_BUF_ERROR;
+    }
+    inflateEnd(&stream);
+    if (rc != Z_STREAM_END) return std::nullopt;
+    return out;
+}
+
+std::shared_ptr<Texture2D> decodeImage(const std::vector<uint8_t>& bytes, const std::string& key) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return nullptr;
+    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4, pixels.data() + static_cast<size_t>(y) * rgba->w * 4);
+    SDL_UnlockSurface(rgba);
+    auto texture = Texture2D::create(rgba->w, rgba->h, std::move(pixels), key);
+    SDL_FreeSurface(rgba);
+    return texture;
+}
+
+// The file's texture: "textureFileName" beside the file (through the texture cache), else
+// "textureImageData" (base64 of a gzip'd or plain image); nullptr (logged) when neither loads.
+std::shared_ptr<Texture2D> loadParticleTexture(const std::string& plistFile, const std::string& fileName,
+                                           const std::string& imageData) {
+    auto* files = FileUtils::getInstance();
+    auto* director = Director::getInstance();
+    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    if (!fileName.empty()) {
+        // Beside the particle file first, then as a name of its own on the search paths.
+        auto slash = plistFile.find_last_of('/');
+        std::string beside = slash == std::string::npos ? fileName : plistFile.substr(0, slash + 1) + fileName;
+        for (const std::string& name : {beside, fileName}) {
+            if (!files->isFileExist(name)) continue;
+            if (auto texture = cache ? cache->addImage(name) : nullptr) return texture;
+        }
+    }
+    if (!imageData.empty()) {
+        // The embedded image is cached under the file name it claims, so systems share it.
+        std::string key = fileName.empty() ? plistFile + "#textureImageData" : fileName;
+        if (cache)
+            if (auto cached = cache->getTextureForKey(key)) return cached;
+        auto bytes = decodeBase64(imageData);
+        auto image = bytes ? inflateIfCompressed(*bytes) : std::nullopt;
+        auto texture = image ? decodeImage(*image, key) : nullptr;
+        if (!texture) {
+            logError("particle file '", plistFile, "': textureImageData is not a readable image");
+            return nullptr;
+        }
+        if (cache) cache->addTexture(key, texture);
+        return texture;
+    }
+    if (!fileName.empty()) logError("particle file '", plistFile, "': texture '", fileName, "' not found");
+    return nullptr;
 }
 
 Color4F clampColor(Color4F c) {
@@ -112,6 +213,11 @@ bool ParticleSystem::loadFromPropertyList(const std::string& plistFile) {
     m_positionType = positionType == 1 ? PositionType::Relative
                      : positionType == 2 ? PositionType::Grouped
                                          : PositionType::Free;
+    auto text = [&](const char* key) {
+        auto it = d.find(key);
+        return (it != d.end() && it->is_string()) ? it->get<std::string>() : std::string();
+    };
+    m_texture = loadParticleTexture(plistFile, text("textureFileName"), text("textureImageData"));
     return true;
 }
 

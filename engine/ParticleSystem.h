@@ -35,6 +35,8 @@ public:
     /// A system from a particle property-list file (nullptr, logged, when unreadable).
     static std::shared_ptr<ParticleSystem> create(const std::string& plistFile);
     ParticleSystem();
+    /// Sets this system up from a particle file (for subclasses made first); false (logged) when unreadable.
+    bool initWithFile(const std::string& plistFile) { return loadFromPropertyList(plistFile); }
 
     // Emission
     void setTotalParticles(int count);
