@@ -12,6 +12,7 @@
 #include "engine/Texture2D.h"
 #include "engine/Utf8.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/RecordingRenderer.h"
 
 using namespace engine;
 
@@ -50,20 +51,7 @@ PixelBox inkBox(const Texture2D& texture) {
     return findPixels(texture, [](const Color4B& c) { return c.a > 128; });
 }
 
-/// Records what is drawn, for checking the label's quad.
-class RecordingRenderer : public NullRenderer {
-public:
-    struct Draw {
-        const Texture2D* texture;
-        std::vector<Vertex> vertices;
-    };
-    void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
-                       const std::vector<uint16_t>& indices, const BlendFunc& blend) override {
-        draws.push_back({texture, vertices});
-        NullRenderer::drawTriangles(texture, vertices, indices, blend);
-    }
-    std::vector<Draw> draws;
-};
+using testing_support::RecordingRenderer;
 
 class LabelTest : public testing_support::EngineTest {};
 

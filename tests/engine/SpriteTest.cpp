@@ -6,35 +6,13 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/RecordingRenderer.h"
 
 using namespace engine;
 
 namespace {
 
-// Keeps what each frame asked to draw.
-class RecordingRenderer : public NullRenderer {
-public:
-    struct Draw {
-        const Texture2D* texture = nullptr;
-        std::vector<Vertex> vertices;
-        BlendFunc blend;
-        std::string placeholderLabel;  // set for placeholder boxes
-    };
-    void beginFrame(const Color4B& clear) override {
-        NullRenderer::beginFrame(clear);
-        draws.clear();
-    }
-    void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
-                       const std::vector<uint16_t>& indices, const BlendFunc& blend) override {
-        NullRenderer::drawTriangles(texture, vertices, indices, blend);
-        draws.push_back({texture, vertices, blend, ""});
-    }
-    void drawPlaceholder(const Vertex (&corners)[4], const std::string& label) override {
-        NullRenderer::drawPlaceholder(corners, label);
-        draws.push_back({nullptr, std::vector<Vertex>(corners, corners + 4), {}, label});
-    }
-    std::vector<Draw> draws;
-};
+using testing_support::RecordingRenderer;
 
 struct Corners {
     Vec2 bl, br, tl, tr;
@@ -194,7 +172,7 @@ TEST_F(SpriteTest, MissingImageOrFrameIsALabelledPlaceholderLoggedOnce) {
         EXPECT_EQ(log.lines().size(), 1u);
         const auto& draws = drawAlone(sprite);
         ASSERT_EQ(draws.size(), 1u);
-        EXPECT_EQ(draws[0].placeholderLabel, c.label);
+        EXPECT_EQ(draws[0].placeholder, c.label);
         float halfW = c.size.width / 2, halfH = c.size.height / 2;
         EXPECT_EQ(draws[0].vertices[0].position, Vec2(100 - halfW, 50 - halfH));
         EXPECT_EQ(draws[0].vertices[3].position, Vec2(100 + halfW, 50 + halfH));
@@ -257,7 +235,7 @@ TEST_F(SpriteTest, Scale9ShrinksCapsBelowTheirSizeAndReadsRotatedFrames) {
     EXPECT_EQ(log.lines().size(), 1u);
     const auto& draws = drawAlone(missing);
     ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].placeholderLabel, "no_such_panel");
+    EXPECT_EQ(draws[0].placeholder, "no_such_panel");
     EXPECT_EQ(draws[0].vertices[3].position, Vec2(200, 100));
 }
 
