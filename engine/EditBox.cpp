@@ -320,8 +320,12 @@ bool EditBox::isEditing() const { return editing().raw == this; }
 std::shared_ptr<EditBox> EditBox::getEditingBox() { return editing().box.lock(); }
 
 void EditBox::setTextInputHook(std::function<void()> start, std::function<void()> stop) {
-    editing().start = std::move(start);
-    editing().stop = std::move(stop);
+    auto& state = editing();
+    state.start = std::move(start);
+    state.stop = std::move(stop);
+    // The new hook knows nothing yet: whether input is on follows the boxes from now.
+    state.textInputOn = false;
+    if (state.raw) startTextInput();
 }
 
 void EditBox::openKeyboard() {

@@ -158,6 +158,7 @@ public:
     [[nodiscard]] static std::shared_ptr<EditBox> getEditingBox();
     /// `start` runs when editing begins with no box editing, `stop` when editing ends and no
     /// box edits any more (either may be empty). The platform loop starts SDL text input here.
+    /// A hook installed while a box edits is started at once.
     static void setTextInputHook(std::function<void()> start, std::function<void()> stop);
 
     // Children, for tests and styling

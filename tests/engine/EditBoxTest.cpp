@@ -360,3 +360,13 @@ TEST_F(EditBoxTest, TheCaretBlinksAtTheEndOfTheTextWhileEditing) {
     EXPECT_FALSE(caret->isVisible());
     EXPECT_FLOAT_EQ(label->getBoundingBox().getMinX(), 8.f) << "the start shows when not editing";
 }
+
+TEST_F(EditBoxTest, AHookInstalledWhileABoxEditsStartsAtOnce) {
+    auto box = editingBox();
+    Log second;
+    EditBox::setTextInputHook([&] { second.push_back("on"); }, [&] { second.push_back("off"); });
+    EXPECT_EQ(second, (Log{"on"}));
+    box->closeKeyboard();
+    EXPECT_EQ(second, (Log{"on", "off"}));
+    EXPECT_EQ(log, (Log{"box ended"})) << "the old hook is not called any more";
+}
