@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/Director.h"
+#include "engine/EditBox.h"
 #include "engine/ErrorBoundary.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -138,6 +139,7 @@ void Application::pumpEvents() {
 }
 
 void Application::closePlatform() {
+    EditBox::setTextInputHook({}, {});
     // The renderer goes before the window it draws on.
     if (Director* director = Director::instanceIfAlive()) director->setRenderer(nullptr);
     if (m_window) {
@@ -182,6 +184,11 @@ int Application::run(const AppOptions& options, const std::function<void()>& sta
     if (windowed && !openWindow(options)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         windowed = false;
+    }
+    if (windowed) {
+        // SDL starts with text input on; typing is wanted only while an edit box edits.
+        SDL_StopTextInput();
+        EditBox::setTextInputHook([] { SDL_StartTextInput(); }, [] { SDL_StopTextInput(); });
     }
 
     Director* director = Director::getInstance();
