@@ -275,6 +275,7 @@ void ScrollView::setTouchEnabled(bool enabled) {
     if (!enabled) {
         m_touches.clear();
         m_dragging = m_touchMoved = m_pinching = false;
+        if (m_listener) m_listener->setSwallowTouches(false);
     }
 }
 
@@ -319,6 +320,8 @@ bool ScrollView::onTouchBegan(Touch* touch, Event*) {
         m_pinchStartScale = getZoomScale();
         m_pinchCentre = convertToNodeSpace((a + b) / 2);
         for (const auto& [id, location] : m_touches) takeOverTouch(id);
+        // The second finger must not reach the content at all; let go when the pinch ends.
+        m_listener->setSwallowTouches(true);
     }
     return true;
 }
@@ -369,6 +372,7 @@ void ScrollView::endTouch(Touch* touch, bool cancelled) {
     bool recent = Director::getInstance()->getTotalTime() - m_lastMoveTime <= FLING_WINDOW_SEC;
     bool fling = !cancelled && !m_pinching && m_touchMoved && recent && m_velocity.length() >= MIN_FLING_SPEED;
     if (!m_touches.empty()) return;  // the other finger of a pinch is still down
+    m_listener->setSwallowTouches(false);
     m_dragging = false;
     m_touchMoved = false;
     m_pinching = false;
