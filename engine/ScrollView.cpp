@@ -272,11 +272,18 @@ void ScrollView::relocateContainer(bool animated) {
 void ScrollView::setTouchEnabled(bool enabled) {
     m_touchEnabled = enabled;
     if (m_listener) m_listener->setEnabled(enabled);
-    if (!enabled) {
-        m_touches.clear();
-        m_dragging = m_touchMoved = m_pinching = false;
-        if (m_listener) m_listener->setSwallowTouches(false);
-    }
+    if (!enabled) forgetTouches();
+}
+
+void ScrollView::forgetTouches() {
+    m_touches.clear();
+    m_dragging = m_touchMoved = m_pinching = false;
+    if (m_listener) m_listener->setSwallowTouches(false);
+}
+
+void ScrollView::onExit() {
+    Node::onExit();
+    forgetTouches();
 }
 
 bool ScrollView::isInContent(const Node* node) const {

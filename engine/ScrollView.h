@@ -117,6 +117,8 @@ public:
     void setScrollCallback(Callback callback) { m_scrollCallback = std::move(callback); }
     void setZoomCallback(Callback callback) { m_zoomCallback = std::move(callback); }
 
+    /// Forgets the touches that are down: their ends will not reach a view out of the tree.
+    void onExit() override;
     [[nodiscard]] bool acceptsTouchAt(const Vec2& worldPoint) const override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
@@ -159,6 +161,7 @@ private:
     void stepAnimation(float dt);
     void stepDeceleration(float dt);
     void endTouch(Touch* touch, bool cancelled);
+    void forgetTouches();
     /// Cancels the content's claims on touch `id`.
     void takeOverTouch(int id);
     [[nodiscard]] bool isInContent(const Node* node) const;

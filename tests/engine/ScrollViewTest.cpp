@@ -281,3 +281,18 @@ TEST_F(ScrollViewTest, PinchZoomsAboutTheFingersMiddle) {
     advance(1.f);
     EXPECT_FLOAT_EQ(view->getZoomScale(), 2.f);
 }
+
+TEST_F(ScrollViewTest, ATouchLostWhileOutOfTheTreeDoesNotBlockTheNextDrag) {
+    view->setContentOffset({-300, -200});
+    touch(0, {200, 150}, 'b');
+    view->removeFromParent(false);
+    touch(0, {200, 150}, 'e');  // the view hears nothing of this
+    scene->addChild(view);
+
+    auto* events = director->getEventDispatcher();
+    events->handleTouchBegan(1, {200, 150});
+    events->handleTouchMoved(1, {240, 150});
+    EXPECT_TRUE(view->isTouchMoved());
+    expectNear(view->getContentOffset(), {-260, -200});
+    events->handleTouchEnded(1, {240, 150});
+}
