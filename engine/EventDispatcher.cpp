@@ -321,12 +321,20 @@ bool EventDispatcher::handleTouchBegan(int id, const Vec2& designPoint, float pr
     return anyClaimed;
 }
 
-void EventDispatcher::dispatchToClaimers(EventTouch& event, std::vector<TouchListenerPtr> claimers) {
+void EventDispatcher::dispatchToClaimers(EventTouch& event, std::vector<TouchListenerPtr> claimers,
+                                         const int* touchId) {
     {
         DispatchScope scope(m_dispatchDepth);
         for (auto& listener : claimers) {
             if (event.isStopped()) break;
             if (!canHear(*listener)) continue;
+            if (touchId) {
+                auto active = m_touches.find(*touchId);
+                if (active == m_touches.end() ||
+                    std::find(active->second.claimers.begin(), active->second.claimers.end(), listener) ==
+                        active->second.claimers.end())
+                    continue;
+            }
             const EventListenerTouchOneByOne::TouchCallback* callback = nullptr;
             const char* where = "";
             switch (event.getEventCode()) {
@@ -352,7 +360,32 @@ void EventDispatcher::handleTouchMoved(int id, const Vec2& designPoint, float pr
     if (it == m_touches.end()) return;
     it->second.touch->setTouchInfo(designPoint, pressure);
     EventTouch event(EventTouch::EventCode::Moved, it->second.touch.get());
-    dispatchToClaimers(event, it->second.claimers);
+    dispatchToClaimers(event, it->second.claimers, &id);
+}
+
+void EventDispatcher::cancelTouchClaims(int id, const std::function<bool(const EventListener&)>& which) {
+    auto it = m_touches.find(id);
+    if (it == m_touches.end() || !which) return;
+    std::vector<TouchListenerPtr> cancelled;
+    auto& claimers = it->second.claimers;
+    for (auto& listener : claimers)
+        if (which(*listener)) cancelled.push_back(listener);
+    if (cancelled.empty()) return;
+    std::erase_if(claimers, [&](const TouchListenerPtr& l) {
+        return std::find(cancelled.begin(), cancelled.end(), l) != cancelled.end();
+    });
+    EventTouch event(EventTouch::EventCode::Cancelled, it->second.touch.get());
+    {
+        DispatchScope scope(m_dispatchDepth);
+        // Every one of them is told, whatever the others swallow: each must let go of the touch.
+        for (auto& listener : cancelled) {
+            if (!canHear(*listener) || !listener->onTouchCancelled) continue;
+            event.setCurrentTarget(listener->m_node);
+            guardedCall("touch cancelled", [&] { listener->onTouchCancelled(event.getTouch(), &event); });
+            event.setCurrentTarget(nullptr);
+        }
+    }
+    purge();
 }
 
 void EventDispatcher::handleTouchEnded(int id, const Vec2& designPoint, float pressure) {

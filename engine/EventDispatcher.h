@@ -75,6 +75,10 @@ public:
     void handleTouchEnded(int id, const Vec2& designPoint, float pressure = 1.f);
     void handleTouchCancelled(int id, const Vec2& designPoint, float pressure = 1.f);
     void handleKey(KeyCode key, bool pressed);
+    /// Ends touch `id` early for the claimers that `which` picks: each gets onTouchCancelled
+    /// now and hears nothing more of the touch (a scroll view taking over a touch that became
+    /// a drag). The other claimers keep it.
+    void cancelTouchClaims(int id, const std::function<bool(const EventListener&)>& which);
 
     /// Whether touch `id` is down (between began and ended or cancelled).
     [[nodiscard]] bool isTouchActive(int id) const { return m_touches.count(id) != 0; }
@@ -103,7 +107,8 @@ private:
 
     void dispatchTouchEvent(EventTouch& event);
     bool dispatchTouchBegan(EventTouch& event, ActiveTouch& active);
-    void dispatchToClaimers(EventTouch& event, std::vector<TouchListenerPtr> claimers);
+    /// With `touchId`, a claimer dropped from that touch meanwhile (cancelTouchClaims) is skipped.
+    void dispatchToClaimers(EventTouch& event, std::vector<TouchListenerPtr> claimers, const int* touchId = nullptr);
     void callListener(EventListener& listener, Event& event);
     /// Calls `fn` on every registered listener of `node` (and its descendants with `recursive`).
     void forEachListenerOf(Node* node, bool recursive, const std::function<void(EventListener&)>& fn);
