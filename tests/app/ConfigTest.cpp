@@ -2,6 +2,7 @@
 #include "app/config/TalkSpineAudios.h"
 #include "app/config/config.h"
 #include "app/config/consts.h"
+#include "app/config/taskUtils.h"
 #include "engine/Log.h"
 #include "tests/support/EngineTest.h"
 #include "velk/GameConfig.h"
@@ -148,6 +149,122 @@ TEST_F(ConfigTest, AStoryActorMakesItsSoundOnlyTheFirstTime) {
     EXPECT_EQ(TalkSpineAudios::takeTalkSpineAudio(*bird), std::nullopt);
     EXPECT_EQ(bird->getName(), "NoAudio");
     EXPECT_EQ(TalkSpineAudios::getTalkSpineAudio("trumpet2_img")->sound, "beep");
+}
+
+}  // namespace
+
+
+namespace {
+
+class TaskBookTest : public testing_support::EngineTest {
+protected:
+    struct Sent {
+        std::string command;
+        nlohmann::json args;
+        TaskHost::Reply ok;
+    };
+
+    TaskHost host() {
+        TaskHost h;
+        h.topLevel = [this] { return topLevel; };
+        h.getMasterCompleted = [this] { return completed; };
+        h.setMasterCompleted = [this](const std::vector<std::string>& ids) { completed = ids; };
+        h.firstLoginSign = [] { return 1; };
+        h.request = [this](const std::string& command, const nlohmann::json& args, TaskHost::Reply ok,
+                           std::function<void()>) { sent.push_back({command, args, std::move(ok)}); };
+        return h;
+    }
+    static std::vector<std::string> ids(const std::vector<TaskDef>& tasks) {
+        std::vector<std::string> result;
+        for (const auto& task : tasks) result.push_back(task.id);
+        return result;
+    }
+
+    int topLevel = 10;
+    std::vector<std::string> completed;
+    std::vector<Sent> sent;
+};
+
+TEST_F(TaskBookTest, SortTableFollowsEveryChainToItsFirstOpenTaskWithMarksFirst) {
+    completed = {"10000", "20001", "20002"};
+    TaskBook book(host());
+    std::vector<TaskMark> marks = {{"20006", false}, {"99999", false}};
+    const auto sorted = book.sortTable(marks);
+    // 20002 has two next ids: 20006 becomes a chain of its own.
+    EXPECT_EQ(ids(sorted), (std::vector<std::string>{"20006", "10001", "20003", "20004", "20005"}));
+    EXPECT_TRUE(marks[0].flag);
+    EXPECT_FALSE(marks[1].flag);
+    EXPECT_FALSE(book.isDailyStarted());
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(TaskBookTest, ProgressCountsHatchlingsLessWhatCompletedTasksConsumed) {
+    completed = {"10000", "10001", "20001"};
+    TaskBook book(host());
+    EXPECT_EQ(book.gettotalNum().at("10011"), 30);  // levels 1..10 of the hatchling table
+    EXPECT_EQ(book.getCurrentNum().at("10011"), 20);
+    EXPECT_EQ(book.getCurrentNum().at("10012"), 15);
+
+    const auto achieved = book.Achieve();
+    EXPECT_EQ(ids(achieved.sorted), (std::vector<std::string>{"10002", "20002", "20003", "20004"}));
+    EXPECT_TRUE(achieved.done.at("10002"));   // kind "2" is the top level
+    EXPECT_TRUE(achieved.done.at("20004"));   // 20 of 10011 left, 20 needed
+    EXPECT_TRUE(achieved.done.at("20002"));
+    EXPECT_FALSE(achieved.done.at("20003"));  // 1 of 10013, 10 needed
+
+    topLevel = 9;
+    EXPECT_FALSE(book.Achieve().done.at("10002"));
+}
+
+TEST_F(TaskBookTest, DailyTasksStartAfterTheirChainAndComeFromTheServer) {
+    completed = {"10000", "10001", "10002", "20001", "20004", "20002", "20005", "20006"};
+    TaskBook book(host());
+    std::vector<TaskMark> marks;
+    EXPECT_EQ(ids(book.sortTable(marks)), (std::vector<std::string>{"20003"}));
+    EXPECT_TRUE(book.isDailyStarted());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, "task/questList");
+    EXPECT_EQ(sent[0].args.at("n"), 4);  // 5 less the one master task listed
+
+    sent[0].ok(nlohmann::json::parse(R"({"taskList": {"dailyList": {"1": ["30002", "30001"], "2": [30004, 30003]},
+                                                      "dailyFinished": {"2": ["30004"]}},
+                                         "dailyEliminatedList": {"10012": 40, "10050": 1}})"));
+    const auto daily = book.getDailyTask();
+    EXPECT_EQ(ids(daily), (std::vector<std::string>{"30001", "30002", "30003"}));
+    EXPECT_EQ(daily[2].group, "2");
+    EXPECT_EQ(ids(book.sortTable(marks)), (std::vector<std::string>{"20003", "30001", "30002", "30003"}));
+    EXPECT_EQ(sent.size(), 1u);  // a daily list is held: not asked again
+
+    const auto progress = book.dailyAchieve();
+    EXPECT_TRUE(progress.at("30002").done);
+    EXPECT_EQ(progress.at("30002").text, "15/15");  // 40 had, capped at the need
+    EXPECT_DOUBLE_EQ(progress.at("30002").fraction, 1.0);
+    EXPECT_FALSE(progress.at("30003").done);
+    EXPECT_EQ(progress.at("30003").text, "1/3");
+    EXPECT_EQ(progress.at("30001").text, "0/15");
+
+    const auto final = TaskBook::finalSort(daily, {}, progress);
+    EXPECT_EQ(ids(final), (std::vector<std::string>{"30002", "30001", "30003"}));
+
+    book.addDailyFinished("30002", "1");
+    book.addDailyFinished("30004", "1");  // already finished in group 2
+    EXPECT_EQ(ids(book.getDailyTask()), (std::vector<std::string>{"30001", "30003"}));
+}
+
+TEST_F(TaskBookTest, ServerListsAreAskedOnlyWhenThereIsSomethingToAsk) {
+    TaskBook book(host());
+    book.getServerDailyList(0, nullptr, nullptr);
+    EXPECT_TRUE(sent.empty());
+
+    bool done = false;
+    book.getMasterTaskList([&] { done = true; }, nullptr);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, "task/masterList");
+    sent[0].ok(nlohmann::json::parse(R"({"masterList": [10000, "10001"]})"));
+    EXPECT_TRUE(done);
+    EXPECT_EQ(completed, (std::vector<std::string>{"10000", "10001"}));
+    EXPECT_EQ(TaskBook::getSpriteNameById("1279"), "#reward_06.png");
+    EXPECT_EQ(TaskBook::getIconByKind("10050"), "#mission_pig.png");
 }
 
 }  // namespace
