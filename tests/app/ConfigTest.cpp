@@ -1,4 +1,5 @@
 #include "app/config/GardenConfig.h"
+#include "app/config/OneResources.h"
 #include "app/config/TalkSpineAudios.h"
 #include "app/config/config.h"
 #include "app/config/consts.h"
@@ -114,7 +115,7 @@ TEST_F(ConfigTest, EconomyAndThresholds) {
     EXPECT_FLOAT_EQ(REWARD_IMG_ARR().at("1539").scale, 1.f);
 }
 
-TEST_F(ConfigTest, GardenGeometryAgainstWorkedValues) {
+TEST_F(ConfigTest, GardenGeometryAndWorldMapListAgainstWorkedValues) {
     EXPECT_EQ(GardenConfig::tilePosition(0, 0), (engine::Vec2{0, 12262.5f}));
     EXPECT_EQ(GardenConfig::tilePosition(3, 1), (engine::Vec2{315, 12240}));  // odd rows shift half a tile
     EXPECT_EQ(GardenConfig::tilePosition(191, 545), (engine::Vec2{17235, 0}));
@@ -132,6 +133,13 @@ TEST_F(ConfigTest, GardenGeometryAgainstWorkedValues) {
     EXPECT_EQ(GardenConfig::mapBgPosition(13, 17), (engine::Vec2{13384, 3045}));
 
     EXPECT_EQ(GardenConfig::tiledLayerHeight(), 15333.f);
+
+    const auto& world = oneResources();
+    ASSERT_EQ(world.list.size(), 49u + 34u);
+    EXPECT_EQ(world.list[0], world.list[1]);  // forest_01 is listed twice
+    EXPECT_EQ(world.list[29].file, "forest_29.pvr.ccz");
+    EXPECT_EQ(world.list[48].file, "diaoxiang.pvr.ccz");
+    EXPECT_EQ(world.list[49].kind, WorldMapResource::Skeleton);
     EXPECT_EQ(GardenConfig::mapToContainer({100, 200}, 15333.f), (engine::Vec2{3100, 12085}));
 }
 
