@@ -154,7 +154,8 @@ void ActionManager::update(float dt) {
             continue;
         }
         size_t count = element.actions.size();
-        for (size_t i = 0; i < count && !element.removed && !element.paused; ++i) {
+        // A step may stop every action of its node and start new ones: the list can shrink under us.
+        for (size_t i = 0; i < count && i < element.actions.size() && !element.removed && !element.paused; ++i) {
             auto action = element.actions[i];
             if (!action) continue;
             try {
@@ -165,7 +166,8 @@ void ActionManager::update(float dt) {
                     action->stop();
                 }
             } catch (...) {
-                element.actions[i] = nullptr;  // a throwing action would throw every frame
+                // A throwing action would throw every frame. It may have cleared the list first.
+                if (i < element.actions.size() && element.actions[i] == action) element.actions[i] = nullptr;
                 reportCallbackError("action");
             }
         }

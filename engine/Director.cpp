@@ -7,6 +7,8 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -41,7 +43,8 @@ Director::Director()
     : m_scheduler(std::make_unique<Scheduler>()),
       m_actionManager(std::make_unique<ActionManager>()),
       m_eventDispatcher(std::make_unique<EventDispatcher>(*this)),
-      m_renderer(std::make_unique<NullRenderer>()) {
+      m_renderer(std::make_unique<NullRenderer>()),
+      m_textureCache(std::make_unique<TextureCache>(*this)) {
     ActionManager* actions = m_actionManager.get();
     m_scheduler->scheduleUpdate([actions](float dt) { actions->update(dt); }, actions, Scheduler::PRIORITY_SYSTEM,
                                 false);
@@ -56,6 +59,10 @@ Director::~Director() {
     m_nextScene.reset();
     m_runningScene.reset();
     m_sceneStack.clear();
+    // The texture worker posts to the main-thread queue: it stops before the queue goes.
+    m_textureCache.reset();
+    // Frames hold textures of this director's cache; the next director starts without them.
+    SpriteFrameCache::resetInstance();
     m_mainThreadQueue.clear();
     g_alive = false;
     m_eventDispatcher.reset();

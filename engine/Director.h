@@ -25,6 +25,7 @@ class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
+class TextureCache;
 
 class Director {
 public:
@@ -48,6 +49,7 @@ public:
     [[nodiscard]] ActionManager* getActionManager() const { return m_actionManager.get(); }
     [[nodiscard]] EventDispatcher* getEventDispatcher() const { return m_eventDispatcher.get(); }
     [[nodiscard]] Renderer* getRenderer() const { return m_renderer.get(); }
+    [[nodiscard]] TextureCache* getTextureCache() const { return m_textureCache.get(); }
     /// Replaces the renderer (the null renderer by default).
     void setRenderer(std::unique_ptr<Renderer> renderer);
 
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<EventDispatcher> m_eventDispatcher;
     std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<TextureCache> m_textureCache;
 
     Size m_frameSize{DESIGN_WIDTH, DESIGN_HEIGHT};
     Size m_winSize{DESIGN_WIDTH, DESIGN_HEIGHT};

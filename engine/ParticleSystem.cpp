@@ -115,6 +115,14 @@ bool ParticleSystem::loadFromPropertyList(const std::string& plistFile) {
     return true;
 }
 
+Color4F ParticleSystem::randomColor(const Color4F& base, const Color4F& variance) {
+    float r = base.r + variance.r * randomMinus1To1();
+    float g = base.g + variance.g * randomMinus1To1();
+    float b = base.b + variance.b * randomMinus1To1();
+    float a = base.a + variance.a * randomMinus1To1();
+    return clampColor({r, g, b, a});
+}
+
 float ParticleSystem::randomMinus1To1() {
     return std::uniform_real_distribution<float>(-1.f, 1.f)(m_random);
 }
@@ -135,14 +143,8 @@ void ParticleSystem::addParticle() {
                   m_sourcePosition.y + m_posVar.y * randomMinus1To1()};
     p.origin = emitterOrigin();
 
-    Color4F start = clampColor({m_startColor.r + m_startColorVar.r * randomMinus1To1(),
-                                m_startColor.g + m_startColorVar.g * randomMinus1To1(),
-                                m_startColor.b + m_startColorVar.b * randomMinus1To1(),
-                                m_startColor.a + m_startColorVar.a * randomMinus1To1()});
-    Color4F end = clampColor({m_endColor.r + m_endColorVar.r * randomMinus1To1(),
-                              m_endColor.g + m_endColorVar.g * randomMinus1To1(),
-                              m_endColor.b + m_endColorVar.b * randomMinus1To1(),
-                              m_endColor.a + m_endColorVar.a * randomMinus1To1()});
+    Color4F start = randomColor(m_startColor, m_startColorVar);
+    Color4F end = randomColor(m_endColor, m_endColorVar);
     p.color = start;
     float life = p.timeToLive > 0.f ? p.timeToLive : 1.f;
     p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,

@@ -137,6 +137,7 @@ private:
     bool loadFromPropertyList(const std::string& plistFile);
     void addParticle();
     [[nodiscard]] float randomMinus1To1();
+    [[nodiscard]] Color4F randomColor(const Color4F& base, const Color4F& variance);
     [[nodiscard]] Vec2 emitterOrigin() const;
 
     std::vector<Particle> m_particles;

@@ -1,6 +1,8 @@
 #include "tests/support/EngineTest.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -48,6 +50,14 @@ void EngineTest::advance(float seconds, float frameSec) {
     for (int i = 0; i < frames; ++i) director->step(frameSec);
     float rest = seconds - frames * frameSec;
     if (rest > 1e-7f) director->step(rest);
+}
+
+bool EngineTest::pumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 10000 && !done(); ++i) {
+        director->step(0.f);
+        if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
 }
 
 engine::Node::Ptr EngineTest::find(const std::string& path) const {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,10 @@ protected:
     void advance(float seconds, float frameSec = 1.f / 60.f);
     /// One frame of exactly `dt` seconds.
     void step(float dt) { director->step(dt); }
+    /// Steps zero-length frames until `done` holds, for work on another thread (decoders,
+    /// HTTP, unzip) to post its reply; gives up after about ten seconds of real time.
+    /// The virtual clock does not move.
+    bool pumpUntil(const std::function<bool()>& done);
     /// A node found by a path of names from the running scene ("panel/ok").
     [[nodiscard]] engine::Node::Ptr find(const std::string& path) const;
     /// A file name inside the test's writable folder.

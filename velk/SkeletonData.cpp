@@ -1,0 +1,196 @@
+#include "velk/SkeletonData.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/Log.h"
+
+namespace velk {
+
+// Ordered, so that skins and events keep the file's order.
+using json = nlohmann::ordered_json;
+
+const SkeletonAnimationData* SkeletonData::findAnimation(const std::string& name) const {
+    auto it = animations.find(name);
+    return it == animations.end() ? nullptr : &it->second;
+}
+
+bool SkeletonData::hasSkin(const std::string& name) const {
+    return std::find(skins.begin(), skins.end(), name) != skins.end();
+}
+
+std::string skeletonShortName(const std::string& file) {
+    auto slash = file.find_last_of('/');
+    std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+    auto dot = base.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
+}
+
+namespace {
+
+struct FormatError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+float numberOr(const json& obj, const char* key, float fallback) {
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return fallback;
+    if (!it->is_number()) throw FormatError(std::string("'") + key + "' is not a number");
+    return it->get<float>();
+}
+
+std::string textOr(const json& obj, const char* key, const std::string& fallback) {
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return fallback;
+    if (!it->is_string()) throw FormatError(std::string("'") + key + "' is not a text");
+    return it->get<std::string>();
+}
+
+const json& requireObject(const json& value, const std::string& what) {
+    if (!value.is_object()) throw FormatError(what + " is not an object");
+    return value;
+}
+
+// Every timeline kind keeps its keys as objects with a "time" (absent means 0),
+// however deeply the format nests them; the latest one is the animation's length.
+float latestKeyTime(const json& value) {
+    float latest = 0.f;
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (it.key() == "time" && it->is_number()) latest = std::max(latest, it->get<float>());
+            else if (it->is_structured()) latest = std::max(latest, latestKeyTime(*it));
+        }
+    } else if (value.is_array()) {
+        for (const auto& item : value)
+            if (item.is_structured()) latest = std::max(latest, latestKeyTime(item));
+    }
+    return latest;
+}
+
+void readSkeleton(const json& root, SkeletonData& data) {
+    auto it = root.find("skeleton");
+    if (it == root.end()) return;
+    const json& sk = requireObject(*it, "'skeleton'");
+    if (sk.contains("width") || sk.contains("height")) {
+        data.width = numberOr(sk, "width", 0.f);
+        data.height = numberOr(sk, "height", 0.f);
+        data.x = numberOr(sk, "x", -data.width / 2);
+        data.y = numberOr(sk, "y", 0.f);
+        data.hasBounds = data.width > 0.f && data.height > 0.f;
+    }
+}
+
+void readBonesAndSlots(const json& root, SkeletonData& data) {
+    if (auto it = root.find("bones"); it != root.end()) {
+        if (!it->is_array()) throw FormatError("'bones' is not an array");
+        for (const auto& b : *it) {
+            requireObject(b, "a bone");
+            SkeletonBoneData bone{textOr(b, "name", ""), textOr(b, "parent", "")};
+            if (bone.name.empty()) throw FormatError("a bone has no name");
+            if (!bone.parent.empty() &&
+                std::none_of(data.bones.begin(), data.bones.end(), [&](auto& p) { return p.name == bone.parent; }))
+                throw FormatError("bone '" + bone.name + "' names an unknown parent '" + bone.parent + "'");
+            data.bones.push_back(std::move(bone));
+        }
+    }
+    if (auto it = root.find("slots"); it != root.end()) {
+        if (!it->is_array()) throw FormatError("'slots' is not an array");
+        for (const auto& s : *it) {
+            requireObject(s, "a slot");
+            SkeletonSlotData slot{textOr(s, "name", ""), textOr(s, "bone", ""), textOr(s, "attachment", "")};
+            if (slot.name.empty()) throw FormatError("a slot has no name");
+            if (std::none_of(data.bones.begin(), data.bones.end(), [&](auto& b) { return b.name == slot.bone; }))
+                throw FormatError("slot '" + slot.name + "' names an unknown bone '" + slot.bone + "'");
+            data.slots.push_back(std::move(slot));
+        }
+    }
+}
+
+// Older files keep skins as an object of skin name to attachments, newer ones
+// as an array of {name, attachments}.
+void readSkins(const json& root, SkeletonData& data) {
+    auto it = root.find("skins");
+    if (it == root.end()) return;
+    if (it->is_object()) {
+        for (auto s = it->begin(); s != it->end(); ++s) data.skins.push_back(s.key());
+    } else if (it->is_array()) {
+        for (const auto& s : *it) {
+            requireObject(s, "a skin");
+            std::string name = textOr(s, "name", "");
+            if (name.empty()) throw FormatError("a skin has no name");
+            data.skins.push_back(name);
+        }
+    } else {
+        throw FormatError("'skins' is neither an object nor an array");
+    }
+}
+
+void readEvents(const json& root, SkeletonData& data) {
+    auto it = root.find("events");
+    if (it == root.end()) return;
+    requireObject(*it, "'events'");
+    for (auto e = it->begin(); e != it->end(); ++e) {
+        requireObject(*e, "event '" + e.key() + "'");
+        data.events[e.key()] = SkeletonEventData{e.key(), static_cast<int>(numberOr(*e, "int", 0.f)),
+                                                 numberOr(*e, "float", 0.f), textOr(*e, "string", "")};
+    }
+}
+
+void readAnimations(const json& root, SkeletonData& data) {
+    auto it = root.find("animations");
+    if (it == root.end()) return;
+    requireObject(*it, "'animations'");
+    for (auto a = it->begin(); a != it->end(); ++a) {
+        const json& body = requireObject(*a, "animation '" + a.key() + "'");
+        SkeletonAnimationData anim;
+        anim.name = a.key();
+        anim.duration = latestKeyTime(body);
+        if (auto ev = body.find("events"); ev != body.end()) {
+            if (!ev->is_array()) throw FormatError("events of animation '" + anim.name + "' are not an array");
+            for (const auto& key : *ev) {
+                requireObject(key, "an event key of '" + anim.name + "'");
+                std::string name = textOr(key, "name", "");
+                auto def = data.events.find(name);
+                if (def == data.events.end()) {
+                    engine::logWarning("skeleton ", data.file, ": animation '", anim.name,
+                                       "' keys an unknown event '", name, "'; skipped");
+                    continue;
+                }
+                SkeletonEventKey k;
+                k.time = numberOr(key, "time", 0.f);
+                k.data = def->second;
+                k.data.intValue = static_cast<int>(numberOr(key, "int", static_cast<float>(k.data.intValue)));
+                k.data.floatValue = numberOr(key, "float", k.data.floatValue);
+                k.data.stringValue = textOr(key, "string", k.data.stringValue);
+                anim.events.push_back(std::move(k));
+            }
+            std::stable_sort(anim.events.begin(), anim.events.end(),
+                             [](const auto& l, const auto& r) { return l.time < r.time; });
+        }
+        data.animations[anim.name] = std::move(anim);
+    }
+}
+
+}  // namespace
+
+SkeletonLoadResult parseSkeletonJson(const std::string& text, const std::string& file) {
+    json root = json::parse(text, nullptr, false);
+    if (root.is_discarded()) return {nullptr, "skeleton " + file + ": not valid JSON"};
+    if (!root.is_object()) return {nullptr, "skeleton " + file + ": the top level is not an object"};
+    auto data = std::make_shared<SkeletonData>();
+    data->file = file;
+    data->shortName = skeletonShortName(file);
+    try {
+        readSkeleton(root, *data);
+        readBonesAndSlots(root, *data);
+        readSkins(root, *data);
+        readEvents(root, *data);
+        readAnimations(root, *data);
+    } catch (const std::exception& e) {  // FormatError, or a number out of range for its type
+        return {nullptr, "skeleton " + file + ": " + e.what()};
+    }
+    return {std::move(data), ""};
+}
+
+}  // namespace velk

@@ -1,0 +1,491 @@
+#include "velk/SoundPlayer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <nlohmann/json.hpp>
+
+#include "engine/Director.h"
+#include "engine/ErrorBoundary.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Scheduler.h"
+
+namespace velk {
+
+struct SoundPlayer::Chunk {
+    Mix_Chunk* chunk = nullptr;  // null when silent or undecodable
+    ~Chunk() {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+};
+
+namespace {
+
+constexpr int CHANNELS = 32;
+// Shared with the mixer's thread: how many times each channel has ended, and
+// the serial of the music track that may end next.
+std::array<std::atomic<uint32_t>, CHANNELS> g_channelEnds{};
+std::atomic<uint32_t> g_musicSerial{0};
+
+SoundPlayer* g_player = nullptr;  // the live player; main thread only
+SoundPlayer::Output g_nextOutput = SoundPlayer::Output::Auto;
+
+std::unique_ptr<SoundPlayer>& instanceSlot() {
+    static std::unique_ptr<SoundPlayer> instance;
+    return instance;
+}
+
+void postToMain(std::function<void()> task) {
+    if (auto* director = engine::Director::instanceIfAlive()) director->runOnMainThread(std::move(task));
+}
+
+bool countsAsFile(const std::string& name) { return name.size() > 4; }
+
+}  // namespace
+
+// Called by the mixer on its own thread (also when we halt a channel ourselves).
+extern "C" void velkChannelFinished(int channel) {
+    if (channel < 0 || channel >= CHANNELS) return;
+    uint32_t count = ++g_channelEnds[channel];
+    postToMain([channel, count] {
+        if (g_player) g_player->onChannelEndedForMixer(channel, count);
+    });
+}
+
+extern "C" void velkMusicFinished() {
+    uint32_t serial = g_musicSerial.load();
+    postToMain([serial] {
+        if (g_player) g_player->onMusicEndedForMixer(serial);
+    });
+}
+
+SoundPlayer* SoundPlayer::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot = std::make_unique<SoundPlayer>(g_nextOutput);
+    return slot.get();
+}
+
+void SoundPlayer::resetInstance(Output output) {
+    instanceSlot().reset();
+    g_nextOutput = output;
+}
+
+SoundPlayer::SoundPlayer(Output output) {
+    g_player = this;
+    if (output == Output::Auto) openDevice();
+}
+
+SoundPlayer::~SoundPlayer() {
+    *m_alive = false;
+    if (auto* director = engine::Director::instanceIfAlive()) {
+        director->getScheduler()->unscheduleAllForTarget(&m_musicTimers);
+        director->getScheduler()->unscheduleAllForTarget(&m_effectTimers);
+    }
+    closeDevice();
+    if (g_player == this) g_player = nullptr;
+}
+
+void SoundPlayer::openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        engine::logInfo("sound: no audio device (", SDL_GetError(), "); playing silently");
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        engine::logInfo("sound: cannot open the audio device (", Mix_GetError(), "); playing silently");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(CHANNELS);
+    Mix_ChannelFinished(velkChannelFinished);
+    Mix_HookMusicFinished(velkMusicFinished);
+    m_device = true;
+}
+
+void SoundPlayer::closeDevice() {
+    if (!m_device) return;
+    Mix_ChannelFinished(nullptr);
+    Mix_HookMusicFinished(nullptr);
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (m_mixMusic) Mix_FreeMusic(static_cast<Mix_Music*>(m_mixMusic));
+    m_mixMusic = nullptr;
+    m_chunks.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_device = false;
+}
+
+void SoundPlayer::record(RecordKind kind, const std::string& id, EffectHandle handle, const std::string& file) {
+    m_record.push_back({kind, id, handle, file});
+    while (m_record.size() > MAX_RECORD) m_record.pop_front();
+}
+
+bool SoundPlayer::init(const std::string& configJson, bool muteMusic, bool muteEffects) {
+    bool ok = false;
+    auto root = nlohmann::json::parse(configJson, nullptr, false);
+    if (root.is_discarded() || !root.is_object() || !root.contains("audio") || !root["audio"].is_object()) {
+        engine::logError("sound: audio/config.json is malformed (expected an object with an \"audio\" object); ",
+                         m_table.empty() ? "no sounds known" : "keeping the previous table");
+    } else {
+        std::map<std::string, SoundEntry> table;
+        for (auto it = root["audio"].begin(); it != root["audio"].end(); ++it) {
+            const auto& a = it.value();
+            if (!a.is_array()) {
+                engine::logWarning("sound: entry '", it.key(), "' of audio/config.json is not an array; skipped");
+                continue;
+            }
+            SoundEntry e;
+            e.id = it.key();
+            auto at = [&](size_t i) -> const nlohmann::json* { return i < a.size() ? &a[i] : nullptr; };
+            auto number = [&](size_t i, float fallback) {
+                auto* v = at(i);
+                return v && v->is_number() ? v->get<float>() : fallback;
+            };
+            if (auto* v = at(0); v && v->is_string()) e.music = v->get<std::string>() == "music";
+            e.volume = std::clamp(number(1, 1.f), 0.f, 1.f);
+            if (auto* v = at(2); v && (v->is_boolean() || v->is_number()))
+                e.loop = v->is_boolean() ? v->get<bool>() : v->get<double>() != 0.0;
+            if (auto* v = at(3); v && v->is_string()) e.ambientId = v->get<std::string>();
+            e.lengthSec = std::max(0.f, number(4, 0.f));
+            if (auto* v = at(7)) {
+                std::vector<std::string> names;
+                if (v->is_array()) {
+                    for (const auto& n : *v)
+                        if (n.is_string()) names.push_back(n.get<std::string>());
+                } else if (v->is_string()) {  // one text of names separated by commas
+                    std::string all = v->get<std::string>();
+                    for (size_t start = 0; start <= all.size();) {
+                        size_t comma = std::min(all.find(',', start), all.size());
+                        names.push_back(all.substr(start, comma - start));
+                        start = comma + 1;
+                    }
+                }
+                for (auto& n : names)
+                    if (countsAsFile(n)) e.files.push_back(std::move(n));
+            }
+            table[e.id] = std::move(e);
+        }
+        m_table = std::move(table);
+        ok = true;
+    }
+    setMusicEnbale(!muteMusic);
+    setSFXEnbale(!muteEffects);
+    return ok;
+}
+
+const SoundPlayer::SoundEntry* SoundPlayer::findSound(const std::string& id) const {
+    auto it = m_table.find(id);
+    return it == m_table.end() ? nullptr : &it->second;
+}
+
+size_t SoundPlayer::getSoundFileCount(const std::string& id) const {
+    const auto* e = findSound(id);
+    return e ? e->files.size() : 0;
+}
+
+std::string SoundPlayer::resolve(const std::string& file, const std::string& id) const {
+    auto* files = engine::FileUtils::getInstance();
+    std::string path = files->fullPathForFilename(file);
+    if (path.empty()) path = files->fullPathForFilename("audio/" + file);
+    if (path.empty()) engine::logOnce(engine::LogLevel::Warning, "sound: missing file " + file + " (sound " + id + ")");
+    return path;
+}
+
+void SoundPlayer::scheduleTimer(const void* target, const std::string& key, float delaySec,
+                                std::function<void()> fn) {
+    auto* director = engine::Director::instanceIfAlive();
+    if (!director) return;
+    std::weak_ptr<bool> alive = m_alive;
+    director->getScheduler()->schedule([fn = std::move(fn)](float) { fn(); }, target, 0.f, 0, delaySec, false, key,
+                                       alive);
+}
+
+// ---- music
+
+void SoundPlayer::playBackgroundMusic(const std::string& id, bool ambientAfter) {
+    const auto* entry = findSound(id);
+    if (!entry) {
+        engine::logError("sound: unknown music id '", id, "'");
+        return;
+    }
+    if (id == m_musicWanted && ambientAfter == m_wantedAmbientAfter && isBackgroundMusicPlaying()) return;
+    m_musicWanted = id;
+    m_wantedAmbientAfter = ambientAfter;
+    if (!m_musicEnabled) {
+        haltMusic();
+        record(RecordKind::Refused, id);
+        return;
+    }
+    bool followUp = ambientAfter && findSound(entry->ambientId);
+    if (ambientAfter && !followUp)
+        engine::logWarning("sound: music '", id, "' names no known ambient track; it loops instead");
+    haltMusic();
+    m_onAmbient = false;
+    startMusic(*entry, followUp);
+}
+
+void SoundPlayer::startMusic(const SoundEntry& entry, bool once) {
+    m_musicNow = entry.id;
+    m_musicPaused = false;
+    m_musicSerial = ++g_musicSerial;
+    std::string file = entry.files.empty() ? "" : entry.files.front();
+    std::string path = file.empty() ? "" : resolve(file, entry.id);
+    record(RecordKind::MusicStarted, entry.id, INVALID_HANDLE, file);
+    if (m_device && !path.empty()) {
+        if (auto* music = Mix_LoadMUS(path.c_str())) {
+            m_mixMusic = music;
+            Mix_VolumeMusic(static_cast<int>(entry.volume * MIX_MAX_VOLUME));
+            if (Mix_PlayMusic(music, once ? 1 : -1) == 0) return;
+        }
+        engine::logOnce(engine::LogLevel::Warning, "sound: cannot play " + path + ": " + Mix_GetError());
+    }
+    // Silent: a track heard once ends after its length, on the clock.
+    if (once) {
+        uint32_t serial = m_musicSerial;
+        scheduleTimer(&m_musicTimers, "music", entry.lengthSec, [this, serial] { onMusicEnded(serial); });
+    }
+}
+
+void SoundPlayer::haltMusic() {
+    if (m_musicNow.empty()) return;
+    record(RecordKind::MusicStopped, m_musicNow);
+    if (auto* director = engine::Director::instanceIfAlive())
+        director->getScheduler()->unscheduleAllForTarget(&m_musicTimers);
+    ++g_musicSerial;  // the end report of the halted track matches nothing
+    if (m_device) {
+        Mix_HaltMusic();
+        if (m_mixMusic) Mix_FreeMusic(static_cast<Mix_Music*>(m_mixMusic));
+        m_mixMusic = nullptr;
+    }
+    m_musicNow.clear();
+    m_musicPaused = false;
+    m_onAmbient = false;
+}
+
+void SoundPlayer::onMusicEnded(uint32_t serial) {
+    if (serial != m_musicSerial || m_musicNow.empty() || m_onAmbient) return;
+    const auto* main = findSound(m_musicNow);
+    const auto* ambient = main ? findSound(main->ambientId) : nullptr;
+    if (!ambient) return;
+    record(RecordKind::MusicStopped, m_musicNow);
+    if (m_device && m_mixMusic) {
+        Mix_FreeMusic(static_cast<Mix_Music*>(m_mixMusic));
+        m_mixMusic = nullptr;
+    }
+    m_onAmbient = true;
+    startMusic(*ambient, false);
+}
+
+void SoundPlayer::stopBackgroundMusic() {
+    haltMusic();
+    m_musicWanted.clear();
+}
+
+void SoundPlayer::pauseBackgroundMusic() {
+    if (m_musicNow.empty() || m_musicPaused) return;
+    m_musicPaused = true;
+    if (m_device) Mix_PauseMusic();
+    if (auto* director = engine::Director::instanceIfAlive()) director->getScheduler()->pauseTarget(&m_musicTimers);
+    record(RecordKind::MusicPaused, m_musicNow);
+}
+
+void SoundPlayer::resumeBackgroundMusic() {
+    if (m_musicNow.empty() || !m_musicPaused) return;
+    m_musicPaused = false;
+    if (m_device) Mix_ResumeMusic();
+    if (auto* director = engine::Director::instanceIfAlive()) director->getScheduler()->resumeTarget(&m_musicTimers);
+    record(RecordKind::MusicResumed, m_musicNow);
+}
+
+bool SoundPlayer::isBackgroundMusicPlaying() const { return !m_musicNow.empty() && !m_musicPaused; }
+
+void SoundPlayer::setMusicEnbale(bool enabled) {
+    if (enabled == m_musicEnabled) return;
+    m_musicEnabled = enabled;
+    if (!enabled) {
+        haltMusic();
+    } else if (!m_musicWanted.empty()) {
+        std::string id = m_musicWanted;
+        m_musicWanted.clear();  // so the call below does not take it as already playing
+        playBackgroundMusic(id, m_wantedAmbientAfter);
+    }
+}
+
+// ---- effects
+
+SoundPlayer::Chunk* SoundPlayer::loadChunk(const std::string& path) {
+    auto it = m_chunks.find(path);
+    if (it != m_chunks.end()) return it->second.get();
+    auto chunk = std::make_unique<Chunk>();
+    if (m_device) {
+        chunk->chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk->chunk) engine::logOnce(engine::LogLevel::Warning, "sound: cannot decode " + path + ": " + Mix_GetError());
+    }
+    return m_chunks.emplace(path, std::move(chunk)).first->second.get();
+}
+
+SoundPlayer::EffectHandle SoundPlayer::playEffect(const std::string& id) {
+    const auto* entry = findSound(id);
+    if (!entry) {
+        engine::logError("sound: unknown sound id '", id, "'");
+        return INVALID_HANDLE;
+    }
+    if (!m_effectsEnabled) {
+        record(RecordKind::Refused, id);
+        return INVALID_HANDLE;
+    }
+    EffectHandle handle = m_nextHandle++;
+    Playing playing;
+    playing.id = id;
+    if (!entry->files.empty()) {
+        size_t& turn = m_nextFile[id];
+        playing.file = entry->files[turn % entry->files.size()];
+        ++turn;
+    }
+    std::string path = playing.file.empty() ? "" : resolve(playing.file, id);
+    if (m_device && !path.empty()) {
+        Chunk* chunk = loadChunk(path);
+        for (int ch = 0; chunk->chunk && ch < CHANNELS; ++ch) {
+            if (Mix_Playing(ch)) continue;
+            // Read the end count before playing, so an end that comes at once still matches.
+            playing.endsSeen = g_channelEnds[ch].load();
+            Mix_VolumeChunk(chunk->chunk, static_cast<int>(entry->volume * MIX_MAX_VOLUME));
+            if (Mix_PlayChannel(ch, chunk->chunk, entry->loop ? -1 : 0) == ch) playing.channel = ch;
+            break;
+        }
+        if (playing.channel < 0 && chunk->chunk) engine::logWarning("sound: no free channel for '", id, "'");
+    }
+    record(RecordKind::EffectStarted, id, handle, playing.file);
+    bool heard = playing.channel >= 0;
+    m_effects[handle] = std::move(playing);
+    if (!heard && !entry->loop)
+        scheduleTimer(&m_effectTimers, "effect" + std::to_string(handle), entry->lengthSec,
+                      [this, handle] { finishEffect(handle, false); });
+    return handle;
+}
+
+void SoundPlayer::finishEffect(EffectHandle handle, bool stopped) {
+    auto it = m_effects.find(handle);
+    if (it == m_effects.end()) return;
+    Playing playing = std::move(it->second);
+    m_effects.erase(it);
+    if (auto* director = engine::Director::instanceIfAlive())
+        director->getScheduler()->unschedule("effect" + std::to_string(handle), &m_effectTimers);
+    if (stopped && playing.channel >= 0) Mix_HaltChannel(playing.channel);  // its end report then matches nothing
+    record(stopped ? RecordKind::EffectStopped : RecordKind::EffectFinished, playing.id, handle, playing.file);
+    if (handle == m_listHandle) {
+        m_listHandle = INVALID_HANDLE;
+        playNextInList();
+    }
+}
+
+void SoundPlayer::onChannelEnded(int channel, uint32_t endCount) {
+    for (auto& [handle, playing] : m_effects) {
+        if (playing.channel == channel && playing.endsSeen + 1 == endCount) {
+            finishEffect(handle, false);
+            return;
+        }
+    }
+}
+
+void SoundPlayer::stopEffect(EffectHandle handle) { finishEffect(handle, true); }
+
+void SoundPlayer::pauseAllEffects() {
+    if (m_effectsPaused) return;
+    m_effectsPaused = true;
+    if (m_device) Mix_Pause(-1);
+    if (auto* director = engine::Director::instanceIfAlive()) director->getScheduler()->pauseTarget(&m_effectTimers);
+    record(RecordKind::EffectsPaused, "");
+}
+
+void SoundPlayer::resumeAllEffects() {
+    if (!m_effectsPaused) return;
+    m_effectsPaused = false;
+    if (m_device) Mix_Resume(-1);
+    if (auto* director = engine::Director::instanceIfAlive()) director->getScheduler()->resumeTarget(&m_effectTimers);
+    record(RecordKind::EffectsResumed, "");
+}
+
+void SoundPlayer::stopAllEffects() {
+    m_list.clear();
+    m_listHandle = INVALID_HANDLE;
+    std::vector<EffectHandle> handles;
+    for (const auto& [handle, playing] : m_effects) handles.push_back(handle);
+    for (auto handle : handles) finishEffect(handle, true);
+}
+
+void SoundPlayer::setSFXEnbale(bool enabled) {
+    if (enabled == m_effectsEnabled) return;
+    m_effectsEnabled = enabled;
+    if (!enabled) stopAllEffects();
+}
+
+void SoundPlayer::addSoundIdForList(const std::string& id) {
+    if (!findSound(id)) {
+        engine::logError("sound: unknown sound id '", id, "' for the sound list");
+        return;
+    }
+    if (!m_effectsEnabled) {
+        record(RecordKind::Refused, id);
+        return;
+    }
+    m_list.push_back(id);
+    if (m_listHandle == INVALID_HANDLE) playNextInList();
+}
+
+void SoundPlayer::playNextInList() {
+    while (m_listHandle == INVALID_HANDLE && !m_list.empty()) {
+        std::string id = m_list.front();
+        m_list.pop_front();
+        m_listHandle = playEffect(id);
+    }
+}
+
+void SoundPlayer::preloadEffectForId(const std::string& id, PreloadCallback callback) {
+    const auto* entry = findSound(id);
+    if (!entry) {
+        engine::logError("sound: cannot preload unknown sound id '", id, "'");
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    std::vector<std::string> files = entry->files;
+    bool music = entry->music;
+    // Loads happen in a later step too, so the call returns at once.
+    postToMain([this, alive, id, files, music, callback] {
+        for (const auto& file : files) {
+            if (!alive.lock()) return;
+            std::string path = resolve(file, id);
+            bool loaded = !path.empty();
+            if (loaded && !music) {  // music streams when played
+                Chunk* chunk = loadChunk(path);
+                loaded = !m_device || chunk->chunk != nullptr;
+            }
+            if (loaded) record(RecordKind::EffectLoaded, id, INVALID_HANDLE, file);
+            if (callback) engine::guardedCall("sound preload callback", [&] { callback(loaded); });
+        }
+    });
+}
+
+void SoundPlayer::unloadEffectForId(const std::string& id) {
+    const auto* entry = findSound(id);
+    if (!entry) return;
+    std::vector<EffectHandle> playing;
+    for (const auto& [handle, p] : m_effects)
+        if (p.id == id) playing.push_back(handle);
+    for (auto handle : playing) finishEffect(handle, true);
+    auto* files = engine::FileUtils::getInstance();
+    for (const auto& file : entry->files) {
+        std::string path = files->fullPathForFilename(file);
+        if (path.empty()) path = files->fullPathForFilename("audio/" + file);
+        if (m_chunks.erase(path)) record(RecordKind::EffectUnloaded, id, INVALID_HANDLE, file);
+    }
+}
+
+}  // namespace velk
