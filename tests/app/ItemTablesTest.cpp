@@ -189,7 +189,7 @@ TEST_F(ItemTablesTest, EveryItemTextKeyExistsInTheThreeLanguages) {
     for (int id = 10000; id < 20000; ++id)
         if (const PropRes* res = PropResUtils::entry(id); res && res->kindKey) keys.push_back(*res->kindKey);
     for (const char* lang : {"en", "zh", "zh-t"}) {
-        std::ifstream file(std::string(GAME_SOURCE_DIR) + "/app/language/fragments/config." + lang + ".json");
+        std::ifstream file(std::string(GAME_SOURCE_DIR) + "/app/language/iosSourceFile/" + lang + "/Localizable.json");
         ASSERT_TRUE(file) << lang;
         const auto table = nlohmann::json::parse(file);
         for (const auto& key : keys) {

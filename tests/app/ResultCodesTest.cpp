@@ -59,7 +59,7 @@ TEST(ResultCodesTest, EveryMessageKeyExistsInTheThreeLanguages) {
         keys.push_back(record.tip);
     }
     for (const char* lang : {"en", "zh", "zh-t"}) {
-        std::ifstream file(std::string(GAME_SOURCE_DIR) + "/app/language/fragments/config." + lang + ".json");
+        std::ifstream file(std::string(GAME_SOURCE_DIR) + "/app/language/iosSourceFile/" + lang + "/Localizable.json");
         ASSERT_TRUE(file) << lang;
         const auto table = nlohmann::json::parse(file);
         for (const auto& key : keys) EXPECT_TRUE(table.contains(key)) << lang << ": " << key;

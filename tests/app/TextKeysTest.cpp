@@ -1,7 +1,7 @@
 // Every text key the game looks up must have its text in all three string
 // tables, so that a missing text is found here rather than by a player.
 // Keys come from two places: literal lookups in the sources of app/
-// (getLocalString("...")), and app/language/composedKeys.json for keys built
+// (getLocalString("...") or configText("...")), and app/language/composedKeys.json for keys built
 // at the call site.
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ std::map<std::string, std::string> table(const std::string& language) {
 
 /// Key -> the first source file that looks it up.
 std::map<std::string, std::string> lookedUpKeys() {
-    static const std::regex lookup(R"re(getLocalString\(\s*"((?:[^"\\]|\\.)*)")re");
+    static const std::regex lookup(R"re((?:getLocalString|configText)\(\s*"((?:[^"\\]|\\.)*)")re");
     std::map<std::string, std::string> keys;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ROOT + "/app")) {
         const auto ext = entry.path().extension();
