@@ -1,5 +1,7 @@
 // The game's entry. Until the game's own start-up exists it shows a small
 // scene of engine nodes.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,19 +11,46 @@
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/ClippingNode.h"
 #include "engine/ClippingRectangleNode.h"
 #include "engine/DrawNode.h"
+#include "engine/EditBox.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
+#include "engine/ListView.h"
 #include "engine/ParticleSystem.h"
+#include "engine/ProgressTimer.h"
+#include "engine/RichText.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture2D.h"
 #include "engine/Scene.h"
 #include "engine/SdlInput.h"
 #include "velk/AppGameConfig.h"
 #include "velk/GameConfig.h"
 
 namespace {
+
+// A filled rounded square, for widgets when no art is packaged.
+std::shared_ptr<engine::Texture2D> makeRoundedTexture(int side, const engine::Color4B& color) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4);
+    float radius = side / 3.f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            float dx = std::max({radius - x - 0.5f, x + 0.5f - (side - radius), 0.f});
+            float dy = std::max({radius - y - 0.5f, y + 0.5f - (side - radius), 0.f});
+            float inside = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * side + x) * 4];
+            p[0] = color.r;
+            p[1] = color.g;
+            p[2] = color.b;
+            p[3] = static_cast<uint8_t>(color.a * inside);
+        }
+    return engine::Texture2D::create(side, side, std::move(pixels), "demo-rounded");
+}
 
 void showDemoScene() {
     using namespace engine;
@@ -110,6 +139,67 @@ void showDemoScene() {
     sparks->setBlendFunc(BlendFunc::ADDITIVE);
     sparks->setPosition(visible.width / 2, 150);
     scene->addChild(sparks);
+
+    // A row of widgets: a list in a scroll view, a radial progress, a stencil-clipped
+    // stripe, an edit box and rich text.
+    auto rounded = makeRoundedTexture(48, {250, 240, 220, 255});
+    auto list = ListView::create({220, 200});
+    list->setItemsMargin(6);
+    list->setPosition(40, 200);
+    for (int i = 0; i < 8; ++i) {
+        auto row = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(rounded, {0, 0, 48, 48}),
+                                                      {16, 16, 16, 16});
+        row->setPreferredSize({220, 44});
+        row->setColor(i % 2 ? Color3B(250, 220, 190) : Color3B(220, 240, 200));
+        auto text = Label::createWithTTF("Quest " + std::to_string(i + 1), "fonts/Latinotype-Boldlt.ttf", 20);
+        text->setTextColor({80, 50, 30, 255});
+        text->setPosition(110, 22);
+        row->addChild(text);
+        list->pushBackCustomItem(row);
+    }
+    list->runAction(RepeatForever::create(Sequence::create(
+        {DelayTime::create(1.f), CallFunc::create([raw = list.get()] { raw->scrollToItem(7, {0.5f, 0.5f}, {0.5f, 0.5f}, 1.f); }),
+         DelayTime::create(2.f), CallFunc::create([raw = list.get()] { raw->scrollToItem(0, {0.5f, 0.5f}, {0.5f, 0.5f}, 1.f); }),
+         DelayTime::create(1.f)})));
+    scene->addChild(list);
+
+    auto ring = ProgressTimer::create(Sprite::createWithTexture(makeRoundedTexture(96, {120, 200, 255, 255})));
+    ring->setType(ProgressTimer::Type::Radial);
+    ring->setPosition(360, 300);
+    ring->runAction(RepeatForever::create(ProgressFromTo::create(3.f, 0.f, 100.f)));
+    scene->addChild(ring);
+
+    auto lens = DrawNode::create();
+    lens->drawSolidCircle({0, 0}, 50, 32, Color4F(1, 1, 1, 1));
+    auto clip = ClippingNode::create(lens);
+    clip->setPosition(480, 300);
+    for (int i = 0; i < 8; ++i) {
+        auto stripe = LayerColor::create(i % 2 ? Color4B(240, 120, 150, 255) : Color4B(255, 240, 120, 255), 16, 140);
+        stripe->setPosition(-70.f + i * 16.f, -70.f);
+        clip->addChild(stripe);
+    }
+    clip->runAction(RepeatForever::create(RotateBy::create(6.f, 360.f)));
+    scene->addChild(clip);
+
+    auto nameBox = EditBox::create({260, 44}, Scale9Sprite::createWithSpriteFrame(
+                                                   SpriteFrame::createWithTexture(rounded, {0, 0, 48, 48}), {16, 16, 16, 16}));
+    nameBox->setPlaceHolder("Your gardener's name");
+    nameBox->setFontColor(Color3B(60, 40, 30));
+    nameBox->setPlaceholderFontColor(Color3B(150, 140, 130));
+    nameBox->setMaxLength(12);
+    nameBox->setPosition(visible.width - 200, 240);
+    scene->addChild(nameBox);
+
+    auto story = RichText::createWithXML(
+        "<font color='#FFE38A' size='22'>Stars</font><font size='20'> open the next quest. </font>"
+        "<outline color='#402010' size='2'><font size='20'>Restore the shop!</font></outline>",
+        "fonts/Latinotype-Boldlt.ttf", 20);
+    if (story) {
+        story->ignoreContentAdaptWithSize(false);
+        story->setContentSize({260, 80});
+        story->setPosition(visible.width - 200, 330);
+        scene->addChild(story);
+    }
 
     director->runWithScene(scene);
 }
