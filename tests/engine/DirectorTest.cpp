@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+class DirectorTest : public testing_support::EngineTest {};
+}  // namespace
+
+TEST_F(DirectorTest, TheDesignKeepsItsWidthForAnyWindowShape) {
+    struct Case {
+        Size window;
+        Size visible;
+    };
+    for (const Case& c : {Case{{1334, 750}, {1334, 750}}, Case{{2668, 1500}, {1334, 750}},
+                          Case{{2000, 1000}, {1334, 667}}, Case{{1024, 768}, {1334, 1000.5f}}}) {
+        director->setFrameSize(c.window);
+        EXPECT_FLOAT_EQ(director->getVisibleSize().width, c.visible.width);
+        EXPECT_FLOAT_EQ(director->getVisibleSize().height, c.visible.height) << c.window.width << "x" << c.window.height;
+        EXPECT_EQ(director->getVisibleOrigin(), Vec2(0, 0));
+    }
+    // window pixels (origin top left) to design points (origin bottom left)
+    director->setFrameSize({2000, 1000});
+    EXPECT_TRUE(director->convertToGL({0, 1000}).fuzzyEquals({0, 0}));
+    EXPECT_TRUE(director->convertToGL({1000, 0}).fuzzyEquals({667, 667}));
+}
+
+TEST_F(DirectorTest, ReplacedSceneTakesOverAtTheEndOfTheStepAndTheOldOneStops) {
+    auto old = director->getRunningScene();
+    auto mover = Node::create();
+    old->addChild(mover);
+    mover->runAction(MoveBy::create(10.f, {100, 0}));
+    auto next = Scene::create();
+    director->replaceScene(next);
+    EXPECT_EQ(director->getRunningScene(), old);
+    step(0.5f);
+    EXPECT_EQ(director->getRunningScene(), next);
+    EXPECT_FALSE(old->isRunning());
+    EXPECT_TRUE(next->isRunning());
+    float x = mover->getPositionX();
+    step(1.f);
+    EXPECT_EQ(mover->getPositionX(), x);  // the old scene's actions were cleaned up
+    EXPECT_EQ(mover->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(DirectorTest, PushedScenePausesTheOneBelowUntilPopped) {
+    auto below = director->getRunningScene();
+    int ticks = 0;
+    below->schedule([&](float) { ++ticks; }, 0.f, "tick");
+    auto top = Scene::create();
+    director->pushScene(top);
+    step(0.1f);  // the push happens at the end of this step
+    EXPECT_EQ(director->getRunningScene(), top);
+    int before = ticks;
+    step(0.1f);
+    EXPECT_EQ(ticks, before);
+    director->popScene();
+    step(0.1f);
+    EXPECT_EQ(director->getRunningScene(), below);
+    step(0.1f);
+    EXPECT_GT(ticks, before);
+}
