@@ -36,6 +36,20 @@ FileUtils* FileUtils::getInstance() {
 
 void FileUtils::resetInstance() { instanceSlot().reset(); }
 
+bool FileUtils::isPlainRelativePath(const std::string& name, bool allowFolder) {
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
+    if (name.size() >= 2 && name[1] == ':') return false;  // a drive letter
+    if (!allowFolder && name.back() == '/') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string FileUtils::withSlash(const std::string& path) {
     if (path.empty() || path.back() == '/') return path;
     return path + "/";

@@ -30,6 +30,10 @@ public:
     [[nodiscard]] bool isFileExist(const std::string& name) const;
     [[nodiscard]] bool isDirectoryExist(const std::string& name) const;
     [[nodiscard]] static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+    /// Whether a name from outside (an archive entry, a server record) stays inside the folder
+    /// it is joined to: not empty, not absolute, no backslash or drive letter, no ".." part.
+    /// A trailing '/' (a folder) is allowed only with `allowFolder`.
+    [[nodiscard]] static bool isPlainRelativePath(const std::string& name, bool allowFolder = false);
 
     // Writable folder (with a trailing '/'); created on first use.
     [[nodiscard]] std::string getWritablePath() const;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <random>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "velk/RandomUtils.h"
 
 namespace velk {
 
@@ -23,16 +23,13 @@ bool isPlainId(const std::string& id) {
 // A random version-4 style id. std::random_device, not the clock: two devices
 // started in the same second must not share an id.
 std::string generateDeviceId() {
-    std::random_device device;
-    std::uniform_int_distribution<int> nibble(0, 15);
-    static const char* hex = "0123456789abcdef";
+    std::string digits = RandomUtils::unpredictableHex(32);
+    digits[12] = '4';                                          // the version digit
+    digits[16] = "89ab"[std::stoi(digits.substr(16, 1), nullptr, 16) & 3];  // the variant digit
     std::string id;
     for (int i = 0; i < 32; ++i) {
-        int v = nibble(device);
-        if (i == 12) v = 4;
-        if (i == 16) v = 8 + (v & 3);
         if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
-        id += hex[v];
+        id += digits[static_cast<size_t>(i)];
     }
     return id;
 }

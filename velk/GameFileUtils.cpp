@@ -18,17 +18,7 @@ std::string pathFor(const std::string& name, const char* caller) {
 }
 }  // namespace
 
-bool GameFileUtils::isPlainRelativeName(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos || name.back() == '/') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
+bool GameFileUtils::isPlainRelativeName(const std::string& name) { return engine::FileUtils::isPlainRelativePath(name); }
 
 bool GameFileUtils::saveFile(const std::string& text, const std::string& name) {
     std::string path = pathFor(name, "saveFile");

@@ -1,6 +1,5 @@
 #include "velk/RODUZIVO.h"
 
-#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +7,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "velk/GameConfig.h"
+#include "velk/RandomUtils.h"
 
 namespace velk {
 
@@ -30,15 +30,6 @@ struct SdkState {
 SdkState& state() {
     static SdkState instance;
     return instance;
-}
-
-std::string randomHex(int digits) {
-    std::random_device device;
-    std::uniform_int_distribution<int> nibble(0, 15);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (int i = 0; i < digits; ++i) out += hex[nibble(device)];
-    return out;
 }
 
 void post(std::function<void()> task) {
@@ -79,7 +70,7 @@ const nlohmann::json* findAccount(const std::string& uid) {
 nlohmann::json useAccount(std::string uid) {
     ensureLoaded();
     SdkState& s = state();
-    if (uid.empty()) uid = "rz" + randomHex(16);
+    if (uid.empty()) uid = "rz" + RandomUtils::unpredictableHex(16);
     const nlohmann::json* found = findAccount(uid);
     nlohmann::json account;
     if (found) {
@@ -100,7 +91,7 @@ nlohmann::json useAccount(std::string uid) {
 void connect(const nlohmann::json& account) {
     SdkState& s = state();
     s.connectedUid = account["uid"].get<std::string>();
-    s.token = randomHex(32);
+    s.token = RandomUtils::unpredictableHex(32);
     engine::logInfo("publisher SDK: signed in as ", s.connectedUid);
 }
 

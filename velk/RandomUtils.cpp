@@ -28,4 +28,13 @@ float RandomUtils::randomFloat(float low, float high) {
     return r < high ? r : low;  // float rounding can reach the open end
 }
 
+std::string RandomUtils::unpredictableHex(int digits) {
+    std::random_device device;
+    std::uniform_int_distribution<int> nibble(0, 15);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < digits; ++i) out += hex[nibble(device)];
+    return out;
+}
+
 }  // namespace velk

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace velk {
@@ -32,6 +33,10 @@ public:
         if (items.empty()) throw std::out_of_range("RandomUtils::pick: no items");
         return items[static_cast<size_t>(randomInt(0, static_cast<int>(items.size()) - 1))];
     }
+
+    /// `digits` lowercase hexadecimal digits from the system's entropy source, never from the
+    /// seeded generator: ids and tokens must differ between devices and runs.
+    [[nodiscard]] static std::string unpredictableHex(int digits);
 
 private:
     RandomUtils();

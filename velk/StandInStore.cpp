@@ -2,26 +2,17 @@
 
 #include <openssl/evp.h>
 
-#include <random>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "velk/RandomUtils.h"
 
 namespace velk {
 
 namespace {
 
 constexpr const char* STATE_FILE = "standin_store.json";
-
-std::string randomHex(int digits) {
-    std::random_device device;
-    std::uniform_int_distribution<int> nibble(0, 15);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (int i = 0; i < digits; ++i) out += hex[nibble(device)];
-    return out;
-}
 
 // The stand-in's "signature" is the SHA-256 of the purchase data: a verifier
 // can recompute it, and a record whose data was altered no longer matches.
@@ -110,11 +101,11 @@ void StandInStore::deliver(const ResultCallback& callback, int code, const std::
 
 nlohmann::json StandInStore::makeRecord(const std::string& productId, const std::string& payload) {
     // The counter keeps ids apart within this folder, the random part across folders.
-    std::string orderId = "SI." + std::to_string(m_nextOrder++) + "-" + randomHex(12);
+    std::string orderId = "SI." + std::to_string(m_nextOrder++) + "-" + RandomUtils::unpredictableHex(12);
     nlohmann::json data = {{"developerPayload", payload},
                            {"productId", productId},
                            {"orderId", orderId},
-                           {"purchaseToken", randomHex(32)}};
+                           {"purchaseToken", RandomUtils::unpredictableHex(32)}};
     return {{"orderId", orderId},
             {"productId", productId},
             {"itemType", "inapp"},

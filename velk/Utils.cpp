@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -87,18 +88,7 @@ bool extractCurrent(unzFile zip, const fs::path& target, const std::string& arch
 }
 }  // namespace
 
-bool Utils::isSafeEntryName(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
-    if (name.size() >= 2 && name[1] == ':') return false;  // a drive letter
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
+bool Utils::isSafeEntryName(const std::string& name) { return engine::FileUtils::isPlainRelativePath(name, true); }
 
 bool Utils::unzipToDirectory(const std::string& archive, const std::string& folder) {
     return unzipToDirectory(archive, folder, nullptr);

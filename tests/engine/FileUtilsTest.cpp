@@ -34,3 +34,16 @@ TEST_F(FileUtilsTest, FoldersAndAtomicWrites) {
     EXPECT_TRUE(files->removeDirectory(writable("d")));
     EXPECT_FALSE(files->isDirectoryExist(writable("d")));
 }
+
+TEST_F(FileUtilsTest, OnlyPlainRelativeNamesStayInsideTheirFolder) {
+    struct Case {
+        const char* name;
+        bool allowFolder;
+        bool plain;
+    };
+    for (const Case& c : {Case{"a/b.txt", false, true}, Case{"a..b/c", false, true}, Case{"../x", false, false},
+                          Case{"a/../../x", false, false}, Case{"a/..", false, false}, Case{"/etc/passwd", false, false},
+                          Case{"a\\b", false, false}, Case{"C:/x", false, false}, Case{"", false, false},
+                          Case{"dir/", false, false}, Case{"dir/", true, true}})
+        EXPECT_EQ(FileUtils::isPlainRelativePath(c.name, c.allowFolder), c.plain) << c.name;
+}
