@@ -63,6 +63,8 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.isEnablePlimm", Type::Bool, "false"},
         {"switches.initResVersion", Type::Text, "1"},
         {"switches.initMapVersion", Type::Text, "1"},
+        {"debug.isNoServerDebug", Type::Bool, "false"},
+        {"debug.isOpenHouseDebug", Type::Bool, "false"},
     };
     return table;
 }

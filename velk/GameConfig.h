@@ -29,6 +29,8 @@
 //   switches.isEnablePlimm       read into the configuration table only, false
 //   switches.initResVersion      the build's initial asset version, "1"
 //   switches.initMapVersion      the build's initial map version, "1"
+//   debug.isNoServerDebug        no-server mode: no game-server or cloud requests, false
+//   debug.isOpenHouseDebug       house debug mode (development builds only), false
 #pragma once
 
 #include <map>
