@@ -138,7 +138,10 @@ void LoadingScene::onCurtainShown(const std::string& name, const engine::Value& 
     }
     SchedulerManager::getInstance()->allStop();
     registerListener();
-    engine::Director::getInstance()->replaceScene(std::static_pointer_cast<LoadingScene>(shared_from_this()));
+    // After a failed build the switcher is still the running scene: it is not replaced by itself.
+    auto* director = engine::Director::getInstance();
+    if (director->getRunningScene().get() != this)
+        director->replaceScene(std::static_pointer_cast<LoadingScene>(shared_from_this()));
 
     m_currentScene = name;
     playerRecord().setCurrentScene(name);
@@ -163,6 +166,7 @@ void LoadingScene::onCurtainShown(const std::string& name, const engine::Value& 
 }
 
 void LoadingScene::startLoading() {
+    m_loading = true;
     unload(m_unloadTable);
     unload(m_extraUnload);
     checkUnloadGardenBg();
@@ -179,6 +183,7 @@ void LoadingScene::startLoading() {
 }
 
 void LoadingScene::buildNextScene() {
+    m_loading = false;
     setPixelFormat(engine::PixelFormat::RGBA8888);
     std::shared_ptr<engine::Scene> next;
     const bool built = engine::guardedCall("building scene " + m_currentScene, [&] {

@@ -91,6 +91,8 @@ public:
     [[nodiscard]] const ResourceList& getUnloadTable() const { return m_unloadTable; }
     [[nodiscard]] const ResourceList& getExtraUnload() const { return m_extraUnload; }
     [[nodiscard]] const LevelElementResources& getCurEleRes() const { return m_curEleRes; }
+    /// True from the start of a switch's loads until the next scene is built.
+    [[nodiscard]] bool isLoading() const { return m_loading; }
 
     LoadingScene();
     void onExit() override;
@@ -116,6 +118,7 @@ private:
     ResourceList m_keepTable;
     ResourceList m_extraUnload;
     std::shared_ptr<engine::EventListenerTouchOneByOne> m_listener;
+    bool m_loading = false;
 };
 
 }  // namespace app
