@@ -262,3 +262,22 @@ TEST_F(AdministrateFrameTest, ClearForgetsWithoutTouchingNodes) {
 }
 
 }  // namespace
+
+#include "app/uiMgr.h"
+#include "engine/Label.h"
+
+namespace {
+
+TEST(UiMgrTest, ButtonOutlinesByNameOrColour) {
+    auto label = engine::Label::create();
+    app::uiMgr::addBtnTextOutLine(label, std::string("green"));
+    EXPECT_EQ(label->getAdditionalKerning(), -2.f);
+    EXPECT_EQ(label->getOutlineSize(), 3);
+    EXPECT_EQ(label->getOutlineColor(), (engine::Color4B{25, 157, 7, 255}));
+    app::uiMgr::addBtnTextOutLine(label, engine::Color4B{1, 2, 3, 4});
+    EXPECT_EQ(label->getOutlineColor(), (engine::Color4B{1, 2, 3, 4}));
+    app::uiMgr::addBtnTextOutLine(nullptr, std::string("red"));  // nothing without a label
+    EXPECT_EQ(app::uiMgr::addFigureImage(nullptr, "#figure.png", {1, 2}), nullptr);
+}
+
+}  // namespace
