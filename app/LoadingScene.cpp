@@ -1,0 +1,481 @@
+#include "app/LoadingScene.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AdministrateFrame.h"
+#include "app/LoadingLayer.h"
+#include "app/ModuleRegistry.h"
+#include "app/SceneRecord.h"
+#include "app/config/config.h"
+#include "app/config/gardenBuildResources.h"
+#include "app/mapscene/SchedulerManager.h"
+#include "app/utils/utils_garden.h"
+#include "engine/ActionInstant.h"
+#include "engine/Director.h"
+#include "engine/ErrorBoundary.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
+#include "velk/SoundPlayer.h"
+#include "velk/SpineCache.h"
+
+namespace app {
+
+namespace {
+
+struct SwitcherState {
+    std::shared_ptr<LoadingScene> instance;
+    std::map<std::string, SceneProfile> profileOverride;
+    std::shared_ptr<GuideVoiceLink> guides;
+};
+
+SwitcherState& switcher() {
+    static SwitcherState s;
+    return s;
+}
+
+void setPixelFormat(engine::PixelFormat format) { engine::Texture2D::setDefaultPixelFormat(format); }
+
+}  // namespace
+
+// One load call: reports are counted until the expected number is reached, then `done` runs once.
+struct LoadingScene::Batch {
+    int expected = 0;
+    int reported = 0;
+    Callback done;
+    bool fired = false;
+
+    void report() {
+        ++reported;
+        if (!fired && reported >= expected) {
+            fired = true;
+            Callback cb = std::move(done);
+            if (cb) engine::guardedCall("LoadingScene load completion", cb);
+        }
+    }
+};
+
+LoadingScene::LoadingScene() { setName("LoadingScene"); }
+
+std::shared_ptr<LoadingScene> LoadingScene::getInstance() {
+    auto& s = switcher();
+    if (!s.instance) s.instance = std::make_shared<LoadingScene>();
+    s.instance->registerListener();
+    return s.instance;
+}
+
+void LoadingScene::resetForTests() {
+    auto& s = switcher();
+    if (s.instance && s.instance->m_listener)
+        if (auto* director = engine::Director::instanceIfAlive())
+            director->getEventDispatcher()->removeEventListener(s.instance->m_listener);
+    s = SwitcherState{};
+}
+
+void LoadingScene::setSceneProfiles(std::map<std::string, SceneProfile> profiles) {
+    switcher().profileOverride = std::move(profiles);
+}
+
+void LoadingScene::setGuideVoices(std::shared_ptr<GuideVoiceLink> guides) { switcher().guides = std::move(guides); }
+
+const SceneProfile* LoadingScene::profileOf(const std::string& name) {
+    const auto& table = switcher().profileOverride.empty() ? sceneResourceProfiles() : switcher().profileOverride;
+    auto it = table.find(name);
+    if (it == table.end()) {
+        engine::logError("LoadingScene: no resource profile for ", name);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void LoadingScene::registerListener() {
+    if (m_listener) return;
+    m_listener = engine::EventListenerTouchOneByOne::create();
+    m_listener->setSwallowTouches(true);
+    m_listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_listener, this);
+}
+
+void LoadingScene::onExit() {
+    engine::Scene::onExit();
+    if (m_listener)
+        if (auto* director = engine::Director::instanceIfAlive())
+            director->getEventDispatcher()->removeEventListener(m_listener);
+    m_listener = nullptr;
+}
+
+void LoadingScene::replaceScene(const std::string& name, const engine::Value& args) {
+    auto curtain = LoadingLayer::current();
+    if (curtain && curtain->getParent()) {
+        engine::logDebug("LoadingScene: a switch is under way, ", name, " ignored");
+        return;
+    }
+    auto* director = engine::Director::getInstance();
+    auto running = director->getRunningScene();
+    engine::Value param = engine::Value::table();
+    param.set("name", name == BATTLE_SCENE ? "BattleScene" : "OtherScene");
+    curtain = LoadingLayer::getInstance(param);
+    if (running) running->addChild(curtain, LoadingLayer::Z_ON_LEAVING_SCENE);
+
+    std::weak_ptr<LoadingScene> weakSelf = std::static_pointer_cast<LoadingScene>(shared_from_this());
+    curtain->onBegin([weakSelf, name, args] {
+        if (auto self = weakSelf.lock()) self->onCurtainShown(name, args);
+    });
+}
+
+void LoadingScene::onCurtainShown(const std::string& name, const engine::Value& args) {
+    AdministrateFrame::getInstance()->clear();
+    auto curtain = LoadingLayer::current();
+    if (curtain) {
+        curtain->onLoop();
+        curtain->removeFromParent();  // with clean-up: the bar stops where it stands
+        addChild(curtain);
+    }
+    SchedulerManager::getInstance()->allStop();
+    registerListener();
+    // After a failed build the switcher is still the running scene: it is not replaced by itself.
+    auto* director = engine::Director::getInstance();
+    if (director->getRunningScene().get() != this)
+        director->replaceScene(std::static_pointer_cast<LoadingScene>(shared_from_this()));
+
+    m_currentScene = name;
+    playerRecord().setCurrentScene(name);
+    m_args = args;
+
+    if (m_lastScene == BATTLE_SCENE)
+        m_lastEleRes = m_curEleRes;
+    else
+        m_lastEleRes = {};
+    if (name == BATTLE_SCENE) {
+        const engine::Value level = args.get(1.0);  // a copy
+        m_curEleRes = getElementResource(level).value_or(LevelElementResources{});
+    } else {
+        m_curEleRes = {};
+    }
+    getLoadingProfiles(args);
+
+    std::weak_ptr<LoadingScene> weakSelf = std::static_pointer_cast<LoadingScene>(shared_from_this());
+    runAction(engine::CallFunc::create([weakSelf] {
+        if (auto self = weakSelf.lock()) self->startLoading();
+    }));
+}
+
+void LoadingScene::startLoading() {
+    m_loading = true;
+    unload(m_unloadTable);
+    unload(m_extraUnload);
+    checkUnloadGardenBg();
+    setPixelFormat(engine::PixelFormat::RGBA8888);
+    std::weak_ptr<LoadingScene> weakSelf = std::static_pointer_cast<LoadingScene>(shared_from_this());
+    loadRGBA8888(m_loadTable8888, [weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        setPixelFormat(engine::PixelFormat::RGBA4444);
+        self->load(self->m_loadTable, [weakSelf] {
+            if (auto again = weakSelf.lock()) again->buildNextScene();
+        });
+    });
+}
+
+void LoadingScene::buildNextScene() {
+    m_loading = false;
+    setPixelFormat(engine::PixelFormat::RGBA8888);
+    std::shared_ptr<engine::Scene> next;
+    const bool built = engine::guardedCall("building scene " + m_currentScene, [&] {
+        next = ModuleRegistry::getInstance().createScene(m_currentScene, m_args);
+    });
+    if (!next) {
+        if (built) engine::logError("LoadingScene: scene ", m_currentScene, " could not be built");
+        // Nothing will take the curtain over: finish it here so that the game can switch again.
+        if (auto curtain = LoadingLayer::current(); curtain && curtain->getParent() == this) curtain->onEnd(nullptr);
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(next);
+}
+
+void LoadingScene::getLoadingProfiles(const engine::Value& args) {
+    (void)args;
+    m_loadTable.clear();
+    m_loadTable8888.clear();
+    m_unloadTable.clear();
+    m_keepTable.clear();
+    m_extraUnload.clear();
+
+    if (const auto* last = profileOf(m_lastScene)) {
+        m_unloadTable = last->load;
+        m_unloadTable.insert(m_unloadTable.end(), last->loadRGBA8888.begin(), last->loadRGBA8888.end());
+        m_keepTable = last->keep;
+        m_extraUnload = last->extraUnload;
+    }
+    playerRecord().setLastScene(m_lastScene);
+    if (const auto* next = profileOf(m_currentScene)) {
+        m_loadTable = next->load;
+        m_loadTable8888 = next->loadRGBA8888;
+    }
+
+    if (gameState().IsOpenCompressETC) {
+        if (m_currentScene == GARDEN_SCENE) {
+            initGardenManage();
+            auto build = getGardenBuildInfo();
+            m_loadTable8888.insert(m_loadTable8888.end(), build.begin(), build.end());
+        } else if (m_lastScene == GARDEN_SCENE) {
+            auto build = getGardenBuildInfo();
+            m_unloadTable.insert(m_unloadTable.end(), build.begin(), build.end());
+        }
+    }
+
+    if (m_currentScene == BATTLE_SCENE) {
+        m_loadTable.insert(m_loadTable.end(), m_curEleRes.effect.begin(), m_curEleRes.effect.end());
+        for (const auto& id : m_curEleRes.sound) m_loadTable.push_back(ResourceEntry::sound(id));
+        m_loadTable8888.insert(m_loadTable8888.end(), m_curEleRes.rgba8888.begin(), m_curEleRes.rgba8888.end());
+    }
+    if (m_lastScene == BATTLE_SCENE) {
+        m_unloadTable.insert(m_unloadTable.end(), m_lastEleRes.effect.begin(), m_lastEleRes.effect.end());
+        for (const auto& id : m_lastEleRes.sound) m_unloadTable.push_back(ResourceEntry::sound(id));
+        m_unloadTable.insert(m_unloadTable.end(), m_lastEleRes.rgba8888.begin(), m_lastEleRes.rgba8888.end());
+    }
+
+    if (!m_keepTable.empty()) {
+        for (size_t i = m_unloadTable.size(); i-- > 0;) {
+            const bool kept = std::any_of(m_keepTable.begin(), m_keepTable.end(),
+                                          [&](const ResourceEntry& k) { return tabEqual(k, m_unloadTable[i]); });
+            if (kept) m_unloadTable.erase(m_unloadTable.begin() + static_cast<long>(i));
+        }
+    }
+    m_lastScene = m_currentScene;
+}
+
+int LoadingScene::getSoundFileCount(const std::string& id) {
+    if (id.empty()) return 0;
+    static std::string cachedText;
+    static nlohmann::json cached;
+    auto text = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json");
+    if (!text) return 0;
+    if (*text != cachedText) {
+        cached = nlohmann::json::parse(*text, nullptr, false);
+        cachedText = *text;
+    }
+    if (!cached.is_object()) return 0;
+    auto audio = cached.find("audio");
+    if (audio == cached.end() || !audio->is_object()) return 0;
+    auto row = audio->find(id);
+    if (row == audio->end() || !row->is_array() || row->size() < 8 || !(*row)[7].is_array()) return 0;
+    int count = 0;
+    for (const auto& file : (*row)[7])
+        if (file.is_string() && file.get<std::string>().size() > 4) ++count;
+    return count;
+}
+
+int LoadingScene::getLoadTableLength(const ResourceList& list) {
+    int total = 0;
+    for (const auto& entry : list) total += entry.kind == 3 ? getSoundFileCount(entry.arg(0)) : 1;
+    return total;
+}
+
+void LoadingScene::dispatch(const ResourceList& list, bool allowSound, const std::shared_ptr<Batch>& batch) {
+    auto* textures = engine::Director::getInstance()->getTextureCache();
+    for (const auto& entry : list) {
+        switch (entry.kind) {
+            case 0:
+                textures->addImageAsync(entry.arg(0), [batch](std::shared_ptr<engine::Texture2D>) { batch->report(); });
+                break;
+            case 1: {
+                const std::string plist = entry.arg(0);
+                textures->addImageAsync(entry.arg(1), [batch, plist](std::shared_ptr<engine::Texture2D> texture) {
+                    if (texture)
+                        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist, texture);
+                    else
+                        engine::logError("LoadingScene: sheet ", plist, " has no texture");
+                    batch->report();
+                });
+                break;
+            }
+            case 2:
+                velk::SpineCache::getInstance()->loadSpineAsync(entry.arg(0), entry.arg(1), entry.arg(2),
+                                                                [batch](bool) { batch->report(); });
+                break;
+            case 3: {
+                if (!allowSound) {
+                    engine::logError("LoadingScene: a sound entry cannot load in the 32-bit list: ", entry.arg(0));
+                    batch->report();
+                    break;
+                }
+                const std::string id = entry.arg(0);
+                if (id.empty()) {
+                    engine::logError("ERR:loadSound...");
+                    break;
+                }
+                const int owed = getSoundFileCount(id);
+                if (owed == 0) break;
+                auto* player = velk::SoundPlayer::getInstance();
+                const int answers = static_cast<int>(player->getSoundFileCount(id));
+                if (answers == 0) {
+                    // The player does not know the id and would never answer: settle its files now.
+                    engine::logError("LoadingScene: sound ", id, " is unknown to the sound player");
+                    for (int i = 0; i < owed; ++i) batch->report();
+                    break;
+                }
+                auto given = std::make_shared<int>(0);
+                player->preloadEffectForId(id, [batch, given, owed, answers](bool) {
+                    if (*given >= owed) return;
+                    ++*given;
+                    batch->report();
+                    // The player lists fewer files than the table: the rest are settled with its last answer.
+                    if (*given == answers)
+                        while (*given < owed) {
+                            ++*given;
+                            batch->report();
+                        }
+                });
+                break;
+            }
+            default:
+                engine::logError("LoadingScene: resource entry of unknown kind ", entry.kind, " skipped");
+                batch->report();
+                break;
+        }
+    }
+}
+
+void LoadingScene::runBatch(const ResourceList& list, int expected, bool allowSound, Callback done) {
+    auto batch = std::make_shared<Batch>();
+    batch->expected = expected;
+    batch->done = std::move(done);
+    if (expected <= 0) {
+        batch->fired = true;
+        if (batch->done) batch->done();
+        return;
+    }
+    dispatch(list, allowSound, batch);
+}
+
+void LoadingScene::loadRGBA8888(const ResourceList& list, Callback done) {
+    runBatch(list, static_cast<int>(list.size()), false, std::move(done));
+}
+
+void LoadingScene::load(const ResourceList& listIn, Callback done) {
+    ResourceList list = listIn;
+    if (m_currentScene == BATTLE_SCENE && switcher().guides) {
+        const auto& guides = *switcher().guides;
+        const int level = playerRecord().getClickLevel();
+        if (guides.checkIsGuideLevel(level) && !guides.checkIsFinish(100000 + level * 10)) {
+            auto addVoices = [&](const engine::Value& record) {
+                const engine::Value& steps = record.get("action");
+                for (size_t i = 1; i <= steps.length(); ++i) {
+                    const engine::Value& text = steps.get(static_cast<double>(i)).get("text");
+                    if (!text.isNil()) list.push_back(ResourceEntry::sound(text.asString()));
+                }
+            };
+            const engine::Value first = guides.getGuideData(level, 0);
+            addVoices(first);
+            if (!first.get("action").get(2.0).get("itemActions").isNil()) addVoices(guides.getGuideData(level, 1));
+        }
+    }
+    runBatch(list, getLoadTableLength(list), true, std::move(done));
+}
+
+void LoadingScene::loadStartSceneRes(Callback done) {
+    const auto* profile = profileOf(START_SCENE);
+    const ResourceList list = profile ? profile->load : ResourceList{};
+    runBatch(list, getLoadTableLength(list), true, std::move(done));
+}
+
+void LoadingScene::unload(const ResourceList& list) {
+    auto* textures = engine::Director::getInstance()->getTextureCache();
+    for (const auto& entry : list) {
+        switch (entry.kind) {
+            case 0:
+                textures->removeTextureForKey(engine::TextureCache::keyForPath(entry.arg(0)));
+                break;
+            case 1:
+                engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(entry.arg(0));
+                textures->removeTextureForKey(engine::TextureCache::keyForPath(entry.arg(1)));
+                break;
+            case 2:
+                velk::SpineCache::getInstance()->unloadSpine(entry.arg(0), entry.arg(1), entry.arg(2));
+                break;
+            case 3:
+                if (entry.arg(0).empty())
+                    engine::logError("ERR:unLoadSound...");
+                else
+                    velk::SoundPlayer::getInstance()->unloadEffectForId(entry.arg(0));
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void LoadingScene::initGardenManage() {
+    auto* model = gardenModel();
+    if (!model) return;
+    if (model->getCurResBuildingPart().empty()) {
+        model->init();
+        model->loadLocalSave();
+    }
+}
+
+ResourceList LoadingScene::getGardenBuildInfo() {
+    initGardenManage();
+    ResourceList result;
+    auto* model = gardenModel();
+    if (!model) {
+        engine::logError("LoadingScene: no garden model for the build resources");
+        return result;
+    }
+    const auto parts = model->getCurResBuildingPart();
+    if (parts.empty()) {
+        engine::logError("LoadingScene: the garden has no current build part");
+        return result;
+    }
+    int min = *std::min_element(parts.begin(), parts.end());
+    int max = *std::max_element(parts.begin(), parts.end());
+    const int maxPart = utils::getQuestMaxPart();
+    max = std::min(max, maxPart);
+    model->minCurPart = min;
+    model->maxCurPart = max;
+    if (gameState().IsOpenHouseDebug) {
+        min = 1;
+        max = maxPart;
+    }
+
+    const auto& common = utils::getBuildCommonResources();
+    result.insert(result.end(), common.begin(), common.end());
+    for (int i = min; i <= maxPart; ++i) {
+        auto before = utils::getBuildBeforeResources(i);
+        result.insert(result.end(), before.begin(), before.end());
+    }
+    for (int i = 1; i <= max; ++i) {
+        auto after = utils::getBuildAfterResources(i);
+        result.insert(result.end(), after.begin(), after.end());
+    }
+
+    const auto& chapters = gardenBuildResources();
+    const int cur = model->getCurChapterId();
+    const int open = model->getOpenChapterId();
+    auto chapter = [&](int id) -> const GardenChapterResources* {
+        return id >= 1 && id <= static_cast<int>(chapters.size()) ? &chapters[static_cast<size_t>(id - 1)] : nullptr;
+    };
+    for (int id = (cur == 1 ? cur : cur - 1); id <= open; ++id)
+        if (const auto* c = chapter(id)) result.insert(result.end(), c->gfx.remove.begin(), c->gfx.remove.end());
+    for (int id = 1; id <= cur; ++id)
+        if (const auto* c = chapter(id)) result.insert(result.end(), c->gfx.keep.begin(), c->gfx.keep.end());
+    return result;
+}
+
+void LoadingScene::checkUnloadGardenBg() {
+    if (playerRecord().getLastScene() != GARDEN_SCENE) return;
+    ResourceList parts;
+    for (int n = 0; n < GARDEN_BG_PARTS; ++n) {
+        const std::string base = "garden/mapBg/map_part_" + std::to_string(n);
+        parts.push_back({1, {base + ".plist", base + ".pvr.ccz"}});
+    }
+    unload(parts);
+}
+
+}  // namespace app

@@ -1,0 +1,124 @@
+// The one way from one game scene to the next, and the game's asynchronous
+// resource loader.
+//
+// replaceScene(name, args) shows the loading curtain on the running scene,
+// and after its 1.1 s fade-in and wait forgets the open popups, stops the
+// shared tick jobs, runs this switcher scene (which shows only the curtain),
+// frees the resources of the scene left, loads the next scene's profile (its
+// 32-bit list first, then the rest in 16-bit colour) and only then builds the
+// next scene by module name with `args`. The new scene takes the curtain over
+// and finishes it (LoadingLayer::takeOverAndFinish); until it does, further
+// switches are ignored.
+//
+// Every resource entry reports exactly once, also when its load fails and for
+// an entry of a kind its list cannot load, so a switch never hangs on the
+// curtain. An error while the next scene is built goes to the global error
+// handler and the curtain is finished on the switcher scene.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/config/ElementsResourceLoad.h"
+#include "app/config/resources.h"
+#include "engine/EventListener.h"
+#include "engine/Scene.h"
+#include "engine/Value.h"
+
+namespace app {
+
+/// What the loader reads of the tutorials (GuideData): a tutorial level's voice lines are
+/// loaded with the level while its first tutorial is not finished.
+class GuideVoiceLink {
+public:
+    virtual ~GuideVoiceLink() = default;
+    [[nodiscard]] virtual bool checkIsGuideLevel(int level) const = 0;
+    [[nodiscard]] virtual bool checkIsFinish(int guideId) const = 0;
+    /// The tutorial record of a level's step: {action = {{text = ...}, {itemActions = ...}, ...}}.
+    [[nodiscard]] virtual engine::Value getGuideData(int level, int step) const = 0;
+};
+
+class LoadingScene : public engine::Scene {
+public:
+    using Callback = std::function<void()>;
+    static constexpr const char* START_SCENE = "app.StartAndUpdateScene";
+    static constexpr const char* GARDEN_SCENE = "app.garden.GardenScene";
+    static constexpr const char* BATTLE_SCENE = "app.battlescene.BattleScene";
+    static constexpr int GARDEN_BG_PARTS = 208;
+
+    /// The one instance, made on first use and kept; its touch swallower is registered again when missing.
+    static std::shared_ptr<LoadingScene> getInstance();
+    /// Drops the instance and the profile override (tests).
+    static void resetForTests();
+    /// Replaces the profile table (tests); an empty map goes back to the game's table.
+    static void setSceneProfiles(std::map<std::string, SceneProfile> profiles);
+    static void setGuideVoices(std::shared_ptr<GuideVoiceLink> guides);
+
+    /// Switches to the scene module `name`; `args` (a list 1..n) go to its constructor unchanged.
+    /// Ignored while the curtain has a parent.
+    void replaceScene(const std::string& name, const engine::Value& args = engine::Value::array());
+    /// Loads the title scene's `load` list with counters of its own, then calls `done`; touches no unload list.
+    static void loadStartSceneRes(Callback done);
+
+    /// Loads every entry (kinds 0 to 2) in the pixel format in force; `done` once all reported (at once when empty).
+    void loadRGBA8888(const ResourceList& list, Callback done);
+    /// The same for kinds 0 to 3, with a level's tutorial voice lines added when the switch enters a level.
+    void load(const ResourceList& list, Callback done);
+    /// Frees every entry (kinds 0 to 3) now.
+    static void unload(const ResourceList& list);
+    /// The number of reports `load` expects: 1 an entry, a sound entry the number of its files.
+    [[nodiscard]] static int getLoadTableLength(const ResourceList& list);
+    /// The files of a sound id in "audio/config.json" that count (names longer than 4 characters).
+    [[nodiscard]] static int getSoundFileCount(const std::string& id);
+    /// Builds the work lists of a switch from lastScene and currentScene.
+    void getLoadingProfiles(const engine::Value& args);
+    [[nodiscard]] static bool tabEqual(const ResourceEntry& a, const ResourceEntry& b) { return a == b; }
+
+    // Garden operations
+    void initGardenManage();
+    /// The garden build-part resources for the player's progress.
+    [[nodiscard]] ResourceList getGardenBuildInfo();
+    /// Frees the garden map background parts when the scene left is the garden.
+    void checkUnloadGardenBg();
+
+    // State of the switch
+    [[nodiscard]] const std::string& getLastScene() const { return m_lastScene; }
+    [[nodiscard]] const std::string& getCurrentScene() const { return m_currentScene; }
+    [[nodiscard]] const ResourceList& getLoadTable() const { return m_loadTable; }
+    [[nodiscard]] const ResourceList& getLoadTable8888() const { return m_loadTable8888; }
+    [[nodiscard]] const ResourceList& getUnloadTable() const { return m_unloadTable; }
+    [[nodiscard]] const ResourceList& getExtraUnload() const { return m_extraUnload; }
+    [[nodiscard]] const LevelElementResources& getCurEleRes() const { return m_curEleRes; }
+    /// True from the start of a switch's loads until the next scene is built.
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+
+    LoadingScene();
+    void onExit() override;
+
+private:
+    struct Batch;
+    static const SceneProfile* profileOf(const std::string& name);
+    static void dispatch(const ResourceList& list, bool allowSound, const std::shared_ptr<Batch>& batch);
+    static void runBatch(const ResourceList& list, int expected, bool allowSound, Callback done);
+    void registerListener();
+    void onCurtainShown(const std::string& name, const engine::Value& args);
+    void startLoading();
+    void buildNextScene();
+
+    std::string m_lastScene = START_SCENE;
+    std::string m_currentScene;
+    engine::Value m_args;
+    LevelElementResources m_curEleRes;
+    LevelElementResources m_lastEleRes;
+    ResourceList m_loadTable;
+    ResourceList m_loadTable8888;
+    ResourceList m_unloadTable;
+    ResourceList m_keepTable;
+    ResourceList m_extraUnload;
+    std::shared_ptr<engine::EventListenerTouchOneByOne> m_listener;
+    bool m_loading = false;
+};
+
+}  // namespace app

@@ -1,0 +1,333 @@
+#include "app/utils/utils_garden.h"
+
+#include <algorithm>
+#include <ctime>
+#include <random>
+#include <regex>
+
+#include <nlohmann/json.hpp>
+
+#include "app/LoadingScene.h"
+#include "app/config/gardenBuildResources.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Texture2D.h"
+
+namespace app {
+
+namespace {
+
+std::shared_ptr<GardenModelLink>& modelSlot() {
+    static std::shared_ptr<GardenModelLink> model;
+    return model;
+}
+
+class MemoryRewardStore : public CustomerRewardStore {
+public:
+    std::vector<CustomerRewardRow> getRows() const override { return m_rows; }
+    void setRows(const std::vector<CustomerRewardRow>& rows) override { m_rows = rows; }
+
+private:
+    std::vector<CustomerRewardRow> m_rows;
+};
+
+std::shared_ptr<CustomerRewardStore>& rewardStore() {
+    static std::shared_ptr<CustomerRewardStore> store = std::make_shared<MemoryRewardStore>();
+    return store;
+}
+
+std::function<double()>& gardenClock() {
+    static std::function<double()> clock;
+    return clock;
+}
+
+long nowSeconds() {
+    if (gardenClock()) return static_cast<long>(gardenClock()());
+    return static_cast<long>(std::time(nullptr));
+}
+
+// The game's shared generator as these rolls use it: reseeded, then drawn from.
+std::mt19937& generator() {
+    static std::mt19937 gen;
+    return gen;
+}
+int draw(int low, int high) { return std::uniform_int_distribution<int>(low, high)(generator()); }
+
+struct QuestTables {
+    std::map<int, std::vector<std::string>> parts;  // part number -> quest ids
+    ResourceList common;
+    std::map<int, ResourceList> before;
+    std::map<int, ResourceList> after;
+    std::map<std::string, std::string> spinePaths;
+    std::map<int, std::vector<int>> removedIds;  // part number -> element ids it removes
+    bool resourcesRead = false;
+};
+
+QuestTables& tables() {
+    static QuestTables t;
+    return t;
+}
+
+std::optional<nlohmann::json> readJson(const std::string& file) {
+    auto text = engine::FileUtils::getInstance()->getStringFromFile(file);
+    if (!text) {
+        engine::logError("utils_garden: cannot read ", file);
+        return std::nullopt;
+    }
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_discarded()) {
+        engine::logError("utils_garden: ", file, " is not JSON");
+        return std::nullopt;
+    }
+    return json;
+}
+
+std::optional<int> partNumber(const std::string& key) {
+    if (key.rfind("part", 0) != 0 || key.size() == 4) return std::nullopt;
+    try {
+        size_t used = 0;
+        int n = std::stoi(key.substr(4), &used);
+        if (used != key.size() - 4) return std::nullopt;
+        return n;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// `before` and `after` are indexed by part from 1: a JSON array, or an object keyed by the number.
+std::map<int, ResourceList> perPart(const nlohmann::json& json, const std::string& where) {
+    std::map<int, ResourceList> result;
+    if (json.is_array()) {
+        for (size_t i = 0; i < json.size(); ++i)
+            result[static_cast<int>(i) + 1] = resourceListFromJson(json[i], where);
+    } else if (json.is_object()) {
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            try {
+                result[std::stoi(it.key())] = resourceListFromJson(it.value(), where);
+            } catch (...) {
+                engine::logError(where, ": not a part number: ", it.key());
+            }
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+GardenModelLink* gardenModel() { return modelSlot().get(); }
+void setGardenModel(std::shared_ptr<GardenModelLink> model) { modelSlot() = std::move(model); }
+void setCustomerRewardStore(std::shared_ptr<CustomerRewardStore> store) {
+    rewardStore() = store ? std::move(store) : std::make_shared<MemoryRewardStore>();
+}
+
+namespace utils {
+
+void setGardenClock(std::function<double()> epochSeconds) { gardenClock() = std::move(epochSeconds); }
+void resetQuestJsonForTests() { tables() = QuestTables{}; }
+
+void initQuestJson() {
+    auto& t = tables();
+    if (t.parts.empty()) {
+        if (auto json = readJson("json/gardenBuildParts.json"); json && json->is_object()) {
+            for (auto it = json->begin(); it != json->end(); ++it) {
+                auto n = partNumber(it.key());
+                if (!n || !it.value().is_array()) continue;
+                std::vector<std::string> quests;
+                for (const auto& q : it.value())
+                    if (q.is_string()) quests.push_back(q.get<std::string>());
+                t.parts[*n] = std::move(quests);
+            }
+        }
+    }
+    if (!t.resourcesRead) {
+        if (auto json = readJson("json/gardenBuildResources.json"); json && json->is_object()) {
+            t.common = resourceListFromJson(json->value("common", nlohmann::json::array()), "gardenBuildResources common");
+            t.before = perPart(json->value("before", nlohmann::json()), "gardenBuildResources before");
+            t.after = perPart(json->value("after", nlohmann::json()), "gardenBuildResources after");
+            if (auto spine = json->find("spine_path"); spine != json->end() && spine->is_object())
+                for (auto it = spine->begin(); it != spine->end(); ++it)
+                    if (it.value().is_string()) t.spinePaths[it.key()] = it.value().get<std::string>();
+            t.resourcesRead = true;
+        }
+    }
+    if (t.removedIds.empty()) {
+        if (auto json = readJson("json/gardenBuildIDs.json"); json && json->is_object()) {
+            for (auto it = json->begin(); it != json->end(); ++it) {
+                auto n = partNumber(it.key());
+                if (!n || !it.value().is_object()) continue;
+                std::vector<int> ids;
+                for (const auto& id : it.value().value("remove", nlohmann::json::array()))
+                    if (id.is_number_integer()) ids.push_back(id.get<int>());
+                t.removedIds[*n] = std::move(ids);
+            }
+        }
+    }
+}
+
+std::pair<int, bool> getQuestPartByID(const std::string& questId) {
+    initQuestJson();
+    for (const auto& [part, quests] : tables().parts) {
+        auto it = std::find(quests.begin(), quests.end(), questId);
+        if (it != quests.end()) return {part, std::next(it) == quests.end()};
+    }
+    return {0, false};
+}
+
+int getQuestMaxPart() {
+    initQuestJson();
+    return tables().parts.empty() ? 0 : tables().parts.rbegin()->first;
+}
+
+std::optional<std::string> getBuildSpinePath(const std::string& buildId) {
+    initQuestJson();
+    auto it = tables().spinePaths.find(buildId);
+    if (it == tables().spinePaths.end()) return std::nullopt;
+    return it->second;
+}
+
+const ResourceList& getBuildCommonResources() {
+    initQuestJson();
+    return tables().common;
+}
+
+ResourceList getBuildBeforeResources(int part) {
+    initQuestJson();
+    auto it = tables().before.find(part);
+    return it == tables().before.end() ? ResourceList{} : it->second;
+}
+
+ResourceList getBuildAfterResources(int part) {
+    initQuestJson();
+    auto it = tables().after.find(part);
+    return it == tables().after.end() ? ResourceList{} : it->second;
+}
+
+bool checkBuildLoad(int elementId) {
+    auto* model = gardenModel();
+    if (!model) return false;
+    initQuestJson();
+    const auto parts = model->getCurResBuildingPart();
+    if (parts.empty()) return true;
+    const int low = *std::min_element(parts.begin(), parts.end());
+    for (const auto& [part, ids] : tables().removedIds) {
+        if (part >= low) break;
+        if (std::find(ids.begin(), ids.end(), elementId) != ids.end()) return false;
+    }
+    return true;
+}
+
+void checkResLoad() {
+    auto* model = gardenModel();
+    if (!model) return;
+    const auto parts = model->getCurResBuildingPart();
+    if (parts.empty()) return;
+    const int low = *std::min_element(parts.begin(), parts.end());
+    const int high = std::min(*std::max_element(parts.begin(), parts.end()), getQuestMaxPart());
+
+    ResourceList toLoad;
+    if (model->maxCurPart && *model->maxCurPart < high)
+        for (int part = *model->maxCurPart + 1; part <= high; ++part)
+            for (const auto& entry : getBuildAfterResources(part)) toLoad.push_back(entry);
+    ResourceList toDrop;
+    if (model->minCurPart && *model->minCurPart < low)
+        for (int part = *model->minCurPart; part < low; ++part)
+            for (const auto& entry : getBuildBeforeResources(part)) toDrop.push_back(entry);
+    model->minCurPart = low;
+    model->maxCurPart = high;
+
+    if (toLoad.empty()) return;
+    engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA8888);
+    LoadingScene::getInstance()->loadRGBA8888(toLoad, [toDrop] {
+        if (!toDrop.empty()) LoadingScene::unload(toDrop);
+    });
+}
+
+ResourceEntry getBirdSpineConfig(const std::string& fileName) {
+    std::optional<std::regex> pattern;
+    try {
+        pattern.emplace(fileName);
+    } catch (const std::regex_error&) {
+        engine::logError("getBirdSpineConfig: not a pattern: ", fileName);
+    }
+    auto matches = [&](const std::string& text) {
+        if (text.empty()) return false;
+        return pattern ? std::regex_search(text, *pattern) : text.find(fileName) != std::string::npos;
+    };
+    const auto& chapters = gardenBuildResources();
+    for (const auto& chapter : chapters)
+        for (const auto* list : {&chapter.effect.keep, &chapter.effect.remove})
+            for (const auto& entry : *list)
+                if (entry.kind == 4 && (matches(entry.arg(0)) || matches(entry.arg(3)))) return entry;
+    return chapters.front().effect.keep.front();
+}
+
+std::map<std::string, int> rollCustomerFlower() {
+    struct Bundle {
+        int weight;
+        std::vector<int> counts;
+    };
+    static const std::vector<Bundle> bundles = {{100, {5}},          {500, {1, 4}},       {500, {2, 3}},
+                                                {500, {1, 2, 2}},    {500, {1, 1, 1, 2}}, {500, {1, 1, 1, 1, 1}}};
+    int total = 0;
+    for (const auto& b : bundles) total += b.weight;
+
+    generator().seed(static_cast<std::mt19937::result_type>(nowSeconds()));
+    const int r = draw(1, 100);
+    const double threshold = static_cast<double>(total) * r / 100.0;
+    const Bundle* picked = &bundles.back();
+    int sum = 0;
+    for (const auto& b : bundles) {
+        sum += b.weight;
+        if (sum >= threshold) {
+            picked = &b;
+            break;
+        }
+    }
+
+    std::map<std::string, int> order;
+    for (int count : picked->counts) {
+        unsigned seed = 0;
+        std::string flower;
+        do {
+            generator().seed(++seed);
+            flower = std::to_string(VISIT_FLOWER_PRE + draw(1, VISIT_FLOWER_NUM));
+        } while (order.count(flower));
+        order[flower] = count;
+    }
+    return order;
+}
+
+std::vector<ItemAmount> rollCustomerReward() {
+    auto rows = rewardStore()->getRows();
+    if (rows.empty()) rows = CUSTOMER_REWARD_CONFIG();
+    int total = 0;
+    for (const auto& row : rows)
+        if (row.counter < 1) total += row.weight;
+    if (total <= 0) {
+        engine::logError("rollCustomerReward: no reward row takes part");
+        return {};
+    }
+    generator().seed(static_cast<std::mt19937::result_type>(nowSeconds()));
+    const double r = draw(1, 100) / 100.0;
+    size_t pick = rows.size();
+    int sum = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].counter >= 1) continue;
+        sum += rows[i].weight;
+        if (r * total <= sum) {
+            pick = i;
+            break;
+        }
+    }
+    if (pick == rows.size()) return {};
+    const CustomerRewardRow picked = rows[pick];
+    for (auto& row : rows) {
+        if (!row.diamond) continue;
+        row.counter = picked.diamond ? row.counter + picked.step : std::max(-100, row.counter - 1);
+    }
+    rewardStore()->setRows(rows);
+    return picked.rewards;
+}
+
+}  // namespace utils
+}  // namespace app

@@ -1,0 +1,88 @@
+// The garden half of the shared helpers: build parts (runs of quests, each
+// with the art of its buildings before and after repair), the loading and
+// dropping of a part's resources as the player advances, the bird skeleton
+// lookup and the customer's order and reward rolls.
+//
+// Tables: "json/gardenBuildParts.json" ("part" + N -> quest ids),
+// "json/gardenBuildResources.json" (common, before[N], after[N], spine_path)
+// and "json/gardenBuildIDs.json" ("part" + N -> {remove: element ids}), each
+// read once while the one kept so far is empty.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/config/config.h"
+#include "app/config/resources.h"
+
+namespace app {
+
+/// What the build-part helpers and the scene switcher use of the garden model
+/// (GardenManager). No model exists until one is set.
+class GardenModelLink {
+public:
+    virtual ~GardenModelLink() = default;
+    /// The current build parts (never empty once the model is loaded).
+    [[nodiscard]] virtual std::vector<int> getCurResBuildingPart() const = 0;
+    virtual void init() = 0;
+    /// Reads the local garden save and applies it (getMyGardenData, then loadGardenData(data, true)).
+    virtual void loadLocalSave() = 0;
+    [[nodiscard]] virtual int getCurChapterId() const = 0;
+    [[nodiscard]] virtual int getOpenChapterId() const = 0;
+    /// The parts remembered at the last resource sync (nullopt until set).
+    std::optional<int> minCurPart;
+    std::optional<int> maxCurPart;
+};
+
+/// The garden model in use, or nullptr when none exists.
+[[nodiscard]] GardenModelLink* gardenModel();
+void setGardenModel(std::shared_ptr<GardenModelLink> model);
+
+/// Where the customer reward rows are stored (UserData); in memory until set.
+class CustomerRewardStore {
+public:
+    virtual ~CustomerRewardStore() = default;
+    /// The stored rows; empty when none were stored yet.
+    [[nodiscard]] virtual std::vector<CustomerRewardRow> getRows() const = 0;
+    virtual void setRows(const std::vector<CustomerRewardRow>& rows) = 0;
+};
+void setCustomerRewardStore(std::shared_ptr<CustomerRewardStore> store);
+
+namespace utils {
+
+/// The clock of the rolls' reseeding, in epoch seconds (the shared clock of utils plugs in here).
+void setGardenClock(std::function<double()> epochSeconds);
+/// Forgets the three tables, so that the next use reads them again (tests).
+void resetQuestJsonForTests();
+
+void initQuestJson();
+/// The part whose list holds `questId` and whether it is that list's last entry; {0, false} when none.
+[[nodiscard]] std::pair<int, bool> getQuestPartByID(const std::string& questId);
+/// The highest part number of the parts table (0 when none).
+[[nodiscard]] int getQuestMaxPart();
+/// The skeleton path of a build id, or nullopt.
+[[nodiscard]] std::optional<std::string> getBuildSpinePath(const std::string& buildId);
+/// False without a garden model, or when a part below the lowest current one removes the element.
+[[nodiscard]] bool checkBuildLoad(int elementId);
+/// Brings the loaded part resources in line with the current build parts (after a story ran).
+void checkResLoad();
+/// The first kind-4 entry whose skeleton path or alias matches `fileName` ("." any character);
+/// the first keep entry of chapter 1 when none does.
+[[nodiscard]] ResourceEntry getBirdSpineConfig(const std::string& fileName);
+/// The flowers a customer orders: flower id as text ("13001".."13006") -> count; counts add up to 5.
+[[nodiscard]] std::map<std::string, int> rollCustomerFlower();
+/// The rewards of the rolled row; the rows are updated and stored.
+[[nodiscard]] std::vector<ItemAmount> rollCustomerReward();
+
+/// The parts' resource lists as read ("before" and "after" by part number, from 1).
+[[nodiscard]] const ResourceList& getBuildCommonResources();
+[[nodiscard]] ResourceList getBuildBeforeResources(int part);
+[[nodiscard]] ResourceList getBuildAfterResources(int part);
+
+}  // namespace utils
+}  // namespace app

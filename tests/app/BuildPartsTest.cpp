@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "app/LoadingScene.h"
+#include "app/utils/utils_garden.h"
+#include "engine/FileUtils.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+class FakeGarden : public app::GardenModelLink {
+public:
+    std::vector<int> getCurResBuildingPart() const override { return parts; }
+    void init() override {}
+    void loadLocalSave() override {}
+    int getCurChapterId() const override { return 1; }
+    int getOpenChapterId() const override { return 1; }
+    std::vector<int> parts{1};
+};
+
+class BuildPartsTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/scenes", true);
+        app::utils::resetQuestJsonForTests();
+        app::LoadingScene::resetForTests();
+        garden = std::make_shared<FakeGarden>();
+    }
+    void TearDown() override {
+        app::setGardenModel(nullptr);
+        app::utils::resetQuestJsonForTests();
+        app::utils::setGardenClock(nullptr);
+        app::setCustomerRewardStore(nullptr);
+        app::LoadingScene::resetForTests();
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<FakeGarden> garden;
+};
+
+TEST_F(BuildPartsTest, QuestsMapToTheirPartsAndTheLastOfAPartIsMarked) {
+    using app::utils::getQuestPartByID;
+    EXPECT_EQ(getQuestPartByID("q_a"), std::make_pair(1, false));
+    EXPECT_EQ(getQuestPartByID("q_b"), std::make_pair(1, true));
+    EXPECT_EQ(getQuestPartByID("q_c"), std::make_pair(2, true));
+    EXPECT_EQ(getQuestPartByID("unknown"), std::make_pair(0, false));
+    EXPECT_EQ(app::utils::getQuestMaxPart(), 3);
+    EXPECT_EQ(app::utils::getBuildSpinePath("2001"), "garden/build/fountain.json");
+    EXPECT_EQ(app::utils::getBuildSpinePath("9"), std::nullopt);
+}
+
+TEST_F(BuildPartsTest, ElementsRemovedByPartsBehindAreNotLoaded) {
+    EXPECT_FALSE(app::utils::checkBuildLoad(501));  // no garden model
+    app::setGardenModel(garden);
+    garden->parts = {1, 2};
+    EXPECT_TRUE(app::utils::checkBuildLoad(501));
+    garden->parts = {2, 3};
+    EXPECT_FALSE(app::utils::checkBuildLoad(501));
+    EXPECT_TRUE(app::utils::checkBuildLoad(601));
+    EXPECT_TRUE(app::utils::checkBuildLoad(999));
+}
+
+TEST_F(BuildPartsTest, ResourceSyncLoadsNewAfterArtAndDropsOldBeforeArtOnlyWhenTheLowPartRises) {
+    app::setGardenModel(garden);
+    garden->parts = {1};
+    garden->minCurPart = 1;
+    garden->maxCurPart = 1;
+    garden->parts = {1, 2};  // the high part rises
+    app::utils::checkResLoad();
+    EXPECT_EQ(garden->minCurPart, 1);
+    EXPECT_EQ(garden->maxCurPart, 2);
+
+    garden->parts = {2};  // the low part rises, the high stays: nothing to load, so nothing dropped
+    app::utils::checkResLoad();
+    EXPECT_EQ(garden->minCurPart, 2);
+    EXPECT_EQ(garden->maxCurPart, 2);
+}
+
+TEST_F(BuildPartsTest, GardenBuildInfoListsCommonBeforeAndAfterArtForTheCurrentParts) {
+    app::setGardenModel(garden);
+    garden->parts = {2, 3};
+    auto info = app::LoadingScene::getInstance()->getGardenBuildInfo();
+    std::vector<std::string> files;
+    for (const auto& entry : info)
+        if (entry.kind == 0) files.push_back(entry.arg(0));
+    EXPECT_EQ(files, (std::vector<std::string>{"img/common.png", "before2.png", "before3.png", "after1.png",
+                                               "after2.png", "after3.png"}));
+    EXPECT_EQ(garden->minCurPart, 2);
+    EXPECT_EQ(garden->maxCurPart, 3);
+}
+
+TEST_F(BuildPartsTest, BirdSkeletonLookupMatchesPathOrAliasAndFallsBack) {
+    EXPECT_EQ(app::utils::getBirdSpineConfig("lily.json").arg(0), "garden/bird/2/remove/1/lily.skel");
+    EXPECT_EQ(app::utils::getBirdSpineConfig("kiko_talk.json").arg(0), "garden/bird/1/keep/2/kiko_talk.json");
+    EXPECT_EQ(app::utils::getBirdSpineConfig("nobody.json").arg(0), "garden/bird/1/keep/1/reza.skel");
+}
+
+TEST_F(BuildPartsTest, FlowerRollsAddUpToFiveAndRepeatWithinASecond) {
+    app::utils::setGardenClock([] { return 1700000000.4; });
+    auto first = app::utils::rollCustomerFlower();
+    int total = 0;
+    for (const auto& [flower, count] : first) {
+        EXPECT_GE(std::stoi(flower), 13001);
+        EXPECT_LE(std::stoi(flower), 13006);
+        total += count;
+    }
+    EXPECT_EQ(total, 5);
+    app::utils::setGardenClock([] { return 1700000000.9; });
+    EXPECT_EQ(app::utils::rollCustomerFlower(), first);
+}
+
+TEST_F(BuildPartsTest, TheFirstTenRewardRollsNeverGiveDiamonds) {
+    for (int i = 0; i < 10; ++i) {
+        app::utils::setGardenClock([i] { return 1700000000.0 + i; });
+        for (const auto& reward : app::utils::rollCustomerReward()) EXPECT_NE(reward.id, app::USER_COIN_GOLD) << i;
+    }
+}
+
+}  // namespace

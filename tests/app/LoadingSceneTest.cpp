@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/AdministrateFrame.h"
+#include "app/LoadingLayer.h"
+#include "app/LoadingScene.h"
+#include "app/ModuleRegistry.h"
+#include "app/SceneRecord.h"
+#include "app/mapscene/SchedulerManager.h"
+#include "app/utils/utils_garden.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/ErrorBoundary.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
+#include "tests/app/ScenesTestSupport.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/Input.h"
+#include "velk/SoundPlayer.h"
+#include "velk/SpineCache.h"
+
+using app::LoadingLayer;
+using app::LoadingScene;
+using app::ResourceEntry;
+
+namespace {
+
+struct Builds {
+    std::vector<std::string> names;
+    std::vector<engine::Value> args;
+    std::vector<engine::PixelFormat> formats;  // in force while each scene was built
+};
+Builds& builds() {
+    static Builds b;
+    return b;
+}
+
+// Takes the curtain over 0.01 s after it enters, as the garden and tower scenes do.
+class CurtainTakingScene : public engine::Scene {
+public:
+    void onEnter() override {
+        engine::Scene::onEnter();
+        std::weak_ptr<engine::Node> weak = shared_from_this();
+        runAction(engine::Sequence::create(engine::DelayTime::create(0.01f), engine::CallFunc::create([weak] {
+            auto self = weak.lock();
+            if (auto curtain = LoadingLayer::current(); self && curtain) curtain->takeOverAndFinish(self, nullptr);
+        })));
+    }
+};
+
+void registerTestScenes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& registry = app::ModuleRegistry::getInstance();
+    for (const char* name : {"test.Old", "test.Next", "test.Empty", "app.battlescene.BattleScene"}) {
+        registry.registerScene(name, [name = std::string(name)](const engine::Value& args) {
+            builds().names.push_back(name);
+            builds().args.push_back(args);
+            builds().formats.push_back(engine::Texture2D::getDefaultPixelFormat());
+            return std::make_shared<CurtainTakingScene>();
+        });
+    }
+    registry.registerScene("test.Broken", [](const engine::Value&) -> std::shared_ptr<engine::Scene> {
+        throw std::runtime_error("scene constructor failed");
+    });
+}
+
+std::map<std::string, app::SceneProfile> testProfiles() {
+    std::map<std::string, app::SceneProfile> p;
+    p["app.StartAndUpdateScene"] = {};
+    p["test.Empty"] = {};
+    p["test.Broken"] = {};
+    p["test.Unregistered"] = {};
+    p["test.Old"].load = {ResourceEntry::image("img/old.png"), ResourceEntry::image("img/kept.png")};
+    p["test.Old"].keep = {ResourceEntry::image("img/kept.png")};
+    p["test.Next"].loadRGBA8888 = {ResourceEntry::image("img/a32.png")};
+    p["test.Next"].load = {ResourceEntry::image("img/b16.png"),
+                           {1, {"img/sheet.plist", "img/sheet.png"}},
+                           ResourceEntry::sound("three_files"),
+                           {7, {"odd"}}};
+    p["app.battlescene.BattleScene"] = {};
+    return p;
+}
+
+class LoadingSceneTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/scenes", true);
+        resetShell();
+        velk::SoundPlayer::resetInstance(velk::SoundPlayer::Output::Silent);
+        auto config = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json");
+        ASSERT_TRUE(config);
+        velk::SoundPlayer::getInstance()->init(*config, false, false);
+        registerTestScenes();
+        scenes_test::registerTestPopups();
+        LoadingScene::setSceneProfiles(testProfiles());
+        builds() = {};
+    }
+    void TearDown() override {
+        resetShell();
+        engine::setErrorHandler(nullptr);
+        EngineTest::TearDown();
+    }
+    static void resetShell() {
+        LoadingScene::resetForTests();
+        LoadingLayer::resetForTests();
+        app::AdministrateFrame::getInstance()->clear();
+        app::SchedulerManager::resetForTests();
+        app::setPlayerRecord(nullptr);
+        app::setGardenModel(nullptr);
+        velk::SpineCache::resetInstance();
+        engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA8888);
+    }
+    /// Steps until the curtain is gone (with a generous bound on the virtual clock).
+    /// Loads on worker threads are waited for with zero-length steps.
+    void finishSwitch() {
+        auto gone = [] { return !LoadingLayer::current() || !LoadingLayer::current()->getParent(); };
+        for (int i = 0; i < 600 && !gone(); ++i) {
+            step(1.f / 60.f);
+            auto switcher = LoadingScene::getInstance();
+            if (switcher->isLoading()) pumpUntil([&] { return !switcher->isLoading(); });
+        }
+    }
+    static inline engine::Director* director = nullptr;
+    void SetUpDirector() { director = EngineTest::director; }
+    engine::PixelFormat formatOf(const std::string& file) {
+        auto texture = EngineTest::director->getTextureCache()->getTextureForKey(engine::TextureCache::keyForPath(file));
+        return texture ? texture->getPixelFormat() : engine::PixelFormat::AUTO;
+    }
+    bool cached(const std::string& file) {
+        return EngineTest::director->getTextureCache()->getTextureForKey(engine::TextureCache::keyForPath(file)) != nullptr;
+    }
+};
+
+TEST_F(LoadingSceneTest, AnEmptySwitchBuildsTheSceneRightAfterTheCurtainsWait) {
+    SetUpDirector();
+    LoadingScene::getInstance()->replaceScene("test.Empty", engine::Value::list({5, "retry"}));
+    auto curtain = LoadingLayer::current();
+    ASSERT_NE(curtain, nullptr);
+    EXPECT_EQ(curtain->getParent(), scene.get());
+    EXPECT_EQ(curtain->getLocalZOrder(), LoadingLayer::Z_ON_LEAVING_SCENE);
+    advance(1.05f);
+    EXPECT_TRUE(builds().names.empty());
+    EXPECT_EQ(director->getRunningScene(), scene);
+    advance(0.1f);
+    ASSERT_EQ(builds().names, std::vector<std::string>{"test.Empty"});
+    EXPECT_EQ(builds().args.front(), engine::Value::list({5, "retry"}));
+    EXPECT_EQ(app::playerRecord().getCurrentScene(), "test.Empty");
+    EXPECT_EQ(app::playerRecord().getLastScene(), "app.StartAndUpdateScene");
+    step(0);
+    auto next = director->getRunningScene();
+    EXPECT_NE(next, scene);
+    EXPECT_NE(next, LoadingScene::getInstance());
+    finishSwitch();
+    EXPECT_EQ(curtain->getParent(), nullptr);
+    EXPECT_FALSE(curtain->hasListener());
+    EXPECT_EQ(builds().names.size(), 1u);
+    EXPECT_EQ(LoadingScene::getInstance()->getLastScene(), "test.Empty");
+}
+
+TEST_F(LoadingSceneTest, ASwitchFreesTheOldProfileAndLoads32BitBeforeTheRest) {
+    SetUpDirector();
+    LoadingScene::getInstance()->replaceScene("test.Old");
+    finishSwitch();
+    ASSERT_EQ(builds().names.size(), 1u);
+    EXPECT_TRUE(cached("img/old.png"));
+    EXPECT_EQ(formatOf("img/old.png"), engine::PixelFormat::RGBA4444);
+
+    engine::LogCapture capture;
+    LoadingScene::getInstance()->replaceScene("test.Next");
+    finishSwitch();
+    ASSERT_EQ(builds().names, (std::vector<std::string>{"test.Old", "test.Next"}));
+    EXPECT_FALSE(cached("img/old.png"));
+    EXPECT_TRUE(cached("img/kept.png"));  // the profile left keeps it
+    EXPECT_EQ(formatOf("img/a32.png"), engine::PixelFormat::RGBA8888);
+    EXPECT_EQ(formatOf("img/b16.png"), engine::PixelFormat::RGBA4444);
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("sheet_frame.png"), nullptr);
+    EXPECT_EQ(builds().formats.back(), engine::PixelFormat::RGBA8888);  // the scene builds in 32-bit
+    EXPECT_TRUE(capture.contains("unknown kind 7"));
+    EXPECT_EQ(LoadingLayer::current()->getParent(), nullptr);
+}
+
+TEST_F(LoadingSceneTest, ASecondSwitchDuringASwitchIsIgnored) {
+    SetUpDirector();
+    auto switcher = LoadingScene::getInstance();
+    switcher->replaceScene("test.Empty");
+    switcher->replaceScene("test.Old");  // same frame
+    advance(1.2f);
+    switcher->replaceScene("test.Old");  // curtain still up on the next scene
+    finishSwitch();
+    EXPECT_EQ(builds().names, std::vector<std::string>{"test.Empty"});
+    switcher->replaceScene("test.Old");  // the curtain is gone: accepted
+    finishSwitch();
+    EXPECT_EQ(builds().names, (std::vector<std::string>{"test.Empty", "test.Old"}));
+}
+
+TEST_F(LoadingSceneTest, ASwitchForgetsPopupsDropsTickJobsAndAllowsTheBackKey) {
+    SetUpDirector();
+    auto* frame = app::AdministrateFrame::getInstance();
+    ASSERT_NE(frame->newBox("PlainBox", scene), nullptr);
+    app::SchedulerManager::getInstance()->setFun([] {});
+    app::SchedulerManager::getInstance()->starts();
+    app::playerRecord().setStopBack(true);
+    LoadingScene::getInstance()->replaceScene("test.Empty");
+    advance(1.15f);
+    EXPECT_TRUE(frame->getTab().empty());
+    EXPECT_EQ(frame->getZOrder(), 50000);
+    EXPECT_EQ(app::SchedulerManager::getInstance()->getJobCount(), 0u);
+    EXPECT_FALSE(app::SchedulerManager::getInstance()->isRunning());
+    EXPECT_FALSE(app::playerRecord().isStopBack());
+}
+
+TEST_F(LoadingSceneTest, AFailingOrUnknownSceneReachesTheErrorHandlerAndFinishesTheCurtain) {
+    SetUpDirector();
+    std::vector<std::string> errors;
+    engine::setErrorHandler([&](const std::string&, const std::string& what) { errors.push_back(what); });
+    LoadingScene::getInstance()->replaceScene("test.Broken");
+    finishSwitch();
+    EXPECT_EQ(errors, std::vector<std::string>{"scene constructor failed"});
+    EXPECT_EQ(LoadingLayer::current()->getParent(), nullptr);
+
+    engine::LogCapture capture;
+    LoadingScene::getInstance()->replaceScene("test.Unregistered");
+    finishSwitch();
+    EXPECT_TRUE(capture.contains("test.Unregistered"));
+    EXPECT_EQ(LoadingLayer::current()->getParent(), nullptr);
+    LoadingScene::getInstance()->replaceScene("test.Empty");
+    finishSwitch();
+    EXPECT_EQ(builds().names, std::vector<std::string>{"test.Empty"});
+}
+
+TEST_F(LoadingSceneTest, SoundEntriesCountTheirFilesAndReportThatOften) {
+    SetUpDirector();
+    EXPECT_EQ(LoadingScene::getLoadTableLength({ResourceEntry::sound("three_files")}), 2);
+    EXPECT_EQ(LoadingScene::getLoadTableLength({ResourceEntry::sound("one_file"), ResourceEntry::image("x.png")}), 2);
+    EXPECT_EQ(LoadingScene::getLoadTableLength({ResourceEntry::sound("missing"), ResourceEntry::sound("")}), 0);
+
+    int done = 0;
+    LoadingScene::getInstance()->load({ResourceEntry::sound("three_files"), ResourceEntry::image("img/a32.png")},
+                                      [&] { ++done; });
+    pumpUntil([&] { return done > 0; });
+    for (int i = 0; i < 5; ++i) step(0);
+    EXPECT_EQ(done, 1);
+
+    int empty = 0;
+    LoadingScene::getInstance()->loadRGBA8888({}, [&] { ++empty; });
+    EXPECT_EQ(empty, 1);  // at once
+}
+
+TEST_F(LoadingSceneTest, AMissingImageStillReportsOnce) {
+    SetUpDirector();
+    int done = 0;
+    LoadingScene::getInstance()->loadRGBA8888({ResourceEntry::image("img/none.png"), ResourceEntry::sound("one_file")},
+                                              [&] { ++done; });
+    pumpUntil([&] { return done > 0; });
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(LoadingSceneTest, LeavingALevelFreesItsElementResourcesAndEnteringOneLoadsThem) {
+    SetUpDirector();
+    auto level = engine::Value::table();
+    level.set("data", engine::Value::list({engine::Value::list({engine::Value::list({"50:1"})})}));  // the pig
+    auto switcher = LoadingScene::getInstance();
+    switcher->replaceScene("app.battlescene.BattleScene", engine::Value::list({level}));
+    advance(1.15f);
+    const auto cur = switcher->getCurEleRes();
+    ASSERT_FALSE(cur.effect.empty());
+    EXPECT_EQ(cur.effect.front().arg(0), "effect/pig/skeleton.json");
+    EXPECT_EQ(switcher->getLoadTable().size(), cur.effect.size());
+    finishSwitch();
+    ASSERT_EQ(LoadingLayer::current()->getParent(), nullptr);
+
+    switcher->replaceScene("test.Empty");
+    advance(1.15f);
+    EXPECT_EQ(switcher->getUnloadTable().size(), cur.effect.size());
+    EXPECT_TRUE(switcher->getCurEleRes().empty());
+    finishSwitch();
+}
+
+TEST_F(LoadingSceneTest, CurtainFinishWithoutBeginWaitsHalfASecondAtFull) {
+    SetUpDirector();
+    auto curtain = LoadingLayer::getInstance();
+    int done = 0;
+    curtain->onEnd([&] { ++done; });  // no parent yet, as the title scene does
+    scene->addChild(curtain, LoadingLayer::Z_ON_NEXT_SCENE);
+    advance(0.6f, 0.01f);  // 50 steps of 2 % then the wait
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(curtain->getLoadBG()->getOpacity(), 255);
+    advance(0.6f, 0.01f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(curtain->getParent(), nullptr);
+}
+
+TEST_F(LoadingSceneTest, CurtainFinishAbove98FadesAtOnceAndSwallowsTouchesUntilThen) {
+    SetUpDirector();
+    int below = 0;
+    auto listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { ++below; return true; };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+
+    auto curtain = LoadingLayer::getInstance();
+    scene->addChild(curtain, LoadingLayer::Z_ON_LEAVING_SCENE);
+    curtain->onBegin(nullptr);
+    advance(2.1f, 0.01f);  // the bar creeps to 100
+    EXPECT_EQ(LoadingLayer::getCounter(), 100);
+    testing_support::tapPoint({600, 300});
+    EXPECT_EQ(below, 0);
+    int done = 0;
+    curtain->onEnd([&] { ++done; });
+    advance(0.09f, 0.01f);
+    EXPECT_EQ(done, 0);
+    advance(0.03f, 0.01f);
+    EXPECT_EQ(done, 1);
+    testing_support::tapPoint({600, 300});
+    EXPECT_EQ(below, 1);
+    director->getEventDispatcher()->removeEventListener(listener);
+}
+
+}  // namespace
