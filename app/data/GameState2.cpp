@@ -9,6 +9,17 @@ namespace app {
 
 using engine::Value;
 
+namespace {
+// A JSON object (not an array, which also reads as a table).
+std::optional<Value> parseObject(std::string_view text) {
+    size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || text[first] != '{') return std::nullopt;
+    auto parsed = Value::parseJson(text);
+    if (!parsed || !parsed.value.isTable()) return std::nullopt;
+    return std::move(parsed.value);
+}
+}  // namespace
+
 bool GameState2::init(Listener listener, const std::string& fileName, const std::string& signingKey) {
     if (!listener) {
         engine::logError("GameState2.init() - invalid eventListener");
@@ -55,24 +66,24 @@ std::optional<Value> GameState2::load() {
     bool signedFile = false;
     const std::string_view prefix = SIGN_PREFIX;
     if (!m_signingKey.empty() && contents->starts_with(prefix)) {
-        auto outer = Value::parseJson(std::string_view(*contents).substr(prefix.size()));
-        if (!outer || !outer.value.isTable()) {
+        auto outer = parseObject(std::string_view(*contents).substr(prefix.size()));
+        if (!outer) {
             engine::logError("GameState2.decode_() - invalid contents");
             return fail(ERROR_INVALID_FILE_CONTENTS);
         }
-        const Value& s = outer.value.get("s");
-        const Value& h = outer.value.get("h");
+        const Value& s = outer->get("s");
+        const Value& h = outer->get("h");
         if (!s.isString() || !h.isString() ||
             engine::crypto::md5Hex(s.asString() + m_signingKey) != h.asString()) {
             engine::logError("GameState2.decode_() - hash miss match");
             return fail(ERROR_HASH_MISS_MATCH);
         }
-        auto inner = Value::parseJson(s.asString());
-        if (!inner || !inner.value.isTable()) {
+        auto inner = parseObject(s.asString());
+        if (!inner) {
             engine::logError("GameState2.decode_() - invalid state data");
             return fail(ERROR_INVALID_FILE_CONTENTS);
         }
-        values = std::move(inner.value);
+        values = std::move(*inner);
         signedFile = true;
     } else if (!m_signingKey.empty()) {
         // A signed store never reads an unsigned file: an edited plain file
@@ -80,12 +91,12 @@ std::optional<Value> GameState2::load() {
         engine::logError("GameState2.load() - invalid data");
         return fail(ERROR_INVALID_FILE_CONTENTS);
     } else {
-        auto plain = Value::parseJson(*contents);
-        if (!plain || !plain.value.isTable()) {
+        auto plain = parseObject(*contents);
+        if (!plain) {
             engine::logError("GameState2.load() - invalid data");
             return fail(ERROR_INVALID_FILE_CONTENTS);
         }
-        values = std::move(plain.value);
+        values = std::move(*plain);
     }
 
     Event event;
