@@ -56,15 +56,10 @@ protected:
         if (!text || text->substr(0, 4) != "=QP=") return std::nullopt;
         auto outer = engine::Value::parseJsonOrThrow(text->substr(4));
         auto inner = engine::Value::parseJsonOrThrow(outer.get("s").asString());
-        std::string latin = inner.get("data").asString();
-        engine::crypto::Bytes cipher;
-        for (size_t i = 0; i < latin.size(); ++i) {
-            auto c = static_cast<uint8_t>(latin[i]);
-            if (c < 0x80) cipher.push_back(c);
-            else cipher.push_back(static_cast<uint8_t>(((c & 0x03) << 6) | (static_cast<uint8_t>(latin[++i]) & 0x3F)));
-        }
+        auto cipher = engine::crypto::base64Decode(inner.get("data").asString());
+        if (!cipher) return std::nullopt;
         auto key = engine::crypto::toBytes(velk::GameConfig::getInstance().getString("saveFile.cipherKey"));
-        auto plain = engine::crypto::xxteaDecrypt(cipher, key);
+        auto plain = engine::crypto::xxteaDecrypt(*cipher, key);
         if (!plain) return std::nullopt;
         return app::utils::t_S2T(engine::crypto::toString(*plain));
     }
