@@ -1,0 +1,56 @@
+// The game's string table and label offset table: one of each is in effect at
+// a time, loaded by module name ("app.language.iosSourceFile.en.Localizable",
+// "app.language.LanguagePosOffset_en"), each module a JSON file at the path of
+// its name (dots become folders, ".json" added) found through the search paths.
+//
+// getLocalString() is the game's text lookup: it always asks the native string
+// service first (which makes the key the current language key, read back by
+// the labels for their offsets), then prefers the game's table.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/Types.h"
+
+namespace app {
+
+class Language {
+public:
+    static constexpr const char* STRINGS_EN = "app.language.iosSourceFile.en.Localizable";
+    static constexpr const char* STRINGS_ZH = "app.language.iosSourceFile.zh.Localizable";
+    static constexpr const char* STRINGS_ZH_T = "app.language.iosSourceFile.zh-t.Localizable";
+    static constexpr const char* OFFSETS_EN = "app.language.LanguagePosOffset_en";
+    static constexpr const char* OFFSETS_ZH = "app.language.LanguagePosOffset_zh";
+
+    /// One row of the label offset table: a font-size delta and a position offset, in points.
+    struct PosOffset {
+        float size = 0.f;
+        engine::Vec2 pos;
+    };
+
+    /// The file of a module name: "app.language.X" -> "app/language/X.json".
+    [[nodiscard]] static std::string modulePath(const std::string& moduleName);
+
+    /// Replaces the string table as a whole with the module's; on failure (logged with the
+    /// file and reason) the table is left empty, so every lookup falls through to the native side.
+    static bool loadStringTable(const std::string& moduleName);
+    /// Replaces the label offset table as a whole; empty on failure (logged).
+    static bool loadPosOffsetTable(const std::string& moduleName);
+    /// Forgets both tables (tests).
+    static void reset();
+
+    /// The text of `key`: the native lookup runs first, always; the table's entry wins when
+    /// there is one (an empty text too), else the native answer.
+    static std::string getLocalString(const std::string& key);
+
+    [[nodiscard]] static const std::map<std::string, std::string>& strings();
+    [[nodiscard]] static const std::string& loadedStringModule();
+    /// The offset row of `key`, if the offset table has one.
+    [[nodiscard]] static std::optional<PosOffset> findPosOffset(const std::string& key);
+    /// The offset row of the key of the latest lookup.
+    [[nodiscard]] static std::optional<PosOffset> currentPosOffset();
+};
+
+}  // namespace app

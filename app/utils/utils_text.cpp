@@ -1,0 +1,194 @@
+// Files, JSON, number and duration formats and UTF-8 text helpers of app::utils.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/utils/utils.h"
+#include "engine/FileUtils.h"
+#include "engine/Sprite.h"
+
+namespace app::utils {
+
+namespace {
+
+std::string format(const char* pattern, auto... args) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
+// A number as a script would print it: whole values without decimals.
+std::string plainNumber(double v) {
+    if (std::floor(v) == v && std::fabs(v) < 1e15) return format("%lld", static_cast<long long>(v));
+    return format("%.14g", v);
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> json2lua(const std::string& path) {
+    auto text = engine::FileUtils::getInstance()->getStringFromFile(path);
+    if (!text) return std::nullopt;
+    auto value = nlohmann::json::parse(*text, nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+bool createDirectory(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return true;
+    return std::filesystem::create_directory(path, error) && !error;
+}
+
+std::string formatNumT(double n) {
+    if (!std::isfinite(n)) n = 0;
+    if (n >= 1000000) return format("%lldM", static_cast<long long>(std::floor(n / 1000000)));
+    if (n >= 10000) return format("%lldk", static_cast<long long>(std::floor(n / 1000)));
+    return format("%lld", static_cast<long long>(std::floor(n)));
+}
+
+std::string formatNumT(const std::string& n) {
+    char* end = nullptr;
+    const double value = std::strtod(n.c_str(), &end);
+    const bool whole = end != n.c_str() && *end == '\0';
+    return formatNumT(whole ? value : 0.0);
+}
+
+std::string GenNum2String(double n) {
+    const double v = std::fabs(n);
+    if (v >= 1000000) return format("%.1fM", v / 1000000);
+    if (v >= 1000) return std::fmod(v, 1000) == 0 ? format("%.0fK", v / 1000) : format("%.2fK", v / 1000);
+    return plainNumber(v);
+}
+
+namespace {
+
+struct Parts {
+    long long days, hours, minutes, seconds;
+};
+Parts split(int64_t t) {
+    return {t / 86400, (t % 86400) / 3600, (t % 3600) / 60, t % 60};
+}
+
+}  // namespace
+
+std::string conversionTime(int64_t t) {
+    const Parts p = split(t);
+    if (p.days == 0 && p.hours == 0) return format("%02lldm %02llds", p.minutes, p.seconds);
+    if (p.days == 0) return format("%02lldh %02lldm", p.hours, p.minutes);
+    return format(" %lldd %02lldh", p.days, p.hours);
+}
+
+std::string conversionTime2(int64_t t) {
+    return format("%02lld:%02lld:%02lld", static_cast<long long>(t / 3600), static_cast<long long>((t % 3600) / 60),
+                  static_cast<long long>(t % 60));
+}
+
+std::string conversionTimeZ(int64_t t) {
+    const Parts p = split(t);
+    if (p.days == 0 && p.hours == 0) return format("%02lld分%02lld秒", p.minutes, p.seconds);
+    if (p.days == 0) return format("%02lld时%02lld分", p.hours, p.minutes);
+    return format(" %lldd %02lld时", p.days, p.hours);
+}
+
+std::string formatNumberThousands(int64_t n) {
+    const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    const std::string digits = std::to_string(magnitude);
+    std::string out;
+    const size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+    out.append(digits, 0, lead);
+    for (size_t i = lead; i < digits.size(); i += 3) out.append(",").append(digits, i, 3);
+    return n < 0 ? "-" + out : out;
+}
+
+int chsize(std::optional<unsigned char> byte) {
+    if (!byte) {
+        std::cout << "not char" << std::endl;
+        return 0;
+    }
+    if (*byte >= 240) return 4;
+    if (*byte >= 224) return 3;
+    if (*byte >= 192) return 2;
+    return 1;
+}
+
+std::string utf8sub(const std::string& text, int start, int count) {
+    size_t at = 0;
+    int index = 1;
+    while (index < start && at < text.size()) {
+        at += static_cast<size_t>(chsize(static_cast<unsigned char>(text[at])));
+        ++index;
+    }
+    size_t end = at;
+    for (int taken = 0; taken < count && end < text.size(); ++taken)
+        end += static_cast<size_t>(chsize(static_cast<unsigned char>(text[end])));
+    if (at >= text.size()) return "";
+    return text.substr(at, std::min(end, text.size()) - at);
+}
+
+std::string setString(const std::string& text, int n) {
+    size_t characters = 0;
+    for (size_t at = 0; at < text.size(); ++characters)
+        at += static_cast<size_t>(chsize(static_cast<unsigned char>(text[at])));
+    if (characters > static_cast<size_t>(std::max(n, 0))) return utf8sub(text, 1, n) + "...";
+    return text;
+}
+
+std::vector<std::string> stringToTable(const std::string& text) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (!(lead <= 127 || (lead >= 194 && lead <= 244))) {
+            ++at;  // neither a lead byte nor part of a character that started one
+            continue;
+        }
+        size_t end = at + 1;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 128 &&
+               static_cast<unsigned char>(text[end]) <= 191)
+            ++end;
+        out.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return out;
+}
+
+std::optional<std::string> setAnyCodeString(const std::string& text, int n) {
+    if (text.empty()) return std::nullopt;
+    const auto characters = stringToTable(text);
+    if (characters.size() <= static_cast<size_t>(std::max(n, 0))) return text;
+    std::string out;
+    for (int i = 0; i < n; ++i) out += characters[static_cast<size_t>(i)];
+    return out + "...";
+}
+
+int64_t strToNumByAskii(const std::string& text) {
+    int64_t sum = 0;
+    for (unsigned char byte : text) sum += byte;
+    return sum;
+}
+
+std::string getCloudLevelName(int level) { return "lv_" + std::to_string(10000 + level); }
+
+std::string filterEmoji(const std::string& text) {
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = static_cast<size_t>(chsize(static_cast<unsigned char>(text[at])));
+        if (length <= 3) out.append(text, at, length);
+        at += length;
+    }
+    return out;
+}
+
+bool hasCurrencySign(const std::string& text) {
+    return text.find('$') != std::string::npos || text.find("€") != std::string::npos ||
+           text.find("£") != std::string::npos;
+}
+
+std::shared_ptr<engine::SpriteFrame> getSpriteFrameByName(const std::string& name) {
+    auto sprite = engine::Sprite::create(name);
+    return sprite ? sprite->getSpriteFrame() : nullptr;
+}
+
+}  // namespace app::utils

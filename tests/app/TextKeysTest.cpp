@@ -1,0 +1,113 @@
+// Every text key the game looks up must have its text in all three string
+// tables, so that a missing text is found here rather than by a player.
+// Keys come from two places: literal lookups in the sources of app/
+// (getLocalString("...")), and app/language/composedKeys.json for keys built
+// at the call site.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const std::string ROOT = GAME_SOURCE_DIR;
+const char* const LANGUAGES[] = {"en", "zh", "zh-t"};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+nlohmann::json readJson(const std::string& relative) {
+    auto json = nlohmann::json::parse(readFile(ROOT + "/" + relative), nullptr, false);
+    EXPECT_FALSE(json.is_discarded()) << relative << " is not JSON";
+    return json;
+}
+
+std::map<std::string, std::string> table(const std::string& language) {
+    const auto json = readJson("app/language/iosSourceFile/" + language + "/Localizable.json");
+    std::map<std::string, std::string> out;
+    if (!json.is_object()) return out;
+    for (const auto& [key, text] : json.items()) {
+        EXPECT_TRUE(text.is_string()) << language << ": the text of '" << key << "' is not a string";
+        if (text.is_string()) out[key] = text.get<std::string>();
+    }
+    return out;
+}
+
+/// Key -> the first source file that looks it up.
+std::map<std::string, std::string> lookedUpKeys() {
+    static const std::regex lookup(R"re(getLocalString\(\s*"((?:[^"\\]|\\.)*)")re");
+    std::map<std::string, std::string> keys;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ROOT + "/app")) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        const std::string source = readFile(entry.path());
+        for (std::sregex_iterator it(source.begin(), source.end(), lookup), end; it != end; ++it) {
+            std::string key = (*it)[1];
+            key = std::regex_replace(key, std::regex(R"(\\(.))"), "$1");
+            keys.emplace(key, std::filesystem::relative(entry.path(), ROOT).string());
+        }
+    }
+    for (const auto& key : readJson("app/language/composedKeys.json").value("keys", nlohmann::json::array()))
+        keys.emplace(key.get<std::string>(), "app/language/composedKeys.json");
+    return keys;
+}
+
+TEST(TextKeysTest, EveryLookedUpKeyHasATextInEveryTable) {
+    const auto keys = lookedUpKeys();
+    ASSERT_TRUE(keys.contains("CommonEmptyString"));  // the scan found the helpers' own lookups
+    for (const char* language : LANGUAGES) {
+        const auto texts = table(language);
+        for (const auto& [key, where] : keys)
+            EXPECT_TRUE(texts.contains(key)) << language << " has no text for '" << key << "' (looked up in " << where << ")";
+    }
+}
+
+TEST(TextKeysTest, TheTablesHoldTheSameKeysButTheChineseNinthAlbumPage) {
+    const auto en = table("en");
+    ASSERT_FALSE(en.empty());
+    for (const char* language : {"zh", "zh-t"}) {
+        auto other = table(language);
+        EXPECT_TRUE(other.contains("Album_0009")) << language;
+        other.erase("Album_0009");
+        for (const auto& [key, text] : en) EXPECT_TRUE(other.contains(key)) << language << " lacks '" << key << "'";
+        for (const auto& [key, text] : other) EXPECT_TRUE(en.contains(key)) << "en lacks '" << key << "'";
+    }
+    EXPECT_FALSE(en.contains("Album_0009"));
+    for (int page = 1; page <= 8; ++page) {
+        const std::string key = "Album_000" + std::to_string(page);
+        ASSERT_TRUE(en.contains(key));
+        EXPECT_GT(en.at(key).size(), 100u) << key << " is a narrative page";
+    }
+}
+
+TEST(TextKeysTest, OffsetTablesHaveOneWellFormedRowPerKey) {
+    const auto en = readJson("app/language/LanguagePosOffset_en.json");
+    const auto zh = readJson("app/language/LanguagePosOffset_zh.json");
+    ASSERT_TRUE(en.is_object());
+    ASSERT_TRUE(zh.is_object());
+    EXPECT_EQ(en.size(), 453u);
+    for (const char* key : {"SilverShop_00001", "GuideData_100010_0", "RS_CODE_31201", "CommonEmptyString",
+                            "DailyBuyStepPanel_0008", "Building_0004", "Dailypanel_0011"})
+        EXPECT_TRUE(en.contains(key)) << key;
+    for (const auto& [key, rows] : en.items()) {
+        EXPECT_TRUE(zh.contains(key)) << key;
+        ASSERT_TRUE(rows.is_array() && !rows.empty()) << key;
+        EXPECT_EQ(rows[0].value("size", -1), 0) << key;
+        EXPECT_EQ(rows[0].value("pos", nlohmann::json()), nlohmann::json::array({0, 0})) << key;
+    }
+    for (const auto& [key, rows] : zh.items()) {
+        ASSERT_TRUE(rows.is_array() && !rows.empty() && rows[0].contains("size") && rows[0]["pos"].size() == 2) << key;
+    }
+}
+
+}  // namespace
