@@ -1,43 +1,160 @@
 // The game's entry. Until the game's own start-up exists it shows a small
 // scene of engine nodes.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInterval.h"
+#include "engine/ClippingRectangleNode.h"
+#include "engine/DrawNode.h"
+#include "engine/Label.h"
 #include "engine/Layer.h"
-#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Sprite.h"
 #include "engine/Scene.h"
+#include "engine/SdlInput.h"
+#include "velk/AppGameConfig.h"
+#include "velk/GameConfig.h"
 
-int main(int argc, char** argv) {
-    bool headless = false;
-    long frames = -1;
-    std::string screenshot;
+namespace {
+
+void showDemoScene() {
+    using namespace engine;
+    auto* director = Director::getInstance();
+    Size visible = director->getVisibleSize();
+    auto scene = Scene::create();
+    scene->addChild(LayerColor::create({34, 78, 52, 255}));
+
+    // A path of flower beds along the bottom, each bobbing on an eased loop.
+    for (int i = 0; i < 5; ++i) {
+        auto bed = LayerColor::create({uint8_t(150 + i * 20), uint8_t(90 + i * 10), 60, 255}, 180, 90);
+        bed->setPosition(80.f + i * 240.f, 60.f);
+        bed->runAction(RepeatForever::create(Sequence::create(
+            {DelayTime::create(0.2f * i), EaseSineInOut::create(MoveBy::create(0.8f, {0, 12})),
+             EaseSineInOut::create(MoveBy::create(0.8f, {0, -12})), DelayTime::create(0.8f - 0.2f * i)})));
+        scene->addChild(bed);
+    }
+
+    // A turning pinwheel: nested, rotated and scaled nodes whose colour cascades.
+    auto pinwheel = Node::create();
+    pinwheel->setPosition(visible.width / 2, visible.height / 2 + 60);
+    pinwheel->setCascadeColorEnabled(true);
+    pinwheel->setColor({255, 230, 200});
+    scene->addChild(pinwheel);
+    const Color4B petals[] = {{235, 90, 120, 255}, {250, 200, 70, 255}, {120, 170, 240, 255}, {240, 240, 240, 255}};
+    for (int i = 0; i < 4; ++i) {
+        auto arm = Node::create();
+        arm->setRotation(i * 90.f);
+        arm->setCascadeColorEnabled(true);
+        auto petal = LayerColor::create(petals[i], 160, 60);
+        petal->setPosition(20, -30);
+        auto tip = LayerColor::create({255, 255, 255, 200}, 40, 40);
+        tip->setPosition(150, 10);
+        tip->setRotation(45);
+        tip->setScale(0.8f);
+        petal->addChild(tip);
+        arm->addChild(petal);
+        pinwheel->addChild(arm);
+    }
+    pinwheel->runAction(RepeatForever::create(RotateBy::create(12.f, 360.f)));
+
+    // Shapes, a clipped pane with a label, a sprite whose image is missing, and sparks.
+    auto shapes = DrawNode::create(3.f);
+    shapes->drawSolidCircle({0, 0}, 40, 32, Color4F(0.95f, 0.85f, 0.3f, 1.f));
+    shapes->drawCircle({0, 0}, 52, 32, Color4F(1.f, 1.f, 1.f, 0.8f));
+    shapes->drawPolygon({{-30, -90}, {30, -90}, {0, -140}}, Color4F(0.3f, 0.7f, 0.4f, 1.f), 2.f,
+                        Color4F(1, 1, 1, 1));
+    shapes->setPosition(150, visible.height - 120);
+    scene->addChild(shapes);
+
+    auto pane = ClippingRectangleNode::create({0, 0, 320, 160});
+    pane->setPosition(visible.width - 360, visible.height - 220);
+    pane->addChild(LayerColor::create({255, 255, 255, 60}, 320, 160));
+    auto title = Label::createWithTTF("Flower Garden", "fonts/Latinotype-Boldlt.ttf", 40);
+    title->enableOutline({60, 30, 20, 255}, 2);
+    title->enableShadow({0, 0, 0, 160}, {3, -3}, 2);
+    title->setPosition(160, 110);
+    pane->addChild(title);
+    auto subtitle = Label::createWithTTF("花园 · restore the island", "fonts/Microsoft_Yahei.ttf", 24);
+    subtitle->setPosition(160, 60);
+    pane->addChild(subtitle);
+    auto ticker = Label::createWithTTF("a label sliding past the pane's edge", "fonts/Latinotype-Boldlt.ttf", 22);
+    ticker->setPosition(160, 24);
+    ticker->runAction(RepeatForever::create(
+        Sequence::create({MoveBy::create(3.f, {-200, 0}), MoveBy::create(3.f, {200, 0})})));
+    pane->addChild(ticker);
+    scene->addChild(pane);
+
+    auto missing = Sprite::create("ui/shop_sign.png");
+    missing->setPosition(visible.width - 200, visible.height - 300);
+    scene->addChild(missing);
+
+    auto sparks = ParticleSystem::createWithTotalParticles(120);
+    sparks->setEmissionRate(60.f);
+    sparks->setLife(1.6f);
+    sparks->setLifeVar(0.4f);
+    sparks->setAngle(90.f);
+    sparks->setAngleVar(25.f);
+    sparks->setSpeed(160.f);
+    sparks->setSpeedVar(40.f);
+    sparks->setGravity({0, -180});
+    sparks->setStartSize(10.f);
+    sparks->setEndSize(2.f);
+    sparks->setStartColor({1.f, 0.8f, 0.3f, 1.f});
+    sparks->setEndColor({1.f, 0.3f, 0.5f, 0.f});
+    sparks->setBlendFunc(BlendFunc::ADDITIVE);
+    sparks->setPosition(visible.width / 2, 150);
+    scene->addChild(sparks);
+
+    director->runWithScene(scene);
+}
+
+// Development overrides of the configuration and the build switches
+// ("--config-override key=value", "--switch name=value") are taken out of the
+// arguments here; the rest are the platform loop's.
+std::vector<std::string> applyDevelopmentOverrides(int argc, char** argv, std::string& error) {
+    if (auto failed = velk::GameConfig::getInstance().applyCommandLine(argc, argv)) {
+        error = *failed;
+        return {};
+    }
+    if (auto failed = velk::AppGameConfig::applyCommandLine(argc, argv)) {
+        error = *failed;
+        return {};
+    }
+    std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (arg == "--headless") headless = true;
-        else if (arg == "--frames") frames = std::stol(next());
-        else if (arg == "--screenshot") screenshot = next();
-        else if (arg == "--writable") engine::FileUtils::getInstance()->setWritablePath(next());
-        else {
-            std::fprintf(stderr, "unknown option %s\n", arg.c_str());
-            return 2;
-        }
+        if (arg == "--config-override" || arg == "--switch") ++i;
+        else rest.push_back(arg);
     }
-    (void)headless;
-    (void)screenshot;
-    auto* director = engine::Director::getInstance();
-    auto scene = engine::Scene::create();
-    scene->addChild(engine::LayerColor::create({40, 90, 60, 255}));
-    director->runWithScene(scene);
-    for (long i = 0; frames < 0 || i < frames; ++i) director->step(1.f / 60.f);
-    return 0;
+    return rest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::vector<std::string> args = applyDevelopmentOverrides(argc, argv, error);
+    auto parsed = engine::Application::parseOptions(args);
+    if (!error.empty() || !parsed.ok()) {
+        std::fprintf(stderr,
+                     "flower-garden: %s\n%s"
+                     "  --config-override KEY=VALUE  override a key of res/game_config.json\n"
+                     "  --switch NAME=VALUE          set a build switch (development)\n",
+                     (error.empty() ? parsed.error : error).c_str(), engine::Application::usage().c_str());
+        return 2;
+    }
+    // The package root: the game's resources next to the sources until it is installed elsewhere.
+    engine::FileUtils::getInstance()->addSearchPath(std::string(GAME_SOURCE_DIR) + "/res");
+    engine::Application app;
+    app.setEventHook([](const SDL_Event& event) {
+        auto* director = engine::Director::getInstance();
+        return engine::translateSdlEvent(event, *director->getEventDispatcher(), *director);
+    });
+    return app.run(parsed.options, showDemoScene);
 }

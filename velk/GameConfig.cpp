@@ -74,6 +74,8 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"servers.production.log", Type::Text, "http://127.0.0.1:8700/log"},
         {"servers.production.cloud", Type::Text, "http://127.0.0.1:8701"},
         {"servers.zoneTest", Type::Text, "http://127.0.0.1:8700/zone"},
+        {"debug.isNoServerDebug", Type::Bool, "false"},
+        {"debug.isOpenHouseDebug", Type::Bool, "false"},
     };
     return table;
 }

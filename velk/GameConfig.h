@@ -36,6 +36,8 @@
 //   servers.test.center / .log / .cloud         test hosts (loopback stand-ins by default)
 //   servers.production.center / .log / .cloud   production hosts (loopback stand-ins by default)
 //   servers.zoneTest             the fixed zone address of server set 2
+//   debug.isNoServerDebug        no-server mode: no game-server or cloud requests, false
+//   debug.isOpenHouseDebug       house debug mode (development builds only), false
 #pragma once
 
 #include <map>

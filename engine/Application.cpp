@@ -1,0 +1,242 @@
+#include "engine/Application.h"
+
+#include <SDL2/SDL.h>
+
+#include <charconv>
+#include <cstdlib>
+
+#include "engine/Director.h"
+#include "engine/ErrorBoundary.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/SdlRenderer.h"
+
+namespace engine {
+namespace {
+
+constexpr double kFrameSec = 1.0 / 60.0;
+constexpr double kMaxDtSec = 0.1;
+constexpr int kMaxWindowSide = 16384;
+
+Application* g_current = nullptr;
+
+bool parseWhole(const std::string& text, long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long w = 0, h = 0;
+    if (!parseWhole(text.substr(0, x), w) || !parseWhole(text.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > kMaxWindowSide || h > kMaxWindowSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+double secondsNow() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+std::string Application::usage() {
+    return "options:\n"
+           "  --headless         run without a window\n"
+           "  --frames N         stop after N frames\n"
+           "  --screenshot FILE  save the last frame as PNG\n"
+           "  --writable DIR     keep saves and downloads in DIR\n"
+           "  --window WxH       window size in pixels (default 1334x750)\n";
+}
+
+AppOptionsResult Application::parseOptions(const std::vector<std::string>& args) {
+    AppOptionsResult result;
+    AppOptions& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                result.error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--frames") {
+            if (!value(v)) return result;
+            if (!parseWhole(v, o.frames) || o.frames < 1) {
+                result.error = "--frames needs a whole number of frames, at least 1 (got '" + v + "')";
+                return result;
+            }
+        } else if (arg == "--screenshot" || arg == "--writable") {
+            if (!value(v)) return result;
+            if (v.empty()) {
+                result.error = arg + " needs a non-empty path";
+                return result;
+            }
+            (arg == "--screenshot" ? o.screenshotPath : o.writablePath) = v;
+        } else if (arg == "--window") {
+            if (!value(v)) return result;
+            if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) {
+                result.error = "--window needs WIDTHxHEIGHT in pixels, each 1.." + std::to_string(kMaxWindowSide) +
+                               " (got '" + v + "')";
+                return result;
+            }
+        } else {
+            result.error = "unknown option '" + arg + "'";
+            return result;
+        }
+    }
+    return result;
+}
+
+Application* Application::current() { return g_current; }
+
+bool Application::openWindow(const AppOptions& options) {
+    m_window = SDL_CreateWindow("Flower Garden", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                                options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        logWarning("cannot open a window (", SDL_GetError(), "); running headless");
+        return false;
+    }
+    auto renderer = SdlRenderer::createForWindow(m_window, true);
+    if (!renderer) {
+        logWarning("cannot draw in the window; running headless");
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        return false;
+    }
+    SDL_Point pixels = renderer->getOutputSize();
+    Director* director = Director::getInstance();
+    director->setFrameSize({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
+    director->setRenderer(std::move(renderer));
+    return true;
+}
+
+void Application::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        bool consumed = false;
+        if (m_eventHook) guardedCall("event hook", [&] { consumed = m_eventHook(event); });
+        if (consumed) continue;
+        if (event.type == SDL_QUIT) {
+            m_quitRequested = true;
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_window) {
+            // The drawable may be larger than the window on high-density screens.
+            auto* renderer = dynamic_cast<SdlRenderer*>(Director::getInstance()->getRenderer());
+            SDL_Point pixels = renderer ? renderer->getOutputSize() : SDL_Point{event.window.data1, event.window.data2};
+            Director::getInstance()->setFrameSize({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
+        }
+    }
+}
+
+void Application::closePlatform() {
+    // The renderer goes before the window it draws on.
+    if (Director* director = Director::instanceIfAlive()) director->setRenderer(nullptr);
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (m_sdlStarted) {
+        SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        m_sdlStarted = false;
+    }
+}
+
+int Application::run(const AppOptions& options, const std::function<void()>& startGame) {
+    g_current = this;
+    m_quitRequested = false;
+    m_frameCount = 0;
+    if (!options.writablePath.empty()) FileUtils::getInstance()->setWritablePath(options.writablePath);
+
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) m_sdlStarted = true;
+    else logWarning("SDL events unavailable: ", SDL_GetError());
+
+    bool windowed = !options.headless;
+    if (windowed && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        logWarning("no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless");
+        windowed = false;
+    }
+    if (windowed && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logWarning("no display (", SDL_GetError(), "); running headless");
+        windowed = false;
+    }
+    if (windowed && !std::getenv("SDL_VIDEODRIVER")) {
+        // With no reachable display SDL may still start a driver that shows nothing.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        std::string name = driver ? driver : "";
+        if (name == "offscreen" || name == "dummy") {
+            logWarning("no display (SDL found only its '", name, "' video driver); running headless");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            windowed = false;
+        }
+    }
+    if (windowed && !openWindow(options)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        windowed = false;
+    }
+
+    Director* director = Director::getInstance();
+    if (!windowed) {
+        director->setFrameSize({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
+        if (!options.screenshotPath.empty()) {
+            auto renderer = SdlRenderer::createSoftware(options.windowWidth, options.windowHeight);
+            if (!renderer) {
+                logError("cannot draw headless for the screenshot");
+                closePlatform();
+                g_current = nullptr;
+                return 1;
+            }
+            director->setRenderer(std::move(renderer));
+        } else {
+            director->setRenderer(std::make_unique<NullRenderer>());
+        }
+    }
+
+    try {
+        if (startGame) startGame();
+    } catch (const std::exception& e) {
+        logError("the game failed to start: ", e.what());
+        closePlatform();
+        g_current = nullptr;
+        return 1;
+    }
+
+    bool vsync = false;
+    if (auto* sdl = dynamic_cast<SdlRenderer*>(director->getRenderer())) vsync = windowed && sdl->hasVsync();
+    // Headless with a frame count runs flat out; otherwise frames keep to real time.
+    const bool paced = windowed ? !vsync : options.frames < 0;
+    double last = secondsNow();
+    while (!m_quitRequested && (options.frames < 0 || m_frameCount < options.frames)) {
+        double frameStart = secondsNow();
+        pumpEvents();
+        if (m_quitRequested) break;
+        double dt = windowed ? std::min(frameStart - last, kMaxDtSec) : kFrameSec;
+        last = frameStart;
+        director->step(static_cast<float>(dt));
+        ++m_frameCount;
+        if (paced) {
+            double left = kFrameSec - (secondsNow() - frameStart);
+            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        }
+    }
+
+    int code = 0;
+    if (!options.screenshotPath.empty()) {
+        if (m_frameCount == 0 || !director->getRenderer()->saveFrame(options.screenshotPath)) code = 1;
+        else logInfo("saved the last frame to ", options.screenshotPath);
+    }
+    closePlatform();
+    g_current = nullptr;
+    return code;
+}
+
+}  // namespace engine

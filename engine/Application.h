@@ -1,0 +1,76 @@
+// The platform loop: starts SDL, opens the window (or runs headless), lets the
+// game build its first scene, then pumps events and steps the director until
+// the player quits or the asked number of frames has run.
+//
+// The loop only decides dt: wall-clock time capped at 0.1 s in a window,
+// exactly 1/60 s a frame headless. The clock itself is the director's.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+struct AppOptions {
+    bool headless = false;
+    long frames = -1;            // -1: until quit
+    std::string screenshotPath;  // saved from the last frame when set
+    std::string writablePath;    // overrides the XDG data folder when set
+    int windowWidth = 1334, windowHeight = 750;
+};
+
+/// The options, or why the arguments were refused (`error` empty on success).
+struct AppOptionsResult {
+    AppOptions options;
+    std::string error;
+    [[nodiscard]] bool ok() const { return error.empty(); }
+};
+
+class Application {
+public:
+    /// Sees every SDL event first; returning true consumes it, so the loop does not act
+    /// on it (a consumed quit request keeps the game running).
+    using EventHook = std::function<bool(const SDL_Event&)>;
+
+    /// Reads `--headless`, `--frames N`, `--screenshot FILE`, `--writable DIR`, `--window WxH`
+    /// (arguments without the program name).
+    [[nodiscard]] static AppOptionsResult parseOptions(const std::vector<std::string>& args);
+    /// One line a option, for error messages.
+    [[nodiscard]] static std::string usage();
+
+    Application() = default;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// Runs the game; `startGame` builds and runs the first scene. Returns the process
+    /// exit code (non-zero when start-up failed or the screenshot could not be saved).
+    int run(const AppOptions& options, const std::function<void()>& startGame);
+
+    void setEventHook(EventHook hook) { m_eventHook = std::move(hook); }
+    /// Ends the loop after the current frame (safe from any thread).
+    void requestQuit() { m_quitRequested = true; }
+    /// The application whose run() is in progress, or nullptr.
+    [[nodiscard]] static Application* current();
+    /// Whether the running loop draws to a window (false headless).
+    [[nodiscard]] bool hasWindow() const { return m_window != nullptr; }
+    /// Frames stepped since run() began.
+    [[nodiscard]] long getFrameCount() const { return m_frameCount; }
+
+private:
+    bool openWindow(const AppOptions& options);
+    void pumpEvents();
+    void closePlatform();
+
+    EventHook m_eventHook;
+    std::atomic<bool> m_quitRequested{false};
+    SDL_Window* m_window = nullptr;
+    bool m_sdlStarted = false;
+    long m_frameCount = 0;
+};
+
+}  // namespace engine
