@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "app/config/config.h"
 #include "app/data/DataClock.h"
 #include "app/utils/SaveText.h"
 #include "engine/Crypto.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr double ENCODE_MULTIPLIER = 7.0;
 constexpr double ENCODE_ADDEND = 3571.0;
 
-// Boosters granted on the first run (preview boosters, then in-level boosters).
-constexpr int FIRST_RUN_ITEMS[] = {1283, 1541, 1539, 1281, 1285};
 constexpr double FIRST_RUN_COUNT = 3;
 
 std::unique_ptr<UserData>& instanceSlot() {
@@ -43,6 +42,8 @@ std::string serverHost(int type, const std::string& role) {
 }
 
 }  // namespace
+
+bool UserData::isHouseDebug() const { return gameState().IsOpenHouseDebug; }
 
 UserData& UserData::getInstance() {
     auto& slot = instanceSlot();
@@ -280,7 +281,10 @@ void UserData::grantFirstRunItems() {
     std::string now = utils::saveTextNumber(std::floor(data::clock::nowSeconds()));
     m_data.set("userFirstPlayGame", now);
     prefs().setStringForKey("userFirstPlayGame", now);
-    for (int id : FIRST_RUN_ITEMS) {
+    // Preview boosters first, then the in-level boosters.
+    std::vector<int> ids(PROP_PREVIEW.begin(), PROP_PREVIEW.end());
+    ids.insert(ids.end(), PROP_BATTLE.begin(), PROP_BATTLE.end());
+    for (int id : ids) {
         updateItemAmount(id, FIRST_RUN_COUNT);
         addSyncCommand(SyncCommand::changeItemsCommand({{id, FIRST_RUN_COUNT}}, "init_free"));
     }

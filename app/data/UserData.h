@@ -46,8 +46,6 @@ struct UserDataServices {
     std::function<void(const engine::Value& signInfo)> applyDailySign;
     /// The tower model's season set-up (setPiggyTowerCfg).
     std::function<void(const engine::Value& cfg)> applyPiggyTowerCfg;
-    /// The configuration's house debug switch (IsOpenHouseDebug).
-    std::function<bool()> isHouseDebug;
 };
 
 class UserData {
@@ -381,7 +379,7 @@ private:
     engine::Value& levelEntryForWrite(int level);
     [[nodiscard]] std::vector<int> simpleDiffSteps(int level);
     void grantFirstRunItems();
-    bool isHouseDebug() const { return m_services.isHouseDebug && m_services.isHouseDebug(); }
+    [[nodiscard]] bool isHouseDebug() const;  // IsOpenHouseDebug of the run-time state
     void onUnlimitTick();
 
     engine::Value m_data;

@@ -5,12 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "app/config/config.h"
 #include "app/data/DataClock.h"
 #include "app/data/UserData.h"
 #include "app/utils/SaveText.h"
+#include "app/utils/utils.h"
 #include "engine/Crypto.h"
 #include "engine/FileUtils.h"
-#include "engine/HttpClient.h"
 #include "engine/UserDefault.h"
 #include "tests/support/EngineTest.h"
 #include "velk/GameConfig.h"
@@ -25,7 +26,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         velk::GameConfig::reset();
-        engine::HttpClient::setReachabilityOverride(true);
+        app::resetGameState();
+        app::utils::setReachabilityProbe([this] { return online; });
         now = START_SEC;
         app::data::clock::setSourceForTests([this] { return now; });
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/userdata", true);
@@ -34,7 +36,8 @@ protected:
     void TearDown() override {
         app::UserData::resetInstance();
         app::data::clock::setSourceForTests(nullptr);
-        engine::HttpClient::setReachabilityOverride(std::nullopt);
+        app::utils::setReachabilityProbe(nullptr);
+        app::resetGameState();
         velk::GameConfig::reset();
         EngineTest::TearDown();
     }
@@ -65,6 +68,7 @@ protected:
     }
 
     double now = START_SEC;
+    bool online = true;
 };
 
 }  // namespace testing_support
