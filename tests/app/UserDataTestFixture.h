@@ -1,0 +1,74 @@
+// A fresh player record per test: the headless director, a clock the test sets,
+// the network reachable, and the record's data tables from tests/fixtures/userdata.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/config/config.h"
+#include "app/data/DataClock.h"
+#include "app/data/UserData.h"
+#include "app/utils/SaveText.h"
+#include "app/utils/utils.h"
+#include "engine/Crypto.h"
+#include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
+#include "tests/support/EngineTest.h"
+#include "velk/GameConfig.h"
+
+namespace testing_support {
+
+class UserDataTest : public EngineTest {
+protected:
+    // 2026-12-30 12:00:00 UTC
+    static constexpr double START_SEC = 1798632000.0;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        velk::GameConfig::reset();
+        app::resetGameState();
+        app::utils::setReachabilityProbe([this] { return online; });
+        now = START_SEC;
+        app::data::clock::setSourceForTests([this] { return now; });
+        engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/userdata", true);
+        app::UserData::resetInstance();
+    }
+    void TearDown() override {
+        app::UserData::resetInstance();
+        app::data::clock::setSourceForTests(nullptr);
+        app::utils::setReachabilityProbe(nullptr);
+        app::resetGameState();
+        velk::GameConfig::reset();
+        EngineTest::TearDown();
+    }
+
+    app::UserData& record() { return app::UserData::getInstance(); }
+    /// A new process: the record and the preferences are read again from their files.
+    app::UserData& restart() {
+        app::UserData::resetInstance();
+        engine::UserDefault::resetInstance();
+        app::UserData::getInstance().init();
+        return app::UserData::getInstance();
+    }
+    [[nodiscard]] bool saveFileExists() const {
+        return engine::FileUtils::getInstance()->isFileExist(writable(app::UserData::FILE_NAME));
+    }
+    /// The save text inside "pop_data", decrypted with the configured key.
+    [[nodiscard]] std::optional<engine::Value> storedRecord() const {
+        auto text = engine::FileUtils::getInstance()->getStringFromFile(writable(app::UserData::FILE_NAME));
+        if (!text || text->substr(0, 4) != "=QP=") return std::nullopt;
+        auto outer = engine::Value::parseJsonOrThrow(text->substr(4));
+        auto inner = engine::Value::parseJsonOrThrow(outer.get("s").asString());
+        auto cipher = engine::crypto::base64Decode(inner.get("data").asString());
+        if (!cipher) return std::nullopt;
+        auto key = engine::crypto::toBytes(velk::GameConfig::getInstance().getString("saveFile.cipherKey"));
+        auto plain = engine::crypto::xxteaDecrypt(*cipher, key);
+        if (!plain) return std::nullopt;
+        return app::utils::t_S2T(engine::crypto::toString(*plain));
+    }
+
+    double now = START_SEC;
+    bool online = true;
+};
+
+}  // namespace testing_support
