@@ -1,6 +1,8 @@
 #include "app/utils/RichTextEx.h"
 
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 #include "engine/ActionInterval.h"
 #include "engine/FileUtils.h"
@@ -53,20 +55,26 @@ std::shared_ptr<RichTextEx> RichTextEx::create(std::optional<float> fontSize, st
     return std::make_shared<RichTextEx>(fontSize.value_or(26.f), color.value_or(engine::Color3B(11, 11, 11)));
 }
 
+namespace {
+
+// "&" is encoded first and decoded last, so an entity written in the text itself survives
+// a round trip.
+constexpr std::pair<const char*, const char*> HTML_ENTITIES[] = {
+    {"&", "&amp;"}, {"\"", "&quot;"}, {"'", "&#039;"}, {"<", "&lt;"}, {">", "&gt;"}};
+
+}  // namespace
+
 std::string RichTextEx::htmlEncode(const std::string& text) {
-    std::string out = replaceAll(text, "&", "&amp;");
-    out = replaceAll(out, "\"", "&quot;");
-    out = replaceAll(out, "'", "&#039;");
-    out = replaceAll(out, "<", "&lt;");
-    return replaceAll(out, ">", "&gt;");
+    std::string out = text;
+    for (const auto& [plain, entity] : HTML_ENTITIES) out = replaceAll(out, plain, entity);
+    return out;
 }
 
 std::string RichTextEx::htmlDecode(const std::string& text) {
-    std::string out = replaceAll(text, "&gt;", ">");
-    out = replaceAll(out, "&lt;", "<");
-    out = replaceAll(out, "&#039;", "'");
-    out = replaceAll(out, "&quot;", "\"");
-    return replaceAll(out, "&amp;", "&");
+    std::string out = text;
+    for (auto it = std::rbegin(HTML_ENTITIES); it != std::rend(HTML_ENTITIES); ++it)
+        out = replaceAll(out, it->second, it->first);
+    return out;
 }
 
 std::shared_ptr<RichTextEx> RichTextEx::setMultiLineMode(bool multiLine) {

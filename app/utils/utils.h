@@ -28,8 +28,10 @@ class Action;
 class Event;
 class EventListenerTouchOneByOne;
 class Node;
+class ClippingRectangleNode;
 class RichText;
 class Scene;
+class Sprite;
 class SpriteFrame;
 class Touch;
 }  // namespace engine
@@ -68,11 +70,9 @@ int64_t getTimeStamp();
 
 // ---- Offline test and files ----
 
-/// True when the device is OFFLINE (no reachable network).
+/// True when the device is OFFLINE: engine::HttpClient finds no reachable network (tests
+/// set its reachability override).
 [[nodiscard]] bool getInternetConnectionStatus();
-/// Whether the device is online; the default probe looks for a non-loopback interface that
-/// is up with an address. An empty function restores the default (tests).
-void setReachabilityProbe(std::function<bool()> isReachable);
 /// The file found through the search paths, decoded as JSON; nothing when it is missing or
 /// not JSON (never throws, never logs as an error).
 [[nodiscard]] std::optional<nlohmann::json> json2lua(const std::string& path);
@@ -194,6 +194,9 @@ void loadLanguage();
 [[nodiscard]] std::string getLanguage();
 /// Sets the current language code (start-up and tests).
 void setLanguage(const std::string& code);
+/// Start-up, once, before the tables are read: the configuration tables' texts come from the
+/// string tables (Language::getLocalString) and the SQL store's times from now().
+void installSharedLookups();
 /// The Chinese font with `isAllLan`, else the language's; a language without a font of its
 /// own becomes "zh" first.
 std::string getLanFont(bool isAllLan = false);
@@ -220,5 +223,27 @@ std::shared_ptr<engine::EventListenerTouchOneByOne> registerTouchFunc(const std:
                                                                      TouchFunc fn, bool swallow, bool claim);
 /// The animation to queue after `finishedAnimation` ends on a character skeleton.
 [[nodiscard]] std::string specialAn(const std::string& finishedAnimation, const std::string& next);
+/// Scatters the dotConfig dots over the node: a clipping view 50 points smaller than the node
+/// in each direction, at depth `z`, that neither scrolls nor takes touches. Returns the view
+/// (nullptr without a node or without rows).
+std::shared_ptr<engine::ClippingRectangleNode> addBgDotImg(const std::shared_ptr<engine::Node>& node, int z = 0);
+
+// ---- Screen captures ----
+
+inline constexpr const char* SCREENSHOT_NO_NAME = "name 必须有";
+/// Draws the node where it stands into an image of `width` x `height` points (0: the display
+/// size) and saves it as a PNG with alpha (a relative name inside the writable folder);
+/// `done` gets the saved path once written. Returns SCREENSHOT_NO_NAME (and does nothing)
+/// without a file name; nothing otherwise, also when saving failed (logged, `done` not called).
+std::optional<std::string> ScreenShot(const std::shared_ptr<engine::Node>& node, const std::string& fileName,
+                                      int width = 0, int height = 0,
+                                      std::function<void(const std::string& path)> done = nullptr);
+/// The node, drawn where it stands into a display-size image and blurred (radius in pixels,
+/// taps per axis): an upright sprite of the display size at the display centre. The node
+/// need not be on screen.
+std::shared_ptr<engine::Sprite> ScreenShotBlur(const std::shared_ptr<engine::Node>& node, float radius, int samples);
+/// As ScreenShotBlur over an image of `size`, the sprite centred at half of it.
+std::shared_ptr<engine::Sprite> ScreenShotBlurWithSize(const std::shared_ptr<engine::Node>& node,
+                                                       const engine::Size& size, float radius, int samples);
 
 }  // namespace app::utils

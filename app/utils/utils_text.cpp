@@ -8,6 +8,7 @@
 #include "app/utils/utils.h"
 #include "engine/FileUtils.h"
 #include "engine/Sprite.h"
+#include "engine/Utf8.h"
 
 namespace app::utils {
 
@@ -64,33 +65,32 @@ std::string GenNum2String(double n) {
 
 namespace {
 
-struct Parts {
-    long long days, hours, minutes, seconds;
+// The three forms of a countdown; only the unit texts differ between languages.
+struct DurationUnits {
+    const char* minutes;      // after the minutes of the minute form
+    const char* seconds;
+    const char* hours;        // after the hours of the hour form
+    const char* hourMinutes;  // after the minutes of the hour form
+    const char* dayHours;     // after the hours of the day form
 };
-Parts split(int64_t t) {
-    return {t / 86400, (t % 86400) / 3600, (t % 3600) / 60, t % 60};
+
+std::string formatDuration(int64_t t, const DurationUnits& units) {
+    const long long days = t / 86400, hours = (t % 86400) / 3600, minutes = (t % 3600) / 60, seconds = t % 60;
+    if (days == 0 && hours == 0) return format("%02lld%s%02lld%s", minutes, units.minutes, seconds, units.seconds);
+    if (days == 0) return format("%02lld%s%02lld%s", hours, units.hours, minutes, units.hourMinutes);
+    return format(" %lldd %02lld%s", days, hours, units.dayHours);
 }
 
 }  // namespace
 
-std::string conversionTime(int64_t t) {
-    const Parts p = split(t);
-    if (p.days == 0 && p.hours == 0) return format("%02lldm %02llds", p.minutes, p.seconds);
-    if (p.days == 0) return format("%02lldh %02lldm", p.hours, p.minutes);
-    return format(" %lldd %02lldh", p.days, p.hours);
-}
+std::string conversionTime(int64_t t) { return formatDuration(t, {"m ", "s", "h ", "m", "h"}); }
 
 std::string conversionTime2(int64_t t) {
     return format("%02lld:%02lld:%02lld", static_cast<long long>(t / 3600), static_cast<long long>((t % 3600) / 60),
                   static_cast<long long>(t % 60));
 }
 
-std::string conversionTimeZ(int64_t t) {
-    const Parts p = split(t);
-    if (p.days == 0 && p.hours == 0) return format("%02lld分%02lld秒", p.minutes, p.seconds);
-    if (p.days == 0) return format("%02lld时%02lld分", p.hours, p.minutes);
-    return format(" %lldd %02lld时", p.days, p.hours);
-}
+std::string conversionTimeZ(int64_t t) { return formatDuration(t, {"分", "秒", "时", "分", "时"}); }
 
 std::string formatNumberThousands(int64_t n) {
     const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
@@ -107,30 +107,31 @@ int chsize(std::optional<unsigned char> byte) {
         std::cout << "not char" << std::endl;
         return 0;
     }
-    if (*byte >= 240) return 4;
-    if (*byte >= 224) return 3;
-    if (*byte >= 192) return 2;
-    return 1;
+    return static_cast<int>(engine::utf8::charLength(*byte));
 }
+
+namespace {
+
+// Steps through the text by chsize, as every helper here counts characters; a cut lead
+// byte at the end still counts as one character.
+size_t nextCharAt(const std::string& text, size_t at) {
+    return at + engine::utf8::charLength(static_cast<unsigned char>(text[at]));
+}
+
+}  // namespace
 
 std::string utf8sub(const std::string& text, int start, int count) {
     size_t at = 0;
-    int index = 1;
-    while (index < start && at < text.size()) {
-        at += static_cast<size_t>(chsize(static_cast<unsigned char>(text[at])));
-        ++index;
-    }
-    size_t end = at;
-    for (int taken = 0; taken < count && end < text.size(); ++taken)
-        end += static_cast<size_t>(chsize(static_cast<unsigned char>(text[end])));
+    for (int index = 1; index < start && at < text.size(); ++index) at = nextCharAt(text, at);
     if (at >= text.size()) return "";
+    size_t end = at;
+    for (int taken = 0; taken < count && end < text.size(); ++taken) end = nextCharAt(text, end);
     return text.substr(at, std::min(end, text.size()) - at);
 }
 
 std::string setString(const std::string& text, int n) {
     size_t characters = 0;
-    for (size_t at = 0; at < text.size(); ++characters)
-        at += static_cast<size_t>(chsize(static_cast<unsigned char>(text[at])));
+    for (size_t at = 0; at < text.size(); at = nextCharAt(text, at)) ++characters;
     if (characters > static_cast<size_t>(std::max(n, 0))) return utf8sub(text, 1, n) + "...";
     return text;
 }
@@ -173,10 +174,9 @@ std::string getCloudLevelName(int level) { return "lv_" + std::to_string(10000 +
 
 std::string filterEmoji(const std::string& text) {
     std::string out;
-    for (size_t at = 0; at < text.size();) {
-        const size_t length = static_cast<size_t>(chsize(static_cast<unsigned char>(text[at])));
-        if (length <= 3) out.append(text, at, length);
-        at += length;
+    for (size_t at = 0, next = 0; at < text.size(); at = next) {
+        next = nextCharAt(text, at);
+        if (next - at <= 3) out.append(text, at, next - at);
     }
     return out;
 }

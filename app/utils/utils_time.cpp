@@ -1,7 +1,4 @@
 // Clock, time stamps, day keys and the offline test of app::utils.
-#include <ifaddrs.h>
-#include <net/if.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +6,7 @@
 
 #include "app/utils/utils.h"
 #include "engine/Director.h"
+#include "engine/HttpClient.h"
 #include "engine/UserDefault.h"
 
 namespace app::utils {
@@ -47,20 +45,6 @@ double numberFromText(const std::string& text) {
     if (end == text.c_str() || !std::isfinite(value)) return 0.0;
     return value;
 }
-
-bool defaultReachability() {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return false;
-    bool online = false;
-    for (ifaddrs* it = list; it && !online; it = it->ifa_next) {
-        const bool up = (it->ifa_flags & IFF_UP) && (it->ifa_flags & IFF_RUNNING);
-        online = up && !(it->ifa_flags & IFF_LOOPBACK) && it->ifa_addr != nullptr;
-    }
-    freeifaddrs(list);
-    return online;
-}
-
-std::function<bool()> g_reachability;
 
 }  // namespace
 
@@ -111,8 +95,6 @@ bool getWinNumForDay(double minSeconds, int maxWins) {
     return since >= minSeconds && prefs->getIntegerForKey("winNum", 0) < maxWins;
 }
 
-void setReachabilityProbe(std::function<bool()> isReachable) { g_reachability = std::move(isReachable); }
-
-bool getInternetConnectionStatus() { return !(g_reachability ? g_reachability() : defaultReachability()); }
+bool getInternetConnectionStatus() { return !engine::HttpClient::isNetworkReachable(); }
 
 }  // namespace app::utils

@@ -1,7 +1,10 @@
 // Labels, the language choice, the back key, the screen shape and node effects of app::utils.
+#include <cmath>
 #include <iostream>
 
+#include "app/config/TextLookup.h"
 #include "app/language/Language.h"
+#include "app/utils/SQlite.h"
 #include "app/utils/SceneHooks.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
@@ -113,6 +116,11 @@ void loadLanguage() {
 std::string getLanguage() { return g_language; }
 
 void setLanguage(const std::string& code) { g_language = code; }
+
+void installSharedLookups() {
+    setConfigTextLookup(&Language::getLocalString);
+    SQlite::setTimeSource([] { return static_cast<int64_t>(std::floor(now())); });
+}
 
 std::string getLanFont(bool isAllLan) {
     if (!hasOwnFont(g_language)) g_language = "zh";

@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "engine/HttpClient.h"
 #include "engine/UserDefault.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Input.h"
@@ -30,7 +31,6 @@ protected:
     }
     void TearDown() override {
         utils::setClockForTests(nullptr);
-        utils::setReachabilityProbe(nullptr);
         utils::setStopBackPredicate(nullptr);
         utils::resetTimeStampForTests();
         velk::GameConfig::reset();
@@ -126,9 +126,9 @@ TEST_F(UtilsTest, CommentTimeAndWinGateReadTheirPreferences) {
 }
 
 TEST_F(UtilsTest, OfflineTestIsTrueWhenTheNetworkIsUnreachable) {
-    utils::setReachabilityProbe([] { return false; });
+    engine::HttpClient::setReachabilityOverride(false);
     EXPECT_TRUE(utils::getInternetConnectionStatus());
-    utils::setReachabilityProbe([] { return true; });
+    engine::HttpClient::setReachabilityOverride(true);
     EXPECT_FALSE(utils::getInternetConnectionStatus());
 }
 

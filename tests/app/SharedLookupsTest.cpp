@@ -1,0 +1,81 @@
+// The start-up wiring: configuration texts follow the loaded string table, and
+// the SQL store stamps tasks with the game's one clock.
+#include <cmath>
+
+#include "app/config/PropResUtils.h"
+#include "app/config/TextLookup.h"
+#include "app/language/Language.h"
+#include "app/utils/SQlite.h"
+#include "app/utils/utils.h"
+#include "engine/FileUtils.h"
+#include "tests/support/EngineTest.h"
+#include "velk/GameConfig.h"
+#include "velk/VelkDevice.h"
+
+using app::Language;
+using app::SQlite;
+namespace utils = app::utils;
+
+namespace {
+
+class SharedLookupsTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR);
+        Language::reset();
+        app::PropResUtils::reset();
+        ASSERT_FALSE(
+            velk::GameConfig::getInstance().setOverride("language.nativeStringTable", "utils/native_strings.json"));
+    }
+    void TearDown() override {
+        app::setConfigTextLookup(nullptr);
+        SQlite::setTimeSource(nullptr);
+        SQlite::closeDB();
+        utils::setClockForTests(nullptr);
+        utils::setLanguage("zh");
+        Language::reset();
+        app::PropResUtils::reset();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(SharedLookupsTest, ConfigurationTextsComeFromTheLoadedStringTable) {
+    ASSERT_TRUE(Language::loadStringTable("utils.strings_fixture"));
+    EXPECT_EQ(app::configText("Common_ok"), "native OK");  // not wired yet: the device answers
+
+    utils::installSharedLookups();
+    EXPECT_EQ(app::configText("Common_ok"), "table OK");
+    EXPECT_EQ(velk::VelkDevice::getCurLanguageKey(), "Common_ok");  // the device is still asked first
+    EXPECT_EQ(app::configText("OnlyNative"), "from the device");
+}
+
+TEST_F(SharedLookupsTest, ItemNamesFollowTheLanguageChosenAtStartUp) {
+    utils::installSharedLookups();
+    const struct {
+        const char* language;
+        const char* name;
+    } cases[] = {{"en", "Diamonds"}, {"zh", "钻石"}};
+    for (const auto& c : cases) {
+        utils::setLanguage(c.language);
+        ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("language.device", c.language));
+        utils::loadLanguage();
+        EXPECT_EQ(app::PropResUtils::getPropNameById(1279), c.name) << c.language;
+    }
+}
+
+TEST_F(SharedLookupsTest, TasksAreStampedWithTheGameClock) {
+    double clock = 1741305600.75;  // 2025-03-07 00:00:00.75 UTC
+    utils::setClockForTests([&] { return clock; });
+    utils::installSharedLookups();
+    ASSERT_TRUE(SQlite::initDB());
+    ASSERT_TRUE(SQlite::insertTask("water_roses"));
+
+    ASSERT_TRUE(SQlite::beginDoTask("water_roses"));
+    EXPECT_EQ(SQlite::searchTaskByID("water_roses")->task_stime, "1741305600");
+    clock += 3600;
+    ASSERT_TRUE(SQlite::beginDoTask("water_roses"));
+    EXPECT_EQ(SQlite::searchTaskByID("water_roses")->task_stime, "1741309200");
+}
+
+}  // namespace
