@@ -12,6 +12,7 @@
 #include "app/utils/utils.h"
 #include "engine/Crypto.h"
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "engine/UserDefault.h"
 #include "tests/support/EngineTest.h"
 #include "velk/GameConfig.h"
@@ -27,7 +28,7 @@ protected:
         EngineTest::SetUp();
         velk::GameConfig::reset();
         app::resetGameState();
-        app::utils::setReachabilityProbe([this] { return online; });
+        setOnline(true);
         now = START_SEC;
         app::data::clock::setSourceForTests([this] { return now; });
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/userdata", true);
@@ -36,7 +37,7 @@ protected:
     void TearDown() override {
         app::UserData::resetInstance();
         app::data::clock::setSourceForTests(nullptr);
-        app::utils::setReachabilityProbe(nullptr);
+        engine::HttpClient::setReachabilityOverride(std::nullopt);
         app::resetGameState();
         velk::GameConfig::reset();
         EngineTest::TearDown();
@@ -68,7 +69,7 @@ protected:
     }
 
     double now = START_SEC;
-    bool online = true;
+    void setOnline(bool online) { engine::HttpClient::setReachabilityOverride(online); }
 };
 
 }  // namespace testing_support
