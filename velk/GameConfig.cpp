@@ -63,8 +63,6 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.isEnablePlimm", Type::Bool, "false"},
         {"switches.initResVersion", Type::Text, "1"},
         {"switches.initMapVersion", Type::Text, "1"},
-        {"debug.isNoServerDebug", Type::Bool, "false"},
-        {"debug.isOpenHouseDebug", Type::Bool, "false"},
         {"saveFile.cipherKey", Type::Text, "QUIBANT"},
         {"saveFile.userDataSigningKey", Type::Text, "5f0c8a2e91b47d36a1e2c9f04b8d7a63"},
         {"saveFile.logDataSigningKey", Type::Text, "c3a91e7f2d6b40859e1f7a2c6d03b4e8"},
@@ -76,6 +74,8 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"servers.production.log", Type::Text, "http://127.0.0.1:8700/log"},
         {"servers.production.cloud", Type::Text, "http://127.0.0.1:8701"},
         {"servers.zoneTest", Type::Text, "http://127.0.0.1:8700/zone"},
+        {"debug.isNoServerDebug", Type::Bool, "false"},
+        {"debug.isOpenHouseDebug", Type::Bool, "false"},
     };
     return table;
 }

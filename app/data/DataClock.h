@@ -2,9 +2,8 @@
 // strictly increasing 0.1 ms time stamp and the UTC day key. Tests set the
 // source, so day changes and life regeneration are exact.
 //
-// Stand-in until the shared helpers' clock (utils getTimeStamp / getToday) is
-// on this branch; the record calls only these functions, so switching over is
-// one file.
+// A thin face over the shared clock of utils (now, getTimeStamp, getToday),
+// in the units the record stores.
 #pragma once
 
 #include <functional>
@@ -25,7 +24,7 @@ namespace app::data::clock {
 /// Local midnight of today, seconds since the epoch.
 [[nodiscard]] double localMidnightSeconds();
 
-/// Replaces the source (nullptr restores the system clock); also forgets the last stamp.
+/// Replaces the shared clock (nullptr restores the engine-backed one); also forgets the last stamp.
 void setSourceForTests(std::function<double()> epochSeconds);
 
 }  // namespace app::data::clock

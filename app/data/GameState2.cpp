@@ -18,6 +18,60 @@ std::optional<Value> parseObject(std::string_view text) {
     if (!parsed || !parsed.value.isTable()) return std::nullopt;
     return std::move(parsed.value);
 }
+
+// JSON string escaping for the save path. The stored texts are large (the
+// cipher carried byte by byte), and the general writer validates and escapes
+// character by character; this keeps a save well under a millisecond.
+void appendJsonString(std::string_view text, std::string& out) {
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    size_t run = 0;  // start of the pending run of characters that need no escape
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text.data() + run, i - run);
+        run = i + 1;
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+        }
+    }
+    out.append(text.data() + run, text.size() - run);
+    out += '"';
+}
+
+// The JSON text of an object whose members are all texts (the stored object),
+// else the general writer's text.
+std::string objectJsonText(const Value& object) {
+    bool flat = object.numberMembers().empty();
+    size_t size = 2;
+    for (const auto& [key, value] : object.textMembers()) {
+        flat = flat && value.isString();
+        size += key.size() + 8;
+    }
+    if (!flat) return object.toJsonText();
+    std::string out;
+    for (const auto& [key, value] : object.textMembers()) size += value.asString().size() + 16;
+    out.reserve(size);
+    out += '{';
+    bool first = true;
+    for (const auto& [key, value] : object.textMembers()) {
+        if (!first) out += ',';
+        first = false;
+        appendJsonString(key, out);
+        out += ':';
+        appendJsonString(value.asString(), out);
+    }
+    out += '}';
+    return out;
+}
 }  // namespace
 
 bool GameState2::init(Listener listener, const std::string& fileName, const std::string& signingKey) {
@@ -120,13 +174,17 @@ bool GameState2::save(const Value& values) {
     }
     std::string text;
     if (!m_signingKey.empty()) {
-        std::string s = stored->toJsonText();
-        Value wrapper = Value::table();
-        wrapper.set("h", engine::crypto::md5Hex(s + m_signingKey));
-        wrapper.set("s", std::move(s));
-        text = std::string(SIGN_PREFIX) + wrapper.toJsonText();
+        std::string s = objectJsonText(*stored);
+        std::string h = engine::crypto::md5Hex(s + m_signingKey);
+        text.reserve(s.size() * 5 / 4 + 64);
+        text = SIGN_PREFIX;
+        text += "{\"h\":";
+        appendJsonString(h, text);
+        text += ",\"s\":";
+        appendJsonString(s, text);
+        text += '}';
     } else {
-        text = stored->toJsonText();
+        text = objectJsonText(*stored);
     }
     const std::string path = getGameStatePath();
     engine::logDebug("GameState2.save() - update file ", path);

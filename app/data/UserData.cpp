@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "app/config/config.h"
 #include "app/data/DataClock.h"
 #include "app/utils/SaveText.h"
 #include "engine/Crypto.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr double ENCODE_MULTIPLIER = 7.0;
 constexpr double ENCODE_ADDEND = 3571.0;
 
-// Boosters granted on the first run (preview boosters, then in-level boosters).
-constexpr int FIRST_RUN_ITEMS[] = {1283, 1541, 1539, 1281, 1285};
 constexpr double FIRST_RUN_COUNT = 3;
 
 std::unique_ptr<UserData>& instanceSlot() {
@@ -37,44 +36,14 @@ std::unique_ptr<UserData>& instanceSlot() {
 
 engine::UserDefault& prefs() { return *engine::UserDefault::getInstance(); }
 
-// The cipher bytes travel in a JSON string: each byte becomes the character
-// with that code point, which the JSON writer carries as UTF-8 or \u00XX.
-std::string bytesToLatin1(const engine::crypto::Bytes& bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (uint8_t b : bytes) {
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-        } else {
-            out += static_cast<char>(0xC0 | (b >> 6));
-            out += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::optional<engine::crypto::Bytes> latin1ToBytes(const std::string& text) {
-    engine::crypto::Bytes out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<uint8_t>(text[i]);
-        if (c < 0x80) {
-            out.push_back(c);
-        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size()) {
-            out.push_back(static_cast<uint8_t>(((c & 0x03) << 6) | (static_cast<uint8_t>(text[++i]) & 0x3F)));
-        } else {
-            return std::nullopt;  // a character above U+00FF is no cipher byte
-        }
-    }
-    return out;
-}
-
 std::string serverHost(int type, const std::string& role) {
     return velk::GameConfig::getInstance().getString(std::string(type == 0 ? "servers.test." : "servers.production.") +
                                                      role);
 }
 
 }  // namespace
+
+bool UserData::isHouseDebug() const { return gameState().IsOpenHouseDebug; }
 
 UserData& UserData::getInstance() {
     auto& slot = instanceSlot();
@@ -259,13 +228,16 @@ std::optional<Value> UserData::onStateEvent(const GameState2::Event& event) {
     if (event.name == "save") {
         std::string text = utils::sz_T2S(event.values());
         Value stored = Value::table();
-        stored.set("data", bytesToLatin1(engine::crypto::xxteaEncrypt(engine::crypto::toBytes(text), m_cipherKey)));
+        // The cipher bytes travel in the JSON string as Base64: every byte survives,
+        // and the text needs no escaping at either JSON level.
+        stored.set("data", engine::crypto::base64Encode(
+                               engine::crypto::xxteaEncrypt(engine::crypto::toBytes(text), m_cipherKey)));
         return stored;
     }
     if (event.name == "load") {
         const Value& data = event.values().get("data");
         if (!data.isString()) return std::nullopt;
-        auto cipher = latin1ToBytes(data.asString());
+        auto cipher = engine::crypto::base64Decode(data.asString());
         if (!cipher) return std::nullopt;
         auto plain = engine::crypto::xxteaDecrypt(*cipher, m_cipherKey);
         if (!plain) return std::nullopt;
@@ -309,7 +281,10 @@ void UserData::grantFirstRunItems() {
     std::string now = utils::saveTextNumber(std::floor(data::clock::nowSeconds()));
     m_data.set("userFirstPlayGame", now);
     prefs().setStringForKey("userFirstPlayGame", now);
-    for (int id : FIRST_RUN_ITEMS) {
+    // Preview boosters first, then the in-level boosters.
+    std::vector<int> ids(PROP_PREVIEW.begin(), PROP_PREVIEW.end());
+    ids.insert(ids.end(), PROP_BATTLE.begin(), PROP_BATTLE.end());
+    for (int id : ids) {
         updateItemAmount(id, FIRST_RUN_COUNT);
         addSyncCommand(SyncCommand::changeItemsCommand({{id, FIRST_RUN_COUNT}}, "init_free"));
     }

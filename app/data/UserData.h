@@ -26,6 +26,8 @@
 
 namespace app {
 
+struct CustomerRewardRow;
+
 /// What the record needs of the online subsystem and of the daily sign-in data,
 /// which are built elsewhere. Unset hooks do nothing (no network yet).
 struct UserDataServices {
@@ -46,8 +48,6 @@ struct UserDataServices {
     std::function<void(const engine::Value& signInfo)> applyDailySign;
     /// The tower model's season set-up (setPiggyTowerCfg).
     std::function<void(const engine::Value& cfg)> applyPiggyTowerCfg;
-    /// The configuration's house debug switch (IsOpenHouseDebug).
-    std::function<bool()> isHouseDebug;
 };
 
 class UserData {
@@ -281,6 +281,9 @@ public:
     void updateCustomerData(const engine::Value& data);
     [[nodiscard]] engine::Value getTodayCustomerData() const;
     [[nodiscard]] const engine::Value& getAllCustomerData() const { return m_data.get("allCustomerData"); }
+    /// The stored reward rows of customers, or the built-in rows while none are stored.
+    [[nodiscard]] std::vector<CustomerRewardRow> getCustomerRewardData() const;
+    void updateCustomerRewardData(const std::vector<CustomerRewardRow>& rows);
     void setDayGift(int day);
     [[nodiscard]] bool getDayGift(int day) const;
     [[nodiscard]] const engine::Value& getDailySignData() const { return m_data.get("dailySignData"); }
@@ -350,6 +353,13 @@ public:
     void addOneMasterCompleted(const engine::Value& id);
     [[nodiscard]] const engine::Value& getMasterCompleted() const { return m_data.get("masterCompleted"); }
     void updateRankShareTime();
+    void updateTask(const engine::Value& id);
+    [[nodiscard]] const engine::Value& getTask(const engine::Value& id) const;
+    void updateGoldShopOpenCounts();
+    [[nodiscard]] bool checkGoldShopOpenCounts() const { return m_data.get("openGoldShopSign").length() > 50; }
+    void cleanGoldShopOpenCounts();
+    /// Entry i (1..7) of the dig-map order, shuffled on first use and again after 7 days.
+    int getDigMapIndex(int i);
     void setPreviouTime(const std::string& key);
     [[nodiscard]] double getPreviousTime(const std::string& key) const;
 
@@ -381,7 +391,7 @@ private:
     engine::Value& levelEntryForWrite(int level);
     [[nodiscard]] std::vector<int> simpleDiffSteps(int level);
     void grantFirstRunItems();
-    bool isHouseDebug() const { return m_services.isHouseDebug && m_services.isHouseDebug(); }
+    [[nodiscard]] bool isHouseDebug() const;  // IsOpenHouseDebug of the run-time state
     void onUnlimitTick();
 
     engine::Value m_data;

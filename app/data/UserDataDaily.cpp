@@ -1,6 +1,10 @@
 // Day-keyed records, tutorial and unlock signs, the Bv state, friends caches and
 // badges.
 #include <cmath>
+#include <ctime>
+#include <random>
+
+#include "app/config/config.h"
 
 #include "app/data/DataClock.h"
 #include "app/data/UserData.h"
@@ -45,6 +49,43 @@ void UserData::updateCustomerData(const Value& data) {
 }
 
 Value UserData::getTodayCustomerData() const { return m_data.get("allCustomerData").get(data::clock::getToday()); }
+
+std::vector<CustomerRewardRow> UserData::getCustomerRewardData() const {
+    const Value& stored = m_data.get("customerRewardData");
+    if (stored.empty()) return CUSTOMER_REWARD_CONFIG();
+    std::vector<CustomerRewardRow> rows;
+    for (size_t i = 1; i <= stored.length(); ++i) {
+        const Value& entry = stored.get(static_cast<double>(i));
+        CustomerRewardRow row;
+        row.weight = static_cast<int>(entry.get("weight").asInt());
+        row.step = static_cast<int>(entry.get("step").asInt());
+        row.counter = static_cast<int>(entry.get("counter").asInt());
+        row.diamond = entry.get("diamond").asNumber() == 1;
+        const Value& rewards = entry.get("rewards");
+        for (size_t j = 1; j <= rewards.length(); ++j) {
+            const Value& reward = rewards.get(static_cast<double>(j));
+            row.rewards.push_back({static_cast<int>(reward.get(1).asInt()), static_cast<int>(reward.get(2).asInt())});
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void UserData::updateCustomerRewardData(const std::vector<CustomerRewardRow>& rows) {
+    Value stored = Value::array();
+    for (const auto& row : rows) {
+        Value entry = Value::table();
+        entry.set("weight", row.weight);
+        entry.set("step", row.step);
+        entry.set("counter", row.counter);
+        entry.set("diamond", row.diamond ? 1 : 0);
+        Value rewards = Value::array();
+        for (const auto& reward : row.rewards) rewards.push(Value::list({reward.id, reward.num}));
+        entry.set("rewards", rewards);
+        stored.push(entry);
+    }
+    setAndSave("customerRewardData", stored);
+}
 
 void UserData::setDayGift(int day) {
     m_data.find("dayGiftList")->set(day, 1);
@@ -217,6 +258,49 @@ void UserData::updateRankShareTime() {
         m_data.set("checkRankShareTime", number("checkRankShareTime") + 1);
     }
     save();
+}
+
+void UserData::updateTask(const Value& id) {
+    if (id.isNil()) return;
+    m_data.find("tasks")->set(idText(id), 1);
+    save();
+}
+
+const Value& UserData::getTask(const Value& id) const { return m_data.get("tasks").get(idText(id)); }
+
+void UserData::updateGoldShopOpenCounts() {
+    std::time_t t = static_cast<std::time_t>(std::floor(data::clock::nowSeconds()));
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
+    m_data.find("openGoldShopSign")->push(std::string(buffer));
+    save();
+}
+
+void UserData::cleanGoldShopOpenCounts() { setAndSave("openGoldShopSign", Value::array()); }
+
+int UserData::getDigMapIndex(int i) {
+    static std::mt19937 generator{std::random_device{}()};
+    Value* order = m_data.find("digMapIndexTable");
+    const size_t n = order->length();
+    const double now = data::clock::nowSeconds();
+    const double stamp = number("digMapTimeStamp");
+    if (n > 1 && (stamp == 0 || now - stamp >= static_cast<double>(n) * 86400.0)) {
+        if (stamp == 0) m_data.set("digMapTimeStamp", now);
+        std::uniform_int_distribution<size_t> pick(1, n);
+        for (int swap = 0; swap < 50; ++swap) {
+            double a = static_cast<double>(pick(generator));
+            double b = static_cast<double>(pick(generator));
+            Value first = order->get(a);
+            order->set(a, order->get(b));
+            order->set(b, first);
+        }
+        save();
+    }
+    const Value& entry = order->get(static_cast<double>(i));
+    if (entry.isNumber()) return static_cast<int>(entry.asNumber());
+    return std::uniform_int_distribution<int>(1, 7)(generator);
 }
 
 void UserData::setPreviouTime(const std::string& key) {

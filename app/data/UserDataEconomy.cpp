@@ -4,10 +4,12 @@
 #include <random>
 
 #include "app/data/DataClock.h"
+#include "app/config/config.h"
+#include "app/config/consts.h"
 #include "app/data/UserData.h"
+#include "app/utils/utils.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
@@ -17,13 +19,12 @@ namespace app {
 using engine::Value;
 
 namespace {
-constexpr int DIAMOND_ID = 1279;  // USER_COIN_GOLD
-constexpr int GOLD_ID = 1280;     // USER_COIN_SILVER
+constexpr int DIAMOND_ID = USER_COIN_GOLD;
+constexpr int GOLD_ID = USER_COIN_SILVER;
 constexpr double HOUSE_DEBUG_DIAMONDS = 99999999;
 constexpr double UNLIMIT_TICK_SEC = 0.5;
 constexpr int UNLIMIT_SAVE_EVERY = 60;  // ticks (30 s)
 constexpr const char* UNLIMIT_TICK_KEY = "UserData.unlimitTime";
-constexpr const char* VIP_LEVEL_PRE = "80000";
 
 std::string idText(const Value& id) {
     if (id.isNumber()) return Value::numberToText(id.asNumber());
@@ -171,7 +172,7 @@ void UserData::setUserMaxLife() {
     auto text = engine::FileUtils::getInstance()->getStringFromFile("json/vip_level.json");
     if (text) {
         auto table = Value::parseJson(*text);
-        const Value& row = table.value.get(std::string(VIP_LEVEL_PRE) + std::to_string(getUserVipLevel()));
+        const Value& row = table.value.get(vipLevelKey(getUserVipLevel()));
         if (auto max = row.get("life_max").toNumber()) setEncoded("maxLife", *max);
         else engine::logWarning("UserData: no life_max for Bv stage ", getUserVipLevel());
     } else {
@@ -198,7 +199,7 @@ void UserData::setTimeStamp(double ms) {
 }
 
 bool UserData::isGameInUnlimitTime() const {
-    bool offline = !engine::HttpClient::isNetworkReachable();
+    bool offline = utils::getInternetConnectionStatus();
     if (offline || getNoGameAccountMode()) {
         double elapsed = unlimit("elapseTime");
         return elapsed > 0 && elapsed < unlimit("umlimitTime");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/config/consts.h"
 #include "app/data/DataClock.h"
 #include "app/data/UserData.h"
 #include "engine/Log.h"
@@ -15,7 +16,7 @@ using engine::Value;
 
 namespace {
 
-constexpr int ADDBOMB_ID = 1541;  // USER_PROP_ADDBOMB: its count is kept locally
+constexpr int ADDBOMB_ID = USER_PROP_ADDBOMB;  // its count is kept locally
 constexpr double LEVEL_STATE_REPORTED = 5;
 
 // Exact key equality: a number key and a text key never match.

@@ -1,5 +1,6 @@
 #include "app/utils/SaveText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -8,33 +9,50 @@ namespace app::utils {
 
 using engine::Value;
 
-std::string saveTextNumber(double n) {
+namespace {
+// Writes the number into `out` without a temporary string (saves run often).
+void appendNumber(double n, std::string& out) {
     char buffer[40];
     // Whole numbers within 14 digits are the common case (counters, stamps): skip printf.
     if (n == std::floor(n) && std::fabs(n) < 1e14) {
         auto whole = static_cast<long long>(n);
-        int length = std::snprintf(buffer, sizeof buffer, "%lld", whole);
-        if (whole == 0 && std::signbit(n)) return "-0";
-        return std::string(buffer, static_cast<size_t>(length));
+        if (whole == 0 && std::signbit(n)) {
+            out += "-0";
+            return;
+        }
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, whole);
+        out.append(buffer, end);
+        return;
     }
     int length = std::snprintf(buffer, sizeof buffer, "%.14g", n);
-    return std::string(buffer, static_cast<size_t>(length));
+    out.append(buffer, static_cast<size_t>(length));
+}
+}  // namespace
+
+std::string saveTextNumber(double n) {
+    std::string out;
+    appendNumber(n, out);
+    return out;
 }
 
 namespace {
 
 void appendQuoted(std::string_view text, std::string& out) {
     out += '"';
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+    size_t run = 0;  // start of the pending run without quotes or backslashes
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '"' && text[i] != '\\') continue;
+        out.append(text.data() + run, i - run);
+        out += '\\';
+        run = i;
     }
+    out.append(text.data() + run, text.size() - run);
     out += '"';
 }
 
 void appendValue(const Value& value, std::string& out) {
     switch (value.type()) {
-        case Value::Type::Number: out += saveTextNumber(value.asNumber()); break;
+        case Value::Type::Number: appendNumber(value.asNumber(), out); break;
         case Value::Type::Text: appendQuoted(value.asString(), out); break;
         case Value::Type::Table: appendSaveText(value, out); break;
         default: out += "nil"; break;
@@ -152,7 +170,7 @@ void appendSaveText(const Value& table, std::string& out) {
     out += '{';
     for (const auto& [key, value] : table.numberMembers()) {
         out += '[';
-        out += saveTextNumber(key);
+        appendNumber(key, out);
         out += "] = ";
         appendValue(value, out);
         out += ',';

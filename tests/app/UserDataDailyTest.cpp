@@ -1,5 +1,7 @@
 #include "tests/app/UserDataTestFixture.h"
 
+#include <algorithm>
+
 using app::UserData;
 using engine::Value;
 using testing_support::UserDataTest;
@@ -100,4 +102,31 @@ TEST_F(UserDataTest, FriendsCacheKeepsEachAccountOnce) {
     EXPECT_FALSE(data.checkUpdateFriendTime());
     now += 172800;
     EXPECT_TRUE(data.checkUpdateFriendTime());
+}
+
+TEST_F(UserDataTest, CustomerRewardRowsFallBackToTheBuiltInRows) {
+    UserData& data = record();
+    data.init();
+    EXPECT_EQ(data.getCustomerRewardData(), app::CUSTOMER_REWARD_CONFIG());
+    std::vector<app::CustomerRewardRow> rows = app::CUSTOMER_REWARD_CONFIG();
+    ASSERT_FALSE(rows.empty());
+    rows[0].counter = -3;
+    data.updateCustomerRewardData(rows);
+    EXPECT_EQ(restart().getCustomerRewardData(), rows);
+}
+
+TEST_F(UserDataTest, DigMapOrderKeepsItsEntriesAndReshufflesAfterAWeek) {
+    UserData& data = record();
+    data.init();
+    std::vector<int> order;
+    for (int i = 1; i <= 7; ++i) order.push_back(data.getDigMapIndex(i));
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(data.get("digMapTimeStamp").asNumber(), now);
+    now += 6 * 86400;
+    for (int i = 1; i <= 7; ++i) EXPECT_EQ(data.getDigMapIndex(i), order[static_cast<size_t>(i - 1)]);
+    int outside = data.getDigMapIndex(9);
+    EXPECT_GE(outside, 1);
+    EXPECT_LE(outside, 7);
 }

@@ -49,7 +49,7 @@ TEST_F(UserDataTest, LivesDoNotChangeDuringUnlimitedTime) {
 TEST_F(UserDataTest, UnlimitedClockEndsOnTimeOrWhenTheClockGoesBack) {
     UserData& data = record();
     data.init();
-    engine::HttpClient::setReachabilityOverride(false);  // offline: the local clock decides
+    online = false;  // offline: the local clock decides
     data.startUnlimitTimeTick(10);
     EXPECT_TRUE(data.isGameInUnlimitTime());
     for (int i = 0; i < 19; ++i) {

@@ -5,12 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "app/config/config.h"
 #include "app/data/DataClock.h"
 #include "app/data/UserData.h"
 #include "app/utils/SaveText.h"
+#include "app/utils/utils.h"
 #include "engine/Crypto.h"
 #include "engine/FileUtils.h"
-#include "engine/HttpClient.h"
 #include "engine/UserDefault.h"
 #include "tests/support/EngineTest.h"
 #include "velk/GameConfig.h"
@@ -25,7 +26,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         velk::GameConfig::reset();
-        engine::HttpClient::setReachabilityOverride(true);
+        app::resetGameState();
+        app::utils::setReachabilityProbe([this] { return online; });
         now = START_SEC;
         app::data::clock::setSourceForTests([this] { return now; });
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/userdata", true);
@@ -34,7 +36,8 @@ protected:
     void TearDown() override {
         app::UserData::resetInstance();
         app::data::clock::setSourceForTests(nullptr);
-        engine::HttpClient::setReachabilityOverride(std::nullopt);
+        app::utils::setReachabilityProbe(nullptr);
+        app::resetGameState();
         velk::GameConfig::reset();
         EngineTest::TearDown();
     }
@@ -56,20 +59,16 @@ protected:
         if (!text || text->substr(0, 4) != "=QP=") return std::nullopt;
         auto outer = engine::Value::parseJsonOrThrow(text->substr(4));
         auto inner = engine::Value::parseJsonOrThrow(outer.get("s").asString());
-        std::string latin = inner.get("data").asString();
-        engine::crypto::Bytes cipher;
-        for (size_t i = 0; i < latin.size(); ++i) {
-            auto c = static_cast<uint8_t>(latin[i]);
-            if (c < 0x80) cipher.push_back(c);
-            else cipher.push_back(static_cast<uint8_t>(((c & 0x03) << 6) | (static_cast<uint8_t>(latin[++i]) & 0x3F)));
-        }
+        auto cipher = engine::crypto::base64Decode(inner.get("data").asString());
+        if (!cipher) return std::nullopt;
         auto key = engine::crypto::toBytes(velk::GameConfig::getInstance().getString("saveFile.cipherKey"));
-        auto plain = engine::crypto::xxteaDecrypt(cipher, key);
+        auto plain = engine::crypto::xxteaDecrypt(*cipher, key);
         if (!plain) return std::nullopt;
         return app::utils::t_S2T(engine::crypto::toString(*plain));
     }
 
     double now = START_SEC;
+    bool online = true;
 };
 
 }  // namespace testing_support
