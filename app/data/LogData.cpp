@@ -35,38 +35,6 @@ std::unique_ptr<LogData>& instanceSlot() {
     return instance;
 }
 
-// The cipher bytes travel in a JSON string, one character per byte (U+0000..U+00FF),
-// the same carriage as the player's save file.
-std::string bytesToLatin1(const engine::crypto::Bytes& bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (uint8_t b : bytes) {
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-        } else {
-            out += static_cast<char>(0xC0 | (b >> 6));
-            out += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::optional<engine::crypto::Bytes> latin1ToBytes(const std::string& text) {
-    engine::crypto::Bytes out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<uint8_t>(text[i]);
-        if (c < 0x80) {
-            out.push_back(c);
-        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size()) {
-            out.push_back(static_cast<uint8_t>(((c & 0x03) << 6) | (static_cast<uint8_t>(text[++i]) & 0x3F)));
-        } else {
-            return std::nullopt;
-        }
-    }
-    return out;
-}
-
 bool isNumericText(const std::string& key) { return Value::textToNumber(key).has_value(); }
 
 std::string lowerCase(std::string text) {
@@ -135,13 +103,15 @@ std::optional<Value> LogData::onStateEvent(const GameState2::Event& event) {
     if (event.name == "save") {
         std::string text = utils::sz_T2S(event.values());
         Value stored = Value::table();
-        stored.set("data", bytesToLatin1(engine::crypto::xxteaEncrypt(engine::crypto::toBytes(text), m_cipherKey)));
+        // Base64 carriage, as in the player's save: every byte survives both JSON levels.
+        stored.set("data", engine::crypto::base64Encode(
+                               engine::crypto::xxteaEncrypt(engine::crypto::toBytes(text), m_cipherKey)));
         return stored;
     }
     if (event.name == "load") {
         const Value& data = event.values().get("data");
         if (!data.isString()) return std::nullopt;
-        auto cipher = latin1ToBytes(data.asString());
+        auto cipher = engine::crypto::base64Decode(data.asString());
         if (!cipher) return std::nullopt;
         auto plain = engine::crypto::xxteaDecrypt(*cipher, m_cipherKey);
         if (!plain) return std::nullopt;
