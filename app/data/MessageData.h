@@ -1,0 +1,50 @@
+// The inbox of friends' life requests (memory only), and accepting a life.
+// One instance for the run; resetInstance() gives tests a fresh one.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/data/FriendsData.h"
+#include "engine/Value.h"
+
+namespace app {
+
+class MessageData {
+public:
+    static MessageData& getInstance();
+    static void resetInstance();
+
+    MessageData(const MessageData&) = delete;
+    MessageData& operator=(const MessageData&) = delete;
+
+    /// Empties the inbox, then adds every element of the reply's `data.livesRequest`
+    /// (the reply of "friends/getRequest").
+    void initMessages(const engine::Value& reply);
+    /// Keeps `fuuid`, `id` and `type`, and adds the sender's `name` and `uid` from the friend
+    /// list ("UserName" / "Uid" when the sender is the player; none for a stranger).
+    void addMessage(const engine::Value& request);
+    /// The inbox; also sets the mail badge of the player record to whether it has entries.
+    const engine::Value& getMessages();
+    /// Sends "friends/receiveLives"; on success adds one life when `addLife` is set and lives
+    /// are below the maximum (shown on the running scene's HP bar), then ok(reply).
+    void createReceiveLife(const engine::Value& requestId, bool addLife, FriendsRequests::Reply ok,
+                           FriendsRequests::Reply fail);
+    void clearMessages() { m_messages = engine::Value::array(); }
+    void setSign(bool on) { m_sign = on; }
+    [[nodiscard]] bool getSign() const { return m_sign; }
+    /// Up to three made-up requests from the first friends (nothing calls it).
+    void getMessagesRobot();
+
+    /// How the running scene shows a new life count on its HP bar (the scene installs it
+    /// while it has one); empty: no HP bar.
+    void setHpBarUpdater(std::function<void(int lives)> update) { m_hpBarUpdater = std::move(update); }
+
+private:
+    MessageData() = default;
+    engine::Value m_messages = engine::Value::array();
+    bool m_sign = true;
+    std::function<void(int lives)> m_hpBarUpdater;
+};
+
+}  // namespace app
