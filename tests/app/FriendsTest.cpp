@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         UserDataTest::SetUp();
         app::utils::setClockForTests([this] { return now; });
-        app::utils::setReachabilityProbe([this] { return online; });
+        setOnline(true);
         record().init();
         app::LogData::resetInstance();
         app::LogData::getInstance().init();
@@ -56,7 +56,7 @@ protected:
         app::setFriendsRequests({});
         app::MessageData::resetInstance();
         app::LogData::resetInstance();
-        app::utils::setReachabilityProbe(nullptr);
+        engine::HttpClient::setReachabilityOverride(std::nullopt);
         app::utils::setClockForTests(nullptr);
         UserDataTest::TearDown();
     }
@@ -98,7 +98,7 @@ protected:
         return n;
     }
 
-    bool online = true;
+    void setOnline(bool online) { engine::HttpClient::setReachabilityOverride(online); }
     std::optional<Value> serverFriends;
     std::optional<Value> rankInfo;
     int friendRequests = 0;
@@ -129,11 +129,11 @@ TEST_F(FriendsTest, AServerListMergesWithTheCachedOne) {
 
 TEST_F(FriendsTest, TheListRefreshesOnlyWhenDueAndEveryCallerHearsBack) {
     serverFriends = serverReply({"a"});
-    online = false;
+    setOnline(false);
     EXPECT_EQ(refresh(true), false);
     EXPECT_EQ(friendRequests, 0);
 
-    online = true;
+    setOnline(true);
     EXPECT_EQ(refresh(false), true) << "an empty list is always due";
     EXPECT_EQ(refresh(false), false) << "nothing due for 48 hours";
     EXPECT_EQ(friendRequests, 1);
@@ -148,10 +148,10 @@ TEST_F(FriendsTest, TheListRefreshesOnlyWhenDueAndEveryCallerHearsBack) {
 
 TEST_F(FriendsTest, GetFriendsStartsARefreshOnlyOnlineWithAnEmptyList) {
     serverFriends = serverReply({"a"});
-    online = false;
+    setOnline(false);
     EXPECT_EQ(FriendsData::getFriends().length(), 0u);
     EXPECT_EQ(friendRequests, 0);
-    online = true;
+    setOnline(true);
     EXPECT_EQ(FriendsData::getFriends().length(), 0u) << "the result arrives later";
     EXPECT_EQ(friendRequests, 1);
     EXPECT_EQ(FriendsData::getFriends().length(), 1u);
