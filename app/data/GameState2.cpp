@@ -1,6 +1,7 @@
 #include "app/data/GameState2.h"
 
 #include "app/data/DataClock.h"
+#include "app/utils/SaveText.h"
 #include "engine/Crypto.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -73,6 +74,31 @@ std::string objectJsonText(const Value& object) {
     return out;
 }
 }  // namespace
+
+GameState2::Listener GameState2::encryptedTableListener(std::vector<uint8_t> cipherKey, std::string errorMessage) {
+    return [key = std::move(cipherKey), errorMessage = std::move(errorMessage)](const Event& event) -> std::optional<Value> {
+        if (event.errorCode) {
+            engine::logWarning(errorMessage);
+            return std::nullopt;
+        }
+        if (event.name == "save") {
+            std::string text = utils::sz_T2S(event.values());
+            Value stored = Value::table();
+            stored.set("data", engine::crypto::base64Encode(engine::crypto::xxteaEncrypt(engine::crypto::toBytes(text), key)));
+            return stored;
+        }
+        if (event.name == "load") {
+            const Value& data = event.values().get("data");
+            if (!data.isString()) return std::nullopt;
+            auto cipher = engine::crypto::base64Decode(data.asString());
+            if (!cipher) return std::nullopt;
+            auto plain = engine::crypto::xxteaDecrypt(*cipher, key);
+            if (!plain) return std::nullopt;
+            return utils::t_S2T(engine::crypto::toString(*plain));
+        }
+        return std::nullopt;
+    };
+}
 
 bool GameState2::init(Listener listener, const std::string& fileName, const std::string& signingKey) {
     if (!listener) {

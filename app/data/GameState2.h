@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Value.h"
 
@@ -42,6 +43,12 @@ public:
     /// Answers "load" with the owner table (nullopt on failure) and "save" with
     /// the object to store (must be a table); "init" answers are ignored.
     using Listener = std::function<std::optional<engine::Value>(const Event&)>;
+
+    /// The listener both save files use: "save" turns the owner table into save text,
+    /// XXTEA-encrypts it under `cipherKey` and stores it, as Base64, in the member "data";
+    /// "load" undoes that (nothing when any step fails); an error event prints `errorMessage`.
+    /// The cipher bytes travel as Base64 so that every byte survives both JSON levels.
+    [[nodiscard]] static Listener encryptedTableListener(std::vector<uint8_t> cipherKey, std::string errorMessage);
 
     /// An empty listener is refused (error "GameState2.init() - invalid eventListener", false).
     /// An empty file name keeps "state.txt"; an empty key stores files unsigned.

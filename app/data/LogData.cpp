@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "app/config/config.h"
-#include "app/utils/SaveText.h"
 #include "app/utils/utils.h"
 #include "engine/Crypto.h"
 #include "engine/FileUtils.h"
@@ -95,35 +94,10 @@ LogData::LogData() {
 
 // Save file
 
-std::optional<Value> LogData::onStateEvent(const GameState2::Event& event) {
-    if (event.errorCode) {
-        engine::logWarning("logdata gamestate error");
-        return std::nullopt;
-    }
-    if (event.name == "save") {
-        std::string text = utils::sz_T2S(event.values());
-        Value stored = Value::table();
-        // Base64 carriage, as in the player's save: every byte survives both JSON levels.
-        stored.set("data", engine::crypto::base64Encode(
-                               engine::crypto::xxteaEncrypt(engine::crypto::toBytes(text), m_cipherKey)));
-        return stored;
-    }
-    if (event.name == "load") {
-        const Value& data = event.values().get("data");
-        if (!data.isString()) return std::nullopt;
-        auto cipher = engine::crypto::base64Decode(data.asString());
-        if (!cipher) return std::nullopt;
-        auto plain = engine::crypto::xxteaDecrypt(*cipher, m_cipherKey);
-        if (!plain) return std::nullopt;
-        return utils::t_S2T(engine::crypto::toString(*plain));
-    }
-    return std::nullopt;
-}
-
 void LogData::init() {
     auto& config = velk::GameConfig::getInstance();
-    m_cipherKey = engine::crypto::toBytes(config.getString("saveFile.cipherKey"));
-    m_store.init([this](const GameState2::Event& event) { return onStateEvent(event); }, FILE_NAME,
+    auto cipherKey = engine::crypto::toBytes(config.getString("saveFile.cipherKey"));
+    m_store.init(GameState2::encryptedTableListener(std::move(cipherKey), "logdata gamestate error"), FILE_NAME,
                  config.getString("saveFile.logDataSigningKey"));
     load();
 }

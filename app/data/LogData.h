@@ -137,14 +137,12 @@ public:
 
 private:
     LogData();
-    std::optional<engine::Value> onStateEvent(const GameState2::Event& event);
     void appendTypedLines(const std::string& prefix, const engine::Value& commands, const std::string& suffix);
     /// The member as a table, made (empty) when a file held something else there.
     engine::Value* tableMember(const char* name, bool list);
 
     engine::Value m_data;
     GameState2 m_store;
-    std::vector<uint8_t> m_cipherKey;  // never logged
 };
 
 }  // namespace app

@@ -7,7 +7,6 @@
 
 #include "app/config/config.h"
 #include "app/data/DataClock.h"
-#include "app/utils/SaveText.h"
 #include "engine/Crypto.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -220,36 +219,10 @@ void UserData::setDefaults() {
     m_data = std::move(d);
 }
 
-std::optional<Value> UserData::onStateEvent(const GameState2::Event& event) {
-    if (event.errorCode) {
-        engine::logWarning("gamestate error");
-        return std::nullopt;
-    }
-    if (event.name == "save") {
-        std::string text = utils::sz_T2S(event.values());
-        Value stored = Value::table();
-        // The cipher bytes travel in the JSON string as Base64: every byte survives,
-        // and the text needs no escaping at either JSON level.
-        stored.set("data", engine::crypto::base64Encode(
-                               engine::crypto::xxteaEncrypt(engine::crypto::toBytes(text), m_cipherKey)));
-        return stored;
-    }
-    if (event.name == "load") {
-        const Value& data = event.values().get("data");
-        if (!data.isString()) return std::nullopt;
-        auto cipher = engine::crypto::base64Decode(data.asString());
-        if (!cipher) return std::nullopt;
-        auto plain = engine::crypto::xxteaDecrypt(*cipher, m_cipherKey);
-        if (!plain) return std::nullopt;
-        return utils::t_S2T(engine::crypto::toString(*plain));
-    }
-    return std::nullopt;
-}
-
 void UserData::init() {
     auto& config = velk::GameConfig::getInstance();
-    m_cipherKey = engine::crypto::toBytes(config.getString("saveFile.cipherKey"));
-    m_store.init([this](const GameState2::Event& event) { return onStateEvent(event); }, FILE_NAME,
+    auto cipherKey = engine::crypto::toBytes(config.getString("saveFile.cipherKey"));
+    m_store.init(GameState2::encryptedTableListener(std::move(cipherKey), "gamestate error"), FILE_NAME,
                  config.getString("saveFile.userDataSigningKey"));
     load();
 

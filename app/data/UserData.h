@@ -375,7 +375,6 @@ public:
 private:
     UserData();
     void setDefaults();
-    std::optional<engine::Value> onStateEvent(const GameState2::Event& event);
 
     [[nodiscard]] double number(const char* member) const { return m_data.get(member).asNumber(); }
     [[nodiscard]] std::string text(const char* member) const { return m_data.get(member).asString(); }
@@ -397,7 +396,6 @@ private:
     engine::Value m_data;
     GameState2 m_store;
     UserDataServices m_services;
-    std::vector<uint8_t> m_cipherKey;
     bool m_stopBack = false;
     bool m_plimmLoginState = false;
     bool m_noGameAccountMode = false;
