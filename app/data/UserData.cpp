@@ -7,6 +7,7 @@
 
 #include "app/config/config.h"
 #include "app/data/DataClock.h"
+#include "app/utils/SaveText.h"
 #include "engine/Crypto.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
