@@ -51,7 +51,15 @@ void ensureLoaded() {
         engine::logError("publisher SDK accounts '", path, "' are unreadable: starting with none");
         return;
     }
-    s.accounts = std::move(parsed);
+    // Only entries with a text uid are accounts; anything else is dropped.
+    s.accounts["current"] = parsed["current"];
+    for (const auto& account : parsed["accounts"]) {
+        if (account.is_object() && account.contains("uid") && account["uid"].is_string() &&
+            !account["uid"].get<std::string>().empty())
+            s.accounts["accounts"].push_back(account);
+        else
+            engine::logError("publisher SDK accounts '", path, "': dropped an entry that is not an account");
+    }
 }
 
 void save() {
