@@ -19,6 +19,7 @@ struct SdkState {
     RODUZIVO::Record record;
     RODUZIVO::LoginOutcome outcome = RODUZIVO::LoginOutcome::Success;
     int failureCode = 3;
+    bool exitDialog = false;
     std::string connectedUid;
     std::string token;  // this session's; memory only
     RODUZIVO::SuccessCallback switchOk;
@@ -190,6 +191,14 @@ void RODUZIVO::GetUserInfo(TextCallback callback) {
 
 std::string RODUZIVO::getStrelToken() {
     return state().token;
+}
+
+bool RODUZIVO::hasExitDialog() {
+    return state().exitDialog;
+}
+
+void RODUZIVO::setHasExitDialog(bool has) {
+    state().exitDialog = has;
 }
 
 void RODUZIVO::Exit() {

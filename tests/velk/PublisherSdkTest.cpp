@@ -133,6 +133,10 @@ TEST_F(PublisherSdkTest, RoleCallsAndRecordsAreKept) {
     EXPECT_EQ(record.records, std::vector<std::string>{R"({"event_id":"20001","event_name":"open_game"})"});
     EXPECT_EQ(record.exits, 1);
     EXPECT_FALSE(RODUZIVO::hasExitDialog());
+    RODUZIVO::setHasExitDialog(true);
+    EXPECT_TRUE(RODUZIVO::hasExitDialog());
+    RODUZIVO::reset();
+    EXPECT_FALSE(RODUZIVO::hasExitDialog());
 }
 
 TEST_F(PublisherSdkTest, AccountEntriesThatAreNotAccountsAreDroppedOnLoad) {
