@@ -19,6 +19,7 @@ struct SdkState {
     RODUZIVO::Record record;
     RODUZIVO::LoginOutcome outcome = RODUZIVO::LoginOutcome::Success;
     int failureCode = 3;
+    bool exitDialog = false;
     std::string connectedUid;
     std::string token;  // this session's; memory only
     RODUZIVO::SuccessCallback switchOk;
@@ -51,7 +52,15 @@ void ensureLoaded() {
         engine::logError("publisher SDK accounts '", path, "' are unreadable: starting with none");
         return;
     }
-    s.accounts = std::move(parsed);
+    // Only entries with a text uid are accounts; anything else is dropped.
+    s.accounts["current"] = parsed["current"];
+    for (const auto& account : parsed["accounts"]) {
+        if (account.is_object() && account.contains("uid") && account["uid"].is_string() &&
+            !account["uid"].get<std::string>().empty())
+            s.accounts["accounts"].push_back(account);
+        else
+            engine::logError("publisher SDK accounts '", path, "': dropped an entry that is not an account");
+    }
 }
 
 void save() {
@@ -182,6 +191,14 @@ void RODUZIVO::GetUserInfo(TextCallback callback) {
 
 std::string RODUZIVO::getStrelToken() {
     return state().token;
+}
+
+bool RODUZIVO::hasExitDialog() {
+    return state().exitDialog;
+}
+
+void RODUZIVO::setHasExitDialog(bool has) {
+    state().exitDialog = has;
 }
 
 void RODUZIVO::Exit() {

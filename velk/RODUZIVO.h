@@ -70,8 +70,10 @@ public:
     static void GetUserInfo(TextCallback callback);
     /// The session token of the signed-in account ("" when signed out).
     [[nodiscard]] static std::string getStrelToken();
-    /// Whether the SDK shows its own exit dialog (a desktop has none).
-    [[nodiscard]] static bool hasExitDialog() { return false; }
+    /// Whether the SDK shows its own exit dialog (none unless set below).
+    [[nodiscard]] static bool hasExitDialog();
+    /// Makes the SDK have or lack its own exit dialog (tests; reset: lacks).
+    static void setHasExitDialog(bool has);
     static void Exit();
 
     /// The uid of the signed-in account ("" when signed out).

@@ -82,8 +82,16 @@ void StandInStore::ensureLoaded() {
         engine::logError("store state '", path, "' is unreadable: starting with no unfinished purchases");
         return;
     }
-    if (state.contains("unfinished") && state["unfinished"].is_array()) m_unfinished = state["unfinished"];
-    if (state.contains("pending") && state["pending"].is_array()) m_pending = state["pending"];
+    // Only records with an order id are purchases; anything else in the lists is dropped.
+    auto readList = [&](const char* name, nlohmann::json& into) {
+        if (!state.contains(name) || !state[name].is_array()) return;
+        for (const auto& entry : state[name]) {
+            if (!memberText(entry, "orderId").empty()) into.push_back(entry);
+            else engine::logError("store state '", path, "': dropped a ", name, " entry that is not a purchase");
+        }
+    };
+    readList("unfinished", m_unfinished);
+    readList("pending", m_pending);
     if (state.contains("nextOrder") && state["nextOrder"].is_number_integer())
         m_nextOrder = state["nextOrder"].get<long long>();
 }

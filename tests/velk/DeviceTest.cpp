@@ -45,15 +45,6 @@ protected:
             return line.find(fragment) != std::string::npos;
         }));
     }
-    /// Steps with dt 0 until `done` holds (bounded: worker threads answer within it).
-    template <typename Done>
-    bool pumpUntil(Done done) {
-        for (int i = 0; i < 20000 && !done(); ++i) {
-            director->step(0.f);
-            std::this_thread::yield();
-        }
-        return done();
-    }
 };
 
 TEST_F(DeviceTest, EveryKeyTakesItsDefaultWhenTheFileIsMissingAndThatIsLoggedOnce) {

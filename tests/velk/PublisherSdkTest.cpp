@@ -133,6 +133,24 @@ TEST_F(PublisherSdkTest, RoleCallsAndRecordsAreKept) {
     EXPECT_EQ(record.records, std::vector<std::string>{R"({"event_id":"20001","event_name":"open_game"})"});
     EXPECT_EQ(record.exits, 1);
     EXPECT_FALSE(RODUZIVO::hasExitDialog());
+    RODUZIVO::setHasExitDialog(true);
+    EXPECT_TRUE(RODUZIVO::hasExitDialog());
+    RODUZIVO::reset();
+    EXPECT_FALSE(RODUZIVO::hasExitDialog());
+}
+
+TEST_F(PublisherSdkTest, AccountEntriesThatAreNotAccountsAreDroppedOnLoad) {
+    engine::FileUtils::getInstance()->writeStringToFile(
+        R"({"current": "rz1", "accounts": [1, {"uid": 5}, {"name": "no uid"}, {"uid": "rz1", "name": "Kept"}]})",
+        writable("roduzivo_accounts.json"));
+    engine::LogCapture log;
+    auto first = signIn();
+    ASSERT_EQ(first.accounts.size(), 1u);
+    auto account = nlohmann::json::parse(first.accounts[0]);
+    EXPECT_EQ(account["uid"], "rz1");
+    EXPECT_EQ(account["name"], "Kept");
+    EXPECT_TRUE(log.contains("roduzivo_accounts.json"));
+    EXPECT_FALSE(RODUZIVO::simulateSwitch().empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "tests/support/EngineTest.h"
 #include "velk/StandInStore.h"
 #include "velk/VelkDevice.h"
@@ -179,6 +180,23 @@ TEST_F(StoreTest, DamagedStateFileStartsEmpty) {
     EXPECT_EQ(paid[0].code, StandInStore::CODE_PAID);
     StandInStore::reset();
     EXPECT_EQ(StandInStore::getInstance().getUnfinishedPurchases().size(), 1u);
+}
+
+TEST_F(StoreTest, StateEntriesThatAreNotPurchasesAreDroppedOnLoad) {
+    // Valid JSON, but the lists hold things that are not purchase records.
+    engine::FileUtils::getInstance()->writeStringToFile(
+        R"({"nextOrder": 3, "unfinished": [1, "x", {"orderId": 7, "signatureData": "text"}], "pending": [null]})",
+        writable("standin_store.json"));
+    engine::LogCapture log;
+    EXPECT_TRUE(StandInStore::getInstance().getUnfinishedPurchases().empty());
+    EXPECT_TRUE(StandInStore::getInstance().getPendingPurchases().empty());
+    EXPECT_TRUE(log.contains("standin_store.json"));
+    auto consumed = call([](auto cb) { VelkDevice::consumePurchase(R"({"orderId": "SI.1"})", cb); });
+    ASSERT_EQ(consumed.size(), 1u);
+    EXPECT_EQ(consumed[0].code, StandInStore::CODE_NOT_OWNED);
+    auto paid = pay("com.game.diamond.g1", "P-1");
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0].code, StandInStore::CODE_PAID);
 }
 
 }  // namespace
