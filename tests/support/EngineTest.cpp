@@ -14,6 +14,7 @@
 #include "velk/SoundPlayer.h"
 #include "velk/SpineCache.h"
 #include "velk/StandInStore.h"
+#include "velk/VelkDebug.h"
 #include "velk/VelkDevice.h"
 
 namespace testing_support {
@@ -24,6 +25,7 @@ void resetServices() {
     engine::HttpClient::resetInstance();
     velk::AsyncUnzip::resetInstance();
     velk::SpineCache::resetInstance();
+    velk::VelkDebug::getInstance().stop();
     velk::SoundPlayer::resetInstance();
     velk::StandInStore::reset();
     velk::RODUZIVO::reset();
