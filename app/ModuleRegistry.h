@@ -1,0 +1,56 @@
+// Scenes and popups are opened by their module name ("app.garden.GardenScene",
+// "TipBox", "app.garden.popupview.InputNamePanel"). Each class registers its
+// factory once under that name; opening an unknown name is a logged error
+// that returns nothing.
+//
+// A bare popup name also finds a popup registered under a dotted name with the
+// same last part, as the popup folders on the module search path would.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Value.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+class PopupView;
+
+class ModuleRegistry {
+public:
+    /// Builds a scene from its constructor's arguments (a list 1..n, possibly empty).
+    using SceneFactory = std::function<std::shared_ptr<engine::Scene>(const engine::Value& args)>;
+    /// Builds a popup from the caller's parameter value (nil when none was given).
+    using PopupFactory = std::function<std::shared_ptr<PopupView>(const engine::Value& params)>;
+
+    static ModuleRegistry& getInstance();
+
+    /// False (logged) when the name is empty or already taken; the first factory stays.
+    bool registerScene(const std::string& name, SceneFactory factory);
+    bool registerPopup(const std::string& name, PopupFactory factory);
+    [[nodiscard]] bool hasScene(const std::string& name) const { return m_scenes.count(name) != 0; }
+    [[nodiscard]] bool hasPopup(const std::string& name) const;
+
+    /// The new scene, or nullptr (logged) for an unknown name. The factory's exceptions pass through.
+    std::shared_ptr<engine::Scene> createScene(const std::string& name, const engine::Value& args) const;
+    /// The new popup, or nullptr (logged) for an unknown name. The factory's exceptions pass through.
+    std::shared_ptr<PopupView> createPopup(const std::string& name, const engine::Value& params) const;
+
+private:
+    ModuleRegistry() = default;
+    [[nodiscard]] const PopupFactory* findPopup(const std::string& name) const;
+
+    std::map<std::string, SceneFactory> m_scenes;
+    std::map<std::string, PopupFactory> m_popups;
+};
+
+/// The part of a module name after its last "." (the whole name when it has none).
+[[nodiscard]] std::string moduleShortName(const std::string& name);
+
+}  // namespace app
