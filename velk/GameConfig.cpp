@@ -65,6 +65,17 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.initMapVersion", Type::Text, "1"},
         {"debug.isNoServerDebug", Type::Bool, "false"},
         {"debug.isOpenHouseDebug", Type::Bool, "false"},
+        {"saveFile.cipherKey", Type::Text, "QUIBANT"},
+        {"saveFile.userDataSigningKey", Type::Text, "5f0c8a2e91b47d36a1e2c9f04b8d7a63"},
+        {"saveFile.logDataSigningKey", Type::Text, "c3a91e7f2d6b40859e1f7a2c6d03b4e8"},
+        {"servers.urlType", Type::Text, "0"},
+        {"servers.test.center", Type::Text, "http://127.0.0.1:8700/v1"},
+        {"servers.test.log", Type::Text, "http://127.0.0.1:8700/log"},
+        {"servers.test.cloud", Type::Text, "http://127.0.0.1:8701"},
+        {"servers.production.center", Type::Text, "http://127.0.0.1:8700/v1"},
+        {"servers.production.log", Type::Text, "http://127.0.0.1:8700/log"},
+        {"servers.production.cloud", Type::Text, "http://127.0.0.1:8701"},
+        {"servers.zoneTest", Type::Text, "http://127.0.0.1:8700/zone"},
     };
     return table;
 }

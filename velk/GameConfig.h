@@ -31,6 +31,13 @@
 //   switches.initMapVersion      the build's initial map version, "1"
 //   debug.isNoServerDebug        no-server mode: no game-server or cloud requests, false
 //   debug.isOpenHouseDebug       house debug mode (development builds only), false
+//   saveFile.cipherKey           XXTEA key of the save files (never logged)
+//   saveFile.userDataSigningKey  32 hex digits signing "pop_data" (never logged)
+//   saveFile.logDataSigningKey   32 hex digits signing "log_data" (never logged)
+//   servers.urlType              server set: 0 test, 1 production, 2 production with the test zone
+//   servers.test.center / .log / .cloud         test hosts (loopback stand-ins by default)
+//   servers.production.center / .log / .cloud   production hosts (loopback stand-ins by default)
+//   servers.zoneTest             the fixed zone address of server set 2
 #pragma once
 
 #include <map>

@@ -1,0 +1,31 @@
+// The clock the player record reads: "now" in seconds since the epoch, the
+// strictly increasing 0.1 ms time stamp and the UTC day key. Tests set the
+// source, so day changes and life regeneration are exact.
+//
+// Stand-in until the shared helpers' clock (utils getTimeStamp / getToday) is
+// on this branch; the record calls only these functions, so switching over is
+// one file.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace app::data::clock {
+
+/// Seconds since the epoch (with fraction) from the current source.
+[[nodiscard]] double nowSeconds();
+[[nodiscard]] inline double nowMillis() { return nowSeconds() * 1000.0; }
+/// Seconds since the epoch x 10,000, whole; a value not above the last one given
+/// becomes the last + 1 (unique keys for queued commands within a run).
+[[nodiscard]] double getTimeStamp();
+/// The UTC date as "MM/DD/YY".
+[[nodiscard]] std::string getToday();
+/// The local date as "MM/DD/YY" (records that the Parts key by the local day).
+[[nodiscard]] std::string getLocalDate();
+/// Local midnight of today, seconds since the epoch.
+[[nodiscard]] double localMidnightSeconds();
+
+/// Replaces the source (nullptr restores the system clock); also forgets the last stamp.
+void setSourceForTests(std::function<double()> epochSeconds);
+
+}  // namespace app::data::clock
