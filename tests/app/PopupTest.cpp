@@ -294,3 +294,64 @@ TEST_F(PopupTest, BoxPutsTitleAndCloseOnTheNodeAndBuildsAFrameBackground) {
 }
 
 }  // namespace
+
+// The same popup drawn by the software renderer: animation, dim layer and close, as pixels.
+// Set POPUP_SHOT_DIR to keep the frames as PNG files.
+#include <cstdlib>
+
+#include "engine/FileUtils.h"
+#include "engine/SdlRenderer.h"
+#include "engine/Texture2D.h"
+
+namespace {
+
+class PopupScreenshotTest : public PopupTest {
+protected:
+    void SetUp() override {
+        PopupTest::SetUp();
+        director->setFrameSize({667, 375});
+        auto renderer = engine::SdlRenderer::createSoftware(667, 375);
+        ASSERT_NE(renderer, nullptr);
+        sdl = renderer.get();
+        director->setRenderer(std::move(renderer));
+        scene->addChild(engine::LayerColor::create({255, 255, 255, 255}), -10);
+        auto* files = engine::FileUtils::getInstance();
+        files->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/popups", true);
+        files->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/../..", false);  // the game's string tables
+        app::Language::loadStringTable(app::Language::STRINGS_EN);
+    }
+    void TearDown() override {
+        app::Language::reset();
+        PopupTest::TearDown();
+    }
+    /// The frame's pixel at a design point (half a pixel a point, y flipped).
+    engine::Color4B shoot(const std::string& name, const engine::Vec2& point) {
+        director->drawScene();
+        const char* dir = std::getenv("POPUP_SHOT_DIR");
+        EXPECT_TRUE(sdl->saveFrame((dir ? std::string(dir) + "/" : writableDir) + name));
+        auto frameTexture = sdl->readLastFrame();
+        return frameTexture->getPixel(int(point.x * 0.5f), int((750.f - point.y) * 0.5f));
+    }
+    engine::SdlRenderer* sdl = nullptr;
+};
+
+TEST_F(PopupScreenshotTest, OpensDimmedAndClosesWithItsButton) {
+    Value p = Value::table();
+    p.set("bg", "panel_bg.png");
+    p.set("name", "Test popup");
+    auto box = open("ProbeA", p);
+    ASSERT_TRUE(box);
+    const engine::Vec2 corner{20.f, 20.f};
+    EXPECT_EQ(shoot("popup_0_opening.png", corner).r, 155) << "dim layer made at 100";
+    EXPECT_FLOAT_EQ(box->node->getScale(), 0.5f);
+    advance(0.3f);
+    EXPECT_EQ(shoot("popup_1_open.png", corner).r, 170) << "dimmed to 85";
+    ASSERT_TRUE(testing_support::tapNode(*box->close));
+    advance(2.f / 60.f);
+    const auto closing = shoot("popup_2_closing.png", corner).r;
+    EXPECT_GT(closing, 170);
+    advance(0.1f);
+    EXPECT_EQ(shoot("popup_3_closed.png", corner).r, 255) << "popup and dim layer gone";
+}
+
+}  // namespace

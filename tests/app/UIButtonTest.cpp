@@ -11,6 +11,7 @@
 #include "app/common/ui/UIButton.h"
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
+#include "app/utils/utils_button.h"
 #include "tests/app/ScenesTestSupport.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Input.h"
@@ -191,6 +192,20 @@ TEST(TapableTest, EndWithoutBeganDoesNothingAndDisabledCallsBackOnlyWithSkipLeve
     tap->onTouch(app::Tapable::Phase::Began, {});
     tap->onTouch(app::Tapable::Phase::Ended, {});
     EXPECT_EQ(calls, 14);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIButtonTest, CreateButtonPlacesTheItemAndCallsTheTapFunction) {
+    int taps = 0;
+    auto button = app::utils::createButton("#ok.png", {400.f, 200.f}, [&] { ++taps; }, scene);
+    EXPECT_EQ(button->getParent(), scene.get());
+    EXPECT_EQ(button->getItemPosition(), engine::Vec2(400.f, 200.f));
+    advance(1.f);
+    EXPECT_TRUE(testing_support::tapNode(*button->img));
+    EXPECT_EQ(taps, 1);
 }
 
 }  // namespace
