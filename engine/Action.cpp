@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/Types.h"
+
 namespace engine {
 namespace {
-// Steps are floats: a run of frames that add up to a duration may fall short of it
-// by a rounding error, and the action must still end in that frame.
-constexpr double kTimeEpsilon = 1e-6;
+constexpr double kTimeEpsilon = TIME_EPSILON;
 }  // namespace
 
 void Action::startWithTarget(Node* target) {

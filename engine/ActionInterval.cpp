@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 // As in ActionInterval::step: float frames that add up to a boundary may fall
 // short of it by a rounding error, and the boundary must still be crossed.
-constexpr double kTimeEpsilon = 1e-6;
+constexpr double kTimeEpsilon = TIME_EPSILON;
 // A zero-length run cannot be repeated forever within one frame.
 constexpr int kMaxRunsPerFrame = 10000;
 

@@ -3,6 +3,7 @@
 #include "engine/ActionManager.h"
 #include "engine/ErrorBoundary.h"
 #include "engine/EventDispatcher.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -59,7 +60,9 @@ Director::~Director() {
     m_nextScene.reset();
     m_runningScene.reset();
     m_sceneStack.clear();
-    // The texture worker posts to the main-thread queue: it stops before the queue goes.
+    // The workers post to the main-thread queue: they stop before the queue goes. The HTTP
+    // client holds this director for its replies; one left running would post into freed memory.
+    HttpClient::resetInstance();
     m_textureCache.reset();
     // Frames hold textures of this director's cache; the next director starts without them.
     SpriteFrameCache::resetInstance();

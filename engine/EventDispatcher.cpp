@@ -38,6 +38,9 @@ void numberInDrawOrder(Node* node, const Vec2* touchPoint, std::unordered_map<No
     for (; i < children.size(); ++i) numberInDrawOrder(children[i].get(), touchPoint, order);
 }
 
+// A handler may remove its own node and go on using it: the node lives until the call returns.
+std::shared_ptr<Node> holdDuringCall(Node* node) { return node ? node->weak_from_this().lock() : nullptr; }
+
 }  // namespace
 
 EventDispatcher::~EventDispatcher() = default;
@@ -209,6 +212,7 @@ std::vector<EventDispatcher::ListenerPtr> EventDispatcher::orderedListeners(Even
 }
 
 void EventDispatcher::callListener(EventListener& listener, Event& event) {
+    auto holder = holdDuringCall(listener.m_node);
     event.setCurrentTarget(listener.m_node);
     if (listener.m_type == EventListener::Type::Keyboard) {
         auto& keyboard = static_cast<EventListenerKeyboard&>(listener);
@@ -300,6 +304,7 @@ bool EventDispatcher::handleTouchBegan(int id, const Vec2& designPoint, float pr
                                                &designPoint)) {
             if (!canHear(*listener)) continue;
             auto touchListener = std::static_pointer_cast<EventListenerTouchOneByOne>(listener);
+            auto holder = holdDuringCall(listener->m_node);
             event.setCurrentTarget(listener->m_node);
             bool claimed = false;
             guardedCall("touch began", [&] { claimed = touchListener->onTouchBegan(current, &event); });
@@ -344,6 +349,7 @@ void EventDispatcher::dispatchToClaimers(EventTouch& event, std::vector<TouchLis
                 case EventTouch::EventCode::Began: break;
             }
             if (callback && *callback) {
+                auto holder = holdDuringCall(listener->m_node);
                 event.setCurrentTarget(listener->m_node);
                 guardedCall(where, [&] { (*callback)(event.getTouch(), &event); });
                 event.setCurrentTarget(nullptr);
@@ -380,6 +386,7 @@ void EventDispatcher::cancelTouchClaims(int id, const std::function<bool(const E
         // Every one of them is told, whatever the others swallow: each must let go of the touch.
         for (auto& listener : cancelled) {
             if (!canHear(*listener) || !listener->onTouchCancelled) continue;
+            auto holder = holdDuringCall(listener->m_node);
             event.setCurrentTarget(listener->m_node);
             guardedCall("touch cancelled", [&] { listener->onTouchCancelled(event.getTouch(), &event); });
             event.setCurrentTarget(nullptr);

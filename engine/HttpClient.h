@@ -7,8 +7,9 @@
 // Callers capture weak handles in their callbacks and do nothing once the
 // target has expired; the client does not track owners.
 //
-// Order at shutdown: reset the client (which joins the worker) before the
-// director, so that no reply is posted to a director being torn down.
+// Order at shutdown: the client (which joins the worker) goes before the
+// director, so that no reply is posted to a director being torn down; the
+// director's teardown resets it.
 #pragma once
 
 #include <atomic>

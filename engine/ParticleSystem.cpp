@@ -289,15 +289,15 @@ void ParticleSystem::addParticle() {
 
 void ParticleSystem::resetSystem() {
     m_active = true;
-    m_elapsed = 0.f;
-    m_emitCounter = 0.f;
+    m_elapsed = 0.0;
+    m_emitCounter = 0.0;
     m_particles.clear();
 }
 
 void ParticleSystem::stopSystem() {
     m_active = false;
     m_elapsed = m_duration;
-    m_emitCounter = 0.f;
+    m_emitCounter = 0.0;
 }
 
 void ParticleSystem::onEnter() {
@@ -312,15 +312,15 @@ void ParticleSystem::onExit() {
 
 void ParticleSystem::update(float dt) {
     if (m_active && m_emissionRate > 0.f) {
-        float interval = 1.f / m_emissionRate;
+        double interval = 1.0 / m_emissionRate;
         m_emitCounter += dt;
-        while (static_cast<int>(m_particles.size()) < m_totalParticles && m_emitCounter >= interval) {
+        while (static_cast<int>(m_particles.size()) < m_totalParticles && m_emitCounter + TIME_EPSILON >= interval) {
             addParticle();
-            m_emitCounter -= interval;
+            m_emitCounter = std::max(0.0, m_emitCounter - interval);
         }
         if (static_cast<int>(m_particles.size()) >= m_totalParticles) m_emitCounter = std::min(m_emitCounter, interval);
         m_elapsed += dt;
-        if (m_duration != DURATION_INFINITY && m_elapsed >= m_duration) stopSystem();
+        if (m_duration != DURATION_INFINITY && m_elapsed + TIME_EPSILON >= m_duration) stopSystem();
     }
 
     for (auto& p : m_particles) {

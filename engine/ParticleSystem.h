@@ -146,8 +146,8 @@ private:
     int m_totalParticles = 0;
     float m_duration = DURATION_INFINITY;
     float m_emissionRate = 0.f;
-    float m_emitCounter = 0.f;
-    float m_elapsed = 0.f;
+    double m_emitCounter = 0.0;  // double, as the action clocks: long runs of small steps stay exact
+    double m_elapsed = 0.0;
     bool m_active = true;
     bool m_autoRemoveOnFinish = false;
     Mode m_mode = Mode::Gravity;

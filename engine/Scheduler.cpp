@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "engine/ErrorBoundary.h"
+#include "engine/Types.h"
 
 namespace engine {
 namespace {
-constexpr double kTimeEpsilon = 1e-6;  // see Action.cpp: float steps may fall short by a rounding error
+constexpr double kTimeEpsilon = TIME_EPSILON;
 
 bool isSet(const std::weak_ptr<void>& handle) {
     std::weak_ptr<void> empty;

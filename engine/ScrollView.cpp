@@ -223,7 +223,9 @@ void ScrollView::ensureTicking() {
 void ScrollView::stepAnimation(float dt) {
     Animation& a = m_animation;
     a.elapsed += dt;
-    float t = a.duration <= 0.f ? 1.f : std::min(1.f, a.elapsed / a.duration);
+    float t = a.duration <= 0.f || a.elapsed + TIME_EPSILON >= a.duration
+                  ? 1.f
+                  : static_cast<float>(a.elapsed / a.duration);
     if (t >= 1.f) a.active = false;  // before applying: a callback may start another
     if (a.zoom) {
         float scale = a.fromScale + (a.toScale - a.fromScale) * t;

@@ -152,7 +152,7 @@ private:
         float fromScale = 1.f, toScale = 1.f;
         Vec2 pivot;
         float duration = 0.f;
-        float elapsed = 0.f;
+        double elapsed = 0.0;
     };
 
     void startAnimation(const Animation& animation);

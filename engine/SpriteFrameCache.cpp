@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/Director.h"
+#include "engine/ErrorBoundary.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
@@ -290,21 +291,44 @@ SpriteSheetLoad SpriteFrameCache::addSpriteFramesWithFile(const std::string& pli
     return load(plist, nullptr, &texture);
 }
 
+SpriteSheetLoad SpriteFrameCache::failure(const std::string& plist, const std::string& why) {
+    SpriteSheetLoad result;
+    result.error = "sprite sheet '" + plist + "': " + why;
+    logError("SpriteFrameCache: ", result.error);
+    return result;
+}
+
+SpriteSheet SpriteFrameCache::readSheet(const std::string& plist, SpriteSheetLoad& failed) {
+    auto text = plist.empty() ? std::nullopt : FileUtils::getInstance()->getStringFromFile(plist);
+    if (!text) {
+        failed = failure(plist, "not found");
+        return {};
+    }
+    SpriteSheet sheet = parseSpriteSheet(*text);
+    if (!sheet.ok()) failed = failure(plist, sheet.error);
+    return sheet;
+}
+
+std::string SpriteFrameCache::imageNameFor(const std::string& key, const SpriteSheet& sheet) {
+    if (!sheet.textureFileName.empty()) {
+        // The image lies beside the plist, wherever the search path found that.
+        size_t slash = key.find_last_of('/');
+        return (slash == std::string::npos ? std::string() : key.substr(0, slash + 1)) + sheet.textureFileName;
+    }
+    size_t dot = key.find_last_of('.');
+    size_t slash = key.find_last_of('/');
+    bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? key.substr(0, dot) : key) + ".png";
+}
+
 SpriteSheetLoad SpriteFrameCache::load(const std::string& plist, const std::string* texturePath,
                                        const std::shared_ptr<Texture2D>* givenTexture) {
-    auto fail = [&](const std::string& why) {
-        SpriteSheetLoad result;
-        result.error = "sprite sheet '" + plist + "': " + why;
-        logError("SpriteFrameCache: ", result.error);
-        return result;
-    };
     std::string key = plistKey(plist);
     if (auto it = m_sheetFrames.find(key); it != m_sheetFrames.end()) return {it->second.size(), ""};
 
-    auto text = plist.empty() ? std::nullopt : FileUtils::getInstance()->getStringFromFile(plist);
-    if (!text) return fail("not found");
-    SpriteSheet sheet = parseSpriteSheet(*text);
-    if (!sheet.ok()) return fail(sheet.error);
+    SpriteSheetLoad failed;
+    SpriteSheet sheet = readSheet(plist, failed);
+    if (!failed) return failed;
 
     std::shared_ptr<Texture2D> texture;
     std::string imageName;
@@ -312,22 +336,15 @@ SpriteSheetLoad SpriteFrameCache::load(const std::string& plist, const std::stri
         texture = *givenTexture;
         imageName = texture ? texture->getKey() : "";
     } else {
-        if (texturePath) {
-            imageName = *texturePath;
-        } else if (!sheet.textureFileName.empty()) {
-            // The image lies beside the plist, wherever the search path found that.
-            size_t slash = key.find_last_of('/');
-            imageName = (slash == std::string::npos ? std::string() : key.substr(0, slash + 1)) + sheet.textureFileName;
-        } else {
-            size_t dot = key.find_last_of('.');
-            size_t slash = key.find_last_of('/');
-            bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-            imageName = (hasExtension ? key.substr(0, dot) : key) + ".png";
-        }
+        imageName = texturePath ? *texturePath : imageNameFor(key, sheet);
         texture = Director::getInstance()->getTextureCache()->addImage(imageName);
     }
-    if (!texture) return fail("its image '" + imageName + "' is absent; no frames added");
+    if (!texture) return failure(plist, "its image '" + imageName + "' is absent; no frames added");
+    return addSheet(key, sheet, texture);
+}
 
+SpriteSheetLoad SpriteFrameCache::addSheet(const std::string& key, const SpriteSheet& sheet,
+                                           const std::shared_ptr<Texture2D>& texture) {
     auto& added = m_sheetFrames[key];
     for (const SheetFrame& entry : sheet.frames) {
         auto frame = SpriteFrame::createWithTexture(texture, entry.rect, entry.rotated, entry.offset, entry.originalSize);
@@ -339,6 +356,40 @@ SpriteSheetLoad SpriteFrameCache::load(const std::string& plist, const std::stri
         }
     }
     return {added.size(), ""};
+}
+
+void SpriteFrameCache::addSpriteFramesWithFileAsync(const std::string& plist, AsyncCallback callback) {
+    Director* director = Director::getInstance();
+    auto report = [plist, callback](const SpriteSheetLoad& result) {
+        if (callback) guardedCall("sprite sheet load '" + plist + "'", [&] { callback(result); });
+    };
+    std::string key = plistKey(plist);
+    SpriteSheetLoad known;
+    bool answered = true;
+    if (auto it = m_sheetFrames.find(key); it != m_sheetFrames.end()) {
+        known = {it->second.size(), ""};
+    } else {
+        SpriteSheet sheet = readSheet(plist, known);
+        if (known) {
+            answered = false;
+            std::string imageName = imageNameFor(key, sheet);
+            director->getTextureCache()->addImageAsync(
+                imageName, [plist, key, sheet = std::move(sheet), imageName, report](std::shared_ptr<Texture2D> texture) {
+                    // The cache the request was made on went with its director; this one is the current.
+                    auto* cache = getInstance();
+                    SpriteSheetLoad result;
+                    if (auto it = cache->m_sheetFrames.find(key); it != cache->m_sheetFrames.end())
+                        result = {it->second.size(), ""};  // loaded meanwhile
+                    else if (!texture)
+                        result = failure(plist, "its image '" + imageName + "' is absent; no frames added");
+                    else
+                        result = cache->addSheet(key, sheet, texture);
+                    report(result);
+                });
+        }
+    }
+    // A known answer still comes in a later step: callers count on reports after the request.
+    if (answered) director->runOnMainThread([report, known] { report(known); });
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {

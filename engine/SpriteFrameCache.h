@@ -10,6 +10,7 @@
 // plist's name with ".png".
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,11 @@ public:
     /// As above with the sheet's image given.
     SpriteSheetLoad addSpriteFramesWithFile(const std::string& plist, const std::string& texturePath);
     SpriteSheetLoad addSpriteFramesWithFile(const std::string& plist, const std::shared_ptr<Texture2D>& texture);
+    /// Called once per asynchronous sheet request, on the main thread, with what the load did.
+    using AsyncCallback = std::function<void(const SpriteSheetLoad&)>;
+    /// Reads the sheet now and its image on the texture cache's worker; `callback` runs in a
+    /// later step exactly once, also when the sheet or its image is absent or already loaded.
+    void addSpriteFramesWithFileAsync(const std::string& plist, AsyncCallback callback);
     [[nodiscard]] bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
 
     /// Adds or replaces one frame by name.
@@ -83,6 +89,12 @@ private:
     SpriteSheetLoad load(const std::string& plist, const std::string* texturePath,
                          const std::shared_ptr<Texture2D>* texture);
     static std::string plistKey(const std::string& plist);
+    static SpriteSheetLoad failure(const std::string& plist, const std::string& why);
+    /// The sheet text read and parsed, or the failure.
+    static SpriteSheet readSheet(const std::string& plist, SpriteSheetLoad& failed);
+    /// The image a sheet names: its metadata's file beside the plist, else the plist's name with ".png".
+    static std::string imageNameFor(const std::string& key, const SpriteSheet& sheet);
+    SpriteSheetLoad addSheet(const std::string& key, const SpriteSheet& sheet, const std::shared_ptr<Texture2D>& texture);
     /// A sheet missing any of its frames counts as not loaded, so that loading it again restores them.
     void forgetIncompleteSheets();
 

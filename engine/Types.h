@@ -9,6 +9,10 @@
 
 namespace engine {
 
+/// Frame steps are floats: a run of frames that adds up to a duration may fall short
+/// of it by a rounding error. Clocks count a time this close to its mark as reached.
+inline constexpr double TIME_EPSILON = 1e-6;
+
 struct Vec2 {
     float x = 0.f;
     float y = 0.f;

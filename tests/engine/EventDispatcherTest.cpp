@@ -235,6 +235,55 @@ TEST_F(EventDispatcherTest, ANodeMayRemoveItselfFromInsideItsOwnHandlers) {
     }
 }
 
+// A handler that closes its own node goes on using it (a button un-highlighting
+// after its click closed the popup): the node must outlive the call.
+TEST_F(EventDispatcherTest, ANodeRemovedByItsOwnHandlerLivesUntilTheHandlerReturns) {
+    for (const char* phase : {"began", "ended", "custom", "key"}) {
+        SCOPED_TRACE(phase);
+        events->removeAllEventListeners();
+        auto popup = Node::create();
+        popup->setContentSize({100, 100});
+        scene->addChild(popup, 1);
+        std::weak_ptr<Node> weak = popup;
+        bool aliveAfterRemoval = false;
+        auto closeAndLook = [weak, &aliveAfterRemoval] {
+            if (auto p = weak.lock()) {
+                Node* raw = p.get();
+                p.reset();
+                raw->removeFromParent();
+                aliveAfterRemoval = !weak.expired();
+            }
+        };
+        std::string which = phase;
+        if (which == "began" || which == "ended") {
+            auto listener = EventListenerTouchOneByOne::create();
+            listener->onTouchBegan = [&, which](Touch*, Event*) {
+                if (which == "began") closeAndLook();
+                return true;
+            };
+            listener->onTouchEnded = [&, which](Touch*, Event*) {
+                if (which == "ended") closeAndLook();
+            };
+            events->addEventListenerWithSceneGraphPriority(listener, popup.get());
+            popup.reset();
+            tapPoint({10, 10});
+        } else if (which == "custom") {
+            auto listener = EventListenerCustom::create("close", [&](EventCustom*) { closeAndLook(); });
+            events->addEventListenerWithSceneGraphPriority(listener, popup.get());
+            popup.reset();
+            events->dispatchCustomEvent("close");
+        } else {
+            auto listener = EventListenerKeyboard::create();
+            listener->onKeyReleased = [&](KeyCode, Event*) { closeAndLook(); };
+            events->addEventListenerWithSceneGraphPriority(listener, popup.get());
+            popup.reset();
+            pressBack();
+        }
+        EXPECT_TRUE(aliveAfterRemoval) << "the node died inside its own handler";
+        EXPECT_TRUE(weak.expired()) << "the node outlived the dispatch";
+    }
+}
+
 TEST_F(EventDispatcherTest, AListenerAddedDuringADispatchHearsOnlyLaterEvents) {
     std::shared_ptr<EventListenerTouchOneByOne> late;
     auto first = EventListenerTouchOneByOne::create();

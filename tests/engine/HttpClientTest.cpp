@@ -38,6 +38,7 @@ public:
         m_server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             for (int i = 0; i < 5000 && !m_release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             res.set_content("late", "text/plain");
+            slowDone = true;
         });
         port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
@@ -53,6 +54,7 @@ public:
 
     int port = 0;
     std::string fileBody;
+    std::atomic<bool> slowDone = false;  // the held reply was let go
 
 private:
     httplib::Server m_server;
@@ -197,6 +199,21 @@ TEST_F(HttpClientTest, ResetCancelsRunningAndQueuedRequestsWithOneReplyEach) {
     client->get(server.url("/hello"), 5, again.callback());
     ASSERT_TRUE(pumpUntil([&] { return again.calls > 0; }));
     EXPECT_TRUE(again.response.succeeded);
+}
+
+TEST_F(HttpClientTest, DirectorResetStopsRequestsInFlightBeforeItGoes) {
+    Reply old;
+    client->get(server.url("/slow"), 30, old.callback());
+    engine::Director::resetInstance();  // the worker must not post into the dead director later
+    director = engine::Director::getInstance();
+    client = HttpClient::getInstance();
+    Reply fresh;
+    client->get(server.url("/hello"), 5, fresh.callback());
+    ASSERT_TRUE(pumpUntil([&] { return fresh.calls > 0; }));
+    EXPECT_FALSE(server.slowDone) << "the old request still held the worker";
+    EXPECT_TRUE(fresh.response.succeeded);
+    pumpMore();
+    EXPECT_EQ(old.calls, 0) << "its director went, and with it the reply";
 }
 
 TEST_F(HttpClientTest, ReachabilityFollowsTheOverrideUntilReset) {

@@ -50,6 +50,18 @@ TEST_F(ParticleSystemTest, EmitsAtItsRateAndStopsAfterItsDuration) {
     EXPECT_EQ(system->getParticleCount(), 4);  // alive, no new ones
 }
 
+TEST_F(ParticleSystemTest, RateAndDurationHoldOnFramesThatAreNotBinaryFractions) {
+    auto system = fountain(1);
+    system->setEmissionRate(10.f);
+    system->setDuration(1.f);
+    scene->addChild(system);
+    advance(0.1f, 1.f / 60.f);
+    EXPECT_EQ(system->getParticleCount(), 1) << "the first one is due at 0.1 s";
+    advance(0.9f, 1.f / 60.f);
+    EXPECT_EQ(system->getParticleCount(), 10);
+    EXPECT_FALSE(system->isActive()) << "1 s is up after sixty frames of 1/60 s";
+}
+
 TEST_F(ParticleSystemTest, TotalParticlesCapsTheCount) {
     auto system = fountain(1);
     system->setTotalParticles(3);

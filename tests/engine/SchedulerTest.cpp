@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 #include "engine/ErrorBoundary.h"
 #include "engine/Scheduler.h"
@@ -103,4 +104,21 @@ TEST_F(SchedulerTest, MainThreadQueueRunsAtTheNextStep) {
     EXPECT_EQ(ran, 0);
     step(0.f);
     EXPECT_EQ(ran, 1);
+}
+
+TEST_F(SchedulerTest, AThrowingMainThreadTaskIsReportedAndTheNextTasksRun) {
+    std::vector<std::string> errors;
+    setErrorHandler([&](const std::string& where, const std::string& what) { errors.push_back(where + ": " + what); });
+    std::vector<int> ran;
+    std::thread worker([&] {
+        director->runOnMainThread([&] { ran.push_back(1); });
+        director->runOnMainThread([] { throw std::runtime_error("bad reply"); });
+        director->runOnMainThread([&] { ran.push_back(3); });
+    });
+    worker.join();
+    step(0.f);
+    EXPECT_EQ(errors, (std::vector<std::string>{"main-thread task: bad reply"}));
+    EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+    step(0.f);
+    EXPECT_EQ(errors.size(), 1u) << "a task runs once";
 }

@@ -136,6 +136,14 @@ TEST_F(ScrollViewTest, AnimatedOffsetAndZoomRunOnTheClock) {
     expectNear(view->getContentOffset(), {-100, -100});
 }
 
+TEST_F(ScrollViewTest, AnimatedOffsetEndsInTheFrameWhereItsTimeIsUp) {
+    // Sixty frames of 1/60 s fall short of 1 s in float by a rounding error.
+    view->setContentOffsetInDuration({-300, -200}, 1.f);
+    advance(1.f);
+    EXPECT_FALSE(view->isScrolling());
+    expectNear(view->getContentOffset(), {-300, -200});
+}
+
 TEST_F(ScrollViewTest, DragMovesTheContentAlongItsDirectionOnly) {
     view->setContentOffset({-300, -200});
     int scrolls = 0;

@@ -7,8 +7,11 @@
 
 #include <filesystem>
 
+#include "engine/ClippingRectangleNode.h"
+#include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
+#include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "tests/support/EngineTest.h"
 
@@ -386,6 +389,54 @@ TEST_F(SdlRendererTest, SaveFrameWritesAPngOfTheLastFrame) {
     LogCapture log;
     EXPECT_FALSE(sdl->saveFrame(writable("missing/folder/frame.png")));
     EXPECT_TRUE(log.contains("cannot save"));
+}
+
+// The saved PNG, read back: a colour layer, a sprite cut by its clip and a label, each
+// where it stands and nothing where it does not.
+TEST_F(SdlRendererTest, SavedFrameShowsALayerAClippedSpriteAndALabelWhereTheyStand) {
+    auto layer = LayerColor::create({0, 0, 255, 255}, 400, 300);
+    scene->addChild(layer);
+    auto clip = ClippingRectangleNode::create(Rect(0, 0, 200, 200));
+    clip->setPosition(600, 100);
+    scene->addChild(clip);
+    auto sprite = Sprite::createWithTexture(solidTexture(8, 8, kRed));
+    sprite->setAnchorPoint({0, 0});
+    sprite->setScale(50);  // 400 x 400 points, twice the clip each way
+    clip->addChild(sprite);
+    auto label = Label::createWithTTF("HHHH", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 60);
+    label->setTextColor({255, 255, 255, 255});
+    label->setAnchorPoint({0, 0});
+    label->setPosition(900, 500);
+    scene->addChild(label);
+    director->step(0.f);
+    const std::string path = writable("scene.png");
+    ASSERT_TRUE(sdl->saveFrame(path));
+
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    auto png = [&](float x, float y) {  // design point to PNG pixel
+        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + int((750.f - y) * 0.5f) * rgba->pitch +
+                        int(x * 0.5f) * 4;
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(near(png(200, 150), kBlue)) << "inside the layer";
+    EXPECT_TRUE(near(png(450, 150), kBlack)) << "right of the layer";
+    EXPECT_TRUE(near(png(700, 200), kRed)) << "sprite inside its clip";
+    EXPECT_TRUE(near(png(900, 200), kBlack)) << "sprite beyond the clip's right";
+    EXPECT_TRUE(near(png(700, 400), kBlack)) << "sprite above the clip";
+    int lit = 0, litOutside = 0;
+    const Size box = label->getContentSize();
+    for (float y = 480; y < 520 + box.height; y += 2)
+        for (float x = 880; x < 920 + box.width; x += 2) {
+            bool inside = x >= 900 && x < 900 + box.width && y >= 500 && y < 500 + box.height;
+            if (png(x, y).r > 200) ++(inside ? lit : litOutside);
+        }
+    EXPECT_GT(lit, 50) << "the label's glyphs";
+    EXPECT_EQ(litOutside, 0) << "nothing lit around the label";
+    SDL_FreeSurface(rgba);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/SpriteFrameCache.h"
 
+#include <map>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
@@ -135,6 +137,46 @@ TEST_F(SpriteFrameCacheTest, UnreadableSheetOrImageAddsNothingAndLogs) {
         EXPECT_FALSE(frames()->isSpriteFramesWithFileLoaded(c.plist));
     }
     EXPECT_EQ(frames()->getSpriteFrameCount(), 0u);
+}
+
+TEST_F(SpriteFrameCacheTest, AsyncSheetLoadsReportOnceInALaterStepAlsoOnFailure) {
+    std::string dir = writableDir;
+    FileUtils::getInstance()->addSearchPath(dir, true);
+    FileUtils::getInstance()->writeStringToFile(
+        plistWithFrames(2, "<key>x.png</key><dict><key>frame</key><string>{{0,0},{1,1}}</string></dict>",
+                        "<key>textureFileName</key><string>gone.png</string>"),
+        dir + "noimage.plist");
+    std::map<std::string, std::vector<SpriteSheetLoad>> reports;
+    auto request = [&](const std::string& plist) {
+        frames()->addSpriteFramesWithFileAsync(plist, [&reports, plist](const SpriteSheetLoad& r) {
+            reports[plist].push_back(r);
+        });
+    };
+    LogCapture log;
+    for (const char* plist : {"sprites/sheet.plist", "missing.plist", "noimage.plist"}) request(plist);
+    EXPECT_TRUE(reports.empty()) << "reports come in a later step";
+    ASSERT_TRUE(pumpUntil([&] { return reports.size() == 3; }));
+    for (int i = 0; i < 5; ++i) step(0.f);
+
+    ASSERT_EQ(reports["sprites/sheet.plist"].size(), 1u);
+    EXPECT_TRUE(reports["sprites/sheet.plist"][0].ok()) << reports["sprites/sheet.plist"][0].error;
+    EXPECT_EQ(reports["sprites/sheet.plist"][0].frameCount, 3u);
+    auto plain = frames()->getSpriteFrameByName("plain.png");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getTexture(), director->getTextureCache()->getTextureForKey("sprites/sheet.png"));
+    for (const char* failed : {"missing.plist", "noimage.plist"}) {
+        ASSERT_EQ(reports[failed].size(), 1u) << failed;
+        EXPECT_FALSE(reports[failed][0].ok()) << failed;
+        EXPECT_FALSE(frames()->isSpriteFramesWithFileLoaded(failed));
+    }
+    EXPECT_TRUE(log.contains("gone.png"));
+
+    // A sheet already loaded answers too, once and later.
+    request("sprites/sheet.plist");
+    EXPECT_EQ(reports["sprites/sheet.plist"].size(), 1u);
+    step(0.f);
+    ASSERT_EQ(reports["sprites/sheet.plist"].size(), 2u);
+    EXPECT_EQ(reports["sprites/sheet.plist"][1].frameCount, 3u);
 }
 
 TEST_F(SpriteFrameCacheTest, ImageCanBeGivenByPathOrTexture) {

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/ErrorBoundary.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/HttpClient.h"
 #include "engine/UserDefault.h"
@@ -35,6 +37,8 @@ void resetServices() {
 }  // namespace
 
 void EngineTest::SetUp() {
+    // A handler a failed test left behind would point into that test's dead locals.
+    engine::setErrorHandler(nullptr);
     resetServices();
     engine::Director::resetInstance();
     engine::FileUtils::resetInstance();
@@ -66,6 +70,7 @@ void EngineTest::TearDown() {
     engine::Director::resetInstance();
     engine::UserDefault::resetInstance();
     engine::FileUtils::resetInstance();
+    engine::setErrorHandler(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(writableDir, ec);
 }
@@ -89,6 +94,12 @@ bool EngineTest::pumpUntil(const std::function<bool()>& done) {
 engine::Node::Ptr EngineTest::find(const std::string& path) const {
     auto running = director->getRunningScene();
     return running ? running->findByPath(path) : nullptr;
+}
+
+std::optional<std::string> EngineTest::labelText(const std::string& path) const {
+    auto label = std::dynamic_pointer_cast<engine::Label>(find(path));
+    if (!label) return std::nullopt;
+    return label->getString();
 }
 
 }  // namespace testing_support

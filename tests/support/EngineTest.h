@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Director.h"
@@ -30,6 +31,8 @@ protected:
     bool pumpUntil(const std::function<bool()>& done);
     /// A node found by a path of names from the running scene ("panel/ok").
     [[nodiscard]] engine::Node::Ptr find(const std::string& path) const;
+    /// The text of the label at that path; nothing when there is no label there.
+    [[nodiscard]] std::optional<std::string> labelText(const std::string& path) const;
     /// A file name inside the test's writable folder.
     [[nodiscard]] std::string writable(const std::string& name) const { return writableDir + name; }
 
