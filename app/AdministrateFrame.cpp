@@ -4,7 +4,7 @@
 #include <map>
 
 #include "app/ModuleRegistry.h"
-#include "app/SceneRecord.h"
+#include "app/data/UserData.h"
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
 #include "engine/Log.h"
@@ -77,7 +77,7 @@ bool AdministrateFrame::checkBoxShow(const std::string& name, const engine::Valu
         engine::logDebug("AdministrateFrame topest Box:", name);
         return true;
     }
-    if (playerRecord().getShowNextlevel()) {
+    if (UserData::getInstance().showNextlevel) {
         if (shortName == "Notification" || shortName == "AdPopupPanel" ||
             (shortName == "FriendsRequestBox" && !params.isNil())) {
             engine::logDebug("err: can't show ", name);
@@ -235,7 +235,7 @@ void AdministrateFrame::clear() {
 bool AdministrateFrame::onKeyback() {
     auto scene = runningScene();
     if (scene && scene->getChildByName("TipLoading")) return true;
-    if (playerRecord().isStopBack()) return true;
+    if (UserData::getInstance().isStopBack()) return true;
     if (m_tab.empty() || !scene) return false;
     const std::string& top = m_tab.front();
     engine::Node::Ptr holder;

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "app/SceneRecord.h"
+#include "app/data/UserData.h"
+#include "app/language/Language.h"
+#include "app/utils/VelkLabelTTF.h"
+#include "app/utils/utils.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "engine/Label.h"
-#include "velk/VelkDevice.h"
 
 namespace app {
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const char* BACKGROUND = "loadingBg.jpg";
 constexpr const char* TEXT_KEY = "LoadingScene_00001";
-constexpr const char* FONT_FILE = "fonts/Latinotype-Boldlt.ttf";
 constexpr float FADE_SEC = 0.1f;
 constexpr float BEGIN_WAIT_SEC = 1.f;
 constexpr float CREEP_STEP_SEC = 0.02f;
@@ -28,17 +28,11 @@ struct CurtainState {
     std::shared_ptr<LoadingLayer> instance;
     int counter = 0;
     bool begun = false;
-    LoadingLayer::TextLookup lookup;
 };
 
 CurtainState& state() {
     static CurtainState s;
     return s;
-}
-
-std::string lookupText(const std::string& key) {
-    if (state().lookup) return state().lookup(key);
-    return velk::VelkDevice::getLocalString(key, true);
 }
 
 }  // namespace
@@ -76,8 +70,6 @@ void LoadingLayer::resetForTests() {
     s = CurtainState{};
 }
 
-void LoadingLayer::setTextLookup(TextLookup lookup) { state().lookup = std::move(lookup); }
-
 int LoadingLayer::getCounter() { return state().counter; }
 bool LoadingLayer::isBegun() { return state().begun; }
 
@@ -96,11 +88,15 @@ void LoadingLayer::build() {
     }
     addChild(m_loadBG, 10);
 
-    auto text = engine::Label::createWithTTF(lookupText(TEXT_KEY), FONT_FILE, 55);
-    text->setAdditionalKerning(1);
-    text->setName("text");
-    text->setPosition(picture.width / 2 - 450, picture.height / 2 - 260);
-    m_loadBG->addChild(text);
+    // Looked up first, so that the label takes this key's offset row.
+    utils::LabelParams label;
+    label.text = Language::getLocalString(TEXT_KEY);
+    label.size = 55;
+    label.additionalKerning = 1;
+    label.x = picture.width / 2 - 450;
+    label.y = picture.height / 2 - 260;
+    label.self = m_loadBG;
+    utils::createLabel(label)->setName("text");
 
     auto frame = engine::Sprite::create("#progress_bg.png");
     frame->setPosition(picture.width / 2, picture.height * 0.27f + 10);
@@ -156,7 +152,7 @@ void LoadingLayer::onBegin(Callback cb) {
         }))));
 }
 
-void LoadingLayer::onLoop() { playerRecord().setStopBack(false); }
+void LoadingLayer::onLoop() { UserData::getInstance().setStopBack(false); }
 
 void LoadingLayer::onEnd(Callback cb) {
     m_endCallback = std::move(cb);

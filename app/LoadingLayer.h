@@ -25,8 +25,6 @@ namespace app {
 class LoadingLayer : public engine::Node {
 public:
     using Callback = std::function<void()>;
-    /// How texts are looked up (key -> text); the device's string service unless set.
-    using TextLookup = std::function<std::string(const std::string& key)>;
     static constexpr int Z_ON_LEAVING_SCENE = 1000000;
     static constexpr int Z_ON_NEXT_SCENE = 10000;
 
@@ -37,7 +35,6 @@ public:
     static std::shared_ptr<LoadingLayer> current();
     /// Drops the curtain and the shared counter and flag (tests).
     static void resetForTests();
-    static void setTextLookup(TextLookup lookup);
 
     /// Shows the curtain: fade-in 0.1 s, then `cb` after 1 s more; the bar creeps 1 % every 0.02 s.
     void onBegin(Callback cb);

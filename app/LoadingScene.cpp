@@ -7,9 +7,9 @@
 #include "app/AdministrateFrame.h"
 #include "app/LoadingLayer.h"
 #include "app/ModuleRegistry.h"
-#include "app/SceneRecord.h"
 #include "app/config/config.h"
 #include "app/config/gardenBuildResources.h"
+#include "app/data/UserData.h"
 #include "app/mapscene/SchedulerManager.h"
 #include "app/utils/utils_garden.h"
 #include "engine/ActionInstant.h"
@@ -144,7 +144,7 @@ void LoadingScene::onCurtainShown(const std::string& name, const engine::Value& 
         director->replaceScene(std::static_pointer_cast<LoadingScene>(shared_from_this()));
 
     m_currentScene = name;
-    playerRecord().setCurrentScene(name);
+    UserData::getInstance().setCurrentScene(name);
     m_args = args;
 
     if (m_lastScene == BATTLE_SCENE)
@@ -198,6 +198,17 @@ void LoadingScene::buildNextScene() {
     engine::Director::getInstance()->replaceScene(next);
 }
 
+void LoadingScene::recordLastScene() const {
+    // The record's last scene is the one whose profile is freed now. It is not always the
+    // record's previous current scene: the title can be entered without a switch (sign-out),
+    // and then the last scene must still name the scene whose resources are loaded.
+    // setCurrentScene moves the previous current one to the last scene, hence two writes.
+    auto& record = UserData::getInstance();
+    if (record.getLastScene() == m_lastScene && record.getCurrentScene() == m_currentScene) return;
+    record.setCurrentScene(m_lastScene);
+    record.setCurrentScene(m_currentScene);
+}
+
 void LoadingScene::getLoadingProfiles(const engine::Value& args) {
     (void)args;
     m_loadTable.clear();
@@ -212,7 +223,7 @@ void LoadingScene::getLoadingProfiles(const engine::Value& args) {
         m_keepTable = last->keep;
         m_extraUnload = last->extraUnload;
     }
-    playerRecord().setLastScene(m_lastScene);
+    recordLastScene();
     if (const auto* next = profileOf(m_currentScene)) {
         m_loadTable = next->load;
         m_loadTable8888 = next->loadRGBA8888;
@@ -362,7 +373,7 @@ void LoadingScene::load(const ResourceList& listIn, Callback done) {
     ResourceList list = listIn;
     if (m_currentScene == BATTLE_SCENE && switcher().guides) {
         const auto& guides = *switcher().guides;
-        const int level = playerRecord().getClickLevel();
+        const int level = UserData::getInstance().getClickLevel();
         if (guides.checkIsGuideLevel(level) && !guides.checkIsFinish(100000 + level * 10)) {
             auto addVoices = [&](const engine::Value& record) {
                 const engine::Value& steps = record.get("action");
@@ -469,7 +480,7 @@ ResourceList LoadingScene::getGardenBuildInfo() {
 }
 
 void LoadingScene::checkUnloadGardenBg() {
-    if (playerRecord().getLastScene() != GARDEN_SCENE) return;
+    if (UserData::getInstance().getLastScene() != GARDEN_SCENE) return;
     ResourceList parts;
     for (int n = 0; n < GARDEN_BG_PARTS; ++n) {
         const std::string base = "garden/mapBg/map_part_" + std::to_string(n);

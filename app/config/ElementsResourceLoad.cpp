@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "app/SceneRecord.h"
 #include "app/config/consts.h"
+#include "app/data/UserData.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -82,8 +82,9 @@ void each(const engine::Value& list, const std::function<void(const engine::Valu
 std::vector<int> hatchlingIds(const engine::Value& level) {
     std::vector<int> ids;
     if (level.get("row").asInt(0) > GAME_NORMAL_MODE_ROWS + 2) return ids;
-    const int click = playerRecord().getClickLevel();
-    if (click < playerRecord().getCurrentLevel()) return ids;
+    const auto& player = UserData::getInstance();
+    const int click = player.getClickLevel();
+    if (click < player.getCurrentLevel()) return ids;
     auto text = engine::FileUtils::getInstance()->getStringFromFile("json/task_hatchling.json");
     if (!text) return ids;
     auto parsed = engine::Value::parseJson(*text);

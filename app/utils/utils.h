@@ -203,11 +203,9 @@ std::string getLanFont(bool isAllLan = false);
 
 // ---- Back key, screen, effects ----
 
-/// On Android: the running scene's SceneHooks::onKeyback on the back key, unless the
-/// stop-back predicate holds. Adds a "keybackLayer" at depth -1 to the scene once.
+/// On Android: the running scene's SceneHooks::onKeyback on the back key, unless the back
+/// is locked (UserData::isStopBack). Adds a "keybackLayer" at depth -1 to the scene once.
 void registerKeyBack(const std::shared_ptr<engine::Scene>& scene);
-/// The back lock (UserData's stop-back flag); empty: never locked.
-void setStopBackPredicate(std::function<bool()> isStopBack);
 /// True when the visible canvas is taller than 1334 x 700 (height below 700).
 [[nodiscard]] bool isFullScreen();
 /// An endless attention wiggle every 5 s.

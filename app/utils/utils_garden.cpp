@@ -1,7 +1,7 @@
 #include "app/utils/utils_garden.h"
 
 #include <algorithm>
-#include <ctime>
+#include <cmath>
 #include <random>
 #include <regex>
 
@@ -9,6 +9,8 @@
 
 #include "app/LoadingScene.h"
 #include "app/config/gardenBuildResources.h"
+#include "app/data/UserData.h"
+#include "app/utils/utils.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
@@ -22,29 +24,7 @@ std::shared_ptr<GardenModelLink>& modelSlot() {
     return model;
 }
 
-class MemoryRewardStore : public CustomerRewardStore {
-public:
-    std::vector<CustomerRewardRow> getRows() const override { return m_rows; }
-    void setRows(const std::vector<CustomerRewardRow>& rows) override { m_rows = rows; }
-
-private:
-    std::vector<CustomerRewardRow> m_rows;
-};
-
-std::shared_ptr<CustomerRewardStore>& rewardStore() {
-    static std::shared_ptr<CustomerRewardStore> store = std::make_shared<MemoryRewardStore>();
-    return store;
-}
-
-std::function<double()>& gardenClock() {
-    static std::function<double()> clock;
-    return clock;
-}
-
-long nowSeconds() {
-    if (gardenClock()) return static_cast<long>(gardenClock()());
-    return static_cast<long>(std::time(nullptr));
-}
+long nowSeconds() { return static_cast<long>(std::floor(utils::now())); }
 
 // The game's shared generator as these rolls use it: reseeded, then drawn from.
 std::mt19937& generator() {
@@ -116,13 +96,9 @@ std::map<int, ResourceList> perPart(const nlohmann::json& json, const std::strin
 
 GardenModelLink* gardenModel() { return modelSlot().get(); }
 void setGardenModel(std::shared_ptr<GardenModelLink> model) { modelSlot() = std::move(model); }
-void setCustomerRewardStore(std::shared_ptr<CustomerRewardStore> store) {
-    rewardStore() = store ? std::move(store) : std::make_shared<MemoryRewardStore>();
-}
 
 namespace utils {
 
-void setGardenClock(std::function<double()> epochSeconds) { gardenClock() = std::move(epochSeconds); }
 void resetQuestJsonForTests() { tables() = QuestTables{}; }
 
 void initQuestJson() {
@@ -298,8 +274,8 @@ std::map<std::string, int> rollCustomerFlower() {
 }
 
 std::vector<ItemAmount> rollCustomerReward() {
-    auto rows = rewardStore()->getRows();
-    if (rows.empty()) rows = CUSTOMER_REWARD_CONFIG();
+    auto& record = UserData::getInstance();
+    auto rows = record.getCustomerRewardData();  // the configured rows while none are stored
     int total = 0;
     for (const auto& row : rows)
         if (row.counter < 1) total += row.weight;
@@ -325,7 +301,7 @@ std::vector<ItemAmount> rollCustomerReward() {
         if (!row.diamond) continue;
         row.counter = picked.diamond ? row.counter + picked.step : std::max(-100, row.counter - 1);
     }
-    rewardStore()->setRows(rows);
+    record.updateCustomerRewardData(rows);
     return picked.rewards;
 }
 

@@ -9,7 +9,6 @@
 // read once while the one kept so far is empty.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,20 +42,8 @@ public:
 [[nodiscard]] GardenModelLink* gardenModel();
 void setGardenModel(std::shared_ptr<GardenModelLink> model);
 
-/// Where the customer reward rows are stored (UserData); in memory until set.
-class CustomerRewardStore {
-public:
-    virtual ~CustomerRewardStore() = default;
-    /// The stored rows; empty when none were stored yet.
-    [[nodiscard]] virtual std::vector<CustomerRewardRow> getRows() const = 0;
-    virtual void setRows(const std::vector<CustomerRewardRow>& rows) = 0;
-};
-void setCustomerRewardStore(std::shared_ptr<CustomerRewardStore> store);
-
 namespace utils {
 
-/// The clock of the rolls' reseeding, in epoch seconds (the shared clock of utils plugs in here).
-void setGardenClock(std::function<double()> epochSeconds);
 /// Forgets the three tables, so that the next use reads them again (tests).
 void resetQuestJsonForTests();
 
@@ -75,8 +62,9 @@ void checkResLoad();
 /// the first keep entry of chapter 1 when none does.
 [[nodiscard]] ResourceEntry getBirdSpineConfig(const std::string& fileName);
 /// The flowers a customer orders: flower id as text ("13001".."13006") -> count; counts add up to 5.
+/// The rolls reseed from utils::now() in whole seconds.
 [[nodiscard]] std::map<std::string, int> rollCustomerFlower();
-/// The rewards of the rolled row; the rows are updated and stored.
+/// The rewards of the rolled row; the rows are updated and stored in the player record.
 [[nodiscard]] std::vector<ItemAmount> rollCustomerReward();
 
 /// The parts' resource lists as read ("before" and "after" by part number, from 1).

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/config/TextLookup.h"
+#include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "app/utils/SQlite.h"
 #include "app/utils/SceneHooks.h"
@@ -26,7 +27,6 @@ namespace app::utils {
 namespace {
 
 std::string g_language = "zh";
-std::function<bool()> g_isStopBack;
 
 bool hasOwnFont(const std::string& code) { return code == "en" || code == "zh"; }
 
@@ -128,8 +128,6 @@ std::string getLanFont(bool isAllLan) {
     return g_language == "en" ? LATIN_FONT : CHINESE_FONT;
 }
 
-void setStopBackPredicate(std::function<bool()> isStopBack) { g_isStopBack = std::move(isStopBack); }
-
 void registerKeyBack(const std::shared_ptr<engine::Scene>& scene) {
     if (velk::VelkDevice::getPlatform() != "android" || !scene) return;
     if (scene->getChildByName("keybackLayer")) return;
@@ -139,7 +137,7 @@ void registerKeyBack(const std::shared_ptr<engine::Scene>& scene) {
     // The phone reports the back key on release.
     listener->onKeyReleased = [](engine::KeyCode key, engine::Event*) {
         if (key != engine::KeyCode::Back) return;
-        if (g_isStopBack && g_isStopBack()) return;
+        if (UserData::getInstance().isStopBack()) return;
         auto* director = engine::Director::instanceIfAlive();
         auto running = director ? director->getRunningScene() : nullptr;
         // The scene running now, which need not be the one that registered this layer.

@@ -5,7 +5,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/ModuleRegistry.h"
-#include "app/SceneRecord.h"
+#include "app/data/UserData.h"
 #include "engine/ErrorBoundary.h"
 #include "engine/Log.h"
 #include "tests/app/ScenesTestSupport.h"
@@ -36,17 +36,17 @@ protected:
         scenes_test::registerTestPopups();
         frame = AdministrateFrame::getInstance();
         frame->clear();
-        app::setPlayerRecord(nullptr);
+        app::UserData::resetInstance();
     }
     void TearDown() override {
         frame->clear();
-        app::setPlayerRecord(nullptr);
+        app::UserData::resetInstance();
         EngineTest::TearDown();
     }
     std::shared_ptr<TestPopup> open(const std::string& name, const engine::Value& params = {}) {
         return std::static_pointer_cast<TestPopup>(frame->newBox(name, scene, params));
     }
-    app::LocalPlayerRecord& record() { return static_cast<app::LocalPlayerRecord&>(app::playerRecord()); }
+    app::UserData& record() { return app::UserData::getInstance(); }
 
     AdministrateFrame* frame = nullptr;
 };
@@ -244,10 +244,10 @@ TEST_F(AdministrateFrameTest, BackKeyIsTakenByTipLoadingAndTheStopBackFlag) {
     EXPECT_TRUE(frame->onKeyback());
     EXPECT_EQ(popup->closes, 0);
     scene->removeChild(overlay);
-    record().stopBack = true;
+    record().setStopBack(true);
     EXPECT_TRUE(frame->onKeyback());
     EXPECT_EQ(popup->closes, 0);
-    record().stopBack = false;
+    record().setStopBack(false);
     app::onGameClose();
     EXPECT_EQ(popup->closes, 1);
 }

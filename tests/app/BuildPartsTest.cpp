@@ -3,6 +3,8 @@
 #include <numeric>
 
 #include "app/LoadingScene.h"
+#include "app/data/UserData.h"
+#include "app/utils/utils.h"
 #include "app/utils/utils_garden.h"
 #include "engine/FileUtils.h"
 #include "tests/support/EngineTest.h"
@@ -26,13 +28,14 @@ protected:
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/scenes", true);
         app::utils::resetQuestJsonForTests();
         app::LoadingScene::resetForTests();
+        app::UserData::resetInstance();
         garden = std::make_shared<FakeGarden>();
     }
     void TearDown() override {
         app::setGardenModel(nullptr);
         app::utils::resetQuestJsonForTests();
-        app::utils::setGardenClock(nullptr);
-        app::setCustomerRewardStore(nullptr);
+        app::utils::setClockForTests(nullptr);
+        app::UserData::resetInstance();
         app::LoadingScene::resetForTests();
         EngineTest::TearDown();
     }
@@ -97,7 +100,7 @@ TEST_F(BuildPartsTest, BirdSkeletonLookupMatchesPathOrAliasAndFallsBack) {
 }
 
 TEST_F(BuildPartsTest, FlowerRollsAddUpToFiveAndRepeatWithinASecond) {
-    app::utils::setGardenClock([] { return 1700000000.4; });
+    app::utils::setClockForTests([] { return 1700000000.4; });
     auto first = app::utils::rollCustomerFlower();
     int total = 0;
     for (const auto& [flower, count] : first) {
@@ -106,15 +109,17 @@ TEST_F(BuildPartsTest, FlowerRollsAddUpToFiveAndRepeatWithinASecond) {
         total += count;
     }
     EXPECT_EQ(total, 5);
-    app::utils::setGardenClock([] { return 1700000000.9; });
+    app::utils::setClockForTests([] { return 1700000000.9; });
     EXPECT_EQ(app::utils::rollCustomerFlower(), first);
 }
 
 TEST_F(BuildPartsTest, TheFirstTenRewardRollsNeverGiveDiamonds) {
     for (int i = 0; i < 10; ++i) {
-        app::utils::setGardenClock([i] { return 1700000000.0 + i; });
+        app::utils::setClockForTests([i] { return 1700000000.0 + i; });
         for (const auto& reward : app::utils::rollCustomerReward()) EXPECT_NE(reward.id, app::USER_COIN_GOLD) << i;
     }
+    // The rows' counters moved and live in the player record.
+    EXPECT_NE(app::UserData::getInstance().getCustomerRewardData(), app::CUSTOMER_REWARD_CONFIG());
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
-#include "app/SceneRecord.h"
+#include "app/data/UserData.h"
+#include "app/language/Language.h"
+#include "app/utils/VelkLabelTTF.h"
+#include "app/utils/utils.h"
 #include "app/mapscene/SchedulerManager.h"
 #include "app/utils/utils_garden.h"
 #include "engine/ActionInstant.h"
@@ -116,7 +119,9 @@ protected:
         LoadingLayer::resetForTests();
         app::AdministrateFrame::getInstance()->clear();
         app::SchedulerManager::resetForTests();
-        app::setPlayerRecord(nullptr);
+        app::UserData::resetInstance();
+        app::Language::reset();
+        app::utils::setLanguage("zh");
         app::setGardenModel(nullptr);
         velk::SpineCache::resetInstance();
         engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA8888);
@@ -155,8 +160,8 @@ TEST_F(LoadingSceneTest, AnEmptySwitchBuildsTheSceneRightAfterTheCurtainsWait) {
     advance(0.1f);
     ASSERT_EQ(builds().names, std::vector<std::string>{"test.Empty"});
     EXPECT_EQ(builds().args.front(), engine::Value::list({5, "retry"}));
-    EXPECT_EQ(app::playerRecord().getCurrentScene(), "test.Empty");
-    EXPECT_EQ(app::playerRecord().getLastScene(), "app.StartAndUpdateScene");
+    EXPECT_EQ(app::UserData::getInstance().getCurrentScene(), "test.Empty");
+    EXPECT_EQ(app::UserData::getInstance().getLastScene(), "app.StartAndUpdateScene");
     step(0);
     auto next = director->getRunningScene();
     EXPECT_NE(next, scene);
@@ -190,6 +195,22 @@ TEST_F(LoadingSceneTest, ASwitchFreesTheOldProfileAndLoads32BitBeforeTheRest) {
     EXPECT_EQ(LoadingLayer::current()->getParent(), nullptr);
 }
 
+TEST_F(LoadingSceneTest, TheRecordsLastSceneIsTheSceneWhoseProfileWasFreed) {
+    SetUpDirector();
+    auto& record = app::UserData::getInstance();
+    LoadingScene::getInstance()->replaceScene("test.Old");
+    finishSwitch();
+    EXPECT_EQ(record.getCurrentScene(), "test.Old");
+    EXPECT_EQ(record.getLastScene(), "app.StartAndUpdateScene");
+    // The title is entered without a switch (sign-out): the next switch still frees test.Old.
+    record.setCurrentScene(LoadingScene::START_SCENE);
+    LoadingScene::getInstance()->replaceScene("test.Next");
+    finishSwitch();
+    EXPECT_FALSE(cached("img/old.png"));
+    EXPECT_EQ(record.getCurrentScene(), "test.Next");
+    EXPECT_EQ(record.getLastScene(), "test.Old");
+}
+
 TEST_F(LoadingSceneTest, ASecondSwitchDuringASwitchIsIgnored) {
     SetUpDirector();
     auto switcher = LoadingScene::getInstance();
@@ -210,14 +231,14 @@ TEST_F(LoadingSceneTest, ASwitchForgetsPopupsDropsTickJobsAndAllowsTheBackKey) {
     ASSERT_NE(frame->newBox("PlainBox", scene), nullptr);
     app::SchedulerManager::getInstance()->setFun([] {});
     app::SchedulerManager::getInstance()->starts();
-    app::playerRecord().setStopBack(true);
+    app::UserData::getInstance().setStopBack(true);
     LoadingScene::getInstance()->replaceScene("test.Empty");
     advance(1.15f);
     EXPECT_TRUE(frame->getTab().empty());
     EXPECT_EQ(frame->getZOrder(), 50000);
     EXPECT_EQ(app::SchedulerManager::getInstance()->getJobCount(), 0u);
     EXPECT_FALSE(app::SchedulerManager::getInstance()->isRunning());
-    EXPECT_FALSE(app::playerRecord().isStopBack());
+    EXPECT_FALSE(app::UserData::getInstance().isStopBack());
 }
 
 TEST_F(LoadingSceneTest, AFailingOrUnknownSceneReachesTheErrorHandlerAndFinishesTheCurtain) {
@@ -285,6 +306,21 @@ TEST_F(LoadingSceneTest, LeavingALevelFreesItsElementResourcesAndEnteringOneLoad
     EXPECT_EQ(switcher->getUnloadTable().size(), cur.effect.size());
     EXPECT_TRUE(switcher->getCurEleRes().empty());
     finishSwitch();
+}
+
+TEST_F(LoadingSceneTest, CurtainTextComesFromTheStringTableWithItsKeysOffsets) {
+    app::utils::setLanguage("en");
+    ASSERT_TRUE(app::Language::loadStringTable("scenes.curtain.strings"));
+    ASSERT_TRUE(app::Language::loadPosOffsetTable("scenes.curtain.offsets"));
+    auto curtain = LoadingLayer::getInstance();
+    auto text = std::dynamic_pointer_cast<app::VelkLabelTTF>(curtain->getLoadBG()->getChildByName("text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "Loading the garden");
+    EXPECT_FLOAT_EQ(text->getTTFConfig().fontSize, 58.f);
+    EXPECT_EQ(text->getTTFConfig().fontFilePath, app::utils::LATIN_FONT);
+    EXPECT_FLOAT_EQ(text->getAdditionalKerning(), 1.f);
+    const engine::Size picture = curtain->getLoadBG()->getContentSize();
+    EXPECT_EQ(text->getPosition(), engine::Vec2(picture.width / 2 - 450 + 7, picture.height / 2 - 260 - 4));
 }
 
 TEST_F(LoadingSceneTest, CurtainFinishWithoutBeginWaitsHalfASecondAtFull) {

@@ -2,6 +2,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "app/data/UserData.h"
 #include "app/utils/SceneHooks.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
@@ -28,10 +29,11 @@ protected:
         velk::GameConfig::reset();
         utils::resetTimeStampForTests();
         utils::setClockForTests([this] { return clock; });
+        app::UserData::resetInstance();
     }
     void TearDown() override {
         utils::setClockForTests(nullptr);
-        utils::setStopBackPredicate(nullptr);
+        app::UserData::resetInstance();
         utils::resetTimeStampForTests();
         velk::GameConfig::reset();
         EngineTest::TearDown();
@@ -339,11 +341,10 @@ TEST_F(UtilsTest, BackKeyGoesToTheRunningSceneUnlessLocked) {
 
     testing_support::pressBack();
     EXPECT_EQ(hooked->backs, 1);
-    bool locked = true;
-    utils::setStopBackPredicate([&] { return locked; });
+    app::UserData::getInstance().setStopBack(true);
     testing_support::pressBack();
     EXPECT_EQ(hooked->backs, 1);
-    locked = false;
+    app::UserData::getInstance().setStopBack(false);
     testing_support::pressBack();
     EXPECT_EQ(hooked->backs, 2);
 }
