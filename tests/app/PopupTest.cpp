@@ -10,7 +10,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/ModuleRegistry.h"
-#include "app/SceneRecord.h"
+#include "app/data/UserData.h"
 #include "app/common/popupview/Box.h"
 #include "app/common/popupview/NewBox.h"
 #include "app/common/ui/Widgets.h"
@@ -73,7 +73,7 @@ protected:
         registerProbeBoxes();
         frame = AdministrateFrame::getInstance();
         frame->clear();
-        app::setPlayerRecord(nullptr);
+        app::UserData::resetInstance();
         app::buttonTapTime() = 0.0;
     }
     void TearDown() override {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/AdministrateFrame.h"
-#include "app/SceneRecord.h"
+#include "app/data/UserData.h"
 #include "app/common/ui/TipLoading.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -52,7 +52,7 @@ protected:
         EngineTest::SetUp();
         scenes_test::registerTestPopups();
         app::AdministrateFrame::getInstance()->clear();
-        app::setPlayerRecord(nullptr);
+        app::UserData::resetInstance();
     }
     void TearDown() override {
         app::AdministrateFrame::getInstance()->clear();

@@ -8,7 +8,6 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/ModuleRegistry.h"
-#include "app/SceneRecord.h"
 #include "app/common/ui/CommonUiServices.h"
 #include "app/common/ui/TopBarBox.h"
 #include "app/config/config.h"
@@ -56,7 +55,7 @@ protected:
         app::resetGameState();
         app::SchedulerManager::resetForTests();
         app::AdministrateFrame::getInstance()->clear();
-        app::setPlayerRecord(nullptr);
+        app::UserData::resetInstance();
         app::buttonTapTime() = 0.0;
         UserData::resetInstance();
         scenes_test::registerTestPopups();

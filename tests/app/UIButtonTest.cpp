@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/AdministrateFrame.h"
-#include "app/SceneRecord.h"
+#include "app/data/UserData.h"
 #include "app/common/ui/Tapable.h"
 #include "app/common/ui/UIButton.h"
 #include "app/language/Language.h"
@@ -30,7 +30,7 @@ protected:
         scenes_test::registerTestPopups();
         frame = AdministrateFrame::getInstance();
         frame->clear();
-        app::setPlayerRecord(nullptr);
+        app::UserData::resetInstance();
         app::buttonTapTime() = 0.0;
         velk::SoundPlayer::resetInstance();
         ASSERT_TRUE(velk::SoundPlayer::getInstance()->init(
