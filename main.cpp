@@ -10,6 +10,10 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "app/AdministrateFrame.h"
+#include "app/ModuleRegistry.h"
+#include "app/language/Language.h"
+#include "app/common/popupview/NewBox.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -54,6 +58,8 @@ std::shared_ptr<engine::Texture2D> makeRoundedTexture(int side, const engine::Co
 
 void showDemoScene() {
     using namespace engine;
+    app::Language::loadStringTable(app::Language::STRINGS_EN);
+    app::Language::loadPosOffsetTable(app::Language::OFFSETS_EN);
     auto* director = Director::getInstance();
     Size visible = director->getVisibleSize();
     auto scene = Scene::create();
@@ -201,6 +207,16 @@ void showDemoScene() {
         scene->addChild(story);
     }
 
+    // A popup through the popup manager: it opens with its animation over the dimmed
+    // screen two seconds in, and its close button closes it.
+    app::ModuleRegistry::getInstance().registerPopup("DemoWelcomePopup", [](const Value&) {
+        return app::NewBox::create({.name = "Welcome!", .bg = "demo_panel.png", .titlePos = {330, 140}});
+    });
+    scene->runAction(Sequence::create({DelayTime::create(2.f), CallFunc::create([] {
+        auto running = Director::getInstance()->getRunningScene();
+        app::AdministrateFrame::getInstance()->newBox("DemoWelcomePopup", running, Value::table());
+    })}));
+
     director->runWithScene(scene);
 }
 
@@ -239,12 +255,19 @@ int main(int argc, char** argv) {
                      (error.empty() ? parsed.error : error).c_str(), engine::Application::usage().c_str());
         return 2;
     }
-    // The package root: the game's resources next to the sources until it is installed elsewhere.
+    // The package root (the game's resources, and the folder that holds the string tables
+    // under app/), next to the sources until the game is installed elsewhere.
     engine::FileUtils::getInstance()->addSearchPath(std::string(GAME_SOURCE_DIR) + "/res");
+    engine::FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR);
     engine::Application app;
     app.setEventHook([](const SDL_Event& event) {
         auto* director = engine::Director::getInstance();
         return engine::translateSdlEvent(event, *director->getEventDispatcher(), *director);
     });
-    return app.run(parsed.options, showDemoScene);
+    int status = app.run(parsed.options, showDemoScene);
+    // Services go in order, before the process's static objects (the caches the director
+    // empties on its way out among them) are destroyed.
+    app::AdministrateFrame::getInstance()->clear();
+    engine::Director::resetInstance();
+    return status;
 }
