@@ -1,0 +1,38 @@
+// The packaged data files the game reads, checked as a whole.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/config/consts.h"
+
+namespace {
+
+nlohmann::json readPackaged(const std::string& name) {
+    std::ifstream file(std::string(GAME_SOURCE_DIR) + "/res/" + name);
+    EXPECT_TRUE(file) << name;
+    return file ? nlohmann::json::parse(file, nullptr, false) : nlohmann::json();
+}
+
+}  // namespace
+
+TEST(ContentTest, EveryBvStageHasItsRowWithGrowingThresholds) {
+    const auto stages = readPackaged("json/vip_level.json");
+    ASSERT_TRUE(stages.is_object());
+    EXPECT_EQ(stages.size(), 12u);
+    double lastProgress = 0;
+    int lastLives = 5;
+    for (int stage = 1; stage <= 12; ++stage) {
+        const std::string key = app::vipLevelKey(stage);
+        ASSERT_TRUE(stages.contains(key)) << key;
+        const auto& row = stages[key];
+        for (const char* column : {"progress", "life_max", "online"})
+            ASSERT_TRUE(row.contains(column) && row[column].is_number()) << key << " " << column;
+        EXPECT_GT(row["progress"].get<double>(), lastProgress) << key;
+        EXPECT_GE(row["life_max"].get<int>(), lastLives) << key;
+        ASSERT_TRUE(row.contains("day_rewards") && row["day_rewards"].is_object()) << key;
+        lastProgress = row["progress"].get<double>();
+        lastLives = row["life_max"].get<int>();
+    }
+}
