@@ -1,0 +1,10 @@
+// The scene the executable shows until the game's own start-up exists: engine
+// nodes of every kind at work, and a popup opened through the popup manager.
+#pragma once
+
+namespace app {
+
+/// Loads the English string table and runs the demo scene on the director.
+void showDemoScene();
+
+}  // namespace app
