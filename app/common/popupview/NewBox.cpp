@@ -2,6 +2,7 @@
 
 #include "app/config/config.h"
 #include "app/utils/VelkLabelTTF.h"
+#include "app/utils/utils_button.h"
 #include "app/utils/utils.h"
 
 namespace app {
@@ -60,13 +61,9 @@ void NewBox::initBox(const std::string& titleText, const std::string& bgName) {
 
 std::shared_ptr<UIButton> NewBox::createButton(const engine::Node::Ptr& parent, const std::string& image,
                                                const engine::Vec2& position, ButtonCallback callback, int z) {
-    auto button = UIButton::create();
-    button->setNormalImage(image);
+    // The shared factory makes the button; only the z order is this base's own.
+    auto button = utils::createButton(image, position, std::move(callback), nullptr);
     button->getMenuItem()->setAnchorPoint({0.5f, 0.5f});
-    button->setItemPosition(position);
-    button->setTouchFunc([callback = std::move(callback)](int, const std::shared_ptr<UIButtonItem>&) {
-        if (callback) callback();
-    });
     if (parent) parent->addChild(button, z);
     return button;
 }
