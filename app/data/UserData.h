@@ -28,8 +28,8 @@ namespace app {
 
 struct CustomerRewardRow;
 
-/// What the record needs of the online subsystem and of the daily sign-in data,
-/// which are built elsewhere. Unset hooks do nothing (no network yet).
+/// What the record needs of the online subsystem, which is built elsewhere.
+/// Unset hooks do nothing (no network yet).
 struct UserDataServices {
     using Reply = std::function<void(const engine::Value& reply)>;
     /// ServerProxy logUserInfoERR: "log/write" {"economy", 9401, {typeName, localCount, serverCount}}.
@@ -44,8 +44,6 @@ struct UserDataServices {
     std::function<void(Reply ok, Reply fail)> getScores;
     /// ServerProxy sendCommandLog (the server-command log of LogData).
     std::function<void()> sendCommandLog;
-    /// DailySignData: init, setDailySignTimes(signedDays), setIsDailySign() when isSigned.
-    std::function<void(const engine::Value& signInfo)> applyDailySign;
     /// The tower model's season set-up (setPiggyTowerCfg).
     std::function<void(const engine::Value& cfg)> applyPiggyTowerCfg;
 };

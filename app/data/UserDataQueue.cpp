@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/config/consts.h"
+#include "app/data/DailySignData.h"
 #include "app/data/DataClock.h"
 #include "app/data/UserData.h"
 #include "engine/Log.h"
@@ -242,7 +243,7 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
 
 void UserData::checkDailySignData(const Value& info) {
     const Value& signInfo = info.get("signInfo");
-    if (!signInfo.isNil() && m_services.applyDailySign) m_services.applyDailySign(signInfo);
+    if (!signInfo.isNil()) DailySignData::getInstance().applyLoginSignInfo(signInfo);
 }
 
 void UserData::setPiggyTowerCfg(const Value& cfg) {
