@@ -413,6 +413,7 @@ public:
 private:
     UserData();
     void setDefaults();
+    [[nodiscard]] static engine::Value defaultUnlimitPlay();
 
     [[nodiscard]] double number(const char* member) const { return m_data.get(member).asNumber(); }
     [[nodiscard]] std::string text(const char* member) const { return m_data.get(member).asString(); }
