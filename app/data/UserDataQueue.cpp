@@ -149,8 +149,7 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
         if (*lives >= 0 && *lives <= std::max(5, getUserMaxLife())) setLife(*lives);
     }
 
-    auto directly = info.get("isDirectlySend");
-    m_data.set("isDirectlySend", directly.isNumber() ? directly.asNumber() : 1);
+    m_data.set("isDirectlySend", info.get("isDirectlySend").toNumber().value_or(1));
 
     const Value& items = info.get("Items");
     for (size_t i = 1; i <= items.length(); ++i) {

@@ -237,6 +237,14 @@ TEST_F(UserDataQueueTest, AdoptsAccountValuesAndLogsMismatchesUnlessQuiet) {
     EXPECT_EQ(record().getDiamondCoin(), 55);
     EXPECT_TRUE(infoLogs.empty());
     EXPECT_TRUE(itemLogs.empty());
+
+    // The flag is read as a number (a reply may carry it as text); anything else is 1.
+    info.set("isDirectlySend", "0");
+    record().initUserData(info, true, false, false, true);
+    EXPECT_EQ(record().getIsDirectlySend(), 0);
+    info.set("isDirectlySend", "yes");
+    record().initUserData(info, true, false, false, true);
+    EXPECT_EQ(record().getIsDirectlySend(), 1);
 }
 
 TEST_F(UserDataQueueTest, NoticesAreAddedOncePerId) {
