@@ -187,6 +187,17 @@ std::optional<Value> GameState2::load() {
     return m_listener(event);
 }
 
+void GameState2::loadInto(Value& owner, const std::string& notMatchMessage) {
+    if (!engine::FileUtils::getInstance()->isFileExist(getGameStatePath())) return;
+    std::optional<Value> loaded = load();
+    if (!loaded || !loaded->isTable()) {
+        engine::logError(notMatchMessage);
+        return;
+    }
+    for (const auto& [key, value] : loaded->numberMembers()) owner.set(key, value);
+    for (const auto& [key, value] : loaded->textMembers()) owner.set(key, value);
+}
+
 bool GameState2::save(const Value& values) {
     if (!m_listener) return false;
     Event event;

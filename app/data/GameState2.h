@@ -60,6 +60,10 @@ public:
     std::optional<engine::Value> load();
     /// True when the file was written.
     bool save(const engine::Value& values);
+    /// An owner's load: nothing when the file is missing; else each top-level member
+    /// of the loaded table replaces the owner's whole, and a failed load prints
+    /// `notMatchMessage` and keeps the owner as it is.
+    void loadInto(engine::Value& owner, const std::string& notMatchMessage);
 
 private:
     std::optional<engine::Value> fail(int code);

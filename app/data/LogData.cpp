@@ -102,16 +102,7 @@ void LogData::init() {
     load();
 }
 
-void LogData::load() {
-    if (!engine::FileUtils::getInstance()->isFileExist(m_store.getGameStatePath())) return;
-    std::optional<Value> loaded = m_store.load();
-    if (!loaded || !loaded->isTable()) {
-        engine::logError("ERROR! log data not match!");
-        return;
-    }
-    for (const auto& [key, member] : loaded->textMembers()) m_data.set(key, member);
-    for (const auto& [key, member] : loaded->numberMembers()) m_data.set(key, member);
-}
+void LogData::load() { m_store.loadInto(m_data, "ERROR! log data not match!"); }
 
 bool LogData::save() { return m_store.save(m_data); }
 

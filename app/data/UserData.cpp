@@ -62,6 +62,15 @@ UserData::UserData() { setDefaults(); }
 double UserData::encode(double plain) { return plain * ENCODE_MULTIPLIER + ENCODE_ADDEND; }
 double UserData::decode(double stored) { return (stored - ENCODE_ADDEND) / ENCODE_MULTIPLIER; }
 
+Value UserData::defaultUnlimitPlay() {
+    Value unlimit = Value::table();
+    unlimit.set("elapseTime", 0);
+    unlimit.set("netTimeStatus", 0);
+    unlimit.set("startTime", 0);
+    unlimit.set("umlimitTime", 3600);
+    return unlimit;
+}
+
 void UserData::setDefaults() {
     Value d = Value::table();
     // Identity and account
@@ -141,12 +150,7 @@ void UserData::setDefaults() {
     // Lives
     d.set("timeStamp", 0);
     d.set("limitStamp", 0);
-    Value unlimit = Value::table();
-    unlimit.set("elapseTime", 0);
-    unlimit.set("netTimeStatus", 0);
-    unlimit.set("startTime", 0);
-    unlimit.set("umlimitTime", 3600);
-    d.set("unlimitPlay", unlimit);
+    d.set("unlimitPlay", defaultUnlimitPlay());
 
     // Levels
     d.set("passedLevels", Value::table());
@@ -264,16 +268,7 @@ void UserData::grantFirstRunItems() {
     }
 }
 
-void UserData::load() {
-    if (!engine::FileUtils::getInstance()->isFileExist(m_store.getGameStatePath())) return;
-    std::optional<Value> loaded = m_store.load();
-    if (!loaded || !loaded->isTable()) {
-        engine::logError("ERROR! user data not match!");
-        return;
-    }
-    for (const auto& [key, value] : loaded->numberMembers()) m_data.set(key, value);
-    for (const auto& [key, value] : loaded->textMembers()) m_data.set(key, value);
-}
+void UserData::load() { m_store.loadInto(m_data, "ERROR! user data not match!"); }
 
 bool UserData::save() {
     // The queue holds plain {serverType, actions} tables: there is no class reference to strip.

@@ -28,8 +28,8 @@ namespace app {
 
 struct CustomerRewardRow;
 
-/// What the record needs of the online subsystem and of the daily sign-in data,
-/// which are built elsewhere. Unset hooks do nothing (no network yet).
+/// What the record needs of the online subsystem, which is built elsewhere.
+/// Unset hooks do nothing (no network yet).
 struct UserDataServices {
     using Reply = std::function<void(const engine::Value& reply)>;
     /// ServerProxy logUserInfoERR: "log/write" {"economy", 9401, {typeName, localCount, serverCount}}.
@@ -44,8 +44,6 @@ struct UserDataServices {
     std::function<void(Reply ok, Reply fail)> getScores;
     /// ServerProxy sendCommandLog (the server-command log of LogData).
     std::function<void()> sendCommandLog;
-    /// DailySignData: init, setDailySignTimes(signedDays), setIsDailySign() when isSigned.
-    std::function<void(const engine::Value& signInfo)> applyDailySign;
     /// The tower model's season set-up (setPiggyTowerCfg).
     std::function<void(const engine::Value& cfg)> applyPiggyTowerCfg;
 };
@@ -246,7 +244,18 @@ public:
     void setIsAntion(bool on);
     bool showNextlevel = false;  // runtime: asks the popup manager for the next-level animation
     void updateAlbumLevel(int level);
+    /// Album key -> gift taken; an empty record is first filled with every key of
+    /// "json/album.json" at 0 (in memory).
+    std::map<std::string, bool> getAlbumGiftList();
+    void updateAlbumGiftList(const std::map<std::string, bool>& taken);
+    /// {maxScore, star} of the level (0 and 0 without an entry).
+    [[nodiscard]] std::pair<double, double> getLevelStarAndScore(int level) const;
+    [[nodiscard]] const engine::Value& getPassedLevels() const { return m_data.get("passedLevels"); }
+    void setPassedLevels(engine::Value levels) { setAndSave("passedLevels", std::move(levels)); }
     void addLevelScorePlimm(int level, double score);
+    /// Drops every level named (as a key) in `levels`; does not save.
+    void removeLevelScorePlimm(const engine::Value& levels);
+    [[nodiscard]] const engine::Value& getLevelScorePlimm() const { return m_data.get("plimmLevelScore"); }
     bool setLevelTopScore(std::optional<int> level, const engine::Value& score);
     [[nodiscard]] double getLevelTopScore(int level) const;
 
@@ -339,12 +348,32 @@ public:
     [[nodiscard]] engine::Value getMapOldFriendsData() const { return orEmpty("mapOldFriendsData"); }
     [[nodiscard]] engine::Value getPanelOldFriendsData() const { return orEmpty("panelOldFriendsData"); }
     void updateFriendLevel(int index, const engine::Value& level);
+    void updateFriendAvatarImage(int index, const engine::Value& image);
+    [[nodiscard]] size_t getFriendsCount() const { return m_data.get("friendsData").length(); }
+    /// Rebuild the lists of friends already shown from the friends with a level.
+    void updateMapOldFriendsData();
+    void updatePanelOldFriendsData();
+    /// The social platforms' friend lists (tables only); clean stores {}.
+    void setQQFriendsInfo(const engine::Value& info);
+    void setWXFriendsInfo(const engine::Value& info);
+    void cleanQQFriendsInfo();
+    void cleanWXFriendsInfo();
+    [[nodiscard]] double getQQFriendsInfoTime() const;
+    [[nodiscard]] double getWXFriendsInfoTime() const;
+    /// True 86400 s after `inviteTime`.
+    [[nodiscard]] bool checkInviteTime() const;
+    [[nodiscard]] bool hasSendFriendsLives() const { return number("isDirectlySend") > 0; }
+    void adInviteNum() { m_data.set("inviteNum", number("inviteNum") + 1); }
     void setCheckUpdateFriendTime();
     [[nodiscard]] bool checkUpdateFriendTime() const;
     void updateMailDot(bool on) { m_data.set("mailDot", on); }
     [[nodiscard]] bool getMailDot() const { return m_data.get("mailDot").asBool(); }
     void updateMailDotTime(double t);
     [[nodiscard]] double getMailDotTime() const { return number("mailDotTime"); }
+    void updateMissionDot(bool on) { m_data.set("MissionDot", on); }
+    [[nodiscard]] bool getMissionDot() const { return m_data.get("MissionDot").asBool(); }
+    void updateMissionDotTime(double t);
+    [[nodiscard]] double getMissionDotTime() const { return number("MissionDotTime"); }
     void updatedailyBtnDot(bool on) { m_data.set("dailyBtnDot", on); }
     [[nodiscard]] bool getdailyBtnDot() const { return m_data.get("dailyBtnDot").asBool(); }
     void updatedailyBtnDotTime(double t);
@@ -360,6 +389,15 @@ public:
     void cleanGoldShopOpenCounts();
     /// Entry i (1..7) of the dig-map order, shuffled on first use and again after 7 days.
     int getDigMapIndex(int i);
+    /// Stores now in milliseconds in `onlineTime`.
+    void getOlineTime();
+    /// Stores t only when `onlineTime` - ONLINE_GIFT (3600000) > 1; saves.
+    void setOlineTime(double t);
+    /// The stored objective fraction x 100.
+    [[nodiscard]] double getObjCleared() const { return number("objective_cleared") * 100; }
+    [[nodiscard]] double getIsLoggedGP() const;
+    void setFBFirstLoginSign(bool on) { setAndSave("FBFirstLoginSign", on ? 1 : 0); }
+    void setUlvaneFirstLoginSign(bool on) { setAndSave("UlvaneFirstLoginSign", on ? 1 : 0); }
     void setPreviouTime(const std::string& key);
     [[nodiscard]] double getPreviousTime(const std::string& key) const;
 
@@ -375,6 +413,7 @@ public:
 private:
     UserData();
     void setDefaults();
+    [[nodiscard]] static engine::Value defaultUnlimitPlay();
 
     [[nodiscard]] double number(const char* member) const { return m_data.get(member).asNumber(); }
     [[nodiscard]] std::string text(const char* member) const { return m_data.get(member).asString(); }

@@ -9,6 +9,7 @@
 #include "app/data/DataClock.h"
 #include "app/data/UserData.h"
 #include "engine/Log.h"
+#include "velk/VelkDevice.h"
 
 namespace app {
 
@@ -234,6 +235,56 @@ void UserData::updateFriendLevel(int index, const Value& level) {
     save();
 }
 
+void UserData::updateFriendAvatarImage(int index, const Value& image) {
+    Value* friends = m_data.find("friendsData");
+    if (image.isNil() || !friends || !friends->isTable()) return;
+    Value* record = friends->find(static_cast<double>(index));
+    if (!record) {
+        engine::logWarning("can not find friend index:", index);
+        return;
+    }
+    record->set("avatarImg", image);
+    save();
+}
+
+namespace {
+// The friends that have a level, a missing account id taken from the uid.
+Value friendsWithLevel(const Value& friends) {
+    Value out = Value::array();
+    for (size_t i = 1; i <= friends.length(); ++i) {
+        Value record = friends.get(static_cast<double>(i));
+        if (record.get("level").isNil()) continue;
+        if (record.get("accountId").isNil()) record.set("accountId", record.get("uid"));
+        out.push(std::move(record));
+    }
+    return out;
+}
+}  // namespace
+
+void UserData::updateMapOldFriendsData() { setAndSave("mapOldFriendsData", friendsWithLevel(getFriendsData())); }
+void UserData::updatePanelOldFriendsData() { setAndSave("panelOldFriendsData", friendsWithLevel(getFriendsData())); }
+
+void UserData::setQQFriendsInfo(const Value& info) {
+    if (!info.isTable()) return;
+    m_data.find("ulvaneFriendsInfo")->set("qqInfo", info);
+    save();
+}
+void UserData::setWXFriendsInfo(const Value& info) {
+    if (!info.isTable()) return;
+    m_data.find("ulvaneFriendsInfo")->set("wxInfo", info);
+    save();
+}
+void UserData::cleanQQFriendsInfo() { setQQFriendsInfo(Value::table()); }
+void UserData::cleanWXFriendsInfo() { setWXFriendsInfo(Value::table()); }
+double UserData::getQQFriendsInfoTime() const {
+    return m_data.get("ulvaneFriendsInfo").get("qqInfo").get("updateTime").asNumber(0);
+}
+double UserData::getWXFriendsInfoTime() const {
+    return m_data.get("ulvaneFriendsInfo").get("wxInfo").get("updateTime").asNumber(0);
+}
+
+bool UserData::checkInviteTime() const { return data::clock::nowSeconds() - number("inviteTime") >= 86400; }
+
 void UserData::setCheckUpdateFriendTime() {
     setAndSave("checkFriendsTime", data::clock::nowSeconds() + FRIEND_CHECK_INTERVAL_SEC);
 }
@@ -241,6 +292,7 @@ void UserData::setCheckUpdateFriendTime() {
 bool UserData::checkUpdateFriendTime() const { return data::clock::nowSeconds() >= number("checkFriendsTime"); }
 
 void UserData::updateMailDotTime(double t) { setAndSave("mailDotTime", t); }
+void UserData::updateMissionDotTime(double t) { setAndSave("MissionDotTime", t); }
 void UserData::updatedailyBtnDotTime(double t) { setAndSave("dailyBtnDotTime", t); }
 
 void UserData::setMasterCompleted(const Value& list) { setAndSave("masterCompleted", list); }
@@ -301,6 +353,18 @@ int UserData::getDigMapIndex(int i) {
     const Value& entry = order->get(static_cast<double>(i));
     if (entry.isNumber()) return static_cast<int>(entry.asNumber());
     return std::uniform_int_distribution<int>(1, 7)(generator);
+}
+
+void UserData::getOlineTime() { m_data.set("onlineTime", data::clock::nowMillis()); }
+
+void UserData::setOlineTime(double t) {
+    constexpr double ONLINE_GIFT = 3600000;
+    if (number("onlineTime") - ONLINE_GIFT > 1) m_data.set("onlineTime", t);
+    save();
+}
+
+double UserData::getIsLoggedGP() const {
+    return velk::VelkDevice::getPlatform() == "ios" ? 0 : number("isLogedGp");
 }
 
 void UserData::setPreviouTime(const std::string& key) {

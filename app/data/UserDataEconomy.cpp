@@ -271,15 +271,7 @@ void UserData::disableNetUnlimitTime() {
     save();
 }
 
-void UserData::clearUnlimitTime() {
-    Value unlimit = Value::table();
-    unlimit.set("elapseTime", 0);
-    unlimit.set("netTimeStatus", 0);
-    unlimit.set("startTime", 0);
-    unlimit.set("umlimitTime", 3600);
-    m_data.set("unlimitPlay", unlimit);
-    save();
-}
+void UserData::clearUnlimitTime() { setAndSave("unlimitPlay", defaultUnlimitPlay()); }
 
 std::string UserData::conversionWirelessTime(double seconds) {
     auto s = static_cast<long long>(std::floor(seconds));

@@ -184,6 +184,36 @@ void UserData::updateAlbumLevel(int level) {
     album->push(level);
 }
 
+std::map<std::string, bool> UserData::getAlbumGiftList() {
+    Value* gifts = m_data.find("albumGiftList");
+    if (gifts->empty()) {
+        if (auto text = engine::FileUtils::getInstance()->getStringFromFile("json/album.json"))
+            if (auto parsed = Value::parseJson(*text)) {
+                for (const auto& [key, entry] : parsed.value.textMembers()) gifts->set(key, 0);
+                for (const auto& [key, entry] : parsed.value.numberMembers()) gifts->set(Value::numberToText(key), 0);
+            }
+    }
+    std::map<std::string, bool> taken;
+    for (const auto& [key, value] : gifts->textMembers()) taken[key] = value.asNumber() == 1;
+    return taken;
+}
+
+void UserData::updateAlbumGiftList(const std::map<std::string, bool>& taken) {
+    Value* gifts = m_data.find("albumGiftList");
+    for (const auto& [key, on] : taken) gifts->set(key, on ? 1 : 0);
+    save();
+}
+
+std::pair<double, double> UserData::getLevelStarAndScore(int level) const {
+    return {getLevelBestScore(level), getLevelStar(level)};
+}
+
+void UserData::removeLevelScorePlimm(const Value& levels) {
+    Value* scores = m_data.find("plimmLevelScore");
+    for (const auto& [key, value] : levels.textMembers()) scores->erase(key);
+    for (const auto& [key, value] : levels.numberMembers()) scores->erase(Value::numberToText(key));
+}
+
 void UserData::addLevelScorePlimm(int level, double score) {
     Value* scores = m_data.find("plimmLevelScore");
     const Value& stored = scores->get(levelKey(level));

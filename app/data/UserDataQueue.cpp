@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/config/consts.h"
+#include "app/data/DailySignData.h"
 #include "app/data/DataClock.h"
 #include "app/data/UserData.h"
 #include "engine/Log.h"
@@ -148,8 +149,7 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
         if (*lives >= 0 && *lives <= std::max(5, getUserMaxLife())) setLife(*lives);
     }
 
-    auto directly = info.get("isDirectlySend");
-    m_data.set("isDirectlySend", directly.isNumber() ? directly.asNumber() : 1);
+    m_data.set("isDirectlySend", info.get("isDirectlySend").toNumber().value_or(1));
 
     const Value& items = info.get("Items");
     for (size_t i = 1; i <= items.length(); ++i) {
@@ -242,7 +242,7 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
 
 void UserData::checkDailySignData(const Value& info) {
     const Value& signInfo = info.get("signInfo");
-    if (!signInfo.isNil() && m_services.applyDailySign) m_services.applyDailySign(signInfo);
+    if (!signInfo.isNil()) DailySignData::getInstance().applyLoginSignInfo(signInfo);
 }
 
 void UserData::setPiggyTowerCfg(const Value& cfg) {

@@ -130,3 +130,56 @@ TEST_F(UserDataTest, DigMapOrderKeepsItsEntriesAndReshufflesAfterAWeek) {
     EXPECT_GE(outside, 1);
     EXPECT_LE(outside, 7);
 }
+
+TEST_F(UserDataTest, SmallRecordsWithoutALiveCallerKeepTheirRules) {
+    record().init();
+    // Album gifts: filled from the album table, then saved as 1/0.
+    auto gifts = record().getAlbumGiftList();
+    EXPECT_EQ(gifts, (std::map<std::string, bool>{{"album_1", false}, {"album_2", false}}));
+    record().updateAlbumGiftList({{"album_2", true}});
+    EXPECT_EQ(restart().getAlbumGiftList(), (std::map<std::string, bool>{{"album_1", false}, {"album_2", true}}));
+
+    // Cloud-edition scores: removal by the levels named, without a save.
+    record().addLevelScorePlimm(4, 900);
+    record().addLevelScorePlimm(5, 800);
+    Value drop = Value::table();
+    drop.set("4", 1);
+    record().removeLevelScorePlimm(drop);
+    EXPECT_TRUE(record().getLevelScorePlimm().get("4").isNil());
+    EXPECT_EQ(record().getLevelScorePlimm().get("5").asNumber(), 800);
+    EXPECT_EQ(restart().getLevelScorePlimm().get("4").asNumber(), 900);
+
+    // Friends kept for the map: only those with a level, the uid standing in for a missing account.
+    Value withLevel = Value::table();
+    withLevel.set("uid", 41);
+    withLevel.set("level", 3);
+    Value withoutLevel = Value::table();
+    withoutLevel.set("accountId", "b");
+    record().members().set("friendsData", Value::list({withLevel, withoutLevel}));
+    record().updateMapOldFriendsData();
+    ASSERT_EQ(record().getMapOldFriendsData().length(), 1u);
+    EXPECT_EQ(record().getMapOldFriendsData().get(1).get("accountId").asNumber(), 41);
+    record().updateFriendAvatarImage(2, "#avatar_2.png");
+    EXPECT_EQ(record().getFriendsData().get(2).get("avatarImg").asString(), "#avatar_2.png");
+    EXPECT_EQ(record().getFriendsCount(), 2u);
+
+    // Social lists: tables only; times 0 when absent.
+    EXPECT_EQ(record().getQQFriendsInfoTime(), 0);
+    Value qq = Value::table();
+    qq.set("updateTime", now - 10);
+    record().setQQFriendsInfo(qq);
+    record().setQQFriendsInfo(Value("not a table"));
+    EXPECT_EQ(record().getQQFriendsInfoTime(), now - 10);
+    record().cleanQQFriendsInfo();
+    EXPECT_EQ(record().getQQFriendsInfoTime(), 0);
+
+    // Invitations are due a day after the last one.
+    record().setAndSave("inviteTime", now);
+    EXPECT_FALSE(record().checkInviteTime());
+    now += 86400;
+    EXPECT_TRUE(record().checkInviteTime());
+
+    // The sign-in flags are stored 1/0 and survive a restart (a true would not).
+    record().setUlvaneFirstLoginSign(true);
+    EXPECT_EQ(restart().get("UlvaneFirstLoginSign").asNumber(), 1);
+}

@@ -1,3 +1,4 @@
+#include "app/data/DailySignData.h"
 #include "tests/app/UserDataTestFixture.h"
 
 using app::SyncCommand;
@@ -236,6 +237,14 @@ TEST_F(UserDataQueueTest, AdoptsAccountValuesAndLogsMismatchesUnlessQuiet) {
     EXPECT_EQ(record().getDiamondCoin(), 55);
     EXPECT_TRUE(infoLogs.empty());
     EXPECT_TRUE(itemLogs.empty());
+
+    // The flag is read as a number (a reply may carry it as text); anything else is 1.
+    info.set("isDirectlySend", "0");
+    record().initUserData(info, true, false, false, true);
+    EXPECT_EQ(record().getIsDirectlySend(), 0);
+    info.set("isDirectlySend", "yes");
+    record().initUserData(info, true, false, false, true);
+    EXPECT_EQ(record().getIsDirectlySend(), 1);
 }
 
 TEST_F(UserDataQueueTest, NoticesAreAddedOncePerId) {
@@ -255,4 +264,24 @@ TEST_F(UserDataQueueTest, NoticesAreAddedOncePerId) {
     EXPECT_EQ(record().getAllNotifications().length(), 2u);
     record().removeNotification(Value());
     EXPECT_TRUE(record().getAllNotifications().empty());
+}
+
+TEST_F(UserDataQueueTest, SignInfoOfTheLoginReplyReachesTheDailySignData) {
+    Value signInfo = Value::table();
+    signInfo.set("signedDays", 4);
+    signInfo.set("isSigned", true);
+    Value info = serverRecord(1);
+    info.set("signInfo", signInfo);
+
+    record().initUserData(info, true);
+    auto& sign = app::DailySignData::getInstance();
+    EXPECT_TRUE(sign.isInitialized());
+    EXPECT_EQ(sign.getDailySignTimes(), 4);
+    EXPECT_TRUE(sign.getIsDailySign());
+    EXPECT_EQ(record().getDailySignData().get("times").asNumber(), 4);  // saved in the record
+
+    // A reply without sign-in information leaves the module as it was.
+    app::DailySignData::resetInstance();
+    record().initUserData(serverRecord(1), true);
+    EXPECT_FALSE(app::DailySignData::getInstance().isInitialized());
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/config/config.h"
+#include "app/data/DailySignData.h"
 #include "app/data/DataClock.h"
 #include "app/data/UserData.h"
 #include "app/utils/SaveText.h"
@@ -33,9 +34,11 @@ protected:
         app::data::clock::setSourceForTests([this] { return now; });
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/userdata", true);
         app::UserData::resetInstance();
+        app::DailySignData::resetInstance();
     }
     void TearDown() override {
         app::UserData::resetInstance();
+        app::DailySignData::resetInstance();
         app::data::clock::setSourceForTests(nullptr);
         engine::HttpClient::setReachabilityOverride(std::nullopt);
         app::resetGameState();
