@@ -198,17 +198,6 @@ void LoadingScene::buildNextScene() {
     engine::Director::getInstance()->replaceScene(next);
 }
 
-void LoadingScene::recordLastScene() const {
-    // The record's last scene is the one whose profile is freed now. It is not always the
-    // record's previous current scene: the title can be entered without a switch (sign-out),
-    // and then the last scene must still name the scene whose resources are loaded.
-    // setCurrentScene moves the previous current one to the last scene, hence two writes.
-    auto& record = UserData::getInstance();
-    if (record.getLastScene() == m_lastScene && record.getCurrentScene() == m_currentScene) return;
-    record.setCurrentScene(m_lastScene);
-    record.setCurrentScene(m_currentScene);
-}
-
 void LoadingScene::getLoadingProfiles(const engine::Value& args) {
     (void)args;
     m_loadTable.clear();
@@ -223,7 +212,7 @@ void LoadingScene::getLoadingProfiles(const engine::Value& args) {
         m_keepTable = last->keep;
         m_extraUnload = last->extraUnload;
     }
-    recordLastScene();
+    UserData::getInstance().setLastScene(m_lastScene);
     if (const auto* next = profileOf(m_currentScene)) {
         m_loadTable = next->load;
         m_loadTable8888 = next->loadRGBA8888;

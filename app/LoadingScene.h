@@ -106,8 +106,6 @@ private:
     void onCurtainShown(const std::string& name, const engine::Value& args);
     void startLoading();
     void buildNextScene();
-    /// The player record's last scene = lastScene, its current one = currentScene.
-    void recordLastScene() const;
 
     std::string m_lastScene = START_SCENE;
     std::string m_currentScene;

@@ -459,11 +459,6 @@ std::string UserData::getRoleInfo() const {
     return role.toJsonText();
 }
 
-void UserData::setCurrentScene(const std::string& module) {
-    m_data.set("lastScene", getCurrentScene());
-    m_data.set("currentScene", module);
-}
-
 void UserData::setBattleType(const std::string& type) {
     if (type != "normal" && type != "dig" && type != "PiggyTower") engine::logError("ERR: battleType is err ", type);
     setAndSave("battleType", type);

@@ -139,7 +139,9 @@ public:
     [[nodiscard]] std::string getRoleInfo() const;
     [[nodiscard]] std::string getCurrentScene() const { return text("currentScene"); }
     [[nodiscard]] std::string getLastScene() const { return text("lastScene"); }
-    void setCurrentScene(const std::string& module);  // the previous one becomes the last scene
+    /// Set by the scene switcher (with the last scene); memory and the next save keep them.
+    void setCurrentScene(const std::string& module) { m_data.set("currentScene", module); }
+    void setLastScene(const std::string& module) { m_data.set("lastScene", module); }
     [[nodiscard]] std::string getBattleType() const { return text("battleType"); }
     void setBattleType(const std::string& type);
 
