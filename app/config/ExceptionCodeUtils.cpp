@@ -1,5 +1,8 @@
 #include "app/config/ExceptionCodeUtils.h"
 
+#include <cmath>
+#include <limits>
+
 namespace app {
 
 const std::map<int, ExceptionCode>& ExceptionCodeUtils::codes() {
@@ -25,11 +28,12 @@ std::optional<CodeLookup> ExceptionCodeUtils::getCodeById(std::optional<int> cod
 
 std::optional<CodeLookup> ExceptionCodeUtils::getCodeByValue(const nlohmann::json& code) {
     if (code.is_null()) return std::nullopt;
-    if (code.is_number_integer()) return getCodeById(std::optional<int>(code.get<int>()));
-    if (code.is_number_float()) {
+    // A payload number outside int is no code of ours; narrowing it could land on a known one.
+    if (code.is_number()) {
         const double value = code.get<double>();
-        const int whole = static_cast<int>(value);
-        if (whole == value) return getCodeById(std::optional<int>(whole));
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max() &&
+            std::trunc(value) == value)
+            return getCodeById(static_cast<int>(value));
     }
     return CodeLookup{ExceptionCode{UNKNOWN_TIP, std::nullopt, std::nullopt}, true};
 }

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "velk/VelkDevice.h"
 #include "app/config/TextLookup.h"
 
 namespace app {
@@ -21,10 +20,11 @@ PropRes image(const std::string& img, float scale = 1.f) {
     return res;
 }
 
-// Kind texts are looked up once, through the native string service, when the table is built.
+// Kind texts are looked up once, when the table is built, through the same lookup as the
+// item texts, so they are in the language of the string table loaded then.
 void setKind(PropRes& res, const std::string& key, int order) {
     res.kindKey = key;
-    res.kindText = velk::VelkDevice::getLocalString(key, true);
+    res.kindText = configText(key);
     res.kindOrder = order;
     res.kindType = key.substr(key.rfind('_') + 1);
 }

@@ -1,6 +1,6 @@
 #include "app/config/TextLookup.h"
 
-#include "velk/VelkDevice.h"
+#include "app/language/Language.h"
 
 namespace app {
 
@@ -17,7 +17,7 @@ void setConfigTextLookup(TextLookup lookup) { installed() = std::move(lookup); }
 
 std::string configText(const std::string& key) {
     if (installed()) return installed()(key);
-    return velk::VelkDevice::getLocalString(key, true);
+    return Language::getLocalString(key);
 }
 
 }  // namespace app

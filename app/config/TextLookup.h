@@ -1,7 +1,8 @@
 // The text lookup the configuration tables use for the texts they return
-// (item names, descriptions, unlock tips). By default it asks the native
-// string service (velk::VelkDevice::getLocalString); the game start installs
-// the string-table lookup so that these texts follow the loaded language.
+// (item names, descriptions, unlock tips, element kind texts). By default it
+// is the game's own lookup (Language::getLocalString: the native service is
+// asked first, the loaded string table wins), so these texts follow the
+// language chosen at start-up with nothing to wire; tests may replace it.
 #pragma once
 
 #include <functional>
@@ -11,7 +12,7 @@ namespace app {
 
 using TextLookup = std::function<std::string(const std::string& key)>;
 
-/// Replaces the lookup; nullptr restores the native service.
+/// Replaces the lookup; nullptr restores the game's own (Language::getLocalString).
 void setConfigTextLookup(TextLookup lookup);
 /// The text of `key` through the installed lookup.
 [[nodiscard]] std::string configText(const std::string& key);

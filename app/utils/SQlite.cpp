@@ -3,9 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <variant>
 
+#include "app/utils/utils.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -251,10 +252,8 @@ bool SQlite::updateTaskNew(const std::string& id) { return change("UPDATE tasks 
 
 bool SQlite::beginDoTask(const std::string& id) {
     const auto& clock = connection().clock;
-    const int64_t now = clock ? clock()
-                              : std::chrono::duration_cast<std::chrono::seconds>(
-                                    std::chrono::system_clock::now().time_since_epoch())
-                                    .count();
+    // The game's one clock, so the stamp follows the virtual clock like every other time.
+    const int64_t now = clock ? clock() : static_cast<int64_t>(std::floor(utils::now()));
     return change("UPDATE tasks SET task_stime = ?, is_doing = 1 WHERE id = ?", {std::to_string(now), id});
 }
 

@@ -51,7 +51,7 @@ public:
     /// False (logged) when the database cannot be opened.
     static bool initDB();
     static void closeDB();
-    /// The epoch-seconds source of beginDoTask; nullptr restores the system clock.
+    /// The epoch-seconds source of beginDoTask; nullptr restores the game's clock (utils::now()).
     static void setTimeSource(std::function<int64_t()> epochSeconds);
 
     // Builds

@@ -194,9 +194,6 @@ void loadLanguage();
 [[nodiscard]] std::string getLanguage();
 /// Sets the current language code (start-up and tests).
 void setLanguage(const std::string& code);
-/// Start-up, once, before the tables are read: the configuration tables' texts come from the
-/// string tables (Language::getLocalString) and the SQL store's times from now().
-void installSharedLookups();
 /// The Chinese font with `isAllLan`, else the language's; a language without a font of its
 /// own becomes "zh" first.
 std::string getLanFont(bool isAllLan = false);

@@ -2,10 +2,8 @@
 #include <cmath>
 #include <iostream>
 
-#include "app/config/TextLookup.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
-#include "app/utils/SQlite.h"
 #include "app/utils/SceneHooks.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
@@ -116,11 +114,6 @@ void loadLanguage() {
 std::string getLanguage() { return g_language; }
 
 void setLanguage(const std::string& code) { g_language = code; }
-
-void installSharedLookups() {
-    setConfigTextLookup(&Language::getLocalString);
-    SQlite::setTimeSource([] { return static_cast<int64_t>(std::floor(now())); });
-}
 
 std::string getLanFont(bool isAllLan) {
     if (!hasOwnFont(g_language)) g_language = "zh";

@@ -173,8 +173,8 @@ TEST_F(ItemTablesTest, ItemTextsAreLookedUpByIdAndKindTextsOnceAtLoad) {
     EXPECT_EQ(PropResUtils::getPropDescById(std::nullopt), std::nullopt);
     EXPECT_EQ(asked.size(), 3u);
 
-    // Kind texts come from the native service, with the key as the text when it has none.
-    EXPECT_EQ(PropResUtils::getBlockText(10012), "PropResUtils_birds");
+    // Kind texts come through the same lookup, once, when the table is built.
+    EXPECT_EQ(PropResUtils::getBlockText(10012), "<PropResUtils_birds>");
     EXPECT_EQ(PropResUtils::entry(10241)->kindType, "hairball");
     EXPECT_EQ(PropResUtils::entry(10241)->kindOrder, 7);
     EXPECT_EQ(PropResUtils::getBlockText(10060), std::nullopt);  // cages carry no kind

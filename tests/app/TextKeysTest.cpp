@@ -1,8 +1,8 @@
 // Every text key the game looks up must have its text in all three string
 // tables, so that a missing text is found here rather than by a player.
-// Keys come from two places: literal lookups in the sources of app/
-// (getLocalString("...") or configText("...")), and app/language/composedKeys.json for keys built
-// at the call site.
+// Keys come from two places: lookups in the sources of app/ (getLocalString("...") or
+// configText("..."), or the same with a text constant of that file), and
+// app/language/composedKeys.json for keys built at the call site.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,19 +43,28 @@ std::map<std::string, std::string> table(const std::string& language) {
     return out;
 }
 
-/// Key -> the first source file that looks it up.
+std::string unescape(const std::string& literal) { return std::regex_replace(literal, std::regex(R"(\\(.))"), "$1"); }
+
+/// Key -> the first source file that looks it up: a literal key, or a text constant of the
+/// same file (`constexpr const char* NAME = "key";`) passed by name.
 std::map<std::string, std::string> lookedUpKeys() {
     static const std::regex lookup(R"re((?:getLocalString|configText)\(\s*"((?:[^"\\]|\\.)*)")re");
+    static const std::regex lookupByName(R"re((?:getLocalString|configText)\(\s*([A-Za-z_][A-Za-z0-9_]*)\s*\))re");
+    static const std::regex textConstant(R"re(const\s+char\s*\*\s*(?:const\s+)?([A-Za-z_][A-Za-z0-9_]*)\s*=\s*"((?:[^"\\]|\\.)*)")re");
     std::map<std::string, std::string> keys;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ROOT + "/app")) {
         const auto ext = entry.path().extension();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
         const std::string source = readFile(entry.path());
-        for (std::sregex_iterator it(source.begin(), source.end(), lookup), end; it != end; ++it) {
-            std::string key = (*it)[1];
-            key = std::regex_replace(key, std::regex(R"(\\(.))"), "$1");
-            keys.emplace(key, std::filesystem::relative(entry.path(), ROOT).string());
-        }
+        const std::string where = std::filesystem::relative(entry.path(), ROOT).string();
+        for (std::sregex_iterator it(source.begin(), source.end(), lookup), end; it != end; ++it)
+            keys.emplace(unescape((*it)[1]), where);
+        std::map<std::string, std::string> constants;
+        for (std::sregex_iterator it(source.begin(), source.end(), textConstant), end; it != end; ++it)
+            constants.emplace((*it)[1], unescape((*it)[2]));
+        for (std::sregex_iterator it(source.begin(), source.end(), lookupByName), end; it != end; ++it)
+            if (auto constant = constants.find((*it)[1]); constant != constants.end())
+                keys.emplace(constant->second, where);
     }
     for (const auto& key : readJson("app/language/composedKeys.json").value("keys", nlohmann::json::array()))
         keys.emplace(key.get<std::string>(), "app/language/composedKeys.json");
