@@ -44,8 +44,9 @@ public:
     // Transform properties
     virtual void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
-    void setPositionX(float x) { setPosition(Vec2(x, m_position.y)); }
-    void setPositionY(float y) { setPosition(Vec2(m_position.x, y)); }
+    /// One coordinate; overridable with setPosition by nodes that shift what they are given.
+    virtual void setPositionX(float x) { setPosition(Vec2(x, m_position.y)); }
+    virtual void setPositionY(float y) { setPosition(Vec2(m_position.x, y)); }
     [[nodiscard]] const Vec2& getPosition() const { return m_position; }
     [[nodiscard]] float getPositionX() const { return m_position.x; }
     [[nodiscard]] float getPositionY() const { return m_position.y; }

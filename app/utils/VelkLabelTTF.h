@@ -7,8 +7,7 @@
 // text lookup, then looks up "CommonEmptyString" so that the next label made
 // from a fixed text is not shifted by this key's row.
 //
-// Made by utils::createLabel; setPositionX/Y hide the base ones, so call them
-// on a VelkLabelTTF (through a plain Node they move both coordinates' origin).
+// Made by utils::createLabel.
 #pragma once
 
 #include <memory>
@@ -27,8 +26,8 @@ public:
 
     void setPosition(const engine::Vec2& position) override;
     void setPosition(float x, float y) { setPosition(engine::Vec2(x, y)); }
-    void setPositionX(float x);
-    void setPositionY(float y);
+    void setPositionX(float x) override;
+    void setPositionY(float y) override;
     /// The base label takes the text, then the size and offset of the current key's row.
     void setString(const std::string& text) override;
     /// Sets the offset (and the requested font size when given); the next position call applies it.

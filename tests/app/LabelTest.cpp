@@ -54,6 +54,10 @@ TEST_F(LabelTest, TheRowOfTheLatestLookupShiftsAndResizesTheLabel) {
     EXPECT_EQ(label->getPosition(), engine::Vec2(13, 46));
     label->setPositionY(0);
     EXPECT_EQ(label->getPosition(), engine::Vec2(13, -2));
+    // the same through a plain node: one coordinate moves, the other keeps its shift once
+    engine::Node& node = *label;
+    node.setPositionX(20);
+    EXPECT_EQ(label->getPosition(), engine::Vec2(23, -2));
 }
 
 TEST_F(LabelTest, SetStringTakesTheCurrentKeyAndThenNeutralisesIt) {
