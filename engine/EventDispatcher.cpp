@@ -396,6 +396,14 @@ void EventDispatcher::cancelTouchClaims(int id, const std::function<bool(const E
 }
 
 void EventDispatcher::handleTouchEnded(int id, const Vec2& designPoint, float pressure) {
+    finishTouch(id, designPoint, pressure, EventTouch::EventCode::Ended);
+}
+
+void EventDispatcher::handleTouchCancelled(int id, const Vec2& designPoint, float pressure) {
+    finishTouch(id, designPoint, pressure, EventTouch::EventCode::Cancelled);
+}
+
+void EventDispatcher::finishTouch(int id, const Vec2& designPoint, float pressure, EventTouch::EventCode code) {
     if (!m_enabled) return;
     auto it = m_touches.find(id);
     if (it == m_touches.end()) return;
@@ -403,18 +411,7 @@ void EventDispatcher::handleTouchEnded(int id, const Vec2& designPoint, float pr
     ActiveTouch active = std::move(it->second);
     m_touches.erase(it);
     active.touch->setTouchInfo(designPoint, pressure);
-    EventTouch event(EventTouch::EventCode::Ended, active.touch.get());
-    dispatchToClaimers(event, std::move(active.claimers));
-}
-
-void EventDispatcher::handleTouchCancelled(int id, const Vec2& designPoint, float pressure) {
-    if (!m_enabled) return;
-    auto it = m_touches.find(id);
-    if (it == m_touches.end()) return;
-    ActiveTouch active = std::move(it->second);
-    m_touches.erase(it);
-    active.touch->setTouchInfo(designPoint, pressure);
-    EventTouch event(EventTouch::EventCode::Cancelled, active.touch.get());
+    EventTouch event(code, active.touch.get());
     dispatchToClaimers(event, std::move(active.claimers));
 }
 

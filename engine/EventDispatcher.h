@@ -106,9 +106,10 @@ private:
     [[nodiscard]] static bool canHear(const EventListener& listener);
 
     void dispatchTouchEvent(EventTouch& event);
-    bool dispatchTouchBegan(EventTouch& event, ActiveTouch& active);
     /// With `touchId`, a claimer dropped from that touch meanwhile (cancelTouchClaims) is skipped.
     void dispatchToClaimers(EventTouch& event, std::vector<TouchListenerPtr> claimers, const int* touchId = nullptr);
+    /// Ends touch `id` (ended or cancelled) and tells its claimers.
+    void finishTouch(int id, const Vec2& designPoint, float pressure, EventTouch::EventCode code);
     void callListener(EventListener& listener, Event& event);
     /// Calls `fn` on every registered listener of `node` (and its descendants with `recursive`).
     void forEachListenerOf(Node* node, bool recursive, const std::function<void(EventListener&)>& fn);
