@@ -163,16 +163,23 @@ int base64Digit(char c) {
 }  // namespace
 
 std::string base64Encode(const Bytes& data) {
-    std::string out;
-    out.reserve((data.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < data.size(); i += 3) {
+    // Written into a buffer of the final size: every save encodes its whole record.
+    std::string out((data.size() + 2) / 3 * 4, '=');
+    char* o = out.data();
+    size_t i = 0;
+    for (; i + 3 <= data.size(); i += 3, o += 4) {
+        uint32_t chunk = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
+        o[0] = BASE64_ALPHABET[(chunk >> 18) & 63];
+        o[1] = BASE64_ALPHABET[(chunk >> 12) & 63];
+        o[2] = BASE64_ALPHABET[(chunk >> 6) & 63];
+        o[3] = BASE64_ALPHABET[chunk & 63];
+    }
+    if (i < data.size()) {
         uint32_t chunk = uint32_t(data[i]) << 16;
         if (i + 1 < data.size()) chunk |= uint32_t(data[i + 1]) << 8;
-        if (i + 2 < data.size()) chunk |= data[i + 2];
-        out.push_back(BASE64_ALPHABET[(chunk >> 18) & 63]);
-        out.push_back(BASE64_ALPHABET[(chunk >> 12) & 63]);
-        out.push_back(i + 1 < data.size() ? BASE64_ALPHABET[(chunk >> 6) & 63] : '=');
-        out.push_back(i + 2 < data.size() ? BASE64_ALPHABET[chunk & 63] : '=');
+        o[0] = BASE64_ALPHABET[(chunk >> 18) & 63];
+        o[1] = BASE64_ALPHABET[(chunk >> 12) & 63];
+        if (i + 1 < data.size()) o[2] = BASE64_ALPHABET[(chunk >> 6) & 63];
     }
     return out;
 }
