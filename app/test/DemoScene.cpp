@@ -15,6 +15,7 @@
 #include "engine/ClippingNode.h"
 #include "engine/ClippingRectangleNode.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/DrawNode.h"
 #include "engine/EditBox.h"
 #include "engine/Label.h"
@@ -28,6 +29,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
+#include "velk/SoundPlayer.h"
 
 namespace app {
 namespace {
@@ -56,6 +58,8 @@ void showDemoScene() {
     using namespace engine;
     Language::loadStringTable(Language::STRINGS_EN);
     Language::loadPosOffsetTable(Language::OFFSETS_EN);
+    if (auto sounds = FileUtils::getInstance()->getStringFromFile("audio/config.json"))
+        velk::SoundPlayer::getInstance()->init(*sounds, false, false);
     auto* director = Director::getInstance();
     Size visible = director->getVisibleSize();
     auto scene = Scene::create();

@@ -36,3 +36,13 @@ TEST(ContentTest, EveryBvStageHasItsRowWithGrowingThresholds) {
         lastLives = row["life_max"].get<int>();
     }
 }
+
+TEST(ContentTest, TheSoundTableHoldsEverySoundTheGamePlays) {
+    const auto sounds = readPackaged("audio/config.json");
+    ASSERT_TRUE(sounds.is_object() && sounds.contains("audio"));
+    for (const char* id : {"common_click", "common_click2", "amb_garden_home"}) {
+        ASSERT_TRUE(sounds["audio"].contains(id)) << id;
+        const auto& entry = sounds["audio"][id];
+        ASSERT_TRUE(entry.is_array() && entry.size() >= 8 && entry[7].is_array()) << id;
+    }
+}
