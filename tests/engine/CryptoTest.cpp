@@ -139,3 +139,20 @@ TEST(CryptoTest, Base64MatchesRfc4648AndRejectsJunk) {
     EXPECT_EQ(base64Decode("Zm9v\nYmFy"), toBytes("foobar"));
     for (const char* bad : {"Zm9", "Zm9v!", "Z===", "Zg==Zg==", "Zm=v"}) EXPECT_FALSE(base64Decode(bad)) << bad;
 }
+
+// Pins the byte packing of every tail length (and a key shorter than 16 bytes,
+// zero-filled): saved files written by earlier builds must keep decrypting.
+TEST(CryptoTest, XxteaOutputIsPinnedForEveryTailLength) {
+    const Bytes key = toBytes("short key");
+    std::string all;
+    for (size_t n = 0; n <= 33; ++n) {
+        Bytes plain(n);
+        for (size_t i = 0; i < n; ++i) plain[i] = static_cast<uint8_t>(i * 91 + 7);
+        Bytes cipher = xxteaEncrypt(plain, key);
+        all += toHex(cipher);
+        all += '|';
+        ASSERT_EQ(xxteaDecrypt(cipher, key), plain) << n;
+    }
+    EXPECT_EQ(md5Hex(all), "4796876b17baabb14f6851e8bf780754");
+    EXPECT_EQ(toHex(xxteaEncrypt(toBytes("abcdefg"), key)), "d521024745ec3bad0cb5dabf");
+}
