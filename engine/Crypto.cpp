@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <memory>
 
 namespace engine::crypto {
@@ -70,6 +72,19 @@ std::array<uint32_t, 4> xxteaKey(const Bytes& key) {
 std::string md5Hex(std::string_view data) { return md5Of(data.data(), data.size()); }
 std::string md5Hex(const Bytes& data) { return md5Of(data.data(), data.size()); }
 
+std::string md5Hex(std::string_view first, std::string_view second) {
+    DigestContext ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1 ||
+        EVP_DigestUpdate(ctx.get(), first.data(), first.size()) != 1 ||
+        EVP_DigestUpdate(ctx.get(), second.data(), second.size()) != 1 ||
+        EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) {
+        return "";
+    }
+    return toHex(Bytes(digest, digest + length));
+}
+
 std::optional<Bytes> aes256CbcEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv) {
     return runCipher(EVP_aes_256_cbc(), true, plain, key, &iv);
 }
@@ -83,9 +98,12 @@ std::optional<Bytes> aes256EcbDecrypt(const Bytes& cipher, const Bytes& key) {
     return runCipher(EVP_aes_256_ecb(), false, cipher, key, nullptr);
 }
 
-void xxteaEncryptWords(std::vector<uint32_t>& v, const uint32_t k[4]) {
-    const size_t n = v.size();
+namespace {
+// The key is copied to locals: the compiler cannot otherwise tell that the
+// stores into the data words leave it alone, and reloads it every step.
+void encryptBlock(uint32_t* v, size_t n, const uint32_t key[4]) {
     if (n < 2) return;
+    const uint32_t k[4] = {key[0], key[1], key[2], key[3]};
     uint32_t rounds = 6 + 52 / static_cast<uint32_t>(n);
     uint32_t sum = 0;
     uint32_t z = v[n - 1];
@@ -102,9 +120,9 @@ void xxteaEncryptWords(std::vector<uint32_t>& v, const uint32_t k[4]) {
     }
 }
 
-void xxteaDecryptWords(std::vector<uint32_t>& v, const uint32_t k[4]) {
-    const size_t n = v.size();
+void decryptBlock(uint32_t* v, size_t n, const uint32_t key[4]) {
     if (n < 2) return;
+    const uint32_t k[4] = {key[0], key[1], key[2], key[3]};
     uint32_t rounds = 6 + 52 / static_cast<uint32_t>(n);
     uint32_t sum = rounds * XXTEA_DELTA;
     uint32_t y = v[0];
@@ -121,31 +139,75 @@ void xxteaDecryptWords(std::vector<uint32_t>& v, const uint32_t k[4]) {
     }
 }
 
-Bytes xxteaEncrypt(const Bytes& plain, const Bytes& key) {
-    const size_t dataWords = (plain.size() + 3) / 4;
+// Little-endian words from bytes and back; a plain copy on little-endian hosts.
+void packWords(const uint8_t* bytes, size_t size, uint32_t* words) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (size > 0) std::memcpy(words, bytes, size);
+    } else {
+        for (size_t i = 0; i < size; ++i) words[i >> 2] |= uint32_t(bytes[i]) << ((i & 3) * 8);
+    }
+}
+
+void unpackWords(const uint32_t* words, size_t size, uint8_t* bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (size > 0) std::memcpy(bytes, words, size);
+    } else {
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(words[i >> 2] >> ((i & 3) * 8));
+    }
+}
+
+// The words of the XXTEA block for `size` bytes: the data zero-filled, then the length word.
+std::vector<uint32_t> encryptedWords(const uint8_t* plain, size_t size, const Bytes& key) {
+    const size_t dataWords = (size + 3) / 4;
     std::vector<uint32_t> v(dataWords + 1, 0);
-    for (size_t i = 0; i < plain.size(); ++i) v[i >> 2] |= uint32_t(plain[i]) << ((i & 3) * 8);
-    v[dataWords] = static_cast<uint32_t>(plain.size());
+    packWords(plain, size, v.data());
+    v[dataWords] = static_cast<uint32_t>(size);
     auto k = xxteaKey(key);
     // One word (empty input) is left as it is, as the common implementation does.
-    xxteaEncryptWords(v, k.data());
+    encryptBlock(v.data(), v.size(), k.data());
+    return v;
+}
+
+void base64Into(const uint8_t* data, size_t size, char* o);
+}  // namespace
+
+void xxteaEncryptWords(std::vector<uint32_t>& v, const uint32_t k[4]) { encryptBlock(v.data(), v.size(), k); }
+
+void xxteaDecryptWords(std::vector<uint32_t>& v, const uint32_t k[4]) { decryptBlock(v.data(), v.size(), k); }
+
+Bytes xxteaEncrypt(const Bytes& plain, const Bytes& key) {
+    std::vector<uint32_t> v = encryptedWords(plain.data(), plain.size(), key);
     Bytes out(v.size() * 4);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<uint8_t>(v[i >> 2] >> ((i & 3) * 8));
+    unpackWords(v.data(), out.size(), out.data());
+    return out;
+}
+
+std::string xxteaEncryptBase64(std::string_view plain, const Bytes& key) {
+    std::vector<uint32_t> v = encryptedWords(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(), key);
+    const size_t size = v.size() * 4;
+    std::string out((size + 2) / 3 * 4, '=');
+    if constexpr (std::endian::native == std::endian::little) {
+        base64Into(reinterpret_cast<const uint8_t*>(v.data()), size, out.data());
+    } else {
+        Bytes bytes(size);
+        unpackWords(v.data(), size, bytes.data());
+        base64Into(bytes.data(), size, out.data());
+    }
     return out;
 }
 
 std::optional<Bytes> xxteaDecrypt(const Bytes& cipher, const Bytes& key) {
     if (cipher.empty() || cipher.size() % 4 != 0) return std::nullopt;
     std::vector<uint32_t> v(cipher.size() / 4, 0);
-    for (size_t i = 0; i < cipher.size(); ++i) v[i >> 2] |= uint32_t(cipher[i]) << ((i & 3) * 8);
+    packWords(cipher.data(), cipher.size(), v.data());
     auto k = xxteaKey(key);
-    xxteaDecryptWords(v, k.data());
+    decryptBlock(v.data(), v.size(), k.data());
     const size_t capacity = (v.size() - 1) * 4;
     const uint32_t length = v.back();
     // The length must need exactly the data words there are.
     if (length > capacity || length + 3 < capacity) return std::nullopt;
     Bytes out(length);
-    for (size_t i = 0; i < length; ++i) out[i] = static_cast<uint8_t>(v[i >> 2] >> ((i & 3) * 8));
+    unpackWords(v.data(), length, out.data());
     return out;
 }
 
@@ -162,29 +224,50 @@ int base64Digit(char c) {
 }
 }  // namespace
 
+namespace {
+// Two output characters for each 12 bits of input: half the lookups of one a character.
+struct Base64Pairs {
+    char pairs[4096][2];
+    Base64Pairs() {
+        for (int i = 0; i < 4096; ++i) {
+            pairs[i][0] = BASE64_ALPHABET[i >> 6];
+            pairs[i][1] = BASE64_ALPHABET[i & 63];
+        }
+    }
+};
+
+// Writes the Base64 of `data` into `o`, which holds (size + 2) / 3 * 4 characters
+// already set to '='.
+void base64Into(const uint8_t* data, size_t size, char* o) {
+    static const Base64Pairs table;
+    size_t i = 0;
+    for (; i + 3 <= size; i += 3, o += 4) {
+        uint32_t chunk = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
+        std::memcpy(o, table.pairs[chunk >> 12], 2);
+        std::memcpy(o + 2, table.pairs[chunk & 4095], 2);
+    }
+    if (i < size) {
+        uint32_t chunk = uint32_t(data[i]) << 16;
+        if (i + 1 < size) chunk |= uint32_t(data[i + 1]) << 8;
+        o[0] = BASE64_ALPHABET[(chunk >> 18) & 63];
+        o[1] = BASE64_ALPHABET[(chunk >> 12) & 63];
+        if (i + 1 < size) o[2] = BASE64_ALPHABET[(chunk >> 6) & 63];
+    }
+}
+}  // namespace
+
 std::string base64Encode(const Bytes& data) {
     // Written into a buffer of the final size: every save encodes its whole record.
     std::string out((data.size() + 2) / 3 * 4, '=');
-    char* o = out.data();
-    size_t i = 0;
-    for (; i + 3 <= data.size(); i += 3, o += 4) {
-        uint32_t chunk = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
-        o[0] = BASE64_ALPHABET[(chunk >> 18) & 63];
-        o[1] = BASE64_ALPHABET[(chunk >> 12) & 63];
-        o[2] = BASE64_ALPHABET[(chunk >> 6) & 63];
-        o[3] = BASE64_ALPHABET[chunk & 63];
-    }
-    if (i < data.size()) {
-        uint32_t chunk = uint32_t(data[i]) << 16;
-        if (i + 1 < data.size()) chunk |= uint32_t(data[i + 1]) << 8;
-        o[0] = BASE64_ALPHABET[(chunk >> 18) & 63];
-        o[1] = BASE64_ALPHABET[(chunk >> 12) & 63];
-        if (i + 1 < data.size()) o[2] = BASE64_ALPHABET[(chunk >> 6) & 63];
-    }
+    base64Into(data.data(), data.size(), out.data());
     return out;
 }
 
-std::string base64Encode(std::string_view data) { return base64Encode(toBytes(data)); }
+std::string base64Encode(std::string_view data) {
+    std::string out((data.size() + 2) / 3 * 4, '=');
+    base64Into(reinterpret_cast<const uint8_t*>(data.data()), data.size(), out.data());
+    return out;
+}
 
 std::optional<Bytes> base64Decode(std::string_view text) {
     std::string clean;

@@ -21,6 +21,8 @@ using Bytes = std::vector<uint8_t>;
 /// The MD5 digest of `data` as 32 lower-case hex digits.
 [[nodiscard]] std::string md5Hex(std::string_view data);
 [[nodiscard]] std::string md5Hex(const Bytes& data);
+/// The MD5 digest of `first` followed by `second`, without joining them.
+[[nodiscard]] std::string md5Hex(std::string_view first, std::string_view second);
 
 // AES-256: `key` must be 32 bytes, `iv` 16 bytes; the output of encryption is
 // padded (PKCS#7) to whole 16-byte blocks, always adding at least one byte.
@@ -43,6 +45,9 @@ using Bytes = std::vector<uint8_t>;
 // only its first 16 bytes count.
 
 [[nodiscard]] Bytes xxteaEncrypt(const Bytes& plain, const Bytes& key);
+/// base64Encode(xxteaEncrypt(plain, key)) without the byte copies in between
+/// (every save encrypts the whole record).
+[[nodiscard]] std::string xxteaEncryptBase64(std::string_view plain, const Bytes& key);
 /// nullopt when the input is not whole words or the length word does not fit
 /// (a wrong key or damaged data, detected in all but about 1 case in 2^30).
 [[nodiscard]] std::optional<Bytes> xxteaDecrypt(const Bytes& cipher, const Bytes& key);

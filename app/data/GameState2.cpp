@@ -84,7 +84,7 @@ GameState2::Listener GameState2::encryptedTableListener(std::vector<uint8_t> cip
         if (event.name == "save") {
             std::string text = utils::sz_T2S(event.values());
             Value stored = Value::table();
-            stored.set("data", engine::crypto::base64Encode(engine::crypto::xxteaEncrypt(engine::crypto::toBytes(text), key)));
+            stored.set("data", engine::crypto::xxteaEncryptBase64(text, key));
             return stored;
         }
         if (event.name == "load") {

@@ -152,7 +152,9 @@ TEST(CryptoTest, XxteaOutputIsPinnedForEveryTailLength) {
         all += toHex(cipher);
         all += '|';
         ASSERT_EQ(xxteaDecrypt(cipher, key), plain) << n;
+        EXPECT_EQ(xxteaEncryptBase64(toString(plain), key), base64Encode(cipher)) << n;
     }
+    EXPECT_EQ(md5Hex(all.substr(0, 50), all.substr(50)), md5Hex(all));
     EXPECT_EQ(md5Hex(all), "4796876b17baabb14f6851e8bf780754");
     EXPECT_EQ(toHex(xxteaEncrypt(toBytes("abcdefg"), key)), "d521024745ec3bad0cb5dabf");
 }
