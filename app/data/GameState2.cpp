@@ -6,6 +6,9 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace app {
 
 using engine::Value;
@@ -20,6 +23,30 @@ std::optional<Value> parseObject(std::string_view text) {
     return std::move(parsed.value);
 }
 
+// The first position from `i` on of a character JSON must escape (a quote, a
+// backslash or a control character), or the size of `text`. Eight bytes are
+// tested at a time: the stored texts are long runs that need no escape.
+size_t nextJsonEscape(std::string_view text, size_t i) {
+    constexpr uint64_t ONES = 0x0101010101010101ULL;
+    constexpr uint64_t HIGHS = 0x8080808080808080ULL;
+    const char* data = text.data();
+    const size_t size = text.size();
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        const uint64_t quote = w ^ (ONES * '"');
+        const uint64_t slash = w ^ (ONES * '\\');
+        // A byte is zero in `quote` or `slash`, or below 0x20 in `w`: exact as a
+        // whole, so the bytewise scan below finds it within these eight.
+        if ((((quote - ONES) & ~quote) | ((slash - ONES) & ~slash) | ((w - ONES * 0x20) & ~w)) & HIGHS) break;
+    }
+    for (; i < size; ++i) {
+        auto c = static_cast<unsigned char>(data[i]);
+        if (c < 0x20 || c == '"' || c == '\\') return i;
+    }
+    return size;
+}
+
 // JSON string escaping for the save path. The stored texts are large (the
 // cipher carried byte by byte), and the general writer validates and escapes
 // character by character; this keeps a save well under a millisecond.
@@ -27,9 +54,8 @@ void appendJsonString(std::string_view text, std::string& out) {
     static const char* hex = "0123456789abcdef";
     out += '"';
     size_t run = 0;  // start of the pending run of characters that need no escape
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = nextJsonEscape(text, 0); i < text.size(); i = nextJsonEscape(text, run)) {
         auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
         out.append(text.data() + run, i - run);
         run = i + 1;
         switch (c) {
@@ -38,10 +64,10 @@ void appendJsonString(std::string_view text, std::string& out) {
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
-            default:
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 0xF];
+            default: {
+                const char escape[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+                out.append(escape, sizeof escape);
+            }
         }
     }
     out.append(text.data() + run, text.size() - run);
@@ -212,7 +238,7 @@ bool GameState2::save(const Value& values) {
     std::string text;
     if (!m_signingKey.empty()) {
         std::string s = objectJsonText(*stored);
-        std::string h = engine::crypto::md5Hex(s + m_signingKey);
+        std::string h = engine::crypto::md5Hex(s, m_signingKey);
         text.reserve(s.size() * 5 / 4 + 64);
         text = SIGN_PREFIX;
         text += "{\"h\":";

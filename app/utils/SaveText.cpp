@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace app::utils {
@@ -10,22 +11,28 @@ namespace app::utils {
 using engine::Value;
 
 namespace {
-// Writes the number into `out` without a temporary string (saves run often).
-void appendNumber(double n, std::string& out) {
-    char buffer[40];
+// Room enough for any number the save text writes ("%.14g" or a whole number).
+constexpr size_t NUMBER_ROOM = 32;
+
+// Writes the number at `at` and gives the end; `at` has NUMBER_ROOM characters.
+char* writeNumber(double n, char* at) {
     // Whole numbers within 14 digits are the common case (counters, stamps): skip printf.
     if (n == std::floor(n) && std::fabs(n) < 1e14) {
         auto whole = static_cast<long long>(n);
         if (whole == 0 && std::signbit(n)) {
-            out += "-0";
-            return;
+            at[0] = '-';
+            at[1] = '0';
+            return at + 2;
         }
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, whole);
-        out.append(buffer, end);
-        return;
+        return std::to_chars(at, at + NUMBER_ROOM, whole).ptr;
     }
-    int length = std::snprintf(buffer, sizeof buffer, "%.14g", n);
-    out.append(buffer, static_cast<size_t>(length));
+    int length = std::snprintf(at, NUMBER_ROOM, "%.14g", n);
+    return at + length;
+}
+
+void appendNumber(double n, std::string& out) {
+    char buffer[NUMBER_ROOM];
+    out.append(buffer, writeNumber(n, buffer));
 }
 }  // namespace
 
@@ -168,17 +175,37 @@ private:
 
 void appendSaveText(const Value& table, std::string& out) {
     out += '{';
+    // A member with a number key and a number value (most of a record) is
+    // built on the stack and appended at once.
+    char buffer[2 * NUMBER_ROOM + 8];
     for (const auto& [key, value] : table.numberMembers()) {
-        out += '[';
-        appendNumber(key, out);
-        out += "] = ";
+        char* at = buffer;
+        *at++ = '[';
+        at = writeNumber(key, at);
+        std::memcpy(at, "] = ", 4);
+        at += 4;
+        if (value.isNumber()) {
+            at = writeNumber(value.asNumber(), at);
+            *at++ = ',';
+            out.append(buffer, at);
+            continue;
+        }
+        out.append(buffer, at);
         appendValue(value, out);
         out += ',';
     }
     for (const auto& [key, value] : table.textMembers()) {
         out += '[';
         appendQuoted(key, out);
-        out += "] = ";
+        if (value.isNumber()) {
+            char* at = buffer;
+            std::memcpy(at, "] = ", 4);
+            at = writeNumber(value.asNumber(), at + 4);
+            *at++ = ',';
+            out.append(buffer, at);
+            continue;
+        }
+        out.append("] = ", 4);
         appendValue(value, out);
         out += ',';
     }
