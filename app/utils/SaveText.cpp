@@ -44,17 +44,24 @@ std::string saveTextNumber(double n) {
 
 namespace {
 
+// Sized first and written in place: a record holds thousands of short texts.
 void appendQuoted(std::string_view text, std::string& out) {
-    out += '"';
-    size_t run = 0;  // start of the pending run without quotes or backslashes
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '"' && text[i] != '\\') continue;
-        out.append(text.data() + run, i - run);
-        out += '\\';
-        run = i;
+    size_t escapes = 0;
+    for (char c : text) escapes += (c == '"' || c == '\\') ? 1 : 0;
+    const size_t at = out.size();
+    out.resize(at + text.size() + escapes + 2);
+    char* o = out.data() + at;
+    *o++ = '"';
+    if (escapes == 0) {
+        if (!text.empty()) std::memcpy(o, text.data(), text.size());
+        o += text.size();
+    } else {
+        for (char c : text) {
+            if (c == '"' || c == '\\') *o++ = '\\';
+            *o++ = c;
+        }
     }
-    out.append(text.data() + run, text.size() - run);
-    out += '"';
+    *o = '"';
 }
 
 void appendValue(const Value& value, std::string& out) {
