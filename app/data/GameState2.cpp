@@ -6,8 +6,12 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace app {
 
@@ -31,6 +35,20 @@ size_t nextJsonEscape(std::string_view text, size_t i) {
     constexpr uint64_t HIGHS = 0x8080808080808080ULL;
     const char* data = text.data();
     const size_t size = text.size();
+#ifdef __SSE2__
+    // Sixteen at a time where the host has SSE2.
+    const __m128i quotes = _mm_set1_epi8('"');
+    const __m128i slashes = _mm_set1_epi8('\\');
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        // max(c, 0x1F) == 0x1F exactly when c <= 0x1F (unsigned).
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, quotes), _mm_cmpeq_epi8(w, slashes)),
+                                         _mm_cmpeq_epi8(_mm_max_epu8(w, lastControl), lastControl));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    }
+#endif
     for (; i + 8 <= size; i += 8) {
         uint64_t w;
         std::memcpy(&w, data + i, 8);

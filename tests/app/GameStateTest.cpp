@@ -182,3 +182,31 @@ TEST_F(GameStateTest, SavedFileBytesArePinned) {
     ASSERT_TRUE(plain.save(record));
     EXPECT_EQ(fileText(), "{\"data\":\"{\\\"1\\\":12,\\\"2.5\\\":-0.125,\\\"coin\\\":1234567,\\\"name\\\":\\\"R\\\\\\\"o\\\\\\\\sa\\\\n\\\\t\\\\u0001 \xC3\xA9\\\",\\\"days\\\":{\\\"20261231\\\":1e+20,\\\"x\\\":0.1}}\"}");
 }
+
+// Every character JSON must escape, at every offset within the scanner's
+// sixteen- and eight-byte steps, comes back through both JSON levels.
+TEST_F(GameStateTest, StoredTextsWithEscapesAtAnyOffsetRoundTrip) {
+    for (const std::string& key : {std::string(KEY), std::string()}) {
+        for (size_t offset = 0; offset < 40; offset += 3) {
+            std::string payload(offset, 'a');
+            for (int c = 1; c < 0x80; ++c) payload += static_cast<char>(c);
+            payload += "tail\"\\";
+            GameState2 store;
+            std::optional<std::string> loadedPayload;
+            ASSERT_TRUE(store.init(
+                [&](const GameState2::Event& event) -> std::optional<Value> {
+                    if (event.name == "save") {
+                        Value stored = Value::table();
+                        stored.set("data", payload);
+                        return stored;
+                    }
+                    if (event.name == "load" && !event.errorCode) loadedPayload = event.values().get("data").asString();
+                    return Value::table();
+                },
+                "pop_data", key));
+            ASSERT_TRUE(store.save(Value::table()));
+            ASSERT_TRUE(store.load());
+            EXPECT_EQ(loadedPayload, payload) << offset << (key.empty() ? " unsigned" : " signed");
+        }
+    }
+}
