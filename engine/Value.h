@@ -75,6 +75,10 @@ public:
     /// The text; a number gives its shortest text (3 -> "3", 0.5 -> "0.5"), a
     /// boolean "true"/"false"; nil and tables give `def`.
     [[nodiscard]] std::string asString(const std::string& def = "") const;
+    /// The text without a copy when this is a text; empty otherwise.
+    [[nodiscard]] std::string_view textView() const {
+        return m_type == Type::Text ? std::string_view(m_text) : std::string_view();
+    }
     /// The boolean; anything else gives `def`.
     [[nodiscard]] bool asBool(bool def = false) const;
     /// The number when this is a number or a numeric text.

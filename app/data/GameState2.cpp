@@ -103,7 +103,7 @@ std::string objectJsonText(const Value& object) {
     }
     if (!flat) return object.toJsonText();
     std::string out;
-    for (const auto& [key, value] : object.textMembers()) size += value.asString().size() + 16;
+    for (const auto& [key, value] : object.textMembers()) size += value.textView().size() + 16;
     out.reserve(size);
     out += '{';
     bool first = true;
@@ -112,7 +112,7 @@ std::string objectJsonText(const Value& object) {
         first = false;
         appendJsonString(key, out);
         out += ':';
-        appendJsonString(value.asString(), out);
+        appendJsonString(value.textView(), out);
     }
     out += '}';
     return out;
@@ -134,7 +134,7 @@ GameState2::Listener GameState2::encryptedTableListener(std::vector<uint8_t> cip
         if (event.name == "load") {
             const Value& data = event.values().get("data");
             if (!data.isString()) return std::nullopt;
-            auto cipher = engine::crypto::base64Decode(data.asString());
+            auto cipher = engine::crypto::base64Decode(data.textView());
             if (!cipher) return std::nullopt;
             auto plain = engine::crypto::xxteaDecrypt(*cipher, key);
             if (!plain) return std::nullopt;
@@ -198,11 +198,11 @@ std::optional<Value> GameState2::load() {
         const Value& s = outer->get("s");
         const Value& h = outer->get("h");
         if (!s.isString() || !h.isString() ||
-            engine::crypto::md5Hex(s.asString() + m_signingKey) != h.asString()) {
+            engine::crypto::md5Hex(s.textView(), m_signingKey) != h.textView()) {
             engine::logError("GameState2.decode_() - hash miss match");
             return fail(ERROR_HASH_MISS_MATCH);
         }
-        auto inner = parseObject(s.asString());
+        auto inner = parseObject(s.textView());
         if (!inner) {
             engine::logError("GameState2.decode_() - invalid state data");
             return fail(ERROR_INVALID_FILE_CONTENTS);

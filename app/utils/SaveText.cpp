@@ -67,7 +67,7 @@ void appendQuoted(std::string_view text, std::string& out) {
 void appendValue(const Value& value, std::string& out) {
     switch (value.type()) {
         case Value::Type::Number: appendNumber(value.asNumber(), out); break;
-        case Value::Type::Text: appendQuoted(value.asString(), out); break;
+        case Value::Type::Text: appendQuoted(value.textView(), out); break;
         case Value::Type::Table: appendSaveText(value, out); break;
         default: out += "nil"; break;
     }
