@@ -180,41 +180,63 @@ private:
 
 }  // namespace
 
+namespace {
+// Texts up to this size are quoted on the stack (keys, names, day stamps).
+constexpr size_t SHORT_TEXT = 64;
+
+// Writes the quoted text at `at` (room for 2 * size + 2) and gives the end.
+char* writeQuoted(std::string_view text, char* at) {
+    *at++ = '"';
+    for (char c : text) {
+        if (c == '"' || c == '\\') *at++ = '\\';
+        *at++ = c;
+    }
+    *at++ = '"';
+    return at;
+}
+
+// Finishes a member whose "[key] = " is in buffer..at: a number or short text
+// value joins it on the stack and the whole member is appended at once.
+void appendMember(const Value& value, char* buffer, char* at, std::string& out) {
+    if (value.isNumber()) {
+        at = writeNumber(value.asNumber(), at);
+    } else if (value.isString() && value.textView().size() <= SHORT_TEXT) {
+        at = writeQuoted(value.textView(), at);
+    } else {
+        out.append(buffer, at);
+        appendValue(value, out);
+        out += ',';
+        return;
+    }
+    *at++ = ',';
+    out.append(buffer, at);
+}
+
+// '[', a quoted short text key, "] = ", a quoted short text value, ','.
+constexpr size_t MEMBER_ROOM = 2 * (2 * SHORT_TEXT + 2) + 8;
+}  // namespace
+
 void appendSaveText(const Value& table, std::string& out) {
     out += '{';
-    // A member with a number key and a number value (most of a record) is
-    // built on the stack and appended at once.
-    char buffer[2 * NUMBER_ROOM + 8];
+    char buffer[MEMBER_ROOM];
     for (const auto& [key, value] : table.numberMembers()) {
         char* at = buffer;
         *at++ = '[';
         at = writeNumber(key, at);
         std::memcpy(at, "] = ", 4);
-        at += 4;
-        if (value.isNumber()) {
-            at = writeNumber(value.asNumber(), at);
-            *at++ = ',';
-            out.append(buffer, at);
-            continue;
-        }
-        out.append(buffer, at);
-        appendValue(value, out);
-        out += ',';
+        appendMember(value, buffer, at + 4, out);
     }
     for (const auto& [key, value] : table.textMembers()) {
-        out += '[';
-        appendQuoted(key, out);
-        if (value.isNumber()) {
-            char* at = buffer;
-            std::memcpy(at, "] = ", 4);
-            at = writeNumber(value.asNumber(), at + 4);
-            *at++ = ',';
-            out.append(buffer, at);
-            continue;
+        char* at = buffer;
+        if (key.size() <= SHORT_TEXT) {
+            *at++ = '[';
+            at = writeQuoted(key, at);
+        } else {
+            out += '[';
+            appendQuoted(key, out);
         }
-        out.append("] = ", 4);
-        appendValue(value, out);
-        out += ',';
+        std::memcpy(at, "] = ", 4);
+        appendMember(value, buffer, at + 4, out);
     }
     out += '}';
 }

@@ -130,3 +130,28 @@ TEST(SaveTextTest, UnreadableTextGivesNothing) {
         EXPECT_FALSE(t_S2T(text).has_value());
     }
 }
+
+// Short texts are quoted on the stack and long ones in the output: both ways,
+// with escapes, at the sizes around the switch, write the same form.
+TEST(SaveTextTest, TextsOfEverySizeAroundSixtyFourAreQuotedAlike) {
+    for (size_t size : {62u, 63u, 64u, 65u, 66u, 200u}) {
+        for (bool escaped : {false, true}) {
+            std::string text(size, 'k');
+            if (escaped) text[size / 2] = '"', text[size - 1] = '\\';
+            auto quote = [](const std::string& t) {
+                std::string q = "\"";
+                for (char c : t) q += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
+                return q + "\"";
+            };
+            const std::string quoted = quote(text);
+            const std::string n = quote(text + "n");
+            Value table = Value::table();
+            table.set(7, text);
+            table.set(text, text);
+            table.set(text + "n", 2);
+            EXPECT_EQ(sz_T2S(table), "{[7] = " + quoted + ",[" + quoted + "] = " + quoted + ",[" + n + "] = 2,}")
+                << size << escaped;
+            EXPECT_EQ(roundTrip(table), table) << size << escaped;
+        }
+    }
+}
