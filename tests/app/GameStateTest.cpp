@@ -167,7 +167,9 @@ TEST_F(GameStateTest, SavedFileBytesArePinned) {
     ASSERT_TRUE(encrypted.init(GameState2::encryptedTableListener(engine::crypto::toBytes("cipher-key-16byt"), "err"),
                                "pop_data", KEY));
     ASSERT_TRUE(encrypted.save(record));
-    EXPECT_EQ(fileText(), "=QP={\"h\":\"9721e2562c4af38fde0e2f6704164cf9\",\"s\":\"{\\\"data\\\":\\\"E2yRK1cdA84hw8fyEiLzt4fgc48iuENw7Bv9gdRlFyGbw3CS/RR4xawyuKskLl/hS8bioCE/0wqARCsUPlcFUw84toQ5SEWgQ1kKQKCFhd2UtqLzMe0Sf2RpeMWPxFtM9qfltGkFt+NkgnZ+Rt1pwYSBpT6YOckG3Wpd4A==\\\"}\"}");
+    EXPECT_EQ(fileText(), "=QP={\"h\":\"9721e2562c4af38fde0e2f6704164cf9\",\"s\":\"{\\\"data\\\":\\\"E2yRK1cdA84hw8fyEiLzt4"
+                          "fgc48iuENw7Bv9gdRlFyGbw3CS/RR4xawyuKskLl/hS8bioCE/0wqARCsUPlcFUw84toQ5SEWgQ1kKQKCFhd2UtqLzMe0Sf2"
+                          "RpeMWPxFtM9qfltGkFt+NkgnZ+Rt1pwYSBpT6YOckG3Wpd4A==\\\"}\"}");
     auto loaded = encrypted.load();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(*loaded, record);
@@ -175,12 +177,16 @@ TEST_F(GameStateTest, SavedFileBytesArePinned) {
     GameState2 signedJson;
     initStore(signedJson);
     ASSERT_TRUE(signedJson.save(record));
-    EXPECT_EQ(fileText(), "=QP={\"h\":\"075e97b86a9d66c7af9b506e3e2c0234\",\"s\":\"{\\\"data\\\":\\\"{\\\\\\\"1\\\\\\\":12,\\\\\\\"2.5\\\\\\\":-0.125,\\\\\\\"coin\\\\\\\":1234567,\\\\\\\"name\\\\\\\":\\\\\\\"R\\\\\\\\\\\\\\\"o\\\\\\\\\\\\\\\\sa\\\\\\\\n\\\\\\\\t\\\\\\\\u0001 \xC3\xA9\\\\\\\",\\\\\\\"days\\\\\\\":{\\\\\\\"20261231\\\\\\\":1e+20,\\\\\\\"x\\\\\\\":0.1}}\\\"}\"}");
+    EXPECT_EQ(fileText(), "=QP={\"h\":\"075e97b86a9d66c7af9b506e3e2c0234\",\"s\":\"{\\\"data\\\":\\\"{\\\\\\\"1\\\\\\\":12,"
+                          "\\\\\\\"2.5\\\\\\\":-0.125,\\\\\\\"coin\\\\\\\":1234567,\\\\\\\"name\\\\\\\":\\\\\\\"R\\\\\\\\\\"
+                          "\\\\\"o\\\\\\\\\\\\\\\\sa\\\\\\\\n\\\\\\\\t\\\\\\\\u0001 \xC3\xA9\\\\\\\",\\\\\\\"days\\\\\\\":{"
+                          "\\\\\\\"20261231\\\\\\\":1e+20,\\\\\\\"x\\\\\\\":0.1}}\\\"}\"}");
 
     GameState2 plain;
     initStore(plain, "");
     ASSERT_TRUE(plain.save(record));
-    EXPECT_EQ(fileText(), "{\"data\":\"{\\\"1\\\":12,\\\"2.5\\\":-0.125,\\\"coin\\\":1234567,\\\"name\\\":\\\"R\\\\\\\"o\\\\\\\\sa\\\\n\\\\t\\\\u0001 \xC3\xA9\\\",\\\"days\\\":{\\\"20261231\\\":1e+20,\\\"x\\\":0.1}}\"}");
+    EXPECT_EQ(fileText(), "{\"data\":\"{\\\"1\\\":12,\\\"2.5\\\":-0.125,\\\"coin\\\":1234567,\\\"name\\\":\\\"R\\\\\\\"o\\"
+                          "\\\\\\sa\\\\n\\\\t\\\\u0001 \xC3\xA9\\\",\\\"days\\\":{\\\"20261231\\\":1e+20,\\\"x\\\":0.1}}\"}");
 }
 
 // Every character JSON must escape, at every offset within the scanner's
