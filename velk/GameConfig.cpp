@@ -71,6 +71,11 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"servers.production.log", Type::Text, "http://127.0.0.1:8700/log"},
         {"servers.production.cloud", Type::Text, "http://127.0.0.1:8701"},
         {"servers.zoneTest", Type::Text, "http://127.0.0.1:8700/zone"},
+        {"servers.commandKey", Type::Text, "3f7a9c2e5b8d1a46"},
+        {"servers.cipher", Type::Bool, "true"},
+        {"servers.standIn", Type::Bool, "true"},
+        {"servers.standInPort", Type::Text, "8700"},
+        {"servers.appStoreUrl", Type::Text, "itms-apps://itunes.apple.com/app/id1000000000"},
         {"debug.isNoServerDebug", Type::Bool, "false"},
         {"debug.isOpenHouseDebug", Type::Bool, "false"},
     };
