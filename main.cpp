@@ -6,6 +6,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/test/DemoScene.h"
+#include "devserver/StandIn.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -60,7 +61,13 @@ int main(int argc, char** argv) {
         auto* director = engine::Director::getInstance();
         return engine::translateSdlEvent(event, *director->getEventDispatcher(), *director);
     });
-    int status = app.run(parsed.options, app::showDemoScene);
+    // The loopback stand-in game server, once the writable folder is known (its state lives there).
+    std::unique_ptr<devserver::GameServer> standIn;
+    int status = app.run(parsed.options, [&standIn] {
+        standIn = devserver::startConfiguredStandIn();
+        app::showDemoScene();
+    });
+    standIn.reset();
     // Services go in order, before the process's static objects (the caches the director
     // empties on its way out among them) are destroyed.
     app::AdministrateFrame::getInstance()->clear();

@@ -115,7 +115,7 @@ std::optional<Fault> GameServer::takeFault(const Value* envelope) {
     for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
         if (!it->command.empty() && !(envelope && holdsCommand(*envelope, it->command))) continue;
         Fault fault = *it;
-        if (it->times > 0 && --it->times == 0) m_faults.erase(it);
+        if (it->count > 0 && --it->count == 0) m_faults.erase(it);
         return fault;
     }
     return std::nullopt;
@@ -136,6 +136,7 @@ bool GameServer::answerWithFault(const Fault& fault, httplib::Response& response
         }
         case Fault::Kind::HttpStatus:
             response.status = fault.status;
+            if (fault.status >= 200 && fault.status <= 299) return false;
             response.set_content("stand-in fault", "text/plain");
             return true;
         case Fault::Kind::Undecodable:
@@ -145,9 +146,12 @@ bool GameServer::answerWithFault(const Fault& fault, httplib::Response& response
             response.set_content(seal(replyOf(false, fault.code != 0 ? codeData(fault.code, "refused") : Value::table())),
                                  "application/json");
             return true;
-        case Fault::Kind::DataCode:
-            response.set_content(seal(replyOf(true, codeData(fault.code, "stand-in fault"))), "application/json");
+        case Fault::Kind::DataCode: {
+            Value data = codeData(fault.code, "stand-in fault");
+            if (fault.codeAsText) data.set("code", Value::numberToText(fault.code));
+            response.set_content(seal(replyOf(true, std::move(data))), "application/json");
             return true;
+        }
         case Fault::Kind::DropConnection:
             response.set_content_provider(64, "application/json",
                                           [](size_t, size_t, httplib::DataSink&) { return false; });

@@ -45,10 +45,31 @@ struct Fault {
     enum class Kind { Delay, HttpStatus, Undecodable, SuccessFalse, DataCode, DropConnection };
     Kind kind = Kind::HttpStatus;
     std::string command;   // only requests holding this command; "" any request
-    int times = 1;         // requests it applies to; -1 every one
-    int status = 500;      // HttpStatus
+    int count = 1;         // requests it applies to; -1 every one
+    int status = 500;      // HttpStatus; a 2xx status answers the request as usual with that status
     double code = 0;       // DataCode; SuccessFalse adds it when not 0
+    bool codeAsText = false;  // DataCode: the code written as text ("1")
     double delaySec = 0;   // Delay: the request is then answered as usual
+
+    static Fault delay(double seconds) { return make(Kind::Delay).with([=](Fault& f) { f.delaySec = seconds; }); }
+    static Fault httpStatus(int status) { return make(Kind::HttpStatus).with([=](Fault& f) { f.status = status; }); }
+    static Fault undecodable() { return make(Kind::Undecodable); }
+    static Fault successFalse(double code = 0) {
+        return make(Kind::SuccessFalse).with([=](Fault& f) { f.code = code; });
+    }
+    static Fault dataCode(double code, bool asText = false) {
+        return make(Kind::DataCode).with([=](Fault& f) { f.code = code, f.codeAsText = asText; });
+    }
+    static Fault dropConnection() { return make(Kind::DropConnection); }
+    /// Only requests holding `name`.
+    Fault forCommand(std::string name) && { command = std::move(name); return std::move(*this); }
+    /// For the next `n` matching requests; -1 for every one.
+    Fault times(int n) && { count = n; return std::move(*this); }
+
+private:
+    static Fault make(Kind kind) { Fault f; f.kind = kind; return f; }
+    template <typename F>
+    Fault with(F set) && { set(*this); return std::move(*this); }
 };
 
 class GameServer {
