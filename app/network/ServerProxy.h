@@ -132,6 +132,8 @@ public:
     // Log sending
     /// The user log to the log server when due (or forced); see LogData for the thresholds.
     static void sendAllUserLog(bool force = false);
+    /// A user-log batch is in flight (a tick meanwhile sends none).
+    [[nodiscard]] static bool isSendingUserLog();
     /// Sets `customerId` again and adds `channel`, then posts.
     static void sendLog(const std::string& url, engine::Value envelope, Reply ok = {}, Reply fail = {});
     /// "gameServerLog.txt" as one "log/write" ("server log", 1001); nothing when it is empty.

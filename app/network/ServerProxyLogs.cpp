@@ -30,6 +30,7 @@ Value record(std::initializer_list<std::pair<const char*, Value>> members) {
 }  // namespace
 
 void ServerProxy::resetLogSending() { userLogInFlight() = false; }
+bool ServerProxy::isSendingUserLog() { return userLogInFlight(); }
 
 void ServerProxy::addLogAction(const std::string& category, double code, Value params) {
     LogData::getInstance().addUserLog(createBaseCommand("log/write", Value::list({category, code, std::move(params)})));
