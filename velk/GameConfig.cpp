@@ -75,7 +75,7 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"servers.cipher", Type::Bool, "true"},
         {"servers.standIn", Type::Bool, "true"},
         {"servers.standInPort", Type::Text, "8700"},
-        {"servers.appStoreUrl", Type::Text, "itms-apps://itunes.apple.com/app/id1000000000"},
+        {"servers.appStoreUrl", Type::Text, "https://apps.apple.com/app/id1000000000"},
         {"debug.isNoServerDebug", Type::Bool, "false"},
         {"debug.isOpenHouseDebug", Type::Bool, "false"},
     };
