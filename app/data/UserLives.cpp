@@ -135,9 +135,10 @@ void UserLives::startUnlimitTimeTick(std::optional<double> remaining) {
     }
     m_unlimitTicks = 0;
     m_unlimitTickRunning = true;
-    // The tick is keyed on this group and removed by its destructor.
-    engine::Director::getInstance()->getScheduler()->schedule([this](float) { onUnlimitTick(); }, this,
-                                                              UNLIMIT_TICK_SEC, false, UNLIMIT_TICK_KEY);
+    // The tick is keyed on this group, removed by its destructor and dead with its alive token.
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [this](float) { onUnlimitTick(); }, this, UNLIMIT_TICK_SEC, engine::Scheduler::REPEAT_FOREVER, 0.f, false,
+        UNLIMIT_TICK_KEY, std::weak_ptr<void>(m_alive));
 }
 
 void UserLives::onUnlimitTick() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -64,6 +65,7 @@ private:
 
     std::function<int()> m_bvStage;
     std::function<bool()> m_noGameAccountMode;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // the tick runs only while this lives
     bool m_unlimitTickRunning = false;
     int m_unlimitTicks = 0;
 };
