@@ -72,6 +72,22 @@ public:
         auto parsed = Value::parseJson(text(column));
         return parsed.ok ? parsed.value : Value();
     }
+    enum class Kind { Text, Number, Integer, Json };
+    /// The current row as a record: the columns in order, under the given names.
+    [[nodiscard]] Value record(std::initializer_list<std::pair<const char*, Kind>> columns) const {
+        Value row = Value::table();
+        int i = 0;
+        for (const auto& [name, kind] : columns) {
+            switch (kind) {
+                case Kind::Text: row.set(name, text(i)); break;
+                case Kind::Number: row.set(name, number(i)); break;
+                case Kind::Integer: row.set(name, integer(i)); break;
+                case Kind::Json: row.set(name, json(i)); break;
+            }
+            ++i;
+        }
+        return row;
+    }
 
 private:
     sqlite3_stmt* m_stmt = nullptr;
@@ -81,6 +97,8 @@ private:
 Account accountFrom(const Statement& row) {
     return Account{row.text(0), row.number(1), row.text(2), row.text(3), row.integer(4)};
 }
+
+using Kind = Statement::Kind;
 
 constexpr const char* ACCOUNT_COLUMNS = "SELECT uuid, customer_id, uid, server_name, createtime FROM accounts ";
 
@@ -161,25 +179,13 @@ std::optional<Value> GameServerStore::userRecord(const std::string& uid) {
                   "FROM users WHERE uid = ?");
     row.bind(uid);
     if (!row.step()) return std::nullopt;
-    Value info = Value::table();
-    info.set("uid", row.text(0));
-    info.set("username", row.text(1));
-    info.set("shop_name", row.text(2));
-    info.set("PetName", row.text(3));
-    info.set("gold_coin", row.number(4));
-    info.set("silver_coin", row.number(5));
-    info.set("lives", row.number(6));
-    info.set("new_level", row.number(7));
-    info.set("chest_number", row.number(8));
+    Value info = row.record({{"uid", Kind::Text}, {"username", Kind::Text}, {"shop_name", Kind::Text},
+                             {"PetName", Kind::Text}, {"gold_coin", Kind::Number}, {"silver_coin", Kind::Number},
+                             {"lives", Kind::Number}, {"new_level", Kind::Number}, {"chest_number", Kind::Number}});
     Value items = Value::array();
     Statement itemRows(m_db, "SELECT item, number FROM items WHERE uid = ? ORDER BY item");
     itemRows.bind(uid);
-    while (itemRows.step()) {
-        Value item = Value::table();
-        item.set("item", itemRows.number(0));
-        item.set("number", itemRows.number(1));
-        items.push(std::move(item));
-    }
+    while (itemRows.step()) items.push(itemRows.record({{"item", Kind::Number}, {"number", Kind::Number}}));
     Value record = Value::table();
     record.set("userInfo", std::move(info));
     record.set("Items", std::move(items));
@@ -252,16 +258,9 @@ bool GameServerStore::addLevelResult(const std::string& uid, const std::string& 
 std::vector<Value> GameServerStore::levelResults() {
     std::vector<Value> results;
     Statement rows(m_db, "SELECT uid, action_key, level, star, score, state FROM level_results ORDER BY id");
-    while (rows.step()) {
-        Value result = Value::table();
-        result.set("uid", rows.text(0));
-        result.set("key", rows.text(1));
-        result.set("level", rows.number(2));
-        result.set("star", rows.number(3));
-        result.set("score", rows.number(4));
-        result.set("state", rows.number(5));
-        results.push_back(std::move(result));
-    }
+    while (rows.step())
+        results.push_back(rows.record({{"uid", Kind::Text}, {"key", Kind::Text}, {"level", Kind::Number},
+                                       {"star", Kind::Number}, {"score", Kind::Number}, {"state", Kind::Number}}));
     return results;
 }
 
@@ -269,13 +268,7 @@ Value GameServerStore::scores(const std::string& uid) {
     Value list = Value::array();
     Statement rows(m_db, "SELECT level, score, star FROM scores WHERE uid = ? ORDER BY level");
     rows.bind(uid);
-    while (rows.step()) {
-        Value entry = Value::table();
-        entry.set("level", rows.number(0));
-        entry.set("score", rows.number(1));
-        entry.set("star", rows.number(2));
-        list.push(std::move(entry));
-    }
+    while (rows.step()) list.push(rows.record({{"level", Kind::Number}, {"score", Kind::Number}, {"star", Kind::Number}}));
     return list;
 }
 
@@ -304,14 +297,9 @@ bool GameServerStore::addLog(const std::string& uuid, const Value& category, con
 std::vector<Value> GameServerStore::logs() {
     std::vector<Value> list;
     Statement rows(m_db, "SELECT uuid, category, code, params FROM logs ORDER BY id");
-    while (rows.step()) {
-        Value entry = Value::table();
-        entry.set("uuid", rows.text(0));
-        entry.set("category", rows.text(1));
-        entry.set("code", rows.number(2));
-        entry.set("params", rows.json(3));
-        list.push_back(std::move(entry));
-    }
+    while (rows.step())
+        list.push_back(rows.record(
+            {{"uuid", Kind::Text}, {"category", Kind::Text}, {"code", Kind::Number}, {"params", Kind::Json}}));
     return list;
 }
 
@@ -336,13 +324,8 @@ Value GameServerStore::notices(const Value& ids) {
     Statement rows(m_db, "SELECT id, type, start_at, end_at, extra FROM notices ORDER BY rowid");
     while (rows.step()) {
         if (!wanted.count(rows.text(0))) continue;
-        Value notice = Value::table();
-        notice.set("id", rows.text(0));
-        notice.set("type", rows.text(1));
-        notice.set("start_at", rows.integer(2));
-        notice.set("end_at", rows.integer(3));
-        notice.set("extra", rows.text(4));
-        list.push(std::move(notice));
+        list.push(rows.record({{"id", Kind::Text}, {"type", Kind::Text}, {"start_at", Kind::Integer},
+                               {"end_at", Kind::Integer}, {"extra", Kind::Text}}));
     }
     return list;
 }
