@@ -72,6 +72,11 @@ bool GameServer::start() {
     if (!m_store.isOpen()) return false;
     m_server = std::make_unique<httplib::Server>();
     m_server->set_payload_max_length(app::network::MAX_BODY_BYTES);
+    // Rebinding after a stop, but never sharing the port with another listener (no SO_REUSEPORT).
+    m_server->set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     auto route = [this](ServerRole role) {
         return [this, role](const httplib::Request& request, httplib::Response& response) {
             handle(role, request, response);
