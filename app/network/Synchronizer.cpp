@@ -276,8 +276,8 @@ void Synchronizer::finishSplit(const std::shared_ptr<SplitPass>& pass, Done done
             }
             rebuilt.push(std::move(queued));
         }
-        user.members().set(KEPT_ACTIONS_MEMBER, std::move(kept));
-        user.setAndSave("netCommands", std::move(rebuilt));
+        user.getSyncCommands() = std::move(rebuilt);
+        user.setAndSave(KEPT_ACTIONS_MEMBER, std::move(kept));
     }
     if (pass->accepted.empty()) onFailed(std::move(done));
     else onSent(std::move(done));
@@ -294,7 +294,7 @@ void Synchronizer::offerKeptActions() {
         const Value& key = entry.get("key");
         if (key.isNumber()) command.actions.set(key.asNumber(), entry.get("action"));
         else command.actions.set(key.asString(), entry.get("action"));
-        user.members().find("netCommands")->push(command.toValue());
+        user.addSyncCommand(command);
     }
     user.setAndSave(KEPT_ACTIONS_MEMBER, Value::array());
 }
