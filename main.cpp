@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "engine/SdlInput.h"
 #include "velk/AppGameConfig.h"
 #include "velk/GameConfig.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<devserver::GameServer> standIn;
     int status = app.run(parsed.options, [&standIn] {
         standIn = devserver::startConfiguredStandIn();
+        // The configured servers are then on loopback: reachable with no network at all.
+        if (standIn) engine::HttpClient::setReachabilityOverride(true);
         app::showDemoScene();
     });
     standIn.reset();

@@ -131,7 +131,15 @@ std::string GameServer::seal(const Value& reply) const {
     return m_options.cipher ? ServerCrypto::encodeWithKey(text, m_options.commandKey) : text;
 }
 
-bool GameServer::answerWithFault(const Fault& fault, httplib::Response& response) {
+bool GameServer::answerWithFault(ServerRole role, const Fault& fault, httplib::Response& response) {
+    // Notice ids ride on any zone reply, refusals included.
+    auto withNotices = [this, role](Value data) {
+        if (role != ServerRole::Zone) return data;
+        std::lock_guard lock(m_mutex);
+        Value ids = m_store.noticeIds();
+        if (ids.length() > 0) data.set("notifications", std::move(ids));
+        return data;
+    };
     switch (fault.kind) {
         case Fault::Kind::Delay: {
             auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(fault.delaySec);
@@ -148,13 +156,14 @@ bool GameServer::answerWithFault(const Fault& fault, httplib::Response& response
             response.set_content("%% not a reply %%", "application/json");
             return true;
         case Fault::Kind::SuccessFalse:
-            response.set_content(seal(replyOf(false, fault.code != 0 ? codeData(fault.code, "refused") : Value::table())),
-                                 "application/json");
+            response.set_content(
+                seal(replyOf(false, withNotices(fault.code != 0 ? codeData(fault.code, "refused") : Value::table()))),
+                "application/json");
             return true;
         case Fault::Kind::DataCode: {
             Value data = codeData(fault.code, "stand-in fault");
             if (fault.codeAsText) data.set("code", Value::numberToText(fault.code));
-            response.set_content(seal(replyOf(true, std::move(data))), "application/json");
+            response.set_content(seal(replyOf(true, withNotices(std::move(data)))), "application/json");
             return true;
         }
         case Fault::Kind::DropConnection:
@@ -182,7 +191,7 @@ void GameServer::handle(ServerRole role, const httplib::Request& request, httpli
         }
         fault = takeFault(envelope ? &*envelope : nullptr);
     }
-    if (fault && answerWithFault(*fault, response)) return;
+    if (fault && answerWithFault(role, *fault, response)) return;
     if (!envelope) {
         response.status = 400;
         response.set_content("undecodable request", "text/plain");

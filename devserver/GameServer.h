@@ -110,7 +110,7 @@ public:
 private:
     void handle(ServerRole role, const httplib::Request& request, httplib::Response& response);
     /// True when the fault gave the answer (a delay only holds the request back).
-    bool answerWithFault(const Fault& fault, httplib::Response& response);
+    bool answerWithFault(ServerRole role, const Fault& fault, httplib::Response& response);
     [[nodiscard]] std::optional<Fault> takeFault(const engine::Value* envelope);
     [[nodiscard]] engine::Value runActions(ServerRole role, const engine::Value& envelope);
     [[nodiscard]] std::string seal(const engine::Value& reply) const;

@@ -129,4 +129,21 @@ TEST_F(NotificationTest, OnlyIdsNeitherHeldNorHandledAreFetchedAndTheFetchFetche
     EXPECT_EQ(record().getAllNotifications().get(2).get("extra").asString(), "99.0");
 }
 
+TEST_F(NotificationTest, IdsAreFetchedFromEveryDecodedSuccessfulReplyButNotFromSuccessFalse) {
+    ASSERT_TRUE(registerPlayer());
+    server->addNotice("8", "2", "");
+    auto zoneRequest = [&](devserver::Fault fault) {
+        server->addFault(std::move(fault));
+        Outcome outcome;
+        ServerProxy::runNetRequest(record().getZoneServer(), ServerProxy::buildCommandEnvelope("score/getScores"),
+                                   outcome.ok(), outcome.fail());
+        EXPECT_TRUE(wait(outcome));
+        EXPECT_EQ(outcome.failCalls, 1);
+    };
+    zoneRequest(devserver::Fault::successFalse(20001));
+    EXPECT_TRUE(server->receivedActions("notification/get").empty());
+    zoneRequest(devserver::Fault::dataCode(20001));  // refused, yet the reply is the server's own
+    ASSERT_TRUE(pumpUntil([&] { return record().getAllNotifications().length() == 1; }));
+}
+
 }  // namespace
