@@ -1,0 +1,94 @@
+// The demo scene the executable shows: its popup opens through the popup
+// manager, the back key closes it, and a window resized to another shape shows
+// what a start at that size shows.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "app/AdministrateFrame.h"
+#include "app/data/UserData.h"
+#include "app/test/DemoScene.h"
+#include "engine/Director.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/Input.h"
+
+using app::AdministrateFrame;
+using app::DemoScene;
+
+namespace {
+
+class DemoSceneTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        AdministrateFrame::getInstance()->clear();
+        app::UserData::resetInstance();
+    }
+    void TearDown() override {
+        AdministrateFrame::getInstance()->clear();
+        app::UserData::resetInstance();
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<DemoScene> startDemo() {
+        auto demo = DemoScene::create();
+        director->replaceScene(demo);
+        step(0.f);
+        return demo;
+    }
+    engine::Node::Ptr openPopup(const std::shared_ptr<DemoScene>& demo) {
+        advance(DemoScene::POPUP_DELAY_SEC + 0.5f);
+        return demo->getChildByName(DemoScene::POPUP_NAME);
+    }
+};
+
+// Every node under `node`, depth first: its kind, position and size.
+void describe(const engine::Node& node, std::ostringstream& out, int depth = 0) {
+    out << std::string(depth * 2, ' ') << typeid(node).name() << " at " << node.getPositionX() << ","
+        << node.getPositionY() << " size " << node.getContentSize().width << "x" << node.getContentSize().height << "\n";
+    for (const auto& child : node.getChildren()) describe(*child, out, depth + 1);
+}
+std::string layoutOf(const engine::Node::Ptr& node) {
+    std::ostringstream out;
+    if (node) describe(*node, out);
+    return out.str();
+}
+
+TEST_F(DemoSceneTest, TheBackKeyClosesTheOpenPopup) {
+    auto demo = startDemo();
+    auto popup = openPopup(demo);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(AdministrateFrame::getInstance()->getTab(), std::vector<std::string>{DemoScene::POPUP_NAME});
+
+    testing_support::pressBack();
+    advance(1.f);
+    EXPECT_TRUE(AdministrateFrame::getInstance()->getTab().empty());
+    EXPECT_EQ(demo->getChildByName(DemoScene::POPUP_NAME), nullptr);
+    testing_support::pressBack();  // nothing open: the demo keeps running
+    EXPECT_EQ(director->getRunningScene(), demo);
+}
+
+TEST_F(DemoSceneTest, AResizeToAnotherShapeLaysOutAsAStartAtThatSize) {
+    auto demo = startDemo();
+    auto popup = openPopup(demo);
+    ASSERT_NE(popup, nullptr);
+
+    director->setFrameSize({1000, 1000});
+    const engine::Size visible = director->getVisibleSize();
+    ASSERT_EQ(visible, engine::Size(1334, 1334));
+    auto freshStart = DemoScene::create();
+    EXPECT_EQ(layoutOf(demo->getChildByName("demoContent")), layoutOf(freshStart->getChildByName("demoContent")));
+
+    // The popup and its dim layer sit over the whole new canvas, the popup's content at its centre.
+    auto content = std::static_pointer_cast<app::PopupView>(popup)->getContentNode();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->getPosition(), engine::Vec2(visible.width / 2, visible.height / 2));
+    EXPECT_EQ(popup->getContentSize(), visible);
+    auto [layer, count] = AdministrateFrame::getInstance()->getLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getContentSize(), visible);
+}
+
+}  // namespace
