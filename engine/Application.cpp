@@ -20,6 +20,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/SdlRenderer.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -295,6 +296,7 @@ int Application::run(const AppOptions& options, const std::function<void()>& sta
         }
     }
 
+    director->getTextureCache()->reportMissingArt();
     int code = 0;
     if (!options.screenshotPath.empty()) {
         if (m_frameCount == 0 || !director->getRenderer()->saveFrame(options.screenshotPath)) code = 1;
