@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "app/common/popupview/PopupBox.h"
+#include "app/AdministrateFrame.h"
 #include "app/common/ui/CommonUiServices.h"
 #include "app/config/config.h"
 #include "app/config/consts.h"
@@ -21,8 +21,9 @@ namespace {
 
 constexpr engine::Color4B BROWN{117, 76, 36, 255};
 
+// Opens over whatever is open; without a HUD the manager refuses (no parent).
 void openOnHud(const std::string& name, const engine::Value& params = {}) {
-    transferPopup(nullptr, name, params, runningMapUiNode());
+    AdministrateFrame::getInstance()->newBox(name, runningMapUiNode(), params);
 }
 
 double nowMs() { return utils::now() * 1000.0; }
