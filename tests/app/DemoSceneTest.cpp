@@ -11,7 +11,12 @@
 #include "app/AdministrateFrame.h"
 #include "app/data/UserData.h"
 #include "app/test/DemoScene.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/SdlInput.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Input.h"
 
@@ -68,6 +73,36 @@ TEST_F(DemoSceneTest, TheBackKeyClosesTheOpenPopup) {
     EXPECT_EQ(demo->getChildByName(DemoScene::POPUP_NAME), nullptr);
     testing_support::pressBack();  // nothing open: the demo keeps running
     EXPECT_EQ(director->getRunningScene(), demo);
+}
+
+TEST_F(DemoSceneTest, EscapeInTheRunningGameClosesThePopup) {
+    engine::LogCapture log;  // the run's closing line on the missing art
+    engine::Application app;
+    app.setEventHook([](const SDL_Event& event) {
+        auto* d = engine::Director::getInstance();
+        return engine::translateSdlEvent(event, *d->getEventDispatcher(), *d);
+    });
+    engine::AppOptions options;
+    options.headless = true;
+    options.frames = 200;
+    int tabAtEscape = -1;
+    ASSERT_EQ(app.run(options, [&] {
+        auto demo = DemoScene::create();
+        director->replaceScene(demo);
+        // Escape as the keyboard sends it, once the popup has opened.
+        demo->runAction(engine::Sequence::create(
+            engine::DelayTime::create(DemoScene::POPUP_DELAY_SEC + 0.5f), engine::CallFunc::create([&] {
+                tabAtEscape = int(AdministrateFrame::getInstance()->getTab().size());
+                for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                    SDL_Event key{};
+                    key.type = type;
+                    key.key.keysym.sym = SDLK_ESCAPE;
+                    SDL_PushEvent(&key);
+                }
+            })));
+    }), 0);
+    EXPECT_EQ(tabAtEscape, 1);
+    EXPECT_TRUE(AdministrateFrame::getInstance()->getTab().empty());
 }
 
 TEST_F(DemoSceneTest, AResizeToAnotherShapeLaysOutAsAStartAtThatSize) {

@@ -146,6 +146,7 @@ TEST_F(ApplicationTest, HeadlessRunStepsExactFramesAndSavesTheLastOne) {
     AppOptions options = headless(30);
     options.screenshotPath = writable("shot.png");
     options.writablePath = writable("saves");
+    LogCapture log;  // the saved-frame line
     Application app;
     long framesAtStart = -1;
     int code = app.run(options, [&] {
