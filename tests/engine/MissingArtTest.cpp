@@ -21,6 +21,12 @@ protected:
         for (const auto& line : log.lines()) n += line.rfind(level + ": ", 0) == 0;
         return n;
     }
+    static AppOptions threeHeadlessFrames() {
+        AppOptions options;
+        options.headless = true;
+        options.frames = 3;
+        return options;
+    }
 };
 
 TEST_F(MissingArtTest, EachMissingImageOrFrameIsNotedOnceAtDebugLevel) {
@@ -55,11 +61,8 @@ TEST_F(MissingArtTest, AnUndecodableImageIsStillAnError) {
 
 TEST_F(MissingArtTest, ARunEndsWithOneLineForTheMissingArt) {
     LogCapture log;
-    AppOptions options;
-    options.headless = true;
-    options.frames = 3;
     Application app;
-    EXPECT_EQ(app.run(options, [&] {
+    EXPECT_EQ(app.run(threeHeadlessFrames(), [&] {
         scene->addChild(Sprite::create("ui/shop_sign.png"));
         scene->addChild(Sprite::create("#close.png"));
     }), 0);
@@ -70,11 +73,8 @@ TEST_F(MissingArtTest, ARunEndsWithOneLineForTheMissingArt) {
 
 TEST_F(MissingArtTest, ARunWithNothingMissingSaysNothingAboutArt) {
     LogCapture log;
-    AppOptions options;
-    options.headless = true;
-    options.frames = 3;
     Application app;
-    EXPECT_EQ(app.run(options, [] {}), 0);
+    EXPECT_EQ(app.run(threeHeadlessFrames(), [] {}), 0);
     EXPECT_FALSE(log.contains("art:"));
 }
 
