@@ -288,12 +288,17 @@ TEST_F(TopBarTest, StoreAndStarTapsOpenOverTheOpenPopupWithoutAnError) {
     EXPECT_EQ(frame->getTab(), (std::vector<std::string>{"app.garden.popupview.GardenStarPanel", "PlainBox"}));
     EXPECT_TRUE(garden->hud->getChildByName("PlainBox"));
 
+    // The Bv bar opens its panel the same way (the lives bar alone replaces, by its rule).
+    addBar({1}, true, garden->hud)->getBvBar()->createBvPanel();
+    EXPECT_EQ(frame->getTab().front(), "BvPanel");
+    frame->removeBox("BvPanel", garden->hud);
+    frame->removeBox("app.garden.popupview.GardenStarPanel", garden->hud);
+
     // The tower's box opens the store over an open popup as well.
     auto tower = app::CoinBox::create(std::vector<int>{1, 2, 3});
     garden->hud->addChild(tower);
     tower->showGoldBox();
-    EXPECT_EQ(frame->getTab().front(), "CoinStorePanel");
-    EXPECT_EQ(frame->getTab().size(), 3u);
+    EXPECT_EQ(frame->getTab(), (std::vector<std::string>{"CoinStorePanel", "PlainBox"}));
     expectNoPopupComplaint(log);
 }
 
