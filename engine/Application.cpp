@@ -160,8 +160,13 @@ bool Application::openWindow(const AppOptions& options) {
         m_window = nullptr;
         return false;
     }
-    SDL_SetWindowMaximumSize(m_window, MAX_WINDOW_WIDTH, MAX_WINDOW_HEIGHT);
     SDL_Point pixels = renderer->getOutputSize();
+    // The bound is on drawn pixels; a high-density screen draws more of them than its window size says.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+    const double density = windowWidth > 0 && pixels.x > windowWidth ? double(pixels.x) / windowWidth : 1.0;
+    SDL_SetWindowMaximumSize(m_window, static_cast<int>(MAX_WINDOW_WIDTH / density),
+                             static_cast<int>(MAX_WINDOW_HEIGHT / density));
     Director* director = Director::getInstance();
     director->setFrameSize({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
     director->setRenderer(std::move(renderer));
