@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,8 +78,8 @@ std::string Application::prepareWritableFolder(const std::string& path) {
     fs::create_directories(dir, ec);
     if (ec) return "cannot create the folder '" + path + "': " + ec.message();
     // Permission bits do not tell the whole story (a read-only mount, root): writing a file does.
-    const fs::path probe = dir / (".write-test-" + std::to_string(::getpid()));
-    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    std::string probe = (dir / ".write-test-XXXXXX").string();
+    int fd = ::mkstemp(probe.data());
     if (fd < 0) return "cannot write in the folder '" + path + "': " + std::generic_category().message(errno);
     ::close(fd);
     fs::remove(probe, ec);
