@@ -56,6 +56,7 @@ std::shared_ptr<engine::Texture2D> makeRoundedTexture(int side, const engine::Co
 }
 
 constexpr const char* CONTENT_NAME = "demoContent";
+constexpr const char* NAME_BOX = "nameBox";
 
 }  // namespace
 
@@ -87,7 +88,12 @@ void DemoScene::onKeyback() { AdministrateFrame::getInstance()->onKeyback(); }
 void DemoScene::layOut() {
     using namespace engine;
     Size visible = Director::getInstance()->getVisibleSize();
-    if (auto old = getChildByName(CONTENT_NAME)) old->removeFromParent();
+    // What the player typed survives a new layout.
+    std::string typedName;
+    if (auto old = getChildByName(CONTENT_NAME)) {
+        if (auto box = old->getChildByName<EditBox>(NAME_BOX)) typedName = box->getText();
+        old->removeFromParent();
+    }
     auto content = Node::create();
     content->setContentSize(visible);
     addChild(content, 0, CONTENT_NAME);
@@ -222,7 +228,8 @@ void DemoScene::layOut() {
     nameBox->setPlaceholderFontColor(Color3B(150, 140, 130));
     nameBox->setMaxLength(12);
     nameBox->setPosition(visible.width - 200, 240);
-    content->addChild(nameBox);
+    nameBox->setText(typedName);
+    content->addChild(nameBox, 0, NAME_BOX);
 
     auto story = RichText::createWithXML(
         "<font color='#FFE38A' size='22'>Stars</font><font size='20'> open the next quest. </font>"

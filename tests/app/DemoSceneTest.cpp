@@ -15,6 +15,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/EditBox.h"
 #include "engine/Log.h"
 #include "engine/SdlInput.h"
 #include "tests/support/EngineTest.h"
@@ -110,8 +111,14 @@ TEST_F(DemoSceneTest, AResizeToAnotherShapeLaysOutAsAStartAtThatSize) {
     auto popup = openPopup(demo);
     ASSERT_NE(popup, nullptr);
 
+    auto nameBox = [&] { return demo->getChildByName("demoContent")->getChildByName<engine::EditBox>("nameBox"); };
+    ASSERT_TRUE(nameBox());
+    nameBox()->setText("Rosa");
+
     director->setFrameSize({1000, 1000});
     const engine::Size visible = director->getVisibleSize();
+    EXPECT_EQ(nameBox()->getText(), "Rosa") << "what was typed stays";
+    nameBox()->setText("");
     ASSERT_EQ(visible, engine::Size(1334, 1334));
     auto freshStart = DemoScene::create();
     EXPECT_EQ(layoutOf(demo->getChildByName("demoContent")), layoutOf(freshStart->getChildByName("demoContent")));
