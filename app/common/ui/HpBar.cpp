@@ -148,7 +148,7 @@ void HpBar::updateHP(std::optional<int> count) {
 
 void HpBar::createHeart() {
     if (!runningMapUiNode() || UserData::getInstance().isGameInUnlimitTime()) return;
-    openOnHud(lifeClockDelta() >= 0 ? "SendLivesPanel" : "RefillLivesPanel");
+    transferOnHud(lifeClockDelta() >= 0 ? "SendLivesPanel" : "RefillLivesPanel");
 }
 
 }  // namespace app

@@ -22,6 +22,10 @@ void TopBarItem::setBarEnabled(bool flag) {
 }
 
 void TopBarItem::openOnHud(const std::string& name, const engine::Value& params) {
+    AdministrateFrame::getInstance()->newBox(name, runningMapUiNode(), params);
+}
+
+void TopBarItem::transferOnHud(const std::string& name, const engine::Value& params) {
     transferPopup(nullptr, name, params, runningMapUiNode());
 }
 

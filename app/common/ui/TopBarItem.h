@@ -31,8 +31,10 @@ protected:
     /// The button with `image`, its tap calling onTap (tap rules, click sound).
     void initBar(const std::string& image);
     virtual void onTap() {}
-    /// Opens the popup `name` on the running map's HUD.
+    /// Opens the popup `name` on the running map's HUD, over whatever is open; refused without a HUD.
     static void openOnHud(const std::string& name, const engine::Value& params = {});
+    /// Replaces the top popup on the HUD by `name` (transferBox), or opens it when none is open.
+    static void transferOnHud(const std::string& name, const engine::Value& params = {});
 };
 
 }  // namespace app
