@@ -161,6 +161,34 @@ CommandResult livesInbox(const Value&, CommandContext& context) {
     });
 }
 
+CommandResult allFriends(const Value&, CommandContext& context) {
+    return needUser(context, [](const std::string&) {
+        Value data = Value::table();
+        data.set("friends", Value::array());  // the stand-in keeps no friends
+        return done(std::move(data));
+    });
+}
+
+CommandResult masterTasks(const Value&, CommandContext& context) {
+    return needUser(context, [](const std::string&) {
+        Value data = Value::table();
+        data.set("masterList", Value::array());
+        return done(std::move(data));
+    });
+}
+
+CommandResult questTasks(const Value&, CommandContext& context) {
+    return needUser(context, [](const std::string&) {
+        Value taskList = Value::table();
+        taskList.set("dailyList", Value::array());
+        taskList.set("dailyFinished", Value::array());
+        Value data = Value::table();
+        data.set("taskList", std::move(taskList));
+        data.set("dailyEliminatedList", Value::array());
+        return done(std::move(data));
+    });
+}
+
 CommandResult familyInfo(const Value& action, CommandContext& context) {
     auto account = context.store.accountByUuid(action.get(2).asString());
     Value data = Value::table();
@@ -204,6 +232,10 @@ const std::map<std::string, Handler>& handlersFor(ServerRole role) {
         {"friends/returnLives", acceptForUser},
         {"friends/getRequest", livesInbox},
         {"family/getInfo", familyInfo},
+        {"user/getallfriends", allFriends},
+        {"task/masterList", masterTasks},
+        {"task/questList", questTasks},
+        {"task/rewardByType", acceptForUser},
         {"notification/get", notificationGet},
     };
     static const std::map<std::string, Handler> log = {

@@ -215,6 +215,10 @@ void ServerProxy::sendCommand(const std::string& url, const std::string& command
     runNetRequest(url, buildCommandEnvelope(command, arguments), std::move(ok), std::move(fail));
 }
 
+void ServerProxy::runZoneCommand(const std::string& command, const Value& arguments, Reply ok, Reply fail) {
+    sendCommand(UserData::getInstance().getZoneServer(), command, arguments, std::move(ok), std::move(fail));
+}
+
 void ServerProxy::setTimeoutSec(double seconds) { timeoutSlot() = seconds; }
 
 }  // namespace app::network

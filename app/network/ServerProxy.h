@@ -21,6 +21,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/data/SyncCommand.h"
@@ -69,6 +70,9 @@ public:
     /// A queued command to the center (serverType 0) or zone server; `hook` runs once after
     /// the failure callback when, and only when, this request gets a 4xx.
     static void runSyncCommand(const SyncCommand& command, Reply ok, KindedFailure fail, HttpFailHook hook = {});
+    /// One command on the zone server, the form of every command wrapper.
+    static void runZoneCommand(const std::string& command, const engine::Value& arguments, Reply ok = {},
+                               Reply fail = {});
     /// Calls the callback at once (the account test is a pass-through).
     static void checkAccount(const std::function<void()>& callback);
     /// {data = {code, message}}.

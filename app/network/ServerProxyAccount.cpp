@@ -244,13 +244,11 @@ void ServerProxy::updateZoneServer(Reply ok, Reply fail) {
 void ServerProxy::requestUnlimitTime() { UserData::getInstance().disableUnlimitTime(); }
 
 void ServerProxy::getScores(Reply ok, Reply fail) {
-    sendCommand(UserData::getInstance().getZoneServer(), "score/getScores", Value::array(), std::move(ok),
-                std::move(fail));
+    runZoneCommand("score/getScores", Value::array(), std::move(ok), std::move(fail));
 }
 
 void ServerProxy::getRequestLife(Reply ok, Reply fail) {
-    sendCommand(UserData::getInstance().getZoneServer(), "friends/getRequest", Value::array(), std::move(ok),
-                std::move(fail));
+    runZoneCommand("friends/getRequest", Value::array(), std::move(ok), std::move(fail));
 }
 
 }  // namespace app::network
