@@ -189,7 +189,8 @@ TEST_F(UserDataQueueTest, ServerAheadMovesTheLevelAndAdoptsTheScores) {
 TEST_F(UserDataQueueTest, EqualLevelsSettleAtOnce) {
     playLevels(4);
     bool done = false;
-    auto flag = record().initUserData(serverRecord(4), true, false, false, false, [&](app::LevelSyncOutcome) { done = true; });
+    auto flag = record().initUserData(serverRecord(4), true, false, false, false,
+                                      [&](app::LevelSyncOutcome) { done = true; });
     EXPECT_FALSE(flag.value());
     EXPECT_TRUE(done);
     EXPECT_EQ(scoreRequests, 0);
