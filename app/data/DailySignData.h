@@ -34,6 +34,8 @@ public:
     /// and today marked signed when `isSigned` holds (true, or a number other than 0).
     void applyLoginSignInfo(const engine::Value& signInfo);
     [[nodiscard]] bool isInitialized() const { return m_initialized; }
+    /// Forgets the days in memory (the development reset, which empties the stored record).
+    void clearDays() { m_members = emptyMembers(); }
 
     void setIsDailySign();
     [[nodiscard]] bool getIsDailySign() const { return isMarkedToday("dailySignedList"); }

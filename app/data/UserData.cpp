@@ -28,6 +28,8 @@ namespace {
 
 constexpr double FIRST_RUN_COUNT = 3;
 constexpr int ADDBOMB_ID = USER_PROP_ADDBOMB;  // its count is kept locally
+constexpr int DIAMOND_ID = USER_COIN_GOLD;
+constexpr int GOLD_ID = USER_COIN_SILVER;
 constexpr double LEVEL_STATE_REPORTED = 5;
 
 std::unique_ptr<UserData>& instanceSlot() {
@@ -193,7 +195,7 @@ void UserData::resetForDevelopment() {
     m_levels.cleanLevelData();
     // cleanLocalData
     m_levels.clearForDevelopment();
-    m_lives.clearUnlimitTime();
+    m_lives.clearUnlimitTime();  // also stops its tick
     m_data.set("switchFBState", 1);
     for (const char* member : {"name", "userName", "pigName", "shopName"}) m_data.set(member, "");
     // clearRolesData
@@ -202,6 +204,8 @@ void UserData::resetForDevelopment() {
     m_data.set("userId", "");
     m_data.set("customerId", "");
     m_daily.clearForDevelopment();
+    // The sign-in module would write its days back at its next change.
+    DailySignData::getInstance().clearDays();
     m_queue.clearForDevelopment();
     prefs().setBoolForKey("hadRegGlobalSign", false);
     save();
@@ -265,6 +269,8 @@ std::string UserData::nameOr(const char* member, const std::string& fallback) co
     return value.asString();
 }
 
+void UserData::setName(const std::string& name) { setAndSave("name", name); }
+void UserData::setUlvanePlatForm(const std::string& platform) { setAndSave("ulvanePlatForm", platform); }
 void UserData::setUserName(const Value& name) { setAndSave("userName", name.isNil() ? "???" : name.asString()); }
 void UserData::setShopName(const std::string& name) { setAndSave("shopName", name); }
 void UserData::setPigName(const std::string& name) { setAndSave("pigName", name); }
@@ -369,8 +375,10 @@ int UserData::getUserFirstPlayGame() const {
 double UserData::getPlayGameTime() {
     double now = data::clock::nowSeconds();
     double resume = prefs().getDoubleForKey("game_playtime_resume_key", 0.0);
-    double total = prefs().getIntegerForKey("game_playtime_key", 0) + (now - resume);
-    prefs().setIntegerForKey("game_playtime_key", static_cast<int>(total));
+    // Whole seconds held in a double, exact far beyond the 32 bits that the first
+    // call (counted from time 0) outgrows in 2038; an old integer value reads the same.
+    double total = prefs().getDoubleForKey("game_playtime_key", 0.0) + (now - resume);
+    prefs().setDoubleForKey("game_playtime_key", std::trunc(total));
     prefs().setDoubleForKey("game_playtime_resume_key", now);
     return total;
 }
@@ -438,8 +446,17 @@ void UserData::initUserDefault() {
 // Reconciliation with the server's user record
 
 std::optional<bool> UserData::initUserData(const Value& info, bool report, bool reset, bool forceId, bool quiet,
-                                           std::function<void()> done) {
-    if (!info.isTable()) return std::nullopt;
+                                           std::function<void(LevelSyncOutcome)> done) {
+    // Every road ends the caller's wait once, even a reply that answers twice.
+    auto settle = [done = std::move(done), settled = std::make_shared<bool>(false)](LevelSyncOutcome outcome) {
+        if (*settled) return;
+        *settled = true;
+        if (done) done(outcome);
+    };
+    if (!info.isTable()) {
+        settle(LevelSyncOutcome::Incomplete);
+        return std::nullopt;
+    }
     const Value& user = info.get("userInfo");
 
     if (info.get("config").isTable()) setAndSave("comment", info.get("config").get("scoreApp"));
@@ -484,7 +501,11 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
         const Value& id = entry.get("item");
         auto count = entry.get("number").toNumber();
         if (id.isNil() || !count) continue;
-        if (!quiet && id.asNumber() != ADDBOMB_ID && m_services.logUserItemERR) {
+        // The balances were just set from gold_coin and silver_coin (and compared
+        // there): a currency entry would add the same amount once more.
+        const double numericId = id.asNumber(-1);
+        if (numericId == DIAMOND_ID || numericId == GOLD_ID) continue;
+        if (!quiet && numericId != ADDBOMB_ID && m_services.logUserItemERR) {
             double local = getItemAmount(id);
             if (local != *count) m_services.logUserItemERR(id, local, *count);
         }
@@ -495,7 +516,7 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
     auto serverLevelNumber = user.get("new_level").toNumber();
     if (!serverLevelNumber) {
         engine::logWarning("ERR: user record without new_level");
-        if (done) done();
+        settle(LevelSyncOutcome::Incomplete);
         checkDailySignData(info);
         if (info.get("sendLogBool").isTruthy() && m_services.sendCommandLog) m_services.sendCommandLog();
         return false;
@@ -534,37 +555,45 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
 
     if (reset || localLevel < serverLevel) {
         if (m_services.getScores) {
+            // The reply may come after the record is gone: it then only ends the wait.
+            std::weak_ptr<int> alive = m_alive;
             m_services.getScores(
-                [this, done](const Value& reply) {
-                    const Value& scores = reply.get("data").get("scores");
-                    if (!scores.isTable() || scores.empty()) {
-                        if (done) done();
-                        return;
-                    }
-                    for (size_t i = 1; i <= scores.length(); ++i) {
-                        const Value& entry = scores.get(static_cast<double>(i));
-                        auto level = entry.get("level").toNumber();
-                        double score = entry.get("score").asNumber();
-                        double star = entry.get("star").asNumber();
-                        if (!level || score <= 0 || star <= 0) continue;
-                        updateLevelScore(static_cast<int>(*level), score, true);
-                        updateLevelStar(static_cast<int>(*level), star, true);
-                    }
-                    // The selected level is set before `done`, so that the caller's
-                    // own choice of the selected level is the one that stays.
-                    setClickLevel(static_cast<int>(scores.length()));
-                    engine::UserDefault::getInstance()->setIntegerForKey("push_pigTower", getCurrentTopLevel());
-                    if (done) done();
+                [this, alive, settle](const Value& reply) {
+                    if (alive.expired()) return settle(LevelSyncOutcome::ScoresUnavailable);
+                    adoptServerScores(reply.get("data").get("scores"));
+                    settle(LevelSyncOutcome::Settled);
                 },
-                [](const Value& failure) { engine::logWarning("getScores failed: ", failure.toJsonText()); });
+                [settle](const Value& failure) {
+                    engine::logWarning("getScores failed: ", failure.toJsonText());
+                    settle(LevelSyncOutcome::ScoresUnavailable);
+                });
+        } else {
+            settle(LevelSyncOutcome::ScoresUnavailable);
         }
-    } else if (done) {
-        done();
+    } else {
+        settle(LevelSyncOutcome::Settled);
     }
 
     checkDailySignData(info);
     if (info.get("sendLogBool").isTruthy() && m_services.sendCommandLog) m_services.sendCommandLog();
     return flag;
+}
+
+void UserData::adoptServerScores(const Value& scores) {
+    if (!scores.isTable() || scores.empty()) return;
+    for (size_t i = 1; i <= scores.length(); ++i) {
+        const Value& entry = scores.get(static_cast<double>(i));
+        auto level = entry.get("level").toNumber();
+        double score = entry.get("score").asNumber();
+        double star = entry.get("star").asNumber();
+        if (!level || score <= 0 || star <= 0) continue;
+        updateLevelScore(static_cast<int>(*level), score, true);
+        updateLevelStar(static_cast<int>(*level), star, true);
+    }
+    // The selected level (which saves the record) is set before `done`, so that
+    // the caller's own choice of the selected level is the one that stays.
+    setClickLevel(static_cast<int>(scores.length()));
+    prefs().setIntegerForKey("push_pigTower", getCurrentTopLevel());
 }
 
 void UserData::checkDailySignData(const Value& info) {

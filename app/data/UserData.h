@@ -60,6 +60,13 @@ struct UserDataServices {
     std::function<void(const engine::Value& cfg)> applyPiggyTowerCfg;
 };
 
+/// How initUserData settled the levels; handed to its `done`.
+enum class LevelSyncOutcome {
+    Settled,            // the levels agree, with the server's scores adopted where they were fetched
+    ScoresUnavailable,  // the score fetch failed, had no hook or outlived the record: the local scores stand
+    Incomplete,         // no reply data, or a user record without its level: the levels were not compared
+};
+
 class UserData : public UserRecordGroup::Host {
 public:
     static UserData& getInstance();
@@ -129,6 +136,9 @@ public:
     [[nodiscard]] std::string getPigName() const { return nameOr("pigName", "???"); }
     void setPigName(const std::string& name);
     [[nodiscard]] std::string getName() const { return nameOr("name", DEFAULT_DISPLAY_NAME); }
+    void setName(const std::string& name);
+    /// The bound social platform: "QQ", "WX" or "".
+    void setUlvanePlatForm(const std::string& platform);
     [[nodiscard]] const engine::Value& getStrelUserInfo() const { return m_data.get("strelUserInfo"); }
     void setStrelUserInfo(engine::Value info);
     [[nodiscard]] std::string getSysTag() const { return text("sysTag"); }
@@ -217,6 +227,15 @@ public:
     void updateElements(const std::map<std::string, double>& counts) { m_wallet.updateElements(counts); }
     void setSendBombNum(double n) { m_wallet.setSendBombNum(n); }
     [[nodiscard]] double getSendBombNum() const { return m_wallet.getSendBombNum(); }
+    [[nodiscard]] double getWinGoldIcon() const { return m_wallet.getWinGoldIcon(); }
+    void setWinGoldIcon(double n) { m_wallet.setWinGoldIcon(n); }
+    [[nodiscard]] double getWinGoldIconForUI() const { return m_wallet.getWinGoldIconForUI(); }
+    void setWinGoldIconForUI(double n) { m_wallet.setWinGoldIconForUI(n); }
+    [[nodiscard]] const engine::Value& getActivity() const { return m_wallet.getActivity(); }
+    void setActivity(engine::Value activity) { m_wallet.setActivity(std::move(activity)); }
+    [[nodiscard]] const engine::Value& getPurchaseData() const { return m_wallet.getPurchaseData(); }
+    void setPurchaseData(engine::Value purchases) { m_wallet.setPurchaseData(std::move(purchases)); }
+    void setReceiveSendGoldSign(bool on) { m_wallet.setReceiveSendGoldSign(on); }
 
     // Lives (UserLives)
     [[nodiscard]] int getLife() const { return m_lives.getLife(); }
@@ -277,6 +296,8 @@ public:
     [[nodiscard]] bool checkContinueFail(int level, int n) const { return m_levels.checkContinueFail(level, n); }
     void updateContinueFailSign() { m_levels.updateContinueFailSign(); }
     void setLastLostLevel(int level) { m_levels.setLastLostLevel(level); }
+    [[nodiscard]] int getPropRewardLevel() const { return m_levels.getPropRewardLevel(); }
+    void setPropRewardLevel(int level) { m_levels.setPropRewardLevel(level); }
     [[nodiscard]] bool getIsAntion() const { return m_levels.getIsAntion(); }
     void setIsAntion(bool on) { m_levels.setIsAntion(on); }
     void updateAlbumLevel(int level) { m_levels.updateAlbumLevel(level); }
@@ -408,30 +429,65 @@ public:
     void updateRankShareTime() { m_features.updateRankShareTime(); }
     void updateTask(const engine::Value& id) { m_features.updateTask(id); }
     [[nodiscard]] const engine::Value& getTask(const engine::Value& id) const { return m_features.getTask(id); }
+    void setTask(const engine::Value& id, const engine::Value& value) { m_features.setTask(id, value); }
     void updateGoldShopOpenCounts() { m_features.updateGoldShopOpenCounts(); }
     [[nodiscard]] bool checkGoldShopOpenCounts() const { return m_features.checkGoldShopOpenCounts(); }
     void cleanGoldShopOpenCounts() { m_features.cleanGoldShopOpenCounts(); }
     int getDigMapIndex(int i) { return m_features.getDigMapIndex(i); }
     void getOlineTime() { m_features.getOlineTime(); }
     void setOlineTime(double t) { m_features.setOlineTime(t); }
+    [[nodiscard]] std::string getExitScreen() const { return m_features.getExitScreen(); }
+    void setExitScreen(const std::string& screen) { m_features.setExitScreen(screen); }
+    [[nodiscard]] std::string getEnterShop() const { return m_features.getEnterShop(); }
+    void setEnterShop(const std::string& shop) { m_features.setEnterShop(shop); }
+    [[nodiscard]] std::string getOriginScreen() const { return m_features.getOriginScreen(); }
+    void setOriginScreen(const std::string& screen) { m_features.setOriginScreen(screen); }
+    [[nodiscard]] int getRank() const { return m_features.getRank(); }
+    void setRank(int rank) { m_features.setRank(rank); }
+    [[nodiscard]] int getEnRank() const { return m_features.getEnRank(); }
+    void setEnRank(int rank) { m_features.setEnRank(rank); }
     [[nodiscard]] double getObjCleared() const { return m_features.getObjCleared(); }
+    void setObjCleared(double fraction) { m_features.setObjCleared(fraction); }
+    [[nodiscard]] int getIsLoginGameCenter() const { return m_features.getIsLoginGameCenter(); }
+    void setIsLoginGameCenter(int flag) { m_features.setIsLoginGameCenter(flag); }
+    [[nodiscard]] std::string getReceiptId() const { return m_features.getReceiptId(); }
+    void setReceiptId(const std::string& id) { m_features.setReceiptId(id); }
+    [[nodiscard]] bool getIsRate() const { return m_features.getIsRate(); }
+    void setIsRate(bool on) { m_features.setIsRate(on); }
     [[nodiscard]] double getIsLoggedGP() const { return m_features.getIsLoggedGP(); }
+    void setIsLoggedGP(int flag) { m_features.setIsLoggedGP(flag); }
+    [[nodiscard]] int getAdWatched() const { return m_features.getAdWatched(); }
+    void setAdWatched(int n) { m_features.setAdWatched(n); }
+    [[nodiscard]] int getAdOfferd() const { return m_features.getAdOfferd(); }
+    void setAdOfferd(int n) { m_features.setAdOfferd(n); }
+    [[nodiscard]] bool getIsTransforItem() const { return m_features.getIsTransforItem(); }
+    void setIsTransforItem(bool on) { m_features.setIsTransforItem(on); }
+    [[nodiscard]] bool getHasRefreashItem() const { return m_features.getHasRefreashItem(); }
+    void setHasRefreashItem(bool on) { m_features.setHasRefreashItem(on); }
+    [[nodiscard]] int getFBLoginComplete() const { return m_features.getFBLoginComplete(); }
+    void setFBLoginComplete(int flag) { m_features.setFBLoginComplete(flag); }
+    [[nodiscard]] int getFBFirstLoginSign() const { return m_features.getFBFirstLoginSign(); }
     void setFBFirstLoginSign(bool on) { m_features.setFBFirstLoginSign(on); }
+    [[nodiscard]] int getUlvaneFirstLoginSign() const { return m_features.getUlvaneFirstLoginSign(); }
     void setUlvaneFirstLoginSign(bool on) { m_features.setUlvaneFirstLoginSign(on); }
     void setPreviouTime(const std::string& key) { m_features.setPreviouTime(key); }
     [[nodiscard]] double getPreviousTime(const std::string& key) const { return m_features.getPreviousTime(key); }
 
     // Reconciliation with the server's user record
     /// Adopts the server's user record; true when the server's level differs and `report` is set.
-    /// `done` runs once the levels are settled (at once, or after the scores arrive).
+    /// `done` runs exactly once on every road, with how the levels settled (at once, or
+    /// when the score fetch ends).
     std::optional<bool> initUserData(const engine::Value& info, bool report, bool reset = false, bool forceId = false,
-                                     bool quiet = false, std::function<void()> done = nullptr);
+                                     bool quiet = false, std::function<void(LevelSyncOutcome)> done = nullptr);
     void checkDailySignData(const engine::Value& info);
     void setPiggyTowerCfg(const engine::Value& cfg);
     [[nodiscard]] int getIsDirectlySend() const { return static_cast<int>(number("isDirectlySend")); }
 
     /// Runtime: asks the popup manager for the next-level animation.
     bool showNextlevel = false;
+    /// Runtime: the global tutorial flag, on while a tutorial overlay is on screen
+    /// (the level and tower scenes then ignore the back key); off when the record loads.
+    bool isShowGuide = false;
 
     // Plain members for the records of other subsystems with no rule of their own
     [[nodiscard]] const engine::Value& get(const std::string& member) const { return m_data.get(member); }
@@ -450,6 +506,8 @@ private:
     [[nodiscard]] std::string text(const char* member) const { return m_data.get(member).asString(); }
     [[nodiscard]] std::string nameOr(const char* member, const std::string& fallback) const;
     void grantFirstRunItems();
+    /// Takes the best scores and stars of the server's score list (initUserData).
+    void adoptServerScores(const engine::Value& scores);
 
     engine::Value m_data;
     GameState2 m_store;
@@ -457,6 +515,7 @@ private:
     bool m_stopBack = false;
     bool m_plimmLoginState = false;
     bool m_noGameAccountMode = false;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // replies act only while this lives
     // The groups view m_data and save through this record; declared after it.
     UserWallet m_wallet{*this};
     UserLives m_lives;  // reads the Bv stage and the account mode of this record

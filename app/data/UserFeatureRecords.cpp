@@ -263,13 +263,15 @@ void UserFeatureRecords::updateRankShareTime() {
     save();
 }
 
-void UserFeatureRecords::updateTask(const Value& id) {
-    if (id.isNil()) return;
-    members().find("tasks")->set(idText(id), 1);
-    save();
-}
+void UserFeatureRecords::updateTask(const Value& id) { setTask(id, 1); }
 
 const Value& UserFeatureRecords::getTask(const Value& id) const { return members().get("tasks").get(idText(id)); }
+
+void UserFeatureRecords::setTask(const Value& id, const Value& value) {
+    if (id.isNil()) return;
+    members().find("tasks")->set(idText(id), value);
+    save();
+}
 
 void UserFeatureRecords::updateGoldShopOpenCounts() {
     std::time_t t = static_cast<std::time_t>(std::floor(data::clock::nowSeconds()));

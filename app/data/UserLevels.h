@@ -61,6 +61,9 @@ public:
     [[nodiscard]] bool checkContinueFail(int level, int n) const;
     void updateContinueFailSign();
     void setLastLostLevel(int level);
+    /// The level of the last booster reward of the level HUD (which only ever raises it); saves.
+    [[nodiscard]] int getPropRewardLevel() const { return static_cast<int>(number("propRewardLevel")); }
+    void setPropRewardLevel(int level) { setAndSave("propRewardLevel", level); }
     [[nodiscard]] bool getIsAntion() const { return number("isAntion") == 1; }
     void setIsAntion(bool on);
 

@@ -21,6 +21,11 @@ namespace {
 constexpr double UNLIMIT_TICK_SEC = 0.5;
 constexpr int UNLIMIT_SAVE_EVERY = 60;  // ticks (30 s)
 constexpr const char* UNLIMIT_TICK_KEY = "UserData.unlimitTime";
+constexpr double UNLIMIT_GRANT_SEC = 3600;  // one grant of unlimited lives
+// netTimeStatus: not confirmed, granted by the server, over
+constexpr double NET_TIME_UNCONFIRMED = 0;
+constexpr double NET_TIME_GRANTED = 1;
+constexpr double NET_TIME_OVER = 2;
 
 std::string twoDigits(long long n) {
     char buffer[24];
@@ -42,9 +47,9 @@ void UserLives::addEncodedDefaults(Value& d) {
 Value UserLives::defaultUnlimitPlay() {
     Value unlimit = Value::table();
     unlimit.set("elapseTime", 0);
-    unlimit.set("netTimeStatus", 0);
+    unlimit.set("netTimeStatus", NET_TIME_UNCONFIRMED);
     unlimit.set("startTime", 0);
-    unlimit.set("umlimitTime", 3600);
+    unlimit.set("umlimitTime", UNLIMIT_GRANT_SEC);
     return unlimit;
 }
 
@@ -93,7 +98,7 @@ bool UserLives::isGameInUnlimitTime() const {
         double elapsed = unlimit("elapseTime");
         return elapsed > 0 && elapsed < unlimit("umlimitTime");
     }
-    return unlimit("netTimeStatus") == 1;
+    return unlimit("netTimeStatus") == NET_TIME_GRANTED;
 }
 
 void UserLives::setUnlimit(const char* member, double value) const {
@@ -109,25 +114,25 @@ void UserLives::unscheduleUnlimtTime() {
 }
 
 void UserLives::startUnlimitTimeTick(std::optional<double> remaining) {
-    if (unlimit("netTimeStatus") == 2) return;
+    if (unlimit("netTimeStatus") == NET_TIME_OVER) return;
     const double now = data::clock::nowSeconds();
     if (unlimit("startTime") == 0) setUnlimit("startTime", now);
     unscheduleUnlimtTime();
     if (remaining) {
         if (*remaining <= 0) {
             if (isGameInUnlimitTime()) disableUnlimitTime();
-            setUnlimit("netTimeStatus", 2);
+            setUnlimit("netTimeStatus", NET_TIME_OVER);
             return;
         }
-        setUnlimit("elapseTime", 3600 - *remaining);
-        setUnlimit("netTimeStatus", 1);
+        setUnlimit("elapseTime", UNLIMIT_GRANT_SEC - *remaining);
+        setUnlimit("netTimeStatus", NET_TIME_GRANTED);
         setUnlimit("startTime", now - unlimit("elapseTime"));
     } else {
         double d = now - unlimit("startTime");
         // A clock set back by more than a minute ends the grant.
         if (d < 0 || d + 60 < unlimit("elapseTime") || d >= unlimit("umlimitTime")) {
             setUnlimit("elapseTime", unlimit("umlimitTime"));
-            setUnlimit("netTimeStatus", 2);
+            setUnlimit("netTimeStatus", NET_TIME_OVER);
             save();
             return;
         }
@@ -145,7 +150,7 @@ void UserLives::onUnlimitTick() {
     double d = data::clock::nowSeconds() - unlimit("startTime");
     if (d >= unlimit("umlimitTime") || d < unlimit("elapseTime")) {
         setUnlimit("elapseTime", unlimit("umlimitTime"));
-        setUnlimit("netTimeStatus", 2);
+        setUnlimit("netTimeStatus", NET_TIME_OVER);
         save();
         unscheduleUnlimtTime();
         return;
@@ -155,17 +160,24 @@ void UserLives::onUnlimitTick() {
 }
 
 void UserLives::disableUnlimitTime() {
+    // Every part of the clock ends: a grant status left on would keep lives
+    // frozen online, and a tick left running would rewrite the clock.
+    unscheduleUnlimtTime();
     setUnlimit("startTime", data::clock::nowSeconds());
-    setUnlimit("elapseTime", 3600);
+    setUnlimit("elapseTime", UNLIMIT_GRANT_SEC);
+    setUnlimit("netTimeStatus", NET_TIME_UNCONFIRMED);
     save();
 }
 
 void UserLives::disableNetUnlimitTime() {
-    setUnlimit("netTimeStatus", 2);
+    setUnlimit("netTimeStatus", NET_TIME_OVER);
     save();
 }
 
-void UserLives::clearUnlimitTime() { setAndSave("unlimitPlay", defaultUnlimitPlay()); }
+void UserLives::clearUnlimitTime() {
+    unscheduleUnlimtTime();  // a tick left running would end the fresh clock at once
+    setAndSave("unlimitPlay", defaultUnlimitPlay());
+}
 
 std::string UserLives::conversionWirelessTime(double seconds) {
     auto s = static_cast<long long>(std::floor(seconds));

@@ -39,10 +39,11 @@ public:
     [[nodiscard]] bool isGameInUnlimitTime() const;
     /// Continues the unlimited-lives clock; `remaining` (seconds) comes from the server.
     void startUnlimitTimeTick(std::optional<double> remaining = std::nullopt);
-    /// The clock reads as used up; saves.
+    /// Ends unlimited lives whole: the tick stops, the clock reads as used up and the
+    /// server's grant is dropped (a later grant may start it again); saves.
     void disableUnlimitTime();
     void disableNetUnlimitTime();
-    /// Back to the defaults; saves.
+    /// The tick stops and the clock is back at its defaults; saves.
     void clearUnlimitTime();
     void unscheduleUnlimtTime();
     [[nodiscard]] double getGameUnlimitElapseTime() const { return unlimit("elapseTime"); }

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/data/UserRecordGroup.h"
 
@@ -69,6 +70,21 @@ public:
     /// Only n >= 0 is taken; not saved.
     void setSendBombNum(double n);
     [[nodiscard]] double getSendBombNum() const { return number("sendBombNum"); }
+    /// The win-bonus gold collected in the running level, and the part of it the HUD
+    /// shows already; neither setter saves.
+    [[nodiscard]] double getWinGoldIcon() const { return number("winGoldIconCount"); }
+    void setWinGoldIcon(double n) { members().set("winGoldIconCount", n); }
+    [[nodiscard]] double getWinGoldIconForUI() const { return number("winGoldIconCountForUI"); }
+    void setWinGoldIconForUI(double n) { members().set("winGoldIconCountForUI", n); }
+    /// The promotion offers (numeric id text -> {startTime, offerDuration}) and their
+    /// restart times under other keys; stored whole, saves.
+    [[nodiscard]] const engine::Value& getActivity() const { return members().get("activityConfig"); }
+    void setActivity(engine::Value activity) { setAndSave("activityConfig", std::move(activity)); }
+    /// The store-purchase recovery table, keyed by purchase id; stored whole, saves.
+    [[nodiscard]] const engine::Value& getPurchaseData() const { return members().get("purchaseData"); }
+    void setPurchaseData(engine::Value purchases) { setAndSave("purchaseData", std::move(purchases)); }
+    /// The received gift-of-diamonds sign, 1/0; saves.
+    void setReceiveSendGoldSign(bool on) { setAndSave("isReceiveSendDiamond", on ? 1 : 0); }
 };
 
 }  // namespace app

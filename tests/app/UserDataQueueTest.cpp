@@ -156,7 +156,7 @@ TEST_F(UserDataQueueTest, LocalAheadReportsTheMissingLevelsAndResetFollowsTheSer
 
     requests.clear();
     bool done = false;
-    record().initUserData(serverRecord(10), true, true, false, false, [&] { done = true; });
+    record().initUserData(serverRecord(10), true, true, false, false, [&](app::LevelSyncOutcome) { done = true; });
     EXPECT_EQ(record().getCurrentLevel(), 10);
     EXPECT_EQ(record().getClickLevel(), 10);
     EXPECT_FALSE(record().get("passedLevels").has("10"));
@@ -169,7 +169,7 @@ TEST_F(UserDataQueueTest, ServerAheadMovesTheLevelAndAdoptsTheScores) {
     playLevels(3);
     scoresReply = scoresOf({{1, 300, 3}, {2, 200, 1}, {3, 500, 2}, {4, 0, 0}});
     int clickSeenByDone = -1;
-    auto flag = record().initUserData(serverRecord(5), false, false, false, false, [&] {
+    auto flag = record().initUserData(serverRecord(5), false, false, false, false, [&](app::LevelSyncOutcome) {
         clickSeenByDone = record().getClickLevel();
         record().setClickLevel(record().getCurrentLevel());  // the account switch's own choice
     });
@@ -189,7 +189,8 @@ TEST_F(UserDataQueueTest, ServerAheadMovesTheLevelAndAdoptsTheScores) {
 TEST_F(UserDataQueueTest, EqualLevelsSettleAtOnce) {
     playLevels(4);
     bool done = false;
-    auto flag = record().initUserData(serverRecord(4), true, false, false, false, [&] { done = true; });
+    auto flag = record().initUserData(serverRecord(4), true, false, false, false,
+                                      [&](app::LevelSyncOutcome) { done = true; });
     EXPECT_FALSE(flag.value());
     EXPECT_TRUE(done);
     EXPECT_EQ(scoreRequests, 0);

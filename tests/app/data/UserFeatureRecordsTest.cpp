@@ -31,6 +31,44 @@ TEST_F(UserFeatureRecordsTest, SignsTakeNumberAndTextIdsAsOneAndIgnoreNil) {
     EXPECT_EQ(host.table.get("GuideRecordSigns").size(), 1u);
 }
 
+TEST_F(UserFeatureRecordsTest, ScratchValuesStayInMemoryWhileSignsAndTasksSave) {
+    features.setExitScreen("failed_retry");
+    features.setEnterShop("level");
+    features.setOriginScreen("garden");
+    features.setRank(4);
+    features.setEnRank(2);
+    features.setObjCleared(0.25);
+    features.setIsLoginGameCenter(1);
+    features.setReceiptId("r-9");
+    features.setIsRate(true);
+    features.setIsLoggedGP(0);
+    features.setAdWatched(1);
+    features.setAdOfferd(1);
+    features.setIsTransforItem(true);
+    features.setHasRefreashItem(true);
+    features.setFBLoginComplete(1);
+    EXPECT_EQ(host.saves, 0);
+    EXPECT_EQ(features.getExitScreen(), "failed_retry");
+    EXPECT_EQ(features.getOriginScreen(), "garden");
+    EXPECT_EQ(features.getRank(), 4);
+    EXPECT_EQ(features.getObjCleared(), 25);
+    EXPECT_TRUE(features.getIsRate());
+    EXPECT_TRUE(features.getHasRefreashItem());
+    EXPECT_EQ(features.getFBLoginComplete(), 1);
+
+    EXPECT_EQ(features.getUlvaneFirstLoginSign(), 0);
+    features.setUlvaneFirstLoginSign(true);
+    features.setFBFirstLoginSign(true);
+    features.setTask(Value(3), 2);
+    features.setTask(Value(), 1);  // no id: nothing
+    EXPECT_EQ(host.saves, 3);
+    EXPECT_EQ(features.getUlvaneFirstLoginSign(), 1);
+    EXPECT_EQ(features.getFBFirstLoginSign(), 1);
+    EXPECT_EQ(features.getTask(Value("3")).asNumber(), 2);
+    features.updateTask(Value(3));
+    EXPECT_EQ(features.getTask(Value(3)).asNumber(), 1);
+}
+
 TEST_F(UserFeatureRecordsTest, TheStageAloneLeavesTheLivesToTheRecord) {
     features.setUserVipLevel(3);
     EXPECT_EQ(features.getUserVipLevel(), 3);

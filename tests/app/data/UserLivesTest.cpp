@@ -57,6 +57,28 @@ TEST_F(UserLivesTest, WithoutAnAccountTheLocalClockDecidesEvenOnline) {
     EXPECT_FALSE(lives->isGameInUnlimitTime());
 }
 
+TEST_F(UserLivesTest, EndingUnlimitedLivesAfterASavedGrantFreesTheLives) {
+    record().init();
+    record().startUnlimitTimeTick(600.0);
+    record().save();  // the grant's status reaches the file
+    now += 5000;
+    app::UserData& again = restart();
+    again.startUnlimitTimeTick(300.0);  // a tick is running when the login ends the grant
+    again.disableUnlimitTime();         // as every server login does
+    EXPECT_FALSE(tickScheduled(again.lives()));
+    EXPECT_FALSE(again.isGameInUnlimitTime());
+    again.setLife(1);
+    EXPECT_EQ(again.getLife(), 1);
+    setOnline(false);
+    EXPECT_FALSE(again.isGameInUnlimitTime());
+
+    // A grant that comes later still starts the clock.
+    setOnline(true);
+    again.startUnlimitTimeTick(300.0);
+    EXPECT_TRUE(again.isGameInUnlimitTime());
+    EXPECT_EQ(restart().getLife(), 1);
+}
+
 TEST_F(UserLivesTest, TheTickEndsWithTheGroup) {
     auto lives = makeLives();
     lives->startUnlimitTimeTick(600.0);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
 #include "tests/app/UserDataTestFixture.h"
 
 namespace {
@@ -69,6 +71,29 @@ TEST_F(UserRecordGroupsTest, DevelopmentResetClearsEveryGroupAndSaves) {
     EXPECT_EQ(data.getSyncCommands().length(), 0u);
     EXPECT_FALSE(data.getRegSign());
     EXPECT_EQ(data.getGoldCoin(), 50);  // the wallet stays
+}
+
+TEST_F(UserRecordGroupsTest, DevelopmentResetAlsoClearsTheSignInDaysAndTheUnlimitedTick) {
+    auto& data = record();
+    data.init();
+    auto& sign = app::DailySignData::getInstance();
+    sign.init();
+    sign.setIsDailySign();
+    sign.setDailySignTimes(3);
+    setOnline(false);
+    data.startUnlimitTimeTick(600.0);
+
+    data.resetForDevelopment();
+    EXPECT_FALSE(sign.getIsDailySign());
+    EXPECT_EQ(sign.getDailySignTimes(), 0);
+    EXPECT_FALSE(director->getScheduler()->isScheduled("UserData.unlimitTime", &data.lives()));
+    now += 1;
+    advance(1.f, 0.5f);
+    EXPECT_EQ(data.get("unlimitPlay").get("netTimeStatus").asNumber(), 0);  // still the fresh clock
+
+    sign.setTodayOpenGarden();  // the module's next save writes no old day back
+    EXPECT_EQ(data.getDailySignData().get("times").asNumber(), 0);
+    EXPECT_TRUE(data.getDailySignData().get("dailySignedList").empty());
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ TEST_F(UserWalletTest, EachSetterSavesOnlyWhereItsRuleSays) {
         {"hatchlings added", [](UserWallet& w) { w.addHatchlingById(7, 2); }, true},
         {"pre-level booster chosen", [](UserWallet& w) { w.addCurrentPreProp(1283); }, false},
         {"bombs to hand out", [](UserWallet& w) { w.setSendBombNum(2); }, false},
+        {"win-bonus gold", [](UserWallet& w) { w.setWinGoldIcon(50); }, false},
+        {"win-bonus gold shown", [](UserWallet& w) { w.setWinGoldIconForUI(50); }, false},
+        {"offers", [](UserWallet& w) { w.setActivity(Value::table()); }, true},
+        {"purchase table", [](UserWallet& w) { w.setPurchaseData(Value::table()); }, true},
+        {"received-gift sign", [](UserWallet& w) { w.setReceiveSendGoldSign(true); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

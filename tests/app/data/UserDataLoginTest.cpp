@@ -1,0 +1,132 @@
+// The reconciliation with the server's user record at login: what it adopts of
+// the balances and items, and how it reports the settling of the levels.
+#include <optional>
+#include <vector>
+
+#include "engine/Log.h"
+#include "tests/app/UserDataTestFixture.h"
+
+namespace {
+
+using app::LevelSyncOutcome;
+using engine::Value;
+using Reply = app::UserDataServices::Reply;
+
+class UserDataLoginTest : public testing_support::UserDataTest {
+protected:
+    void SetUp() override {
+        UserDataTest::SetUp();
+        record().init();
+    }
+    /// A "user/initialize" reply with the given balances and server level.
+    static Value loginReply(double diamonds, double gold, int level) {
+        Value user = Value::table();
+        user.set("uid", "u-1");
+        user.set("gold_coin", diamonds);
+        user.set("silver_coin", gold);
+        user.set("new_level", level);
+        Value info = Value::table();
+        info.set("userInfo", user);
+        info.set("config", Value::table());
+        return info;
+    }
+    static Value itemEntry(int id, double count) {
+        Value entry = Value::table();
+        entry.set("item", id);
+        entry.set("number", count);
+        return entry;
+    }
+};
+
+TEST_F(UserDataLoginTest, TheServerBalancesStandWhateverTheItemsListCarries) {
+    std::vector<std::string> itemLogs;
+    app::UserDataServices services;
+    services.logUserItemERR = [&itemLogs](const Value& id, double, double) { itemLogs.push_back(id.asString()); };
+    record().setServices(services);
+
+    Value info = loginReply(500, 800, 1);
+    info.set("Items", Value::list({itemEntry(1279, 500), itemEntry(1280, 800), itemEntry(1283, 4)}));
+    record().initUserData(info, true);
+
+    EXPECT_EQ(record().getDiamondCoin(), 500);
+    EXPECT_EQ(record().getGoldCoin(), 800);
+    EXPECT_EQ(record().getItemAmount(1283), 4);
+    EXPECT_EQ(itemLogs, std::vector<std::string>{"1283"});  // the balances were compared as balances
+    EXPECT_EQ(restart().getDiamondCoin(), 500);
+}
+
+TEST_F(UserDataLoginTest, EveryRoadCallsDoneOnceWithItsOutcome) {
+    enum class Scores { Unhooked, Answer, Fail, AnswerThenFail };
+    struct Case {
+        const char* name;
+        std::optional<int> levelsAhead;  // of the server; none: no reply data at all
+        bool withLevel;                  // the user record carries new_level
+        Scores scores;
+        LevelSyncOutcome expected;
+    };
+    const Case cases[] = {
+        {"equal levels", 0, true, Scores::Unhooked, LevelSyncOutcome::Settled},
+        {"server ahead, scores arrive", 3, true, Scores::Answer, LevelSyncOutcome::Settled},
+        {"server ahead, fetch fails", 3, true, Scores::Fail, LevelSyncOutcome::ScoresUnavailable},
+        {"server ahead, no score hook", 3, true, Scores::Unhooked, LevelSyncOutcome::ScoresUnavailable},
+        {"a reply that answers twice", 3, true, Scores::AnswerThenFail, LevelSyncOutcome::Settled},
+        {"no level in the record", 3, false, Scores::Answer, LevelSyncOutcome::Incomplete},
+        {"no reply data", std::nullopt, true, Scores::Answer, LevelSyncOutcome::Incomplete},
+    };
+    engine::LogCapture log;  // the failed fetch and the record without a level are reported
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::UserDataServices services;
+        if (c.scores != Scores::Unhooked) {
+            services.getScores = [scores = c.scores](const Reply& ok, const Reply& fail) {
+                Value failure = Value::table();
+                failure.set("code", 500);
+                if (scores == Scores::Fail) return fail(failure);
+                Value data = Value::table();
+                data.set("scores", Value::array());
+                Value reply = Value::table();
+                reply.set("data", data);
+                ok(reply);
+                if (scores == Scores::AnswerThenFail) fail(failure);
+            };
+        }
+        record().setServices(services);
+
+        Value info;
+        if (c.levelsAhead) {
+            info = loginReply(100, 1000, record().getCurrentLevel() + *c.levelsAhead);
+            if (!c.withLevel) info.find("userInfo")->set("new_level", Value());
+        }
+        std::vector<LevelSyncOutcome> outcomes;
+        record().initUserData(info, true, false, false, true,
+                              [&outcomes](LevelSyncOutcome outcome) { outcomes.push_back(outcome); });
+        EXPECT_EQ(outcomes, std::vector<LevelSyncOutcome>{c.expected});
+    }
+    EXPECT_TRUE(log.contains("getScores failed"));
+}
+
+TEST_F(UserDataLoginTest, ScoresArrivingAfterTheRecordIsGoneOnlyEndTheWait) {
+    Reply answer;
+    app::UserDataServices services;
+    services.getScores = [&answer](Reply ok, Reply) { answer = std::move(ok); };
+    record().setServices(services);
+    std::vector<LevelSyncOutcome> outcomes;
+    record().initUserData(loginReply(100, 1000, 6), true, false, false, true,
+                          [&outcomes](LevelSyncOutcome outcome) { outcomes.push_back(outcome); });
+    ASSERT_TRUE(answer);
+    app::UserData::resetInstance();
+
+    Value entry = Value::table();
+    entry.set("level", 1);
+    entry.set("score", 900);
+    entry.set("star", 3);
+    Value data = Value::table();
+    data.set("scores", Value::list({entry}));
+    Value reply = Value::table();
+    reply.set("data", data);
+    answer(reply);
+    EXPECT_EQ(outcomes, std::vector<LevelSyncOutcome>{LevelSyncOutcome::ScoresUnavailable});
+    EXPECT_EQ(record().getLevelBestScore(1), 0);  // a fresh record took nothing of it
+}
+
+}  // namespace
