@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 
+#include "devserver/CloudCredit.h"
+
 namespace devserver {
 
 using engine::Value;
@@ -222,7 +224,9 @@ const std::map<std::string, Handler>& handlersFor(ServerRole role) {
         {"score/getScores", getScores},
         {"shop/changeItem", changeItem},
         {"shop/prebuy", acceptForUser},
-        {"shop/gold", acceptForUser},
+        {"shop/gold", [](const Value& action, CommandContext& context) {
+             return needUser(context, [&](const std::string& uid) { return creditDiamondPackage(action, context, uid); });
+         }},
         {"Items/AddLife", addLife},
         {"User/UpdateExtraSimpleInfo", updateExtraInfo},
         {"friends/sendLives", acceptForUser},

@@ -52,6 +52,7 @@ void StandInStore::reset() {
     store.m_failureCode = CODE_ERROR;
     store.m_failureMessage = "payment failed";
     store.m_hasConsumeResult = false;
+    store.m_hasListResult = false;
     store.m_checkRequests = 0;
 }
 
@@ -66,6 +67,14 @@ void StandInStore::setNextConsumeResult(int code, const std::string& message) {
     m_consumeCode = code;
     m_consumeMessage = message;
 }
+
+void StandInStore::setNextListResult(int code, const std::string& text) {
+    m_hasListResult = true;
+    m_listCode = code;
+    m_listText = text;
+}
+
+std::string StandInStore::signatureOf(const nlohmann::json& signatureData) { return digestHex(signatureData.dump()); }
 
 void StandInStore::ensureLoaded() {
     auto* files = engine::FileUtils::getInstance();
@@ -120,7 +129,7 @@ nlohmann::json StandInStore::makeRecord(const std::string& productId, const std:
             {"verifyEnvironment", "StandIn"},
             {"receiptId", "R-" + orderId},
             {"signatureData", data},
-            {"signature", digestHex(data.dump())}};
+            {"signature", signatureOf(data)}};
 }
 
 void StandInStore::payProduct(const std::string& productId, const std::string& payload, ResultCallback callback) {
@@ -156,6 +165,11 @@ void StandInStore::payProduct(const std::string& productId, const std::string& p
 
 void StandInStore::getUnconsumePurchase(ResultCallback callback) {
     ensureLoaded();
+    if (m_hasListResult) {
+        m_hasListResult = false;
+        deliver(callback, m_listCode, m_listText);
+        return;
+    }
     if (m_unfinished.empty()) deliver(callback, CODE_NONE, "");
     else deliver(callback, CODE_LIST, m_unfinished.dump());
 }
