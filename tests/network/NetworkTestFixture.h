@@ -1,5 +1,5 @@
 // A fresh player record talking to a fresh stand-in game server on a free
-// loopback port: the record's center and log addresses point at it, the
+// loopback port: the record's center, log and cloud addresses point at it, the
 // player holds a game uuid and customer id (as after the cloud registration),
 // and log lines are captured (shown only when a test fails).
 #pragma once
@@ -24,6 +24,7 @@ class NetworkTest : public UserDataTest {
 protected:
     static constexpr const char* UUID = "player-uuid-1";
     static constexpr const char* COMMAND_KEY = "0123456789abcdef";
+    static constexpr const char* SDK_TOKEN_KEY = "sdk-token-key";
 
     void SetUp() override {
         UserDataTest::SetUp();
@@ -31,12 +32,15 @@ protected:
         resetOnline();
         devserver::GameServerOptions options;
         options.commandKey = COMMAND_KEY;
+        options.sdkTokenKey = SDK_TOKEN_KEY;
         server = std::make_unique<devserver::GameServer>(options);
         ASSERT_TRUE(server->start());
         auto& config = velk::GameConfig::getInstance();
         ASSERT_FALSE(config.setOverride("servers.commandKey", COMMAND_KEY));
         ASSERT_FALSE(config.setOverride("servers.test.center", server->url("/v1")));
         ASSERT_FALSE(config.setOverride("servers.test.log", server->url("/log")));
+        ASSERT_FALSE(config.setOverride("servers.test.cloud", server->url("/cloud")));
+        ASSERT_FALSE(config.setOverride("sdk.tokenKey", SDK_TOKEN_KEY));
         app::network::ServerProxy::setTimeoutSec(5);
         record().init();
         record().setGameUUID(UUID);
