@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/Game.h"
 #include "app/ModuleRegistry.h"
 #include "app/data/UserData.h"
 #include "engine/Director.h"
@@ -40,10 +41,7 @@ std::shared_ptr<engine::Scene> runningScene() {
 
 }  // namespace
 
-AdministrateFrame* AdministrateFrame::getInstance() {
-    static AdministrateFrame instance;
-    return &instance;
-}
+AdministrateFrame* AdministrateFrame::getInstance() { return &Game::current().popups(); }
 
 double AdministrateFrame::getPriority(const std::string& shortName) {
     auto it = priorityTable().find(shortName);

@@ -98,6 +98,7 @@ public:
     [[nodiscard]] int getZOrder() const { return m_zOrder; }
 
 private:
+    friend class Game;  // makes the one instance
     AdministrateFrame() = default;
     std::shared_ptr<PopupView> resolve(const std::string& name, const engine::Node::Ptr& parent) const;
     void removeResolved(const std::shared_ptr<PopupView>& popup, const std::string& name, bool keepLayer);

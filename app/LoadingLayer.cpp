@@ -61,7 +61,7 @@ std::shared_ptr<LoadingLayer> LoadingLayer::getInstance(const engine::Value& par
 
 std::shared_ptr<LoadingLayer> LoadingLayer::current() { return state().instance; }
 
-void LoadingLayer::resetForTests() {
+void LoadingLayer::dropInstance() {
     auto& s = state();
     if (s.instance) {
         s.instance->removeListener();

@@ -33,8 +33,8 @@ public:
     static std::shared_ptr<LoadingLayer> getInstance(const engine::Value& param = {});
     /// The curtain held now, or nullptr; never builds.
     static std::shared_ptr<LoadingLayer> current();
-    /// Drops the curtain and the shared counter and flag (tests).
-    static void resetForTests();
+    /// Drops the curtain and the shared counter and flag (a new game).
+    static void dropInstance();
 
     /// Shows the curtain: fade-in 0.1 s, then `cb` after 1 s more; the bar creeps 1 % every 0.02 s.
     void onBegin(Callback cb);

@@ -5,12 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AdministrateFrame.h"
+#include "app/Game.h"
 #include "app/LoadingLayer.h"
 #include "app/ModuleRegistry.h"
 #include "app/config/config.h"
 #include "app/config/gardenBuildResources.h"
 #include "app/data/UserData.h"
 #include "app/mapscene/SchedulerManager.h"
+#include "app/seams/GardenModel.h"
+#include "app/seams/Tutorials.h"
 #include "app/utils/utils_garden.h"
 #include "engine/ActionInstant.h"
 #include "engine/Director.h"
@@ -31,7 +34,6 @@ namespace {
 struct SwitcherState {
     std::shared_ptr<LoadingScene> instance;
     std::map<std::string, SceneProfile> profileOverride;
-    std::shared_ptr<GuideVoiceLink> guides;
 };
 
 SwitcherState& switcher() {
@@ -69,7 +71,7 @@ std::shared_ptr<LoadingScene> LoadingScene::getInstance() {
     return s.instance;
 }
 
-void LoadingScene::resetForTests() {
+void LoadingScene::dropInstance() {
     auto& s = switcher();
     if (s.instance && s.instance->m_listener)
         if (auto* director = engine::Director::instanceIfAlive())
@@ -80,8 +82,6 @@ void LoadingScene::resetForTests() {
 void LoadingScene::setSceneProfiles(std::map<std::string, SceneProfile> profiles) {
     switcher().profileOverride = std::move(profiles);
 }
-
-void LoadingScene::setGuideVoices(std::shared_ptr<GuideVoiceLink> guides) { switcher().guides = std::move(guides); }
 
 const SceneProfile* LoadingScene::profileOf(const std::string& name) {
     const auto& table = switcher().profileOverride.empty() ? sceneResourceProfiles() : switcher().profileOverride;
@@ -360,8 +360,9 @@ void LoadingScene::loadRGBA8888(const ResourceList& list, Callback done) {
 
 void LoadingScene::load(const ResourceList& listIn, Callback done) {
     ResourceList list = listIn;
-    if (m_currentScene == BATTLE_SCENE && switcher().guides) {
-        const auto& guides = *switcher().guides;
+    const Tutorials* tutorials = Game::current().tutorials();
+    if (m_currentScene == BATTLE_SCENE && tutorials) {
+        const auto& guides = *tutorials;
         const int level = UserData::getInstance().getClickLevel();
         if (guides.checkIsGuideLevel(level) && !guides.checkIsFinish(100000 + level * 10)) {
             auto addVoices = [&](const engine::Value& record) {
@@ -412,7 +413,7 @@ void LoadingScene::unload(const ResourceList& list) {
 }
 
 void LoadingScene::initGardenManage() {
-    auto* model = gardenModel();
+    auto* model = Game::current().gardenModel();
     if (!model) return;
     if (model->getCurResBuildingPart().empty()) {
         model->init();
@@ -423,7 +424,7 @@ void LoadingScene::initGardenManage() {
 ResourceList LoadingScene::getGardenBuildInfo() {
     initGardenManage();
     ResourceList result;
-    auto* model = gardenModel();
+    auto* model = Game::current().gardenModel();
     if (!model) {
         engine::logError("LoadingScene: no garden model for the build resources");
         return result;

@@ -21,6 +21,8 @@ struct AppOptions {
     long frames = -1;            // -1: until quit
     std::string screenshotPath;  // saved from the last frame when set
     std::string writablePath;    // overrides the XDG data folder when set
+    std::string windowTitle;     // the application's name in the window's title bar
+    std::string appFolderName;   // its folder under the XDG data folder; empty: the program's name
     int windowWidth = 1334, windowHeight = 750;
 };
 

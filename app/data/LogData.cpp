@@ -1,5 +1,7 @@
 #include "app/data/LogData.h"
 
+#include "app/Game.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -29,10 +31,6 @@ constexpr std::array<std::string_view, 19> WATCHED_COMMANDS = {
     "dailymission/buy",    "score/newLevelUpdate", "dailymission/levelUpdate",
 };
 
-std::unique_ptr<LogData>& instanceSlot() {
-    static std::unique_ptr<LogData> instance;
-    return instance;
-}
 
 bool isNumericText(const std::string& key) { return Value::textToNumber(key).has_value(); }
 
@@ -75,13 +73,8 @@ Value makeLogWriteEntry(const std::string& category, double code, Value params) 
     return entry;
 }
 
-LogData& LogData::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new LogData());
-    return *slot;
-}
+LogData& LogData::getInstance() { return Game::current().logData(); }
 
-void LogData::resetInstance() { instanceSlot().reset(); }
 
 LogData::LogData() {
     m_data = Value::table();

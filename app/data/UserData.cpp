@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "app/Game.h"
 #include "app/config/config.h"
 #include "app/data/DataClock.h"
 #include "app/utils/SaveText.h"
@@ -29,11 +30,6 @@ constexpr double ENCODE_ADDEND = 3571.0;
 
 constexpr double FIRST_RUN_COUNT = 3;
 
-std::unique_ptr<UserData>& instanceSlot() {
-    static std::unique_ptr<UserData> instance;
-    return instance;
-}
-
 engine::UserDefault& prefs() { return *engine::UserDefault::getInstance(); }
 
 std::string serverHost(int type, const std::string& role) {
@@ -45,17 +41,7 @@ std::string serverHost(int type, const std::string& role) {
 
 bool UserData::isHouseDebug() const { return gameState().IsOpenHouseDebug; }
 
-UserData& UserData::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new UserData());
-    return *slot;
-}
-
-void UserData::resetInstance() {
-    auto& slot = instanceSlot();
-    if (slot) slot->unscheduleUnlimtTime();
-    slot.reset();
-}
+UserData& UserData::getInstance() { return Game::current().userData(); }
 
 UserData::UserData() { setDefaults(); }
 

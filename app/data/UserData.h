@@ -22,37 +22,16 @@
 
 #include "app/data/GameState2.h"
 #include "app/data/SyncCommand.h"
+#include "app/utils/AliveToken.h"
 #include "engine/Value.h"
 
 namespace app {
 
 struct CustomerRewardRow;
 
-/// What the record needs of the online subsystem, which is built elsewhere.
-/// Unset hooks do nothing (no network yet).
-struct UserDataServices {
-    using Reply = std::function<void(const engine::Value& reply)>;
-    /// ServerProxy logUserInfoERR: "log/write" {"economy", 9401, {typeName, localCount, serverCount}}.
-    std::function<void(const std::string& typeName, double local, double server)> logUserInfoERR;
-    /// ServerProxy logUserItemERR: code 9402 with the item id.
-    std::function<void(const engine::Value& itemId, double local, double server)> logUserItemERR;
-    /// ServerProxy logLevelDataERR: code 9501.
-    std::function<void(double local, double server)> logLevelDataERR;
-    /// ServerProxy runNetRequest to the zone server, sent at once; the reply is only printed.
-    std::function<void(const engine::Value& request)> sendZoneRequest;
-    /// ServerProxy getScores ("score/getScores"): ok gets the reply, whose data.scores lists {level, score, star}.
-    std::function<void(Reply ok, Reply fail)> getScores;
-    /// ServerProxy sendCommandLog (the server-command log of LogData).
-    std::function<void()> sendCommandLog;
-    /// The tower model's season set-up (setPiggyTowerCfg).
-    std::function<void(const engine::Value& cfg)> applyPiggyTowerCfg;
-};
-
 class UserData {
 public:
     static UserData& getInstance();
-    /// Drops the record (tests); the next getInstance() starts at the defaults.
-    static void resetInstance();
 
     UserData(const UserData&) = delete;
     UserData& operator=(const UserData&) = delete;
@@ -67,8 +46,6 @@ public:
     bool save();
     /// The development reset of the title scene.
     void resetForDevelopment();
-    void setServices(UserDataServices services) { m_services = std::move(services); }
-    [[nodiscard]] UserDataServices& services() { return m_services; }
     /// The raw member table (untyped boundaries: the queue runner, developer screens, tests).
     [[nodiscard]] const engine::Value& members() const { return m_data; }
     [[nodiscard]] engine::Value& members() { return m_data; }
@@ -413,6 +390,7 @@ public:
     static constexpr int DEFAULT_SERVER_ID = 1;
 
 private:
+    friend class Game;  // makes the one instance
     UserData();
     void setDefaults();
     [[nodiscard]] static engine::Value defaultUnlimitPlay();
@@ -436,7 +414,7 @@ private:
 
     engine::Value m_data;
     GameState2 m_store;
-    UserDataServices m_services;
+    AliveToken m_alive;  // replies and timers check it
     bool m_stopBack = false;
     bool m_plimmLoginState = false;
     bool m_noGameAccountMode = false;

@@ -212,7 +212,7 @@ void UserData::setUnlimit(const char* member, double value) { m_data.find("unlim
 void UserData::unscheduleUnlimtTime() {
     if (!m_unlimitTickRunning) return;
     m_unlimitTickRunning = false;
-    if (auto* director = engine::Director::getInstance())
+    if (auto* director = engine::Director::instanceIfAlive())
         director->getScheduler()->unschedule(UNLIMIT_TICK_KEY, this);
 }
 
@@ -243,8 +243,9 @@ void UserData::startUnlimitTimeTick(std::optional<double> remaining) {
     }
     m_unlimitTicks = 0;
     m_unlimitTickRunning = true;
-    engine::Director::getInstance()->getScheduler()->schedule([this](float) { onUnlimitTick(); }, this,
-                                                              UNLIMIT_TICK_SEC, false, UNLIMIT_TICK_KEY);
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [this](float) { onUnlimitTick(); }, this, UNLIMIT_TICK_SEC, engine::Scheduler::REPEAT_FOREVER, 0.f, false,
+        UNLIMIT_TICK_KEY, m_alive.handle());
 }
 
 void UserData::onUnlimitTick() {

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Game.h"
 #include "app/config/consts.h"
 #include "app/data/DailySignData.h"
 #include "app/data/DataClock.h"
 #include "app/data/UserData.h"
+#include "app/seams/GameServer.h"
+#include "app/seams/PigTower.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "velk/VelkDevice.h"
@@ -120,14 +123,15 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
 
     if (getUserId().empty() || forceId) setUserId(user.get("uid"));
 
-    if (!quiet && m_services.logUserInfoERR) {
+    GameServer* online = Game::current().gameServer();
+    if (!quiet && online) {
         const std::pair<const char*, std::pair<double, const char*>> checks[] = {
             {"diamond", {getDiamondCoin(), "gold_coin"}},
             {"gold", {getGoldCoin(), "silver_coin"}},
             {"life", {static_cast<double>(getLife()), "lives"}}};
         for (const auto& [typeName, pair] : checks) {
             auto server = user.get(pair.second).toNumber();
-            if (server && *server != pair.first) m_services.logUserInfoERR(typeName, pair.first, *server);
+            if (server && *server != pair.first) online->logUserInfoERR(typeName, pair.first, *server);
         }
     }
 
@@ -157,9 +161,9 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
         const Value& id = entry.get("item");
         auto count = entry.get("number").toNumber();
         if (id.isNil() || !count) continue;
-        if (!quiet && id.asNumber() != ADDBOMB_ID && m_services.logUserItemERR) {
+        if (!quiet && id.asNumber() != ADDBOMB_ID && online) {
             double local = getItemAmount(id);
-            if (local != *count) m_services.logUserItemERR(id, local, *count);
+            if (local != *count) online->logUserItemERR(id, local, *count);
         }
         if (*count >= 0) updateItemAmount(id, *count);
     }
@@ -170,13 +174,13 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
         engine::logWarning("ERR: user record without new_level");
         if (done) done();
         checkDailySignData(info);
-        if (info.get("sendLogBool").isTruthy() && m_services.sendCommandLog) m_services.sendCommandLog();
+        if (info.get("sendLogBool").isTruthy() && online) online->sendCommandLog();
         return false;
     }
     const int serverLevel = static_cast<int>(*serverLevelNumber);
     const bool differs = serverLevel != localLevel;
     const bool flag = differs && report;
-    if (!quiet && differs && m_services.logLevelDataERR) m_services.logLevelDataERR(localLevel - 1, serverLevel - 1);
+    if (!quiet && differs && online) online->logLevelDataERR(localLevel - 1, serverLevel - 1);
 
     if (serverLevel < localLevel) {
         if (report) {
@@ -194,7 +198,7 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
             request.set("configVersion", getConfigVersion());
             request.set("appVersion", getAppVersion());
             request.set("platform", velk::VelkDevice::getPlatform() == "ios" ? 0 : 1);
-            if (m_services.sendZoneRequest) m_services.sendZoneRequest(request);
+            if (online) online->sendZoneRequest(request);
         }
         if (reset) {
             for (int level = serverLevel; level < localLevel; ++level) resetLevelData(level);
@@ -206,9 +210,10 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
     }
 
     if (reset || localLevel < serverLevel) {
-        if (m_services.getScores) {
-            m_services.getScores(
-                [this, done](const Value& reply) {
+        if (online) {
+            online->getScores(
+                [this, alive = m_alive.handle(), done](const Value& reply) {
+                    if (alive.expired()) return;
                     const Value& scores = reply.get("data").get("scores");
                     if (!scores.isTable() || scores.empty()) {
                         if (done) done();
@@ -236,7 +241,7 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
     }
 
     checkDailySignData(info);
-    if (info.get("sendLogBool").isTruthy() && m_services.sendCommandLog) m_services.sendCommandLog();
+    if (info.get("sendLogBool").isTruthy() && online) online->sendCommandLog();
     return flag;
 }
 
@@ -246,7 +251,7 @@ void UserData::checkDailySignData(const Value& info) {
 }
 
 void UserData::setPiggyTowerCfg(const Value& cfg) {
-    if (m_services.applyPiggyTowerCfg) m_services.applyPiggyTowerCfg(cfg);
+    if (auto* tower = Game::current().pigTower()) tower->setPiggyTowerCfg(cfg);
 }
 
 void UserData::addNotifications(const Value& list) {

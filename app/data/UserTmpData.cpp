@@ -1,5 +1,7 @@
 #include "app/data/UserTmpData.h"
 
+#include "app/Game.h"
+
 #include <cmath>
 
 #include "app/config/consts.h"
@@ -7,20 +9,8 @@
 
 namespace app {
 
-namespace {
-std::unique_ptr<UserTmpData>& instanceSlot() {
-    static std::unique_ptr<UserTmpData> instance;
-    return instance;
-}
-}  // namespace
+UserTmpData& UserTmpData::getInstance() { return Game::current().userTmpData(); }
 
-UserTmpData& UserTmpData::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new UserTmpData());
-    return *slot;
-}
-
-void UserTmpData::resetInstance() { instanceSlot().reset(); }
 
 UserTmpData::UserTmpData()
     : m_levelItemWeight{{USER_PROP_ADDSTEP, 1},

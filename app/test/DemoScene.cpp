@@ -54,6 +54,12 @@ std::shared_ptr<engine::Texture2D> makeRoundedTexture(int side, const engine::Co
 
 }  // namespace
 
+void registerTestModules(ModuleRegistry& registry) {
+    registry.registerPopup("DemoWelcomePopup", [](const engine::Value&) {
+        return NewBox::create({.name = "Welcome!", .bg = "demo_panel.png", .titlePos = {330, 140}});
+    });
+}
+
 void showDemoScene() {
     using namespace engine;
     Language::loadStringTable(Language::STRINGS_EN);
@@ -209,9 +215,6 @@ void showDemoScene() {
 
     // A popup through the popup manager: it opens with its animation over the dimmed
     // screen two seconds in, and its close button closes it.
-    ModuleRegistry::getInstance().registerPopup("DemoWelcomePopup", [](const Value&) {
-        return NewBox::create({.name = "Welcome!", .bg = "demo_panel.png", .titlePos = {330, 140}});
-    });
     scene->runAction(Sequence::create({DelayTime::create(2.f), CallFunc::create([] {
         auto running = Director::getInstance()->getRunningScene();
         AdministrateFrame::getInstance()->newBox("DemoWelcomePopup", running, Value::table());

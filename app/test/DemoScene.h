@@ -4,6 +4,10 @@
 
 namespace app {
 
+class ModuleRegistry;
+
+/// The folder's popups: "DemoWelcomePopup".
+void registerTestModules(ModuleRegistry& registry);
 /// Loads the English string table and runs the demo scene on the director.
 void showDemoScene();
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/Game.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "app/utils/SceneHooks.h"
@@ -24,7 +25,7 @@ namespace app::utils {
 
 namespace {
 
-std::string g_language = "zh";
+std::string& currentCode() { return Game::current().language().code; }
 
 bool hasOwnFont(const std::string& code) { return code == "en" || code == "zh"; }
 
@@ -50,7 +51,7 @@ std::shared_ptr<VelkLabelTTF> createLabel(const LabelParams& params) {
     if (font.empty()) font = params.isAllLan ? CHINESE_FONT : getLanFont();
 
     auto label = VelkLabelTTF::create(text, font, size);
-    if (g_language == "zh" && engine::utf8::length(text) > 15) label->setLineHeight(35);
+    if (currentCode() == "zh" && engine::utf8::length(text) > 15) label->setLineHeight(35);
     const engine::Vec2 offset = row ? row->pos : engine::Vec2();
     label->setOffsetPos(offset.x, offset.y, requestedSize);
     label->setPosition(params.x, params.y);
@@ -94,31 +95,33 @@ std::shared_ptr<engine::RichText> createLabelRich(const RichLabelParams& params)
 }
 
 void LanguageInit() {
-    g_language = velk::AppGameConfig::GetIsOpenLocalLanguage() ? velk::VelkDevice::getCurrentLanguage() : "en";
+    currentCode() = velk::AppGameConfig::GetIsOpenLocalLanguage() ? velk::VelkDevice::getCurrentLanguage() : "en";
     getLanFont();
     loadLanguage();
 }
 
 void loadLanguage() {
-    if (g_language == "zh") {
+    const std::string code = currentCode();
+    if (code == "zh") {
         Language::loadStringTable(isSimplifiedChineseDevice() ? Language::STRINGS_ZH : Language::STRINGS_ZH_T);
         Language::loadPosOffsetTable(Language::OFFSETS_ZH);
-    } else if (g_language == "en") {
+    } else if (code == "en") {
         Language::loadStringTable(Language::STRINGS_EN);
         Language::loadPosOffsetTable(Language::OFFSETS_EN);
     } else {
-        engine::logError("loadLanguage: no string table for language '", g_language, "'");
+        engine::logError("loadLanguage: no string table for language '", code, "'");
     }
 }
 
-std::string getLanguage() { return g_language; }
+std::string getLanguage() { return currentCode(); }
 
-void setLanguage(const std::string& code) { g_language = code; }
+void setLanguage(const std::string& code) { currentCode() = code; }
 
 std::string getLanFont(bool isAllLan) {
-    if (!hasOwnFont(g_language)) g_language = "zh";
+    std::string& code = currentCode();
+    if (!hasOwnFont(code)) code = "zh";
     if (isAllLan) return CHINESE_FONT;
-    return g_language == "en" ? LATIN_FONT : CHINESE_FONT;
+    return code == "en" ? LATIN_FONT : CHINESE_FONT;
 }
 
 void registerKeyBack(const std::shared_ptr<engine::Scene>& scene) {

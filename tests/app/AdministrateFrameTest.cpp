@@ -9,7 +9,7 @@
 #include "engine/ErrorBoundary.h"
 #include "engine/Log.h"
 #include "tests/app/ScenesTestSupport.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/AppTest.h"
 
 using app::AdministrateFrame;
 using scenes_test::TestPopup;
@@ -29,19 +29,12 @@ public:
     RecordingHud hud;
 };
 
-class AdministrateFrameTest : public testing_support::EngineTest {
+class AdministrateFrameTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AppTest::SetUp();
         scenes_test::registerTestPopups();
         frame = AdministrateFrame::getInstance();
-        frame->clear();
-        app::UserData::resetInstance();
-    }
-    void TearDown() override {
-        frame->clear();
-        app::UserData::resetInstance();
-        EngineTest::TearDown();
     }
     std::shared_ptr<TestPopup> open(const std::string& name, const engine::Value& params = {}) {
         return std::static_pointer_cast<TestPopup>(frame->newBox(name, scene, params));

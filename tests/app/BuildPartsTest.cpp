@@ -7,39 +7,21 @@
 #include "app/utils/utils.h"
 #include "app/utils/utils_garden.h"
 #include "engine/FileUtils.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/AppTest.h"
+#include "tests/support/app/FakeSeams.h"
 
 namespace {
 
-class FakeGarden : public app::GardenModelLink {
-public:
-    std::vector<int> getCurResBuildingPart() const override { return parts; }
-    void init() override {}
-    void loadLocalSave() override {}
-    int getCurChapterId() const override { return 1; }
-    int getOpenChapterId() const override { return 1; }
-    std::vector<int> parts{1};
-};
-
-class BuildPartsTest : public testing_support::EngineTest {
+class BuildPartsTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AppTest::SetUp();
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/scenes", true);
-        app::utils::resetQuestJsonForTests();
-        app::LoadingScene::resetForTests();
-        app::UserData::resetInstance();
-        garden = std::make_shared<FakeGarden>();
+        garden = std::make_shared<testing_support::FakeGardenModel>();
+        garden->parts = {1};
     }
-    void TearDown() override {
-        app::setGardenModel(nullptr);
-        app::utils::resetQuestJsonForTests();
-        app::utils::setClockForTests(nullptr);
-        app::UserData::resetInstance();
-        app::LoadingScene::resetForTests();
-        EngineTest::TearDown();
-    }
-    std::shared_ptr<FakeGarden> garden;
+    void plugGarden() { game().plugSeams({.gardenModel = garden}); }
+    std::shared_ptr<testing_support::FakeGardenModel> garden;
 };
 
 TEST_F(BuildPartsTest, QuestsMapToTheirPartsAndTheLastOfAPartIsMarked) {
@@ -55,7 +37,7 @@ TEST_F(BuildPartsTest, QuestsMapToTheirPartsAndTheLastOfAPartIsMarked) {
 
 TEST_F(BuildPartsTest, ElementsRemovedByPartsBehindAreNotLoaded) {
     EXPECT_FALSE(app::utils::checkBuildLoad(501));  // no garden model
-    app::setGardenModel(garden);
+    plugGarden();
     garden->parts = {1, 2};
     EXPECT_TRUE(app::utils::checkBuildLoad(501));
     garden->parts = {2, 3};
@@ -65,7 +47,7 @@ TEST_F(BuildPartsTest, ElementsRemovedByPartsBehindAreNotLoaded) {
 }
 
 TEST_F(BuildPartsTest, ResourceSyncLoadsNewAfterArtAndDropsOldBeforeArtOnlyWhenTheLowPartRises) {
-    app::setGardenModel(garden);
+    plugGarden();
     garden->parts = {1};
     garden->minCurPart = 1;
     garden->maxCurPart = 1;
@@ -81,7 +63,7 @@ TEST_F(BuildPartsTest, ResourceSyncLoadsNewAfterArtAndDropsOldBeforeArtOnlyWhenT
 }
 
 TEST_F(BuildPartsTest, GardenBuildInfoListsCommonBeforeAndAfterArtForTheCurrentParts) {
-    app::setGardenModel(garden);
+    plugGarden();
     garden->parts = {2, 3};
     auto info = app::LoadingScene::getInstance()->getGardenBuildInfo();
     std::vector<std::string> files;

@@ -5,25 +5,16 @@
 #include "app/config/consts.h"
 #include "app/config/taskUtils.h"
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/AppTest.h"
+#include "tests/support/app/FakeSeams.h"
 #include "velk/GameConfig.h"
 
 using namespace app;
 
 namespace {
 
-class ConfigTest : public testing_support::EngineTest {
+class ConfigTest : public testing_support::AppTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        velk::GameConfig::reset();
-        resetGameState();
-    }
-    void TearDown() override {
-        velk::GameConfig::reset();
-        resetGameState();
-        EngineTest::TearDown();
-    }
     static void configure(const std::string& key, const std::string& value) {
         ASSERT_EQ(velk::GameConfig::getInstance().setOverride(key, value), std::nullopt);
         resetGameState();
@@ -43,7 +34,7 @@ TEST_F(ConfigTest, RunTimeStateStartsAtItsInitialValuesAndResets) {
 
     state.MAX_LIFE = 8;
     state.AutoChangeArea = false;
-    EXPECT_EQ(gameState().MAX_LIFE, 8);  // one process-wide instance
+    EXPECT_EQ(gameState().MAX_LIFE, 8);  // one instance in the game
     resetGameState();
     EXPECT_EQ(gameState().MAX_LIFE, 3);
     EXPECT_TRUE(gameState().AutoChangeArea);
@@ -164,22 +155,29 @@ TEST_F(ConfigTest, AStoryActorMakesItsSoundOnlyTheFirstTime) {
 
 namespace {
 
-class TaskBookTest : public testing_support::EngineTest {
+using engine::Value;
+
+class TaskBookTest : public testing_support::AppTest {
 protected:
     struct Sent {
         std::string command;
-        nlohmann::json args;
-        TaskHost::Reply ok;
+        Value args;
+        app::ServerReply ok;
     };
 
-    TaskHost host() {
-        TaskHost h;
+    void SetUp() override {
+        AppTest::SetUp();
+        auto server = std::make_shared<testing_support::FakeGameServer>();
+        server->onSendTaskCommand = [this](const std::string& command, const Value& args, app::ServerReply ok,
+                                           app::ServerReply) { sent.push_back({command, args, std::move(ok)}); };
+        game().plugSeams({.gameServer = server});
+    }
+    TaskPlayer host() {
+        TaskPlayer h;
         h.topLevel = [this] { return topLevel; };
         h.getMasterCompleted = [this] { return completed; };
         h.setMasterCompleted = [this](const std::vector<std::string>& ids) { completed = ids; };
         h.firstLoginSign = [] { return 1; };
-        h.request = [this](const std::string& command, const nlohmann::json& args, TaskHost::Reply ok,
-                           std::function<void()>) { sent.push_back({command, args, std::move(ok)}); };
         return h;
     }
     static std::vector<std::string> ids(const std::vector<TaskDef>& tasks) {
@@ -232,9 +230,9 @@ TEST_F(TaskBookTest, DailyTasksStartAfterTheirChainAndComeFromTheServer) {
     EXPECT_TRUE(book.isDailyStarted());
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].command, "task/questList");
-    EXPECT_EQ(sent[0].args.at("n"), 4);  // 5 less the one master task listed
+    EXPECT_EQ(sent[0].args.get("n").asNumber(), 4);  // 5 less the one master task listed
 
-    sent[0].ok(nlohmann::json::parse(R"({"taskList": {"dailyList": {"1": ["30002", "30001"], "2": [30004, 30003]},
+    sent[0].ok(Value::parseJsonOrThrow(R"({"taskList": {"dailyList": {"1": ["30002", "30001"], "2": [30004, 30003]},
                                                       "dailyFinished": {"2": ["30004"]}},
                                          "dailyEliminatedList": {"10012": 40, "10050": 1}})"));
     const auto daily = book.getDailyTask();
@@ -268,7 +266,7 @@ TEST_F(TaskBookTest, ServerListsAreAskedOnlyWhenThereIsSomethingToAsk) {
     book.getMasterTaskList([&] { done = true; }, nullptr);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].command, "task/masterList");
-    sent[0].ok(nlohmann::json::parse(R"({"masterList": [10000, "10001"]})"));
+    sent[0].ok(Value::parseJsonOrThrow(R"({"masterList": [10000, "10001"]})"));
     EXPECT_TRUE(done);
     EXPECT_EQ(completed, (std::vector<std::string>{"10000", "10001"}));
     EXPECT_EQ(TaskBook::getSpriteNameById("1279"), "#reward_06.png");

@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "app/data/DailyMissionData.h"
+#include "tests/support/app/AppTest.h"
 
 namespace {
 
 using app::DailyMissionData;
 using engine::Value;
 
-class DailyMissionTest : public ::testing::Test {
+class DailyMissionTest : public testing_support::AppTest {
 protected:
-    void SetUp() override { DailyMissionData::resetInstance(); }
-    void TearDown() override { DailyMissionData::resetInstance(); }
     DailyMissionData& mission() { return DailyMissionData::getInstance(); }
 
     /// A task list reply and a mission state: daily tasks 1 (10 pigs), 2 (20), 3 (5, claimed);
@@ -43,7 +42,7 @@ TEST_F(DailyMissionTest, APigCountEqualToAThresholdIsNotClaimableAndOneMoreIs) {
     };
     const Case cases[] = {{10, 50, 0, 0}, {11, 50, 1, 0}, {21, 51, 2, 1}, {200, 200, 2, 1}, {0, 0, 0, 0}};
     for (const auto& c : cases) {
-        DailyMissionData::resetInstance();
+        restartGame();
         load(c.dayPigs, c.weekPigs);
         mission().setTotalData();
         SCOPED_TRACE(testing::Message() << c.dayPigs << " / " << c.weekPigs);

@@ -30,11 +30,8 @@ protected:
         now = BEFORE_MIDNIGHT;
         app::utils::setClockForTests([this] { return now; });
         record().init();
-        DailySignData::resetInstance();
     }
     void TearDown() override {
-        DailySignData::resetInstance();
-        app::utils::setClockForTests(nullptr);
         if (oldTz) setenv("TZ", oldTz->c_str(), 1);
         else unsetenv("TZ");
         tzset();
@@ -44,7 +41,6 @@ protected:
     /// A new process whose login reply carries no sign-in information.
     DailySignData& restartModules() {
         restart();
-        DailySignData::resetInstance();
         return DailySignData::getInstance();
     }
     static Value signInfo(int days, Value isSigned) {

@@ -14,6 +14,7 @@
 #include "app/language/Language.h"
 #include "app/utils/utils.h"
 #include "tests/app/UserDataTestFixture.h"
+#include "tests/support/app/FakeSeams.h"
 
 namespace {
 
@@ -24,41 +25,31 @@ class FriendsTest : public testing_support::UserDataTest {
 protected:
     void SetUp() override {
         UserDataTest::SetUp();
-        app::utils::setClockForTests([this] { return now; });
         setOnline(true);
         record().init();
-        app::LogData::resetInstance();
         app::LogData::getInstance().init();
-        app::MessageData::resetInstance();
 
-        app::FriendsRequests requests;
-        requests.getServerFriends = [this](auto ok, auto fail) {
+        auto server = std::make_shared<testing_support::FakeGameServer>();
+        auto cloud = std::make_shared<testing_support::FakeCloudBackend>();
+        server->onGetServerFriends = [this](auto ok, auto fail) {
             ++friendRequests;
             if (serverFriends) ok(*serverFriends);
             else fail(app::offlineFailure());
         };
-        requests.pullAllGardenData = [this](const std::string& id, auto ok, auto) {
+        server->onPullAllGardenData = [this](const std::string& id, auto ok, auto) {
             gardenRequests.push_back(id);
             ok(Value::parseJsonOrThrow(R"({"data":{"quests":[101,102]}})"));
         };
-        requests.getLeaderboardByIds = [this](const std::string& board, const Value&, auto ok, auto fail) {
+        cloud->onGetLeaderboardByIds = [this](const std::string& board, const Value&, auto ok, auto fail) {
             boards.push_back(board);
             if (rankInfo) ok(*rankInfo);
             else fail(app::offlineFailure());
         };
-        requests.receiveLife = [this](const Value& id, bool flag, auto ok, auto) {
+        server->onReceiveLife = [this](const Value& id, bool flag, auto ok, auto) {
             receivedLives.push_back(id.asString() + (flag ? ":add" : ":keep"));
             ok(Value::parseJsonOrThrow(R"({"data":{"code":"1"}})"));
         };
-        app::setFriendsRequests(std::move(requests));
-    }
-    void TearDown() override {
-        app::setFriendsRequests({});
-        app::MessageData::resetInstance();
-        app::LogData::resetInstance();
-        engine::HttpClient::setReachabilityOverride(std::nullopt);
-        app::utils::setClockForTests(nullptr);
-        UserDataTest::TearDown();
+        game().plugSeams({.gameServer = server, .cloudBackend = cloud});
     }
 
     static Value serverReply(const std::vector<std::string>& uuids) {

@@ -4,7 +4,7 @@
 #include "engine/Crypto.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/AppTest.h"
 
 using app::GameState2;
 using engine::Value;
@@ -14,7 +14,7 @@ namespace {
 constexpr const char* KEY = "0123456789abcdef0123456789abcdef";
 
 // Stores the owner table as its JSON text under "data", and records every event.
-class GameStateTest : public testing_support::EngineTest {
+class GameStateTest : public testing_support::AppTest {
 protected:
     std::optional<Value> listen(const GameState2::Event& event) {
         events.push_back(event.name);

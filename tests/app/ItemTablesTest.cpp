@@ -9,29 +9,18 @@
 #include "app/config/prop.h"
 #include "app/config/silverCoin.h"
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/AppTest.h"
 #include "velk/VelkDevice.h"
 
 using namespace app;
 
 namespace {
 
-class ItemTablesTest : public testing_support::EngineTest {
+class ItemTablesTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Prop::reset();
-        SilverCoin::reset();
-        PropResUtils::reset();
-        setConfigTextLookup(nullptr);
+        AppTest::SetUp();
         shop = ShopFile::read();
-    }
-    void TearDown() override {
-        Prop::reset();
-        SilverCoin::reset();
-        PropResUtils::reset();
-        setConfigTextLookup(nullptr);
-        EngineTest::TearDown();
     }
     int price(int shopId) const { return shop.at(shopId).price; }
 

@@ -3,7 +3,7 @@
 #include "app/utils/utils.h"
 #include "engine/FileUtils.h"
 #include "engine/RichText.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/AppTest.h"
 #include "velk/GameConfig.h"
 #include "velk/VelkDevice.h"
 
@@ -13,24 +13,14 @@ namespace utils = app::utils;
 
 namespace {
 
-class LabelTest : public testing_support::EngineTest {
+class LabelTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AppTest::SetUp();
         engine::FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR);
-        velk::GameConfig::reset();
-        velk::VelkDevice::reset();
-        Language::reset();
         utils::setLanguage("en");
         ASSERT_TRUE(Language::loadStringTable("utils.strings_fixture"));
         ASSERT_TRUE(Language::loadPosOffsetTable("utils.offsets_fixture"));
-    }
-    void TearDown() override {
-        Language::reset();
-        utils::setLanguage("zh");
-        velk::VelkDevice::reset();
-        velk::GameConfig::reset();
-        EngineTest::TearDown();
     }
     static std::shared_ptr<VelkLabelTTF> labelOf(const std::string& key, float size, float x, float y) {
         utils::LabelParams params;

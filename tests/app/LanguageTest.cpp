@@ -2,7 +2,7 @@
 #include "app/utils/utils.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/AppTest.h"
 #include "velk/GameConfig.h"
 #include "velk/VelkDevice.h"
 
@@ -11,22 +11,12 @@ namespace utils = app::utils;
 
 namespace {
 
-class LanguageTest : public testing_support::EngineTest {
+class LanguageTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AppTest::SetUp();
         engine::FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR);
-        velk::GameConfig::reset();
-        velk::VelkDevice::reset();
-        Language::reset();
         override("language.nativeStringTable", "utils/native_strings.json");
-    }
-    void TearDown() override {
-        Language::reset();
-        utils::setLanguage("zh");
-        velk::VelkDevice::reset();
-        velk::GameConfig::reset();
-        EngineTest::TearDown();
     }
     static void override(const std::string& key, const std::string& value) {
         ASSERT_FALSE(velk::GameConfig::getInstance().setOverride(key, value).has_value()) << key;

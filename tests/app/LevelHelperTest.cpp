@@ -8,16 +8,15 @@
 #include "app/data/AnalyticsLog.h"
 #include "app/data/LevelRecord.h"
 #include "app/data/UserTmpData.h"
+#include "tests/support/app/AppTest.h"
 #include "velk/RandomUtils.h"
 
 namespace {
 
 using app::UserTmpData;
 
-class LevelHelperTest : public ::testing::Test {
+class LevelHelperTest : public testing_support::AppTest {
 protected:
-    void SetUp() override { UserTmpData::resetInstance(); }
-    void TearDown() override { UserTmpData::resetInstance(); }
     UserTmpData& tmp() { return UserTmpData::getInstance(); }
 
     /// How many of the draws 1..total land on each item.

@@ -25,8 +25,8 @@
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "tests/app/ScenesTestSupport.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
+#include "tests/support/app/AppTest.h"
+#include "tests/support/engine/Input.h"
 #include "velk/SoundPlayer.h"
 #include "velk/SpineCache.h"
 
@@ -60,9 +60,6 @@ public:
 };
 
 void registerTestScenes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     auto& registry = app::ModuleRegistry::getInstance();
     for (const char* name : {"test.Old", "test.Next", "test.Empty", "app.battlescene.BattleScene"}) {
         registry.registerScene(name, [name = std::string(name)](const engine::Value& args) {
@@ -94,12 +91,11 @@ std::map<std::string, app::SceneProfile> testProfiles() {
     return p;
 }
 
-class LoadingSceneTest : public testing_support::EngineTest {
+class LoadingSceneTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AppTest::SetUp();
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/scenes", true);
-        resetShell();
         velk::SoundPlayer::resetInstance(velk::SoundPlayer::Output::Silent);
         auto config = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json");
         ASSERT_TRUE(config);
@@ -109,23 +105,7 @@ protected:
         LoadingScene::setSceneProfiles(testProfiles());
         builds() = {};
     }
-    void TearDown() override {
-        resetShell();
-        engine::setErrorHandler(nullptr);
-        EngineTest::TearDown();
-    }
-    static void resetShell() {
-        LoadingScene::resetForTests();
-        LoadingLayer::resetForTests();
-        app::AdministrateFrame::getInstance()->clear();
-        app::SchedulerManager::resetForTests();
-        app::UserData::resetInstance();
-        app::Language::reset();
-        app::utils::setLanguage("zh");
-        app::setGardenModel(nullptr);
-        velk::SpineCache::resetInstance();
-        engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA8888);
-    }
+
     /// Steps until the curtain is gone (with a generous bound on the virtual clock).
     /// Loads on worker threads are waited for with zero-length steps.
     void finishSwitch() {

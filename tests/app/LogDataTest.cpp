@@ -10,7 +10,7 @@
 #include "app/data/SyncCommand.h"
 #include "app/utils/utils.h"
 #include "engine/FileUtils.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/AppTest.h"
 #include "velk/GameConfig.h"
 #include "velk/GameFileUtils.h"
 
@@ -19,31 +19,22 @@ namespace {
 using app::LogData;
 using engine::Value;
 
-class LogDataTest : public testing_support::EngineTest {
+class LogDataTest : public testing_support::AppTest {
 protected:
     static constexpr double START_SEC = 1798632000.0;  // 2026-12-30 12:00:00 UTC
 
     void SetUp() override {
-        EngineTest::SetUp();
-        velk::GameConfig::reset();
-        app::resetGameState();
+        AppTest::SetUp();
         now = START_SEC;
         app::utils::setClockForTests([this] { return now; });
-        app::utils::resetTimeStampForTests();
-        LogData::resetInstance();
         LogData::getInstance().init();
-    }
-    void TearDown() override {
-        LogData::resetInstance();
-        app::utils::setClockForTests(nullptr);
-        app::resetGameState();
-        velk::GameConfig::reset();
-        EngineTest::TearDown();
     }
 
     LogData& logs() { return LogData::getInstance(); }
+    /// A new process: the logs are read again from their file.
     LogData& restart() {
-        LogData::resetInstance();
+        restartGame();
+        app::utils::setClockForTests([this] { return now; });
         LogData::getInstance().init();
         return LogData::getInstance();
     }

@@ -20,8 +20,8 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Layer.h"
 #include "engine/Touch.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
+#include "tests/support/app/AppTest.h"
+#include "tests/support/engine/Input.h"
 
 using app::AdministrateFrame;
 using engine::Value;
@@ -52,9 +52,6 @@ public:
 };
 
 void registerProbeBoxes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     auto& registry = app::ModuleRegistry::getInstance();
     for (const char* name : {"ProbeA", "ProbeB", "ProbeC"})
         registry.registerPopup(name, [](const Value& params) { return ProbeBox::create(params); });
@@ -66,19 +63,12 @@ void registerProbeBoxes() {
 
 Value entry(const std::string& name, Value params) { return Value::list({Value(name), std::move(params)}); }
 
-class PopupTest : public testing_support::EngineTest {
+class PopupTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AppTest::SetUp();
         registerProbeBoxes();
         frame = AdministrateFrame::getInstance();
-        frame->clear();
-        app::UserData::resetInstance();
-        app::buttonTapTime() = 0.0;
-    }
-    void TearDown() override {
-        frame->clear();
-        EngineTest::TearDown();
     }
     std::shared_ptr<ProbeBox> open(const std::string& name, const Value& params = {}) {
         return std::dynamic_pointer_cast<ProbeBox>(frame->newBox(name, scene, params));
@@ -319,10 +309,6 @@ protected:
         files->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/popups", true);
         files->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/../..", false);  // the game's string tables
         app::Language::loadStringTable(app::Language::STRINGS_EN);
-    }
-    void TearDown() override {
-        app::Language::reset();
-        PopupTest::TearDown();
     }
     /// The frame's pixel at a design point (half a pixel a point, y flipped).
     engine::Color4B shoot(const std::string& name, const engine::Vec2& point) {

@@ -4,19 +4,15 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/AppTest.h"
 
 using app::RichTextEx;
 using engine::RichElement;
 
 namespace {
 
-class RichTextExTest : public testing_support::EngineTest {
+class RichTextExTest : public testing_support::AppTest {
 protected:
-    void TearDown() override {
-        engine::SpriteFrameCache::resetInstance();
-        EngineTest::TearDown();
-    }
     static std::vector<std::shared_ptr<engine::RichElementText>> texts(const RichTextEx& rich) {
         std::vector<std::shared_ptr<engine::RichElementText>> out;
         for (const auto& element : rich.getElements())

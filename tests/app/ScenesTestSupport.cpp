@@ -20,9 +20,6 @@ void TestPopup::onClose() {
 }
 
 void registerTestPopups() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     auto& registry = app::ModuleRegistry::getInstance();
     for (const char* name : {"TipBox", "CoinStorePanel", "ChapterPreparePanel", "GalleryPanel", "PigTowerPassGuide",
                              "ExitGameTip", "NetworkWarnning", "PlainBox", "OtherPlainBox", "Notification",

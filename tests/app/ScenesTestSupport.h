@@ -23,7 +23,7 @@ private:
     engine::Node::Ptr m_content;
 };
 
-/// Registers, once per process, the test popups: every short name the priority tests use
+/// Registers in the current game's registry the test popups: every short name the priority tests use
 /// (bare), "app.garden.popupview.InputNamePanel", "ThrowingBox" (its constructor throws) and
 /// "NothingBox" (its factory returns nothing).
 void registerTestPopups();

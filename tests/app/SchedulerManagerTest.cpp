@@ -3,22 +3,17 @@
 #include <vector>
 
 #include "app/mapscene/SchedulerManager.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/AppTest.h"
 
 using app::SchedulerManager;
 
 namespace {
 
-class SchedulerManagerTest : public testing_support::EngineTest {
+class SchedulerManagerTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        SchedulerManager::resetForTests();
+        AppTest::SetUp();
         manager = SchedulerManager::getInstance();
-    }
-    void TearDown() override {
-        SchedulerManager::resetForTests();
-        EngineTest::TearDown();
     }
     SchedulerManager* manager = nullptr;
 };

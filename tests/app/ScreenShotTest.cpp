@@ -12,8 +12,8 @@
 #include "engine/Layer.h"
 #include "engine/RenderTexture.h"
 #include "engine/Sprite.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
+#include "tests/support/app/AppTest.h"
+#include "tests/support/engine/Input.h"
 
 namespace utils = app::utils;
 using engine::Color4B;
@@ -22,7 +22,7 @@ namespace {
 
 const Color4B kRed{255, 0, 0, 255};
 
-class ScreenShotTest : public testing_support::EngineTest {
+class ScreenShotTest : public testing_support::AppTest {
 protected:
     // The pixel of `sprite` as it shows on screen, at (x, y) up from its bottom left.
     static Color4B shown(const std::shared_ptr<engine::Sprite>& sprite, int x, int yUp) {

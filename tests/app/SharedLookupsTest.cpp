@@ -9,7 +9,7 @@
 #include "app/utils/SQlite.h"
 #include "app/utils/utils.h"
 #include "engine/FileUtils.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/AppTest.h"
 #include "velk/GameConfig.h"
 #include "velk/VelkDevice.h"
 
@@ -19,25 +19,13 @@ namespace utils = app::utils;
 
 namespace {
 
-class SharedLookupsTest : public testing_support::EngineTest {
+class SharedLookupsTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AppTest::SetUp();
         engine::FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR);
-        Language::reset();
-        app::PropResUtils::reset();
         ASSERT_FALSE(
             velk::GameConfig::getInstance().setOverride("language.nativeStringTable", "utils/native_strings.json"));
-    }
-    void TearDown() override {
-        app::setConfigTextLookup(nullptr);
-        SQlite::setTimeSource(nullptr);
-        SQlite::closeDB();
-        utils::setClockForTests(nullptr);
-        utils::setLanguage("zh");
-        Language::reset();
-        app::PropResUtils::reset();
-        EngineTest::TearDown();
     }
 };
 

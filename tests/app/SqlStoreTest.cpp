@@ -2,7 +2,7 @@
 
 #include "app/utils/SQlite.h"
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/AppTest.h"
 
 using app::BuildRecord;
 using app::SQlite;
@@ -10,17 +10,17 @@ using app::TaskRecord;
 
 namespace {
 
-class SqlStoreTest : public testing_support::EngineTest {
+class SqlStoreTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AppTest::SetUp();
         SQlite::setTimeSource([] { return int64_t{1700000000}; });
         ASSERT_TRUE(SQlite::initDB());
     }
     void TearDown() override {
         SQlite::closeDB();
         SQlite::setTimeSource(nullptr);
-        EngineTest::TearDown();
+        AppTest::TearDown();
     }
 };
 

@@ -12,8 +12,9 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "tests/app/ScenesTestSupport.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
+#include "tests/support/app/AppTest.h"
+#include "tests/support/app/FakeSeams.h"
+#include "tests/support/engine/Input.h"
 
 using app::TipLoading;
 using app::TradeItem;
@@ -46,18 +47,11 @@ struct FakeServer {
     std::vector<Pending> pending;
 };
 
-class TipLoadingTest : public testing_support::EngineTest {
+class TipLoadingTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AppTest::SetUp();
         scenes_test::registerTestPopups();
-        app::AdministrateFrame::getInstance()->clear();
-        app::UserData::resetInstance();
-    }
-    void TearDown() override {
-        app::AdministrateFrame::getInstance()->clear();
-        app::setGameServerRequests(nullptr);
-        EngineTest::TearDown();
     }
     TradeItem item(const std::string& name, std::vector<std::string>& log) {
         TradeItem it;
@@ -178,22 +172,19 @@ TEST_F(TipLoadingTest, SwallowsTouchesAndTheBackKeyWhileOnTheScene) {
     EXPECT_EQ(below, 0);
 }
 
-struct FakeTaskServer : app::GameServerRequests {
-    void getDailyTaskReward(const Value& id, const std::string& kind, app::ServerReply ok,
-                            app::ServerReply fail) override {
+TEST_F(TipLoadingTest, TaskLoadingSendsTheRewardRequestAndGoesAfterTheReply) {
+    auto fake = std::make_shared<testing_support::FakeGameServer>();
+    std::vector<std::string> calls;
+    bool succeed = true;
+    fake->onGetDailyTaskReward = [&](const Value& id, const std::string& kind, app::ServerReply ok,
+                                     app::ServerReply fail) {
         calls.push_back(id.asString() + "/" + kind);
         if (succeed) ok(Value("reward"));
         else fail(app::makeFailureResult(31010, "x"));
-    }
-    std::vector<std::string> calls;
-    bool succeed = true;
-};
-
-TEST_F(TipLoadingTest, TaskLoadingSendsTheRewardRequestAndGoesAfterTheReply) {
-    auto fake = std::make_shared<FakeTaskServer>();
-    app::setGameServerRequests(fake);
-    for (bool succeed : {true, false}) {
-        fake->succeed = succeed;
+    };
+    game().plugSeams({.gameServer = fake});
+    for (bool flag : {true, false}) {
+        succeed = flag;
         std::string got;
         auto overlay = app::TaskLoading::create();
         overlay->tradeBegin(Value("t1"), [&](const Value& r) { got = "ok " + r.asString(); },
@@ -206,11 +197,11 @@ TEST_F(TipLoadingTest, TaskLoadingSendsTheRewardRequestAndGoesAfterTheReply) {
         advance(0.02f);
         EXPECT_FALSE(scene->getChildByName("TradeLoading"));
     }
-    EXPECT_EQ(fake->calls, (std::vector<std::string>{"t1/daily", "t1/daily"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"t1/daily", "t1/daily"}));
 
     auto silent = app::TaskLoading::create();
     silent->tradeBegin(Value("t2"), nullptr, nullptr, std::nullopt);
-    EXPECT_EQ(fake->calls.size(), 2u) << "no kind, no request";
+    EXPECT_EQ(calls.size(), 2u) << "no kind, no request";
 }
 
 }  // namespace

@@ -20,7 +20,8 @@
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "tests/app/ScenesTestSupport.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/AppTest.h"
+#include "tests/support/app/FakeSeams.h"
 #include "velk/GameConfig.h"
 
 using app::TopBarBox;
@@ -41,38 +42,19 @@ public:
     std::shared_ptr<Hud> hud;
 };
 
-class TopBarTest : public testing_support::EngineTest {
+class TopBarTest : public testing_support::AppTest {
 protected:
     static constexpr double START_SEC = 1798632000.0;
     void SetUp() override {
-        EngineTest::SetUp();
-        velk::GameConfig::reset();
+        AppTest::SetUp();
         setOnline(true);
         app::utils::setClockForTests([this] { return START_SEC + director->getTotalTime(); });
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/popups", true);
-        app::reloadBvStageTable();
-        app::resetCommonUiServices();
-        app::resetGameState();
-        app::SchedulerManager::resetForTests();
-        app::AdministrateFrame::getInstance()->clear();
-        app::UserData::resetInstance();
-        app::buttonTapTime() = 0.0;
-        UserData::resetInstance();
         scenes_test::registerTestPopups();
         auto& registry = app::ModuleRegistry::getInstance();
         for (const char* name : {"SendLivesPanel", "RefillLivesPanel", "BvPanel", "app.garden.popupview.GardenStarPanel"})
             if (!registry.hasPopup(name))
                 registry.registerPopup(name, [](const Value& p) { return scenes_test::TestPopup::create(p); });
-    }
-    void TearDown() override {
-        app::SchedulerManager::resetForTests();
-        app::AdministrateFrame::getInstance()->clear();
-        UserData::resetInstance();
-        app::reloadBvStageTable();
-        app::utils::setClockForTests(nullptr);
-        engine::HttpClient::setReachabilityOverride(std::nullopt);
-        velk::GameConfig::reset();
-        EngineTest::TearDown();
     }
     std::shared_ptr<TopBarBox> addBar(std::vector<int> items, std::optional<bool> enabled = std::nullopt,
                                       engine::Node::Ptr parent = nullptr) {
@@ -288,7 +270,9 @@ TEST_F(TopBarTest, CoinBoxPlacesItsItemsAndChecksTheNetworkBeforeTheStore) {
     app::AdministrateFrame::getInstance()->removeBox("NetworkWarnning", scene);
 
     setOnline(true);
-    app::commonUiServices().isGuideRunning = [] { return true; };
+    auto tutorials = std::make_shared<testing_support::FakeTutorials>();
+    tutorials->running = true;
+    game().plugSeams({.tutorials = tutorials});
     tower->showStarBox();
     EXPECT_TRUE(app::AdministrateFrame::getInstance()->getTab().empty()) << "a tutorial runs";
     tower->showDiamondBox();

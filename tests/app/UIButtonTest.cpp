@@ -13,8 +13,8 @@
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils_button.h"
 #include "tests/app/ScenesTestSupport.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
+#include "tests/support/app/AppTest.h"
+#include "tests/support/engine/Input.h"
 #include "velk/GameConfig.h"
 #include "velk/SoundPlayer.h"
 
@@ -23,24 +23,14 @@ using app::UIButton;
 
 namespace {
 
-class UIButtonTest : public testing_support::EngineTest {
+class UIButtonTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AppTest::SetUp();
         scenes_test::registerTestPopups();
         frame = AdministrateFrame::getInstance();
-        frame->clear();
-        app::UserData::resetInstance();
-        app::buttonTapTime() = 0.0;
-        velk::SoundPlayer::resetInstance();
         ASSERT_TRUE(velk::SoundPlayer::getInstance()->init(
             R"({"audio": {"common_click": ["effect", 1, 0, "", 0.1, 0, 0, "click.wav,"]}})", false, false));
-    }
-    void TearDown() override {
-        frame->clear();
-        velk::SoundPlayer::resetInstance();
-        velk::GameConfig::reset();
-        EngineTest::TearDown();
     }
     /// A button with an image, at `x` on the scene (or `parent`), counting its taps.
     std::shared_ptr<UIButton> makeButton(int& taps, float x, engine::Node::Ptr parent = nullptr, bool sound = true) {

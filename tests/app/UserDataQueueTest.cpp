@@ -1,5 +1,6 @@
 #include "app/data/DailySignData.h"
 #include "tests/app/UserDataTestFixture.h"
+#include "tests/support/app/FakeSeams.h"
 
 using app::SyncCommand;
 using app::UserData;
@@ -14,18 +15,17 @@ protected:
         UserDataTest::SetUp();
         record().init();
         record().removeAllSyncCommand();
-        app::UserDataServices services;
-        services.logUserInfoERR = [this](const std::string& type, double, double) { infoLogs.push_back(type); };
-        services.logUserItemERR = [this](const Value& id, double, double) { itemLogs.push_back(id.asString()); };
-        services.logLevelDataERR = [this](double local, double server) { levelLogs.push_back({local, server}); };
-        services.sendZoneRequest = [this](const Value& request) { requests.push_back(request); };
-        services.getScores = [this](Reply ok, Reply) {
+        auto server = std::make_shared<testing_support::FakeGameServer>();
+        server->onLogUserInfoERR = [this](const std::string& type, double, double) { infoLogs.push_back(type); };
+        server->onLogUserItemERR = [this](const Value& id, double, double) { itemLogs.push_back(id.asString()); };
+        server->onLogLevelDataERR = [this](double local, double server) { levelLogs.push_back({local, server}); };
+        server->onSendZoneRequest = [this](const Value& request) { requests.push_back(request); };
+        server->onGetScores = [this](app::ServerReply ok, app::ServerReply) {
             ++scoreRequests;
             if (scoresReply) ok(*scoresReply);
         };
-        record().setServices(services);
+        game().plugSeams({.gameServer = server});
     }
-    using Reply = app::UserDataServices::Reply;
 
     /// A "user/initialize" reply at the record's own values except the level.
     Value serverRecord(int level) {
@@ -281,7 +281,7 @@ TEST_F(UserDataQueueTest, SignInfoOfTheLoginReplyReachesTheDailySignData) {
     EXPECT_EQ(record().getDailySignData().get("times").asNumber(), 4);  // saved in the record
 
     // A reply without sign-in information leaves the module as it was.
-    app::DailySignData::resetInstance();
+    restart();
     record().initUserData(serverRecord(1), true);
     EXPECT_FALSE(app::DailySignData::getInstance().isInitialized());
 }

@@ -1,5 +1,5 @@
-// A fresh player record per test: the headless director, a clock the test sets,
-// the network reachable, and the record's data tables from tests/fixtures/userdata.
+// A fresh game per test with a clock the test sets, the network reachable, and
+// the record's data tables from tests/fixtures/userdata.
 #pragma once
 
 #include <optional>
@@ -15,42 +15,29 @@
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/UserDefault.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/AppTest.h"
 #include "velk/GameConfig.h"
 
 namespace testing_support {
 
-class UserDataTest : public EngineTest {
+class UserDataTest : public AppTest {
 protected:
     // 2026-12-30 12:00:00 UTC
     static constexpr double START_SEC = 1798632000.0;
 
     void SetUp() override {
-        EngineTest::SetUp();
-        velk::GameConfig::reset();
-        app::resetGameState();
+        AppTest::SetUp();
         setOnline(true);
         now = START_SEC;
         app::data::clock::setSourceForTests([this] { return now; });
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/userdata", true);
-        app::UserData::resetInstance();
-        app::DailySignData::resetInstance();
-    }
-    void TearDown() override {
-        app::UserData::resetInstance();
-        app::DailySignData::resetInstance();
-        app::data::clock::setSourceForTests(nullptr);
-        engine::HttpClient::setReachabilityOverride(std::nullopt);
-        app::resetGameState();
-        velk::GameConfig::reset();
-        EngineTest::TearDown();
     }
 
     app::UserData& record() { return app::UserData::getInstance(); }
     /// A new process: the record and the preferences are read again from their files.
     app::UserData& restart() {
-        app::UserData::resetInstance();
-        engine::UserDefault::resetInstance();
+        restartGame();
+        app::data::clock::setSourceForTests([this] { return now; });
         app::UserData::getInstance().init();
         return app::UserData::getInstance();
     }

@@ -10,8 +10,8 @@
 #include "engine/EventListener.h"
 #include "engine/HttpClient.h"
 #include "engine/UserDefault.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
+#include "tests/support/app/AppTest.h"
+#include "tests/support/engine/Input.h"
 #include "velk/GameConfig.h"
 #include "velk/VelkDevice.h"
 
@@ -22,21 +22,11 @@ namespace {
 constexpr double MARCH_7_2025 = 1741305600.0;  // 2025-03-07 00:00:00 UTC
 constexpr double JAN_1_2025 = 1735689600.0;    // 2025-01-01 00:00:00 UTC
 
-class UtilsTest : public testing_support::EngineTest {
+class UtilsTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        velk::GameConfig::reset();
-        utils::resetTimeStampForTests();
+        AppTest::SetUp();
         utils::setClockForTests([this] { return clock; });
-        app::UserData::resetInstance();
-    }
-    void TearDown() override {
-        utils::setClockForTests(nullptr);
-        app::UserData::resetInstance();
-        utils::resetTimeStampForTests();
-        velk::GameConfig::reset();
-        EngineTest::TearDown();
     }
     double clock = MARCH_7_2025;
 };

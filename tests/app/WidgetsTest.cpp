@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "app/common/ui/Widgets.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/AppTest.h"
 
 namespace {
 
-class WidgetsTest : public testing_support::EngineTest {};
+class WidgetsTest : public testing_support::AppTest {};
 
 TEST_F(WidgetsTest, Scale5FillReachesOnePointUnderEachEdge) {
     auto frame = app::Scale5Sprite::create({"bg/frame_median_01.png", "bg/frame_median_02.png",

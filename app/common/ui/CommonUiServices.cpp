@@ -3,32 +3,28 @@
 #include <algorithm>
 
 #include "app/AdministrateFrame.h"
+#include "app/Game.h"
 #include "app/data/UserData.h"
+#include "app/seams/GardenModel.h"
+#include "app/seams/Tutorials.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 
 namespace app {
 
-CommonUiServices& commonUiServices() {
-    static CommonUiServices services;
-    return services;
-}
-
-void resetCommonUiServices() { commonUiServices() = CommonUiServices{}; }
-
 int spendableStars() {
-    const auto& hook = commonUiServices().getStarNum;
-    return std::max(0, hook ? hook() : UserData::getInstance().getCurrentStar());
+    const GardenModel* garden = Game::current().gardenModel();
+    return std::max(0, garden ? garden->getStarNum() : UserData::getInstance().getCurrentStar());
 }
 
 bool isBuildSelectorOpen() {
-    const auto& hook = commonUiServices().isOpenBuilSelectLayer;
-    return hook && hook();
+    const GardenModel* garden = Game::current().gardenModel();
+    return garden && garden->isOpenBuilSelectLayer();
 }
 
 bool isGardenGuideRunning() {
-    const auto& hook = commonUiServices().isGuideRunning;
-    return hook && hook();
+    const Tutorials* tutorials = Game::current().tutorials();
+    return tutorials && tutorials->getGuideStatus();
 }
 
 engine::Node::Ptr runningMapUiNode() {

@@ -1,4 +1,4 @@
-#include "tests/support/Input.h"
+#include "tests/support/engine/Input.h"
 
 #include <algorithm>
 

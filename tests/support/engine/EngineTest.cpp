@@ -1,6 +1,9 @@
-#include "tests/support/EngineTest.h"
+#include "tests/support/engine/EngineTest.h"
+
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -9,48 +12,40 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/HttpClient.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
 #include "engine/UserDefault.h"
-#include "velk/AsyncUnzip.h"
-#include "velk/GameConfig.h"
-#include "velk/RODUZIVO.h"
-#include "velk/SoundPlayer.h"
-#include "velk/SpineCache.h"
-#include "velk/StandInStore.h"
-#include "velk/VelkDebug.h"
-#include "velk/VelkDevice.h"
 
 namespace testing_support {
 
-namespace {
-// Process-wide services a test may have used; workers stop before the director they post to goes.
-void resetServices() {
-    engine::HttpClient::resetInstance();
-    velk::AsyncUnzip::resetInstance();
-    velk::SpineCache::resetInstance();
-    velk::VelkDebug::getInstance().stop();
-    velk::SoundPlayer::resetInstance();
-    velk::StandInStore::reset();
-    velk::RODUZIVO::reset();
-    velk::VelkDevice::reset();
-    velk::GameConfig::reset();
+std::string EngineTest::processTempDir() {
+    return (std::filesystem::temp_directory_path() / ("flower-garden-tests-" + std::to_string(::getpid())))
+               .string() +
+           "/";
 }
-}  // namespace
 
 void EngineTest::SetUp() {
-    // A handler a failed test left behind would point into that test's dead locals.
-    engine::setErrorHandler(nullptr);
-    resetServices();
-    engine::Director::resetInstance();
-    engine::FileUtils::resetInstance();
-    engine::UserDefault::resetInstance();
-    engine::resetLogOnce();
-    director = engine::Director::getInstance();
-
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    auto dir = std::filesystem::temp_directory_path() / "flower-garden-tests" / name;
+    std::filesystem::create_directories(processTempDir());
+    m_stderrFile = processTempDir() + name + ".stderr";
+    m_stderr = std::make_unique<StderrCapture>(m_stderrFile);
+
+    // A handler a failed test left behind would point into that test's dead locals.
+    engine::setErrorHandler(nullptr);
+    // Workers stop before the director they post to goes.
+    engine::HttpClient::resetInstance();
+    resetLayerServices();
+    engine::Director::resetInstance();
+    engine::FileUtils::resetInstance();
+    engine::UserDefault::resetInstance();
+    engine::resetLogOnce();
+    engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA8888);
+    director = engine::Director::getInstance();
+
+    auto dir = std::filesystem::path(processTempDir()) / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     writableDir = dir.string() + "/";
@@ -66,13 +61,24 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     scene.reset();
-    resetServices();
+    engine::HttpClient::resetInstance();
+    engine::HttpClient::setReachabilityOverride(std::nullopt);
+    resetLayerServices();
     engine::Director::resetInstance();
     engine::UserDefault::resetInstance();
     engine::FileUtils::resetInstance();
+    engine::SpriteFrameCache::resetInstance();
     engine::setErrorHandler(nullptr);
+    engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA8888);
     std::error_code ec;
     std::filesystem::remove_all(writableDir, ec);
+
+    const std::string captured = m_stderr ? m_stderr->stop() : std::string();
+    m_stderr.reset();
+    std::filesystem::remove(m_stderrFile, ec);
+    if (HasFailure() && !captured.empty())
+        std::fprintf(stderr, "--- what the failed test wrote to stderr ---\n%s", captured.c_str());
+    std::filesystem::remove(processTempDir(), ec);  // only once empty: the last test of the process
 }
 
 void EngineTest::advance(float seconds, float frameSec) {
