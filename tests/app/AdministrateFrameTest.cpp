@@ -8,7 +8,7 @@
 #include "app/data/UserData.h"
 #include "engine/ErrorBoundary.h"
 #include "engine/Log.h"
-#include "tests/app/ScenesTestSupport.h"
+#include "tests/support/app/ScenesTestSupport.h"
 #include "tests/support/app/AppTest.h"
 
 using app::AdministrateFrame;

@@ -24,7 +24,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
-#include "tests/app/ScenesTestSupport.h"
+#include "tests/support/app/ScenesTestSupport.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/engine/Input.h"
 #include "velk/SoundPlayer.h"

@@ -9,7 +9,7 @@
 
 #include "app/data/DailySignData.h"
 #include "app/utils/utils.h"
-#include "tests/app/UserDataTestFixture.h"
+#include "tests/app/data/UserDataTestFixture.h"
 
 namespace {
 

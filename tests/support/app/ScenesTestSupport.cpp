@@ -1,4 +1,4 @@
-#include "tests/app/ScenesTestSupport.h"
+#include "tests/support/app/ScenesTestSupport.h"
 
 #include <stdexcept>
 

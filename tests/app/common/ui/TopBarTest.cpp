@@ -19,7 +19,7 @@
 #include "app/utils/utils.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
-#include "tests/app/ScenesTestSupport.h"
+#include "tests/support/app/ScenesTestSupport.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/FakeSeams.h"
 #include "velk/GameConfig.h"

@@ -1,5 +1,5 @@
 #include "app/data/DailySignData.h"
-#include "tests/app/UserDataTestFixture.h"
+#include "tests/app/data/UserDataTestFixture.h"
 #include "tests/support/app/FakeSeams.h"
 
 using app::SyncCommand;

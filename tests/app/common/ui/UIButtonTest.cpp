@@ -12,7 +12,7 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils_button.h"
-#include "tests/app/ScenesTestSupport.h"
+#include "tests/support/app/ScenesTestSupport.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/engine/Input.h"
 #include "velk/GameConfig.h"

@@ -13,7 +13,7 @@
 #include "app/data/UlvaneFriendsData.h"
 #include "app/language/Language.h"
 #include "app/utils/utils.h"
-#include "tests/app/UserDataTestFixture.h"
+#include "tests/app/data/UserDataTestFixture.h"
 #include "tests/support/app/FakeSeams.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/app/UserDataTestFixture.h"
+#include "tests/app/data/UserDataTestFixture.h"
 
 using app::UserData;
 using engine::Value;

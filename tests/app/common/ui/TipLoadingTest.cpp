@@ -11,7 +11,7 @@
 #include "app/common/ui/TipLoading.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "tests/app/ScenesTestSupport.h"
+#include "tests/support/app/ScenesTestSupport.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/FakeSeams.h"
 #include "tests/support/engine/Input.h"
