@@ -31,7 +31,9 @@
 #include "app/utils/GameClock.h"
 #include "app/utils/SQlite.h"
 #include "app/utils/utils_garden.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 
 namespace app {
 
@@ -76,6 +78,7 @@ Game::~Game() {
     dropModuleCaches();
     m_services.reset();
     m_seams = {};
+    m_screens.clear();
     g_current = nullptr;
 }
 
@@ -103,6 +106,27 @@ Game& Game::current() {
 Game* Game::currentIfAlive() { return g_current; }
 
 void Game::plugSeams(Seams seams) { m_seams = std::move(seams); }
+
+void Game::attachScreen(const std::shared_ptr<engine::Scene>& scene, const std::shared_ptr<GameScreen>& screen) {
+    if (!scene || !screen) {
+        engine::logError("Game: attachScreen needs a scene and its screen");
+        return;
+    }
+    std::erase_if(m_screens, [&](const AttachedScreen& attached) {
+        auto held = attached.scene.lock();
+        return !held || held == scene || attached.screen.expired();
+    });
+    m_screens.push_back({scene, screen});
+}
+
+std::shared_ptr<GameScreen> Game::runningScreen() const {
+    auto* director = engine::Director::instanceIfAlive();
+    auto running = director ? director->getRunningScene() : nullptr;
+    if (!running) return nullptr;
+    for (const auto& attached : m_screens)
+        if (attached.scene.lock() == running) return attached.screen.lock();
+    return nullptr;
+}
 
 GameClock& Game::clock() { return m_services->clock; }
 LanguageState& Game::language() { return m_services->language; }

@@ -16,6 +16,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
 
 namespace app {
 
@@ -23,6 +28,7 @@ class AdministrateFrame;
 class CloudBackend;
 class DailyMissionData;
 class DailySignData;
+class GameScreen;
 class GameClock;
 class GameServer;
 class GardenModel;
@@ -68,6 +74,11 @@ public:
     [[nodiscard]] Tutorials* tutorials() const { return m_seams.tutorials.get(); }
     [[nodiscard]] PigTower* pigTower() const { return m_seams.pigTower.get(); }
 
+    /// Makes `screen` the screen of `scene` while both live (a scene attaches itself when made).
+    void attachScreen(const std::shared_ptr<engine::Scene>& scene, const std::shared_ptr<GameScreen>& screen);
+    /// The screen of the director's running scene, or nullptr when it attached none.
+    [[nodiscard]] std::shared_ptr<GameScreen> runningScreen() const;
+
     // The services, in their order of construction.
     [[nodiscard]] GameClock& clock();
     [[nodiscard]] LanguageState& language();
@@ -90,8 +101,14 @@ private:
     struct Services;
     static void dropModuleCaches();
 
+    struct AttachedScreen {
+        std::weak_ptr<engine::Scene> scene;
+        std::weak_ptr<GameScreen> screen;
+    };
+
     std::unique_ptr<Services> m_services;
-    Seams m_seams;  // after the services: no service outlives what it calls through them
+    Seams m_seams;  // dropped after the services: no service outlives what it calls through them
+    std::vector<AttachedScreen> m_screens;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/data/MessageData.h"
 
 #include "app/Game.h"
+#include "app/GameScreen.h"
 
 #include "app/data/FriendsData.h"
 #include "app/data/UserData.h"
@@ -57,12 +58,12 @@ void MessageData::createReceiveLife(const Value& requestId, bool addLife, Server
     }
     server->receiveLife(
         requestId, addLife,
-        [this, alive = m_alive.handle(), addLife, ok](const Value& reply) {
+        [alive = m_alive.handle(), addLife, ok](const Value& reply) {
             if (alive.expired()) return;
             UserData& user = UserData::getInstance();
             if (addLife && user.getLife() < user.getUserMaxLife()) {
                 user.setLife(user.getLife() + 1);
-                if (m_hpBarUpdater) m_hpBarUpdater(user.getLife());
+                if (auto screen = Game::current().runningScreen()) screen->updateHpBar(user.getLife());
             }
             if (ok) ok(reply);
         },

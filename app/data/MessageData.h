@@ -35,16 +35,11 @@ public:
     /// Up to three made-up requests from the first friends (nothing calls it).
     void getMessagesRobot();
 
-    /// How the running scene shows a new life count on its HP bar (the scene installs it
-    /// while it has one); empty: no HP bar.
-    void setHpBarUpdater(std::function<void(int lives)> update) { m_hpBarUpdater = std::move(update); }
-
 private:
     friend class Game;  // makes the one instance
     MessageData() = default;
     engine::Value m_messages = engine::Value::array();
     bool m_sign = true;
-    std::function<void(int lives)> m_hpBarUpdater;
     AliveToken m_alive;  // replies check it
 };
 

@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "app/Game.h"
+#include "app/GameScreen.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
-#include "app/utils/SceneHooks.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/ActionInstant.h"
@@ -134,10 +134,8 @@ void registerKeyBack(const std::shared_ptr<engine::Scene>& scene) {
     listener->onKeyReleased = [](engine::KeyCode key, engine::Event*) {
         if (key != engine::KeyCode::Back) return;
         if (UserData::getInstance().isStopBack()) return;
-        auto* director = engine::Director::instanceIfAlive();
-        auto running = director ? director->getRunningScene() : nullptr;
         // The scene running now, which need not be the one that registered this layer.
-        if (auto* hooks = dynamic_cast<SceneHooks*>(running.get())) hooks->onKeyback();
+        if (auto screen = Game::current().runningScreen()) screen->onKeyback();
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                   layer.get());

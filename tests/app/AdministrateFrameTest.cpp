@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AdministrateFrame.h"
+#include "app/GameScreen.h"
 #include "app/ModuleRegistry.h"
 #include "app/data/UserData.h"
 #include "engine/ErrorBoundary.h"
@@ -23,8 +24,13 @@ public:
     std::vector<std::string> calls;
 };
 
-class HudScene : public engine::Scene, public app::MapUiOwner {
+class HudScene : public engine::Scene, public app::GameScreen {
 public:
+    static std::shared_ptr<HudScene> create() {
+        auto scene = std::make_shared<HudScene>();
+        app::Game::current().attachScreen(scene, scene);
+        return scene;
+    }
     app::PopupHud* getMapUi() override { return &hud; }
     RecordingHud hud;
 };
@@ -151,7 +157,7 @@ TEST_F(AdministrateFrameTest, RemoveByNameAndKeepLayer) {
 TEST_F(AdministrateFrameTest, AFailedPopupLeavesEverythingAsItWas) {
     std::vector<std::string> errors;
     engine::setErrorHandler([&](const std::string&, const std::string& what) { errors.push_back(what); });
-    auto hudScene = std::make_shared<HudScene>();
+    auto hudScene = HudScene::create();
     director->replaceScene(hudScene);
     step(0);
     {
@@ -171,7 +177,7 @@ TEST_F(AdministrateFrameTest, AFailedPopupLeavesEverythingAsItWas) {
 }
 
 TEST_F(AdministrateFrameTest, HudButtonsHideWithTheFirstPopupAndShowWithTheLast) {
-    auto hudScene = std::make_shared<HudScene>();
+    auto hudScene = HudScene::create();
     director->replaceScene(hudScene);
     step(0);
     auto a = frame->newBox("PlainBox", hudScene);

@@ -4,6 +4,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/GameScreen.h"
 #include "app/data/UserData.h"
 #include "app/seams/GardenModel.h"
 #include "app/seams/Tutorials.h"
@@ -28,12 +29,8 @@ bool isGardenGuideRunning() {
 }
 
 engine::Node::Ptr runningMapUiNode() {
-    auto* director = engine::Director::instanceIfAlive();
-    auto scene = director ? director->getRunningScene() : nullptr;
-    auto owner = std::dynamic_pointer_cast<MapUiOwner>(scene);
-    if (!owner) return nullptr;
-    auto* hud = dynamic_cast<engine::Node*>(owner->getMapUi());
-    return hud ? hud->getSharedPtr() : nullptr;
+    auto screen = Game::current().runningScreen();
+    return screen ? screen->getMapUiNode() : nullptr;
 }
 
 }  // namespace app

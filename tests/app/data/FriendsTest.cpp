@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameScreen.h"
 #include "app/data/FriendsData.h"
 #include "app/data/LogData.h"
 #include "app/data/MessageData.h"
@@ -20,6 +21,13 @@ namespace {
 
 using app::FriendsData;
 using engine::Value;
+
+// A running scene's screen with an HP bar.
+class HpScreen : public app::GameScreen {
+public:
+    void updateHpBar(int lives) override { shown.push_back(lives); }
+    std::vector<int> shown;
+};
 
 class FriendsTest : public testing_support::UserDataTest {
 protected:
@@ -234,8 +242,9 @@ TEST_F(FriendsTest, InboxNamesSendersAndSetsTheMailBadge) {
 
 TEST_F(FriendsTest, AcceptingALifeAddsOneOnlyBelowTheMaximum) {
     auto& inbox = app::MessageData::getInstance();
-    std::vector<int> shown;
-    inbox.setHpBarUpdater([&](int lives) { shown.push_back(lives); });
+    auto screen = std::make_shared<HpScreen>();
+    game().attachScreen(scene, screen);
+    std::vector<int>& shown = screen->shown;
     record().setLife(1000);  // clamped to the maximum
     const int max = record().getUserMaxLife();
     ASSERT_EQ(record().getLife(), max);

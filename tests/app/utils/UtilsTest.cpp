@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/data/UserData.h"
-#include "app/utils/SceneHooks.h"
+#include "app/GameScreen.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -312,7 +312,7 @@ TEST_F(UtilsTest, SpecialAnimationAfterLaughs) {
     EXPECT_EQ(utils::specialAn("slaugh", "idle"), "idle");
 }
 
-class HookScene : public engine::Scene, public app::SceneHooks {
+class HookScene : public engine::Scene, public app::GameScreen {
 public:
     void onKeyback() override { ++backs; }
     int backs = 0;
@@ -320,6 +320,7 @@ public:
 
 TEST_F(UtilsTest, BackKeyGoesToTheRunningSceneUnlessLocked) {
     auto hooked = std::make_shared<HookScene>();
+    game().attachScreen(hooked, hooked);
     director->replaceScene(hooked);
     step(0.f);
     utils::registerKeyBack(hooked);

@@ -8,6 +8,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/ModuleRegistry.h"
+#include "app/GameScreen.h"
 #include "app/common/ui/CommonUiServices.h"
 #include "app/common/ui/TopBarBox.h"
 #include "app/config/config.h"
@@ -36,9 +37,10 @@ public:
     void showBtnWhenClosePopupview(bool) override {}
 };
 
-class GardenLikeScene : public engine::Scene, public app::MapUiOwner {
+class GardenLikeScene : public engine::Scene, public app::GameScreen {
 public:
     app::PopupHud* getMapUi() override { return hud.get(); }
+    engine::Node::Ptr getMapUiNode() override { return hud; }
     std::shared_ptr<Hud> hud;
 };
 
@@ -65,6 +67,7 @@ protected:
     /// Runs a scene whose HUD is a node, so bars can open popups on it.
     std::shared_ptr<GardenLikeScene> runGardenScene() {
         auto garden = std::make_shared<GardenLikeScene>();
+        game().attachScreen(garden, garden);
         garden->hud = std::make_shared<Hud>();
         garden->addChild(garden->hud);
         director->replaceScene(garden);
