@@ -107,7 +107,7 @@ std::string FileUtils::getWritablePath() const {
 void FileUtils::setWritablePath(const std::string& path) { m_writablePath = withSlash(path); }
 
 void FileUtils::setAppFolderName(const std::string& name) {
-    if (name.empty() || name == "." || !isPlainRelativePath(name)) {
+    if (name == "." || name.find('/') != std::string::npos || !isPlainRelativePath(name)) {
         logError("FileUtils: the application folder name must be a plain name: \"", name, "\"");
         return;
     }
