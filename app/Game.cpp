@@ -140,35 +140,18 @@ void Game::resetRunState() { m_services->runState.reset(); }
 ModuleRegistry& Game::modules() { return m_services->modules; }
 SchedulerManager& Game::jobs() { return m_services->jobs; }
 
-UserData& Game::userData() {
-    if (!m_services->userData) m_services->userData.reset(new UserData());
-    return *m_services->userData;
+template <typename Record>
+Record& Game::made(std::unique_ptr<Record>& slot) {
+    if (!slot) slot.reset(new Record());
+    return *slot;
 }
 
-UserTmpData& Game::userTmpData() {
-    if (!m_services->userTmpData) m_services->userTmpData.reset(new UserTmpData());
-    return *m_services->userTmpData;
-}
-
-LogData& Game::logData() {
-    if (!m_services->logData) m_services->logData.reset(new LogData());
-    return *m_services->logData;
-}
-
-DailySignData& Game::dailySign() {
-    if (!m_services->dailySign) m_services->dailySign.reset(new DailySignData());
-    return *m_services->dailySign;
-}
-
-DailyMissionData& Game::dailyMission() {
-    if (!m_services->dailyMission) m_services->dailyMission.reset(new DailyMissionData());
-    return *m_services->dailyMission;
-}
-
-MessageData& Game::messages() {
-    if (!m_services->messages) m_services->messages.reset(new MessageData());
-    return *m_services->messages;
-}
+UserData& Game::userData() { return made(m_services->userData); }
+UserTmpData& Game::userTmpData() { return made(m_services->userTmpData); }
+LogData& Game::logData() { return made(m_services->logData); }
+DailySignData& Game::dailySign() { return made(m_services->dailySign); }
+DailyMissionData& Game::dailyMission() { return made(m_services->dailyMission); }
+MessageData& Game::messages() { return made(m_services->messages); }
 AdministrateFrame& Game::popups() { return m_services->popups; }
 double& Game::lastButtonTap() { return m_services->lastButtonTap; }
 

@@ -100,6 +100,9 @@ public:
 private:
     struct Services;
     static void dropModuleCaches();
+    /// The record in `slot`, made on first use (the records' constructors are the game's alone).
+    template <typename Record>
+    static Record& made(std::unique_ptr<Record>& slot);
 
     struct AttachedScreen {
         std::weak_ptr<engine::Scene> scene;
