@@ -153,7 +153,10 @@ TEST_F(UIButtonTest, LabelDefaultsToTheEmptyTextAndCanBeRebuilt) {
     EXPECT_EQ(UIButton::create()->label->getString(), app::Language::getLocalString("CommonEmptyString"));
 }
 
-TEST(TapableTest, EndWithoutBeganDoesNothingAndDisabledCallsBackOnlyWithSkipLevel) {
+// Runs in the game's fixture: the switch is read from the configuration, whose file the fixture finds.
+using TapableTest = testing_support::AppTest;
+
+TEST_F(TapableTest, EndWithoutBeganDoesNothingAndDisabledCallsBackOnlyWithSkipLevel) {
     auto tap = app::Tapable::create();
     int calls = 0;
     tap->level = 7;
