@@ -56,6 +56,8 @@ struct Game::Services {
     std::unique_ptr<DailyMissionData> dailyMission;
     std::unique_ptr<MessageData> messages;
     AdministrateFrame popups;
+    SceneSwitchState sceneSwitch;
+    CurtainState curtain;
     double lastButtonTap = 0.0;
 };
 
@@ -75,6 +77,8 @@ Game::~Game() {
     if (m_services->userData) m_services->userData->unscheduleUnlimtTime();
     m_services->jobs.allStop();
     m_services->popups.clear();
+    LoadingScene::dropInstance();
+    LoadingLayer::dropInstance();
     dropModuleCaches();
     m_services.reset();
     m_seams = {};
@@ -83,8 +87,6 @@ Game::~Game() {
 }
 
 void Game::dropModuleCaches() {
-    LoadingScene::dropInstance();
-    LoadingLayer::dropInstance();
     utils::resetQuestJson();
     Prop::reset();
     SilverCoin::reset();
@@ -153,6 +155,8 @@ DailySignData& Game::dailySign() { return made(m_services->dailySign); }
 DailyMissionData& Game::dailyMission() { return made(m_services->dailyMission); }
 MessageData& Game::messages() { return made(m_services->messages); }
 AdministrateFrame& Game::popups() { return m_services->popups; }
+SceneSwitchState& Game::sceneSwitch() { return m_services->sceneSwitch; }
+CurtainState& Game::curtain() { return m_services->curtain; }
 double& Game::lastButtonTap() { return m_services->lastButtonTap; }
 
 }  // namespace app

@@ -25,6 +25,8 @@ class Scene;
 namespace app {
 
 class AdministrateFrame;
+struct CurtainState;
+struct SceneSwitchState;
 class CloudBackend;
 class DailyMissionData;
 class DailySignData;
@@ -94,6 +96,8 @@ public:
     [[nodiscard]] DailyMissionData& dailyMission();
     [[nodiscard]] MessageData& messages();
     [[nodiscard]] AdministrateFrame& popups();
+    [[nodiscard]] SceneSwitchState& sceneSwitch();
+    [[nodiscard]] CurtainState& curtain();
     /// The time of the last accepted button tap (seconds of the game clock), shared by all buttons.
     [[nodiscard]] double& lastButtonTap();
 

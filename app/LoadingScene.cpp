@@ -31,15 +31,7 @@ namespace app {
 
 namespace {
 
-struct SwitcherState {
-    std::shared_ptr<LoadingScene> instance;
-    std::map<std::string, SceneProfile> profileOverride;
-};
-
-SwitcherState& switcher() {
-    static SwitcherState s;
-    return s;
-}
+SceneSwitchState& switcher() { return Game::current().sceneSwitch(); }
 
 void setPixelFormat(engine::PixelFormat format) { engine::Texture2D::setDefaultPixelFormat(format); }
 
@@ -76,7 +68,7 @@ void LoadingScene::dropInstance() {
     if (s.instance && s.instance->m_listener)
         if (auto* director = engine::Director::instanceIfAlive())
             director->getEventDispatcher()->removeEventListener(s.instance->m_listener);
-    s = SwitcherState{};
+    s = SceneSwitchState{};
 }
 
 void LoadingScene::setSceneProfiles(std::map<std::string, SceneProfile> profiles) {

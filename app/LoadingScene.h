@@ -32,6 +32,14 @@
 
 namespace app {
 
+class LoadingScene;
+
+/// What the game holds of the scene switcher (Game::sceneSwitch()).
+struct SceneSwitchState {
+    std::shared_ptr<LoadingScene> instance;
+    std::map<std::string, SceneProfile> profileOverride;  // tests; empty: the game's table
+};
+
 class LoadingScene : public engine::Scene {
 public:
     using Callback = std::function<void()>;
@@ -42,7 +50,7 @@ public:
 
     /// The one instance, made on first use and kept; its touch swallower is registered again when missing.
     static std::shared_ptr<LoadingScene> getInstance();
-    /// Drops the instance and the profile override (a new game).
+    /// Drops the instance and the profile override (the game, as it ends).
     static void dropInstance();
     /// Replaces the profile table (tests); an empty map goes back to the game's table.
     static void setSceneProfiles(std::map<std::string, SceneProfile> profiles);
