@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AdministrateFrame.h"
 #include "app/Game.h"
 #include "app/test/DemoScene.h"
 #include "engine/Application.h"
@@ -44,12 +45,16 @@ int main(int argc, char** argv) {
     std::string error;
     std::vector<std::string> args = applyDevelopmentOverrides(argc, argv, error);
     auto parsed = engine::Application::parseOptions(args);
+    const char* developmentUsage =
+        "  --config-override KEY=VALUE  override a key of res/game_config.json\n"
+        "  --switch NAME=VALUE          set a build switch (development)\n";
+    if (error.empty() && parsed.ok() && parsed.options.showHelp) {
+        std::printf("usage: flower-garden [options]\n%s%s", engine::Application::usage().c_str(), developmentUsage);
+        return 0;
+    }
     if (!error.empty() || !parsed.ok()) {
-        std::fprintf(stderr,
-                     "flower-garden: %s\n%s"
-                     "  --config-override KEY=VALUE  override a key of res/game_config.json\n"
-                     "  --switch NAME=VALUE          set a build switch (development)\n",
-                     (error.empty() ? parsed.error : error).c_str(), engine::Application::usage().c_str());
+        std::fprintf(stderr, "flower-garden: %s\n%s%s", (error.empty() ? parsed.error : error).c_str(),
+                     engine::Application::usage().c_str(), developmentUsage);
         return 2;
     }
     // The package root (the game's resources, and the folder that holds the string tables
@@ -63,6 +68,7 @@ int main(int argc, char** argv) {
         auto* director = engine::Director::getInstance();
         return engine::translateSdlEvent(event, *director->getEventDispatcher(), *director);
     });
+    app.setCloseRequestHandler(app::onGameClose);
     int status = 0;
     {
         app::Game game;

@@ -9,6 +9,8 @@
 #include "app/data/UserData.h"
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -137,10 +139,28 @@ std::shared_ptr<PopupView> AdministrateFrame::newBox(const std::string& name, co
     if (m_tab.size() == 1)
         withRunningHud([](PopupHud& hud) { hud.hideBtnWhenPopupview(true); });
     popup->setName(name);
+    keepCentredOnCanvas(popup);
     m_zOrder += 2;
     parent->addChild(popup, m_zOrder);
     if (m_layer) m_layer->setLocalZOrder(m_zOrder - 1);
     return popup;
+}
+
+void AdministrateFrame::keepCentredOnCanvas(const std::shared_ptr<PopupView>& popup) {
+    // A popup lays itself out over the whole canvas with its content at the centre; after a
+    // window resize it keeps both, as if it had been opened at the new size.
+    auto listener = engine::EventListenerCustom::create(
+        engine::Director::CANVAS_RESIZED_EVENT, [raw = popup.get()](engine::EventCustom*) {
+            // The listener is bound to the popup and ends with it.
+            auto* director = engine::Director::getInstance();
+            const engine::Size before = director->getCanvasSizeBeforeResize();
+            const engine::Size now = director->getVisibleSize();
+            if (raw->getContentSize() == before) raw->setContentSize(now);
+            if (auto content = raw->getContentNode(); content && content->getParent() == raw)
+                content->setPosition(content->getPosition() +
+                                     engine::Vec2((now.width - before.width) / 2.f, (now.height - before.height) / 2.f));
+        });
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, popup.get());
 }
 
 std::shared_ptr<PopupView> AdministrateFrame::resolve(const std::string& name, const engine::Node::Ptr& parent) const {

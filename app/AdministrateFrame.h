@@ -96,6 +96,7 @@ private:
     std::shared_ptr<PopupView> resolve(const std::string& name, const engine::Node::Ptr& parent) const;
     void removeResolved(const std::shared_ptr<PopupView>& popup, const std::string& name, bool keepLayer);
     void setShown(const std::shared_ptr<PopupView>& popup, bool visible);
+    static void keepCentredOnCanvas(const std::shared_ptr<PopupView>& popup);
 
     std::vector<std::string> m_tab;                 // newest first
     std::shared_ptr<engine::LayerColor> m_layer;    // lives on the first popup's parent

@@ -9,7 +9,7 @@
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
-#include "app/common/ui/TopBarItems.h"
+#include "app/common/ui/BvStageTable.h"
 #include "app/config/PropResUtils.h"
 #include "app/config/TextLookup.h"
 #include "app/config/config.h"

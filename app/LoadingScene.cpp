@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
 #include "app/LoadingLayer.h"
 #include "app/ModuleRegistry.h"
+#include "app/ResourceBatchLoader.h"
 #include "app/config/config.h"
 #include "app/config/gardenBuildResources.h"
 #include "app/data/UserData.h"
@@ -19,13 +18,8 @@
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
 #include "engine/EventDispatcher.h"
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
-#include "velk/SoundPlayer.h"
-#include "velk/SpineCache.h"
 
 namespace app {
 
@@ -36,23 +30,6 @@ SceneSwitchState& switcher() { return Game::current().sceneSwitch(); }
 void setPixelFormat(engine::PixelFormat format) { engine::Texture2D::setDefaultPixelFormat(format); }
 
 }  // namespace
-
-// One load call: reports are counted until the expected number is reached, then `done` runs once.
-struct LoadingScene::Batch {
-    int expected = 0;
-    int reported = 0;
-    Callback done;
-    bool fired = false;
-
-    void report() {
-        ++reported;
-        if (!fired && reported >= expected) {
-            fired = true;
-            Callback cb = std::move(done);
-            if (cb) engine::guardedCall("LoadingScene load completion", cb);
-        }
-    }
-};
 
 LoadingScene::LoadingScene() { setName("LoadingScene"); }
 
@@ -242,112 +219,8 @@ void LoadingScene::getLoadingProfiles(const engine::Value& args) {
     m_lastScene = m_currentScene;
 }
 
-int LoadingScene::getSoundFileCount(const std::string& id) {
-    if (id.empty()) return 0;
-    static std::string cachedText;
-    static nlohmann::json cached;
-    auto text = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json");
-    if (!text) return 0;
-    if (*text != cachedText) {
-        cached = nlohmann::json::parse(*text, nullptr, false);
-        cachedText = *text;
-    }
-    if (!cached.is_object()) return 0;
-    auto audio = cached.find("audio");
-    if (audio == cached.end() || !audio->is_object()) return 0;
-    auto row = audio->find(id);
-    if (row == audio->end() || !row->is_array() || row->size() < 8 || !(*row)[7].is_array()) return 0;
-    int count = 0;
-    for (const auto& file : (*row)[7])
-        if (file.is_string() && file.get<std::string>().size() > 4) ++count;
-    return count;
-}
-
-int LoadingScene::getLoadTableLength(const ResourceList& list) {
-    int total = 0;
-    for (const auto& entry : list) total += entry.kind == 3 ? getSoundFileCount(entry.arg(0)) : 1;
-    return total;
-}
-
-void LoadingScene::dispatch(const ResourceList& list, bool allowSound, const std::shared_ptr<Batch>& batch) {
-    auto* textures = engine::Director::getInstance()->getTextureCache();
-    for (const auto& entry : list) {
-        switch (entry.kind) {
-            case 0:
-                textures->addImageAsync(entry.arg(0), [batch](std::shared_ptr<engine::Texture2D>) { batch->report(); });
-                break;
-            case 1: {
-                const std::string plist = entry.arg(0);
-                textures->addImageAsync(entry.arg(1), [batch, plist](std::shared_ptr<engine::Texture2D> texture) {
-                    if (texture)
-                        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist, texture);
-                    else
-                        engine::logError("LoadingScene: sheet ", plist, " has no texture");
-                    batch->report();
-                });
-                break;
-            }
-            case 2:
-                velk::SpineCache::getInstance()->loadSpineAsync(entry.arg(0), entry.arg(1), entry.arg(2),
-                                                                [batch](bool) { batch->report(); });
-                break;
-            case 3: {
-                if (!allowSound) {
-                    engine::logError("LoadingScene: a sound entry cannot load in the 32-bit list: ", entry.arg(0));
-                    batch->report();
-                    break;
-                }
-                const std::string id = entry.arg(0);
-                if (id.empty()) {
-                    engine::logError("ERR:loadSound...");
-                    break;
-                }
-                const int owed = getSoundFileCount(id);
-                if (owed == 0) break;
-                auto* player = velk::SoundPlayer::getInstance();
-                const int answers = static_cast<int>(player->getSoundFileCount(id));
-                if (answers == 0) {
-                    // The player does not know the id and would never answer: settle its files now.
-                    engine::logError("LoadingScene: sound ", id, " is unknown to the sound player");
-                    for (int i = 0; i < owed; ++i) batch->report();
-                    break;
-                }
-                auto given = std::make_shared<int>(0);
-                player->preloadEffectForId(id, [batch, given, owed, answers](bool) {
-                    if (*given >= owed) return;
-                    ++*given;
-                    batch->report();
-                    // The player lists fewer files than the table: the rest are settled with its last answer.
-                    if (*given == answers)
-                        while (*given < owed) {
-                            ++*given;
-                            batch->report();
-                        }
-                });
-                break;
-            }
-            default:
-                engine::logError("LoadingScene: resource entry of unknown kind ", entry.kind, " skipped");
-                batch->report();
-                break;
-        }
-    }
-}
-
-void LoadingScene::runBatch(const ResourceList& list, int expected, bool allowSound, Callback done) {
-    auto batch = std::make_shared<Batch>();
-    batch->expected = expected;
-    batch->done = std::move(done);
-    if (expected <= 0) {
-        batch->fired = true;
-        if (batch->done) batch->done();
-        return;
-    }
-    dispatch(list, allowSound, batch);
-}
-
 void LoadingScene::loadRGBA8888(const ResourceList& list, Callback done) {
-    runBatch(list, static_cast<int>(list.size()), false, std::move(done));
+    ResourceBatchLoader::load(list, false, std::move(done));
 }
 
 void LoadingScene::load(const ResourceList& listIn, Callback done) {
@@ -369,39 +242,13 @@ void LoadingScene::load(const ResourceList& listIn, Callback done) {
             if (!first.get("action").get(2.0).get("itemActions").isNil()) addVoices(guides.getGuideData(level, 1));
         }
     }
-    runBatch(list, getLoadTableLength(list), true, std::move(done));
+    ResourceBatchLoader::load(list, true, std::move(done));
 }
 
 void LoadingScene::loadStartSceneRes(Callback done) {
     const auto* profile = profileOf(START_SCENE);
     const ResourceList list = profile ? profile->load : ResourceList{};
-    runBatch(list, getLoadTableLength(list), true, std::move(done));
-}
-
-void LoadingScene::unload(const ResourceList& list) {
-    auto* textures = engine::Director::getInstance()->getTextureCache();
-    for (const auto& entry : list) {
-        switch (entry.kind) {
-            case 0:
-                textures->removeTextureForKey(engine::TextureCache::keyForPath(entry.arg(0)));
-                break;
-            case 1:
-                engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(entry.arg(0));
-                textures->removeTextureForKey(engine::TextureCache::keyForPath(entry.arg(1)));
-                break;
-            case 2:
-                velk::SpineCache::getInstance()->unloadSpine(entry.arg(0), entry.arg(1), entry.arg(2));
-                break;
-            case 3:
-                if (entry.arg(0).empty())
-                    engine::logError("ERR:unLoadSound...");
-                else
-                    velk::SoundPlayer::getInstance()->unloadEffectForId(entry.arg(0));
-                break;
-            default:
-                break;
-        }
-    }
+    ResourceBatchLoader::load(list, true, std::move(done));
 }
 
 void LoadingScene::initGardenManage() {

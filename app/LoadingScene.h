@@ -1,5 +1,4 @@
-// The one way from one game scene to the next, and the game's asynchronous
-// resource loader.
+// The one way from one game scene to the next.
 //
 // replaceScene(name, args) shows the loading curtain on the running scene,
 // and after its 1.1 s fade-in and wait forgets the open popups, stops the
@@ -10,10 +9,10 @@
 // and finishes it (LoadingLayer::takeOverAndFinish); until it does, further
 // switches are ignored.
 //
-// Every resource entry reports exactly once, also when its load fails and for
-// an entry of a kind its list cannot load, so a switch never hangs on the
-// curtain. An error while the next scene is built goes to the global error
-// handler and the curtain is finished on the switcher scene.
+// The loads go through ResourceBatchLoader, whose entries each report exactly
+// once, so a switch never hangs on the curtain. An error while the next scene
+// is built goes to the global error handler and the curtain is finished on the
+// switcher scene.
 //
 // A tutorial level's voice lines are loaded with the level while its first
 // tutorial is not finished (the game's Tutorials seam).
@@ -24,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ResourceBatchLoader.h"
 #include "app/config/ElementsResourceLoad.h"
 #include "app/config/resources.h"
 #include "engine/EventListener.h"
@@ -66,11 +66,13 @@ public:
     /// The same for kinds 0 to 3, with a level's tutorial voice lines added when the switch enters a level.
     void load(const ResourceList& list, Callback done);
     /// Frees every entry (kinds 0 to 3) now.
-    static void unload(const ResourceList& list);
+    static void unload(const ResourceList& list) { ResourceBatchLoader::unload(list); }
     /// The number of reports `load` expects: 1 an entry, a sound entry the number of its files.
-    [[nodiscard]] static int getLoadTableLength(const ResourceList& list);
+    [[nodiscard]] static int getLoadTableLength(const ResourceList& list) {
+        return ResourceBatchLoader::countReports(list);
+    }
     /// The files of a sound id in "audio/config.json" that count (names longer than 4 characters).
-    [[nodiscard]] static int getSoundFileCount(const std::string& id);
+    [[nodiscard]] static int getSoundFileCount(const std::string& id) { return ResourceBatchLoader::soundFileCount(id); }
     /// Builds the work lists of a switch from lastScene and currentScene.
     void getLoadingProfiles(const engine::Value& args);
     [[nodiscard]] static bool tabEqual(const ResourceEntry& a, const ResourceEntry& b) { return a == b; }
@@ -97,10 +99,7 @@ public:
     void onExit() override;
 
 private:
-    struct Batch;
     static const SceneProfile* profileOf(const std::string& name);
-    static void dispatch(const ResourceList& list, bool allowSound, const std::shared_ptr<Batch>& batch);
-    static void runBatch(const ResourceList& list, int expected, bool allowSound, Callback done);
     void registerListener();
     void onCurtainShown(const std::string& name, const engine::Value& args);
     void startLoading();

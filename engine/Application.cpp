@@ -2,8 +2,15 @@
 
 #include <SDL2/SDL.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/Director.h"
 #include "engine/EditBox.h"
@@ -12,13 +19,13 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/SdlRenderer.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 namespace {
 
 constexpr double kFrameSec = 1.0 / 60.0;
 constexpr double kMaxDtSec = 0.1;
-constexpr int kMaxWindowSide = 16384;
 
 Application* g_current = nullptr;
 
@@ -33,10 +40,17 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     if (x == std::string::npos) return false;
     long w = 0, h = 0;
     if (!parseWhole(text.substr(0, x), w) || !parseWhole(text.substr(x + 1), h)) return false;
-    if (w < 1 || h < 1 || w > kMaxWindowSide || h > kMaxWindowSide) return false;
+    if (w < 1 || h < 1 || w > Application::MAX_WINDOW_WIDTH || h > Application::MAX_WINDOW_HEIGHT) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
+}
+
+bool endsWithPng(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    return tail == ".png";
 }
 
 double secondsNow() {
@@ -47,11 +61,29 @@ double secondsNow() {
 
 std::string Application::usage() {
     return "options:\n"
+           "  --help             print these options and exit\n"
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
-           "  --screenshot FILE  save the last frame as PNG\n"
-           "  --writable DIR     keep saves and downloads in DIR\n"
-           "  --window WxH       window size in pixels (default 1334x750)\n";
+           "  --screenshot FILE  save the last frame as PNG (FILE ends in .png)\n"
+           "  --writable DIR     keep saves and downloads in DIR (made when missing)\n"
+           "  --window WxH       window size in pixels (default 1334x750, at most " +
+           std::to_string(MAX_WINDOW_WIDTH) + "x" + std::to_string(MAX_WINDOW_HEIGHT) + ")\n";
+}
+
+std::string Application::prepareWritableFolder(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path dir(path);
+    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return "'" + path + "' is not a folder";
+    fs::create_directories(dir, ec);
+    if (ec) return "cannot create the folder '" + path + "': " + ec.message();
+    // Permission bits do not tell the whole story (a read-only mount, root): writing a file does.
+    std::string probe = (dir / ".write-test-XXXXXX").string();
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0) return "cannot write in the folder '" + path + "': " + std::generic_category().message(errno);
+    ::close(fd);
+    fs::remove(probe, ec);
+    return {};
 }
 
 AppOptionsResult Application::parseOptions(const std::vector<std::string>& args) {
@@ -59,6 +91,10 @@ AppOptionsResult Application::parseOptions(const std::vector<std::string>& args)
     AppOptions& o = result.options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.showHelp = true;
+            return result;
+        }
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 result.error = arg + " needs a value";
@@ -82,18 +118,27 @@ AppOptionsResult Application::parseOptions(const std::vector<std::string>& args)
                 result.error = arg + " needs a non-empty path";
                 return result;
             }
+            if (arg == "--screenshot" && !endsWithPng(v)) {
+                // The frame is only ever written as PNG; another extension would lie about it.
+                result.error = "--screenshot saves PNG images only: give a name ending in .png (got '" + v + "')";
+                return result;
+            }
             (arg == "--screenshot" ? o.screenshotPath : o.writablePath) = v;
         } else if (arg == "--window") {
             if (!value(v)) return result;
             if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) {
-                result.error = "--window needs WIDTHxHEIGHT in pixels, each 1.." + std::to_string(kMaxWindowSide) +
-                               " (got '" + v + "')";
+                result.error = "--window needs WIDTHxHEIGHT in pixels, at most " + std::to_string(MAX_WINDOW_WIDTH) +
+                               "x" + std::to_string(MAX_WINDOW_HEIGHT) + " (got '" + v + "')";
                 return result;
             }
         } else {
             result.error = "unknown option '" + arg + "'";
             return result;
         }
+    }
+    if (!o.writablePath.empty()) {
+        std::string why = prepareWritableFolder(o.writablePath);
+        if (!why.empty()) result.error = "--writable: " + why;
     }
     return result;
 }
@@ -115,6 +160,12 @@ bool Application::openWindow(const AppOptions& options) {
         return false;
     }
     SDL_Point pixels = renderer->getOutputSize();
+    // The bound is on drawn pixels; a high-density screen draws more of them than its window size says.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+    const double density = windowWidth > 0 && pixels.x > windowWidth ? double(pixels.x) / windowWidth : 1.0;
+    SDL_SetWindowMaximumSize(m_window, static_cast<int>(MAX_WINDOW_WIDTH / density),
+                             static_cast<int>(MAX_WINDOW_HEIGHT / density));
     Director* director = Director::getInstance();
     director->setFrameSize({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
     director->setRenderer(std::move(renderer));
@@ -128,14 +179,27 @@ void Application::pumpEvents() {
         if (m_eventHook) guardedCall("event hook", [&] { consumed = m_eventHook(event); });
         if (consumed) continue;
         if (event.type == SDL_QUIT) {
-            m_quitRequested = true;
+            onCloseRequest();
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_window) {
-            // The drawable may be larger than the window on high-density screens.
-            auto* renderer = dynamic_cast<SdlRenderer*>(Director::getInstance()->getRenderer());
-            SDL_Point pixels = renderer ? renderer->getOutputSize() : SDL_Point{event.window.data1, event.window.data2};
-            Director::getInstance()->setFrameSize({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
+            onWindowResized();
         }
     }
+}
+
+void Application::onCloseRequest() {
+    // The game hears the request, and the window closes whatever it does with it: a close
+    // button that only closed a popup would leave the player no way out while a lock is set.
+    if (m_closeRequestHandler) guardedCall("close request", m_closeRequestHandler);
+    m_quitRequested = true;
+}
+
+void Application::onWindowResized() {
+    // The drawable may be larger than the window on high-density screens.
+    auto* renderer = dynamic_cast<SdlRenderer*>(Director::getInstance()->getRenderer());
+    SDL_Point pixels{0, 0};
+    if (renderer) pixels = renderer->getOutputSize();
+    else SDL_GetWindowSize(m_window, &pixels.x, &pixels.y);
+    Director::getInstance()->setFrameSize({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
 }
 
 void Application::closePlatform() {
@@ -237,6 +301,7 @@ int Application::run(const AppOptions& options, const std::function<void()>& sta
         }
     }
 
+    director->getTextureCache()->reportMissingArt();
     int code = 0;
     if (!options.screenshotPath.empty()) {
         if (m_frameCount == 0 || !director->getRenderer()->saveFrame(options.screenshotPath)) code = 1;

@@ -17,10 +17,11 @@ struct SDL_Window;
 namespace engine {
 
 struct AppOptions {
+    bool showHelp = false;       // --help: print usage() and exit 0, nothing else runs
     bool headless = false;
     long frames = -1;            // -1: until quit
-    std::string screenshotPath;  // saved from the last frame when set
-    std::string writablePath;    // overrides the XDG data folder when set
+    std::string screenshotPath;  // saved from the last frame when set; always a ".png" name
+    std::string writablePath;    // overrides the XDG data folder when set; exists and is writable
     std::string windowTitle;     // the application's name in the window's title bar
     std::string appFolderName;   // its folder under the XDG data folder; empty: the program's name
     int windowWidth = 1334, windowHeight = 750;
@@ -39,11 +40,20 @@ public:
     /// on it (a consumed quit request keeps the game running).
     using EventHook = std::function<bool(const SDL_Event&)>;
 
-    /// Reads `--headless`, `--frames N`, `--screenshot FILE`, `--writable DIR`, `--window WxH`
-    /// (arguments without the program name).
+    /// The largest window asked for or resized to, in pixels (a frame is four bytes a pixel,
+    /// held a few times over).
+    static constexpr int MAX_WINDOW_WIDTH = 7680;
+    static constexpr int MAX_WINDOW_HEIGHT = 4320;
+
+    /// Reads `--help`, `--headless`, `--frames N`, `--screenshot FILE`, `--writable DIR`,
+    /// `--window WxH` (arguments without the program name). The screenshot must be a ".png"
+    /// name; the writable folder is created when missing and refused when it cannot be written.
     [[nodiscard]] static AppOptionsResult parseOptions(const std::vector<std::string>& args);
-    /// One line a option, for error messages.
+    /// One line a option, for --help and error messages.
     [[nodiscard]] static std::string usage();
+    /// Creates `path` when missing and checks that a file can be written in it; the reason
+    /// when not, empty when it can be used.
+    [[nodiscard]] static std::string prepareWritableFolder(const std::string& path);
 
     Application() = default;
     Application(const Application&) = delete;
@@ -54,6 +64,9 @@ public:
     int run(const AppOptions& options, const std::function<void()>& startGame);
 
     void setEventHook(EventHook hook) { m_eventHook = std::move(hook); }
+    /// Called when the window is asked to close (its close button, the desktop's quit), before
+    /// the loop ends; the game's close road. A quit consumed by the event hook never gets here.
+    void setCloseRequestHandler(std::function<void()> handler) { m_closeRequestHandler = std::move(handler); }
     /// Ends the loop after the current frame (safe from any thread).
     void requestQuit() { m_quitRequested = true; }
     /// The application whose run() is in progress, or nullptr.
@@ -66,9 +79,12 @@ public:
 private:
     bool openWindow(const AppOptions& options);
     void pumpEvents();
+    void onCloseRequest();
+    void onWindowResized();
     void closePlatform();
 
     EventHook m_eventHook;
+    std::function<void()> m_closeRequestHandler;
     std::atomic<bool> m_quitRequested{false};
     SDL_Window* m_window = nullptr;
     bool m_sdlStarted = false;

@@ -4,6 +4,7 @@
 #include "engine/ErrorBoundary.h"
 #include "engine/EventDispatcher.h"
 #include "engine/HttpClient.h"
+#include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -84,8 +85,30 @@ void Director::setFrameSize(const Size& pixels) {
         return;
     }
     m_frameSize = pixels;
+    const Size oldSize = m_winSize;
     m_winSize = {DESIGN_WIDTH, DESIGN_WIDTH * pixels.height / pixels.width};
     m_renderer->setDesignViewport(m_winSize, getContentScale());
+    if (m_winSize != oldSize) layOutForCanvas(oldSize);
+}
+
+namespace {
+// Layers made to fill the canvas (the default size) keep filling it; layers given a size keep theirs.
+void fitFullCanvasLayers(Node& node, const Size& oldSize, const Size& newSize) {
+    if (dynamic_cast<Layer*>(&node) && node.getContentSize() == oldSize) node.setContentSize(newSize);
+    for (const auto& child : std::vector<Node::Ptr>(node.getChildren())) fitFullCanvasLayers(*child, oldSize, newSize);
+}
+}  // namespace
+
+void Director::layOutForCanvas(const Size& oldSize) {
+    m_previousWinSize = oldSize;
+    std::vector<std::shared_ptr<Scene>> scenes = m_sceneStack;
+    if (m_runningScene) scenes.push_back(m_runningScene);
+    if (m_nextScene) scenes.push_back(m_nextScene);
+    for (const auto& scene : scenes) {
+        if (scene->getContentSize() == oldSize) scene->setContentSize(m_winSize);
+        fitFullCanvasLayers(*scene, oldSize, m_winSize);
+    }
+    m_eventDispatcher->dispatchCustomEvent(CANVAS_RESIZED_EVENT);
 }
 
 Vec2 Director::convertToGL(const Vec2& pixel) const {

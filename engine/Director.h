@@ -8,7 +8,10 @@
 // with exact amounts.
 //
 // The design canvas is 1334 x 750 points, scaled to the window's width: the
-// visible height follows the window's shape.
+// visible height follows the window's shape. When the shape changes while scenes
+// exist (a live window resize), the scenes and the layers that filled the old
+// canvas take the new one, then CANVAS_RESIZED_EVENT lets nodes that placed
+// themselves from the visible size lay out again, as a start at that size would.
 #pragma once
 
 #include <functional>
@@ -31,6 +34,9 @@ class Director {
 public:
     static constexpr float DESIGN_WIDTH = 1334.f;
     static constexpr float DESIGN_HEIGHT = 750.f;
+    /// Custom event sent after the visible canvas changed shape; getCanvasSizeBeforeResize()
+    /// gives the old size while it is handled. No data.
+    static constexpr const char* CANVAS_RESIZED_EVENT = "director_canvas_resized";
 
     /// The process's director, made on first use.
     static Director* getInstance();
@@ -54,13 +60,16 @@ public:
     void setRenderer(std::unique_ptr<Renderer> renderer);
 
     // Canvas
-    /// The window's size in pixels; the visible canvas keeps the design width.
+    /// The window's size in pixels; the visible canvas keeps the design width. A new shape
+    /// lays the scenes out again (see the top of this file).
     void setFrameSize(const Size& pixels);
     [[nodiscard]] const Size& getFrameSize() const { return m_frameSize; }
     /// The visible canvas in design points (1334 wide).
     [[nodiscard]] Size getWinSize() const { return m_winSize; }
     [[nodiscard]] Size getVisibleSize() const { return m_winSize; }
     [[nodiscard]] Vec2 getVisibleOrigin() const { return {0.f, 0.f}; }
+    /// The visible canvas before the latest change of shape (the current one before any).
+    [[nodiscard]] Size getCanvasSizeBeforeResize() const { return m_previousWinSize; }
     /// Window pixels per design point.
     [[nodiscard]] float getContentScale() const { return m_frameSize.width / DESIGN_WIDTH; }
     /// Converts a window pixel position (origin top left) to design points (origin bottom left).
@@ -93,6 +102,7 @@ public:
 
 private:
     void swapToNextScene();
+    void layOutForCanvas(const Size& oldSize);
 
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
@@ -102,6 +112,7 @@ private:
 
     Size m_frameSize{DESIGN_WIDTH, DESIGN_HEIGHT};
     Size m_winSize{DESIGN_WIDTH, DESIGN_HEIGHT};
+    Size m_previousWinSize{DESIGN_WIDTH, DESIGN_HEIGHT};
 
     std::shared_ptr<Scene> m_runningScene;
     std::shared_ptr<Scene> m_nextScene;

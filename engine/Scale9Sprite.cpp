@@ -47,14 +47,14 @@ void Scale9Sprite::setImage(const std::string& filename) {
     if (!filename.empty() && filename[0] == '#') {
         auto frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(filename.substr(1));
         if (!frame) {
-            logOnce(LogLevel::Error, "Sprite: sprite frame '" + filename.substr(1) + "' not found");
+            Director::getInstance()->getTextureCache()->noteMissingArt(filename);
             showPlaceholder(filename);
             return;
         }
         setSpriteFrame(frame);
         return;
     }
-    auto texture = Director::getInstance()->getTextureCache()->addImage(filename);  // logs a miss once
+    auto texture = Director::getInstance()->getTextureCache()->addImage(filename);  // notes a miss once
     if (!texture) {
         showPlaceholder(filename);
         return;

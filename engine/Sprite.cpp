@@ -58,7 +58,7 @@ void Sprite::setTexture(const std::string& filename) {
         return;
     }
     m_resourceName = filename;
-    // The cache logs the miss (once), so a placeholder adds no line of its own.
+    // The cache notes the miss (once), so a placeholder adds no line of its own.
     auto texture = Director::getInstance()->getTextureCache()->addImage(filename);
     if (!texture) {
         showPlaceholder(filename);
@@ -87,7 +87,7 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
     m_resourceName = "#" + frameName;
     auto frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
     if (!frame) {
-        logOnce(LogLevel::Error, "Sprite: sprite frame '" + frameName + "' not found");
+        Director::getInstance()->getTextureCache()->noteMissingArt(m_resourceName);
         showPlaceholder(m_resourceName);
         return;
     }

@@ -5,7 +5,7 @@
 // A missing image or frame does not fail: the sprite becomes a placeholder
 // that keeps the requested name, takes its size from the placeholder table
 // (TextureCache::getPlaceholderSize) and draws as a labelled box. The miss is
-// logged once.
+// noted once by the texture cache (TextureCache::noteMissingArt).
 //
 // Textures and frames are shared with their caches; a sprite holds them, so a
 // texture removed from the cache lives on while a sprite shows it.

@@ -96,7 +96,7 @@ std::shared_ptr<Texture2D> TextureCache::addImage(const std::string& path) {
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) {
         if (auto it = m_textures.find(path); it != m_textures.end()) return it->second;  // added by key
-        logOnce(LogLevel::Error, "TextureCache: image '" + path + "' not found");
+        noteMissingArt(path);
         return nullptr;
     }
     if (auto it = m_textures.find(full); it != m_textures.end()) return it->second;
@@ -121,7 +121,7 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     if (cached != m_textures.end() || full.empty()) {
         // Known answer, still given in a later step: callers count on reports coming after the request.
         std::shared_ptr<Texture2D> texture = cached != m_textures.end() ? cached->second : nullptr;
-        if (!texture) logOnce(LogLevel::Error, "TextureCache: image '" + path + "' not found");
+        if (!texture) noteMissingArt(path);
         m_director.runOnMainThread([path, callback = std::move(callback), texture] { report(path, callback, texture); });
         return;
     }
@@ -215,6 +215,27 @@ std::vector<TextureCache::CachedTextureInfo> TextureCache::getCachedTextureInfo(
                        texture.use_count() - 1});
     }
     return out;
+}
+
+void TextureCache::noteMissingArt(const std::string& name) {
+    if (!m_missingArt.insert(name).second) return;
+    logDebug("art: '", name, "' is not packaged; drawn as a placeholder");
+}
+
+void TextureCache::reportMissingArt() const {
+    if (m_missingArt.empty()) return;
+    constexpr size_t NAMES_SHOWN = 5;
+    std::string names;
+    size_t shown = 0;
+    for (const auto& name : m_missingArt) {
+        if (shown == NAMES_SHOWN) {
+            names += ", ...";
+            break;
+        }
+        names += (shown++ ? ", " : "") + name;
+    }
+    logInfo("art: ", m_missingArt.size(), m_missingArt.size() == 1 ? " image is" : " images are",
+            " not packaged and drew as placeholders (", names, "; GAME_DEBUG_LOG=1 lists each)");
 }
 
 bool TextureCache::loadPlaceholderSizes(const std::string& file) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,6 +80,15 @@ public:
     bool loadPlaceholderSizes(const std::string& file);
     static constexpr float DEFAULT_PLACEHOLDER_SIDE = 64.f;
 
+    // Missing art. The game ships without images, so a missing one is expected: each name
+    // ("ui/btn.png", "#btn.png" for a frame) is logged once at debug level, and the platform
+    // loop sums them up in one info line at the end of a run.
+    /// Records an image or frame that is not packaged.
+    void noteMissingArt(const std::string& name);
+    [[nodiscard]] const std::set<std::string>& getMissingArt() const { return m_missingArt; }
+    /// One info line with the count and the first names; nothing when no art was missing.
+    void reportMissingArt() const;
+
 private:
     struct Decoded {
         int width = 0;
@@ -112,6 +122,7 @@ private:
     std::thread m_worker;  // started by the first asynchronous request
 
     std::optional<std::map<std::string, Size>> m_placeholderSizes;  // empty until first use
+    std::set<std::string> m_missingArt;  // main thread only
 };
 
 /// The name a placeholder shows: the file name without folders, extension or leading '#'.

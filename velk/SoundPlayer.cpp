@@ -13,6 +13,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
+#include "velk/AlsaQuiet.h"
 
 namespace velk {
 
@@ -90,6 +91,7 @@ SoundPlayer::~SoundPlayer() {
 }
 
 void SoundPlayer::openDevice() {
+    muteAlsaErrorPrinting();  // a machine without a sound card gets our one line below, not ALSA's probe
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::logInfo("sound: no audio device (", SDL_GetError(), "); playing silently");
         return;

@@ -19,7 +19,7 @@ namespace app::data::clock {
 [[nodiscard]] double getTimeStamp();
 /// The UTC date as "MM/DD/YY".
 [[nodiscard]] std::string getToday();
-/// The local date as "MM/DD/YY" (records that the Parts key by the local day).
+/// The local date as "MM/DD/YY" (the rank-share count and other records kept per local day).
 [[nodiscard]] std::string getLocalDate();
 /// Local midnight of today, seconds since the epoch.
 [[nodiscard]] double localMidnightSeconds();

@@ -1,13 +1,18 @@
 // The record's life (defaults, init, load, save, first run), identity, servers,
-// versions and preferences.
+// versions and preferences, and the reconciliation with the server's record.
 #include "app/data/UserData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "app/Game.h"
 #include "app/config/config.h"
+#include "app/config/consts.h"
+#include "app/data/DailySignData.h"
 #include "app/data/DataClock.h"
+#include "app/seams/GameServer.h"
+#include "app/seams/PigTower.h"
 #include "app/utils/SaveText.h"
 #include "engine/Crypto.h"
 #include "engine/FileUtils.h"
@@ -24,11 +29,9 @@ using engine::Value;
 
 namespace {
 
-// Private encoding of the economy numbers: whole values decode exactly.
-constexpr double ENCODE_MULTIPLIER = 7.0;
-constexpr double ENCODE_ADDEND = 3571.0;
-
 constexpr double FIRST_RUN_COUNT = 3;
+constexpr int ADDBOMB_ID = USER_PROP_ADDBOMB;  // its count is kept locally
+constexpr double LEVEL_STATE_REPORTED = 5;
 
 engine::UserDefault& prefs() { return *engine::UserDefault::getInstance(); }
 
@@ -39,22 +42,11 @@ std::string serverHost(int type, const std::string& role) {
 
 }  // namespace
 
-bool UserData::isHouseDebug() const { return gameState().IsOpenHouseDebug; }
-
 UserData& UserData::getInstance() { return Game::current().userData(); }
 
-UserData::UserData() { setDefaults(); }
-
-double UserData::encode(double plain) { return plain * ENCODE_MULTIPLIER + ENCODE_ADDEND; }
-double UserData::decode(double stored) { return (stored - ENCODE_ADDEND) / ENCODE_MULTIPLIER; }
-
-Value UserData::defaultUnlimitPlay() {
-    Value unlimit = Value::table();
-    unlimit.set("elapseTime", 0);
-    unlimit.set("netTimeStatus", 0);
-    unlimit.set("startTime", 0);
-    unlimit.set("umlimitTime", 3600);
-    return unlimit;
+UserData::UserData()
+    : m_lives(*this, [this] { return m_features.getUserVipLevel(); }, [this] { return getNoGameAccountMode(); }) {
+    setDefaults();
 }
 
 void UserData::setDefaults() {
@@ -104,109 +96,18 @@ void UserData::setDefaults() {
     d.set("hadRegGlobalSign", prefs().getBoolForKey("hadRegGlobalSign", false));
     d.set("buyCoinFailQueue", prefs().getStringForKey("coinFailQueue", "{}"));
 
-    // Economy (encoded)
-    d.set("diamondCoin", encode(100));
-    d.set("defaultDiamond", encode(100));
-    d.set("goldCoin", encode(1000));
-    d.set("defaultGold", encode(1000));
-    d.set("life", encode(3));
-    d.set("maxLife", encode(3));
-    d.set("currentLevel", encode(1));
-    d.set("clickLevel", encode(1));
-    d.set("currentBv", encode(100));
-    d.set("userVipLevel", encode(1));
-    d.set("items", Value::table());
-    d.set("diamondCoinSpent", 0);
-    d.set("isReceiveSendDiamond", 0);
-    d.set("purchaseData", Value::table());
-    d.set("lastPayedPrice", 0);
-    d.set("payedPriority", 0);
-    d.set("payerPromotionType", 1);
-    d.set("firstBuyStep", 1);
-    d.set("activityConfig", Value::table());
-    d.set("boxNum", 0);
-    d.set("boxConfig", Value::table());
-    d.set("currentPreProp", Value::table());
-    d.set("dropHatchlings", Value::table());
-    d.set("elements", Value::table());
-    d.set("sendBombNum", 0);
-    d.set("winGoldIconCount", 0);
-    d.set("winGoldIconCountForUI", 0);
-
-    // Lives
-    d.set("timeStamp", 0);
-    d.set("limitStamp", 0);
-    d.set("unlimitPlay", defaultUnlimitPlay());
-
-    // Levels
-    d.set("passedLevels", Value::table());
-    d.set("levelCounts", Value::table());
-    d.set("levelCommand", Value::table());
-    Value diff = Value::table();
-    for (const char* member : {"diff", "failCount", "isLowestDiffUsed", "recordLevel", "timeStamp"}) diff.set(member, 0);
-    d.set("levelDiff", diff);
-    Value continueFail = Value::table();
-    for (const char* member : {"count", "isGet", "level"}) continueFail.set(member, 0);
-    d.set("continueFailInfo", continueFail);
-    d.set("lastLostLevel", 0);
-    d.set("propRewardLevel", 0);
-    d.set("isAntion", 0);
-    d.set("albumLevel", Value::array());
-    d.set("albumGiftList", Value::table());
-    d.set("plimmLevelScore", Value::table());
-    d.set("levelTopScores", Value::table());
-
-    // Queue and notices
-    d.set("netCommands", Value::array());
-    d.set("notifications", Value::array());
-    d.set("workedNotifications", Value::array());
-
-    // Daily, signs, Bv, friends, badges
-    d.set("dailyQuestData", Value::table());
-    d.set("allCustomerData", Value::table());
-    d.set("customerRewardData", Value::table());
-    d.set("dailySignData", Value::table());
-    d.set("dayGiftList", Value::table());
-    Value raffle = Value::table();
-    raffle.set("dataNormalRaffleKind", Value::table());
-    raffle.set("dataSpecialRaffleKind", Value::table());
-    d.set("raffleData", raffle);
-    d.set("GuideRecordSigns", Value::table());
-    d.set("unlockSigns", Value::table());
-    for (const char* member : {"letterSigh", "logoutSign", "closeServerSign", "firstEnterHouse", "isOpenningSigned",
-                               "gdprStatus", "banishPigLastTimeStamp", "isOpenBvSystem", "checkFriendsTime",
-                               "inviteTime", "inviteNum", "mailDotTime", "dailyBtnDotTime", "digMapTimeStamp",
-                               "objective_cleared", "isLoginGameCenter", "adWatched", "adOfferd", "FBLoginComplete",
-                               "FBFirstLoginSign", "UlvaneFirstLoginSign"})
-        d.set(member, 0);
-    d.set("updateInfoList", Value::array());
-    d.set("piggyTowerFirstSign", Value::array());
-    d.set("piggyTowerLevelReward", Value::array());
-    d.set("rolesData", Value::table());
-    d.set("lastUpgradeTime", std::floor(data::clock::nowSeconds()));
-    d.set("ulvaneFriendsInfo", Value::table());
-    d.set("ulvaneGameFriendsList", Value::table());
-    d.set("isDirectlySend", 1);
-    d.set("panelDot", false);
-    d.set("mailDot", false);
-    d.set("dailyBtnDot", false);
-    d.set("masterCompleted", Value::array());
-    d.set("tasks", Value::table());
-    d.set("checkRankShareData", data::clock::getLocalDate());
-    d.set("checkRankShareTime", 1);
-    d.set("openGoldShopSign", Value::array());
-    d.set("digMapIndexTable", Value::list({5, 6, 1, 7, 2, 3, 4}));
-    d.set("previous_time", Value::table());
-    d.set("ExitScreen", "");
-    d.set("enterShop", "");
-    d.set("origin_screen", "map");
-    d.set("rank", 1);
-    d.set("enRank", 1);
-    d.set("receiptId", "");
-    d.set("isRate", false);
-    d.set("isLogedGp", 1);
-    d.set("isTransforItem", false);
-    d.set("hasRefreashItem", false);
+    // Every encoded number comes next, as the save has always listed them,
+    // then the other members group by group.
+    UserWallet::addEncodedDefaults(d);
+    UserLives::addEncodedDefaults(d);
+    UserLevels::addEncodedDefaults(d);
+    UserFeatureRecords::addEncodedDefaults(d);
+    UserWallet::addDefaults(d);
+    UserLives::addDefaults(d);
+    UserLevels::addDefaults(d);
+    UserCommandQueue::addDefaults(d);
+    UserDailyRecords::addDefaults(d);
+    UserFeatureRecords::addDefaults(d);
     m_data = std::move(d);
 }
 
@@ -221,7 +122,7 @@ void UserData::init() {
     if (text("userFirstPlayGame") == "nil" && prefs().getBoolForKey("userIsOldVersion", true))
         prefs().setBoolForKey("userIsOldVersion", false);
 
-    if (number("isItemsEncode") != 1) encodeAllItems();
+    if (!m_wallet.isItemsEncoded()) m_wallet.encodeAllItems();
 
     if (text("userFirstPlayGame") == "nil") grantFirstRunItems();
 
@@ -261,39 +162,35 @@ bool UserData::save() {
     return m_store.save(m_data);
 }
 
+std::vector<CustomerRewardRow> UserData::getCustomerRewardData() const { return m_daily.getCustomerRewardData(); }
+void UserData::updateCustomerRewardData(const std::vector<CustomerRewardRow>& rows) {
+    m_daily.updateCustomerRewardData(rows);
+}
+
+void UserData::setUserVipLevel(int stage) {
+    m_features.setUserVipLevel(stage);
+    m_lives.setUserMaxLife();
+}
+
 void UserData::setAndSave(const std::string& member, Value value) {
     m_data.set(member, std::move(value));
     save();
 }
 
 void UserData::resetForDevelopment() {
-    cleanLevelData();
+    m_levels.cleanLevelData();
     // cleanLocalData
-    m_data.set("passedLevels", Value::table());
-    setEncoded("currentLevel", 1);
-    setEncoded("clickLevel", 1);
-    clearUnlimitTime();
+    m_levels.clearForDevelopment();
+    m_lives.clearUnlimitTime();
     m_data.set("switchFBState", 1);
     for (const char* member : {"name", "userName", "pigName", "shopName"}) m_data.set(member, "");
     // clearRolesData
-    m_data.set("rolesData", Value::table());
+    m_features.clearForDevelopment();
     m_data.set("gameUUID", "");
     m_data.set("userId", "");
     m_data.set("customerId", "");
-    m_data.set("dayGiftList", Value::table());
-    m_data.set("unlockSigns", Value::table());
-    setEncoded("currentBv", 100);
-    setEncoded("userVipLevel", 1);
-    m_data.set("isOpenBvSystem", 0);
-    m_data.set("UlvaneFirstLoginSign", 0);
-    m_data.set("dailySignData", Value::table());
-    m_data.set("dailyQuestData", Value::table());
-    m_data.set("albumLevel", Value::array());
-    m_data.set("albumGiftList", Value::table());
-    m_data.set("allCustomerData", Value::table());
-    m_data.set("customerRewardData", Value::table());
-    m_data.set("netCommands", Value::array());
-    m_data.set("GuideRecordSigns", Value::table());
+    m_daily.clearForDevelopment();
+    m_queue.clearForDevelopment();
     prefs().setBoolForKey("hadRegGlobalSign", false);
     save();
 }
@@ -524,6 +421,149 @@ void UserData::initUserDefault() {
     prefs().setStringForKey("userFirstPlayGame", text("userFirstPlayGame"));
     prefs().setBoolForKey("hadRegGlobalSign", true);
     prefs().setStringForKey("coinFailQueue", text("buyCoinFailQueue"));
+}
+
+// Reconciliation with the server's user record
+
+std::optional<bool> UserData::initUserData(const Value& info, bool report, bool reset, bool forceId, bool quiet,
+                                           std::function<void()> done) {
+    if (!info.isTable()) return std::nullopt;
+    const Value& user = info.get("userInfo");
+
+    if (info.get("config").isTable()) setAndSave("comment", info.get("config").get("scoreApp"));
+    else engine::logWarning("ERR: init get config err!");
+
+    if (getUserId().empty() || forceId) setUserId(user.get("uid"));
+
+    GameServer* online = Game::current().gameServer();
+    if (!quiet && online) {
+        const std::pair<const char*, std::pair<double, const char*>> checks[] = {
+            {"diamond", {getDiamondCoin(), "gold_coin"}},
+            {"gold", {getGoldCoin(), "silver_coin"}},
+            {"life", {static_cast<double>(getLife()), "lives"}}};
+        for (const auto& [typeName, pair] : checks) {
+            auto server = user.get(pair.second).toNumber();
+            if (server && *server != pair.first) online->logUserInfoERR(typeName, pair.first, *server);
+        }
+    }
+
+    auto nameFrom = [&user](const char* member) {
+        const Value& v = user.get(member);
+        return v.isNil() ? std::string("???") : v.asString();
+    };
+    m_data.set("name", nameFrom("username"));
+    m_data.set("shopName", nameFrom("shop_name"));
+    m_data.set("pigName", nameFrom("PetName"));
+
+    if (auto diamonds = user.get("gold_coin").toNumber()) setDiamondCoin(*diamonds);
+    if (auto gold = user.get("silver_coin").toNumber()) setGoldCoin(*gold);
+
+    // Server lives up to the stage's maximum are taken (a fixed 5 would drop the
+    // lives of the higher Bv stages); anything above is not trusted.
+    if (auto lives = user.get("lives").toNumber()) {
+        setUserMaxLife();
+        if (*lives >= 0 && *lives <= std::max(5, getUserMaxLife())) setLife(*lives);
+    }
+
+    m_data.set("isDirectlySend", info.get("isDirectlySend").toNumber().value_or(1));
+
+    const Value& items = info.get("Items");
+    for (size_t i = 1; i <= items.length(); ++i) {
+        const Value& entry = items.get(static_cast<double>(i));
+        const Value& id = entry.get("item");
+        auto count = entry.get("number").toNumber();
+        if (id.isNil() || !count) continue;
+        if (!quiet && id.asNumber() != ADDBOMB_ID && online) {
+            double local = getItemAmount(id);
+            if (local != *count) online->logUserItemERR(id, local, *count);
+        }
+        if (*count >= 0) updateItemAmount(id, *count);
+    }
+
+    const int localLevel = getCurrentLevel();
+    auto serverLevelNumber = user.get("new_level").toNumber();
+    if (!serverLevelNumber) {
+        engine::logWarning("ERR: user record without new_level");
+        if (done) done();
+        checkDailySignData(info);
+        if (info.get("sendLogBool").isTruthy() && online) online->sendCommandLog();
+        return false;
+    }
+    const int serverLevel = static_cast<int>(*serverLevelNumber);
+    const bool differs = serverLevel != localLevel;
+    const bool flag = differs && report;
+    if (!quiet && differs && online) online->logLevelDataERR(localLevel - 1, serverLevel - 1);
+
+    if (serverLevel < localLevel) {
+        if (report) {
+            Value actions = Value::table();
+            double stamp = data::clock::getTimeStamp();
+            for (int level = serverLevel; level < localLevel; ++level) {
+                stamp += 1;
+                actions.set(Value::numberToText(stamp),
+                            Value::list({"score/newLevelUpdate", LEVEL_STATE_REPORTED, level, getLevelBestScore(level),
+                                         getLevelStar(level), Value::table(), Value::table(), Value::table()}));
+            }
+            Value request = Value::table();
+            request.set("uuid", getGameUUID());
+            request.set("actions", actions);
+            request.set("configVersion", getConfigVersion());
+            request.set("appVersion", getAppVersion());
+            request.set("platform", velk::VelkDevice::getPlatform() == "ios" ? 0 : 1);
+            if (online) online->sendZoneRequest(request);
+        }
+        if (reset) {
+            for (int level = serverLevel; level < localLevel; ++level) resetLevelData(level);
+            setCurrentLevel(serverLevel);
+            setClickLevel(serverLevel);
+        }
+    } else {
+        setCurrentLevel(serverLevel);
+    }
+
+    if (reset || localLevel < serverLevel) {
+        if (online) {
+            online->getScores(
+                [this, alive = m_alive.handle(), done](const Value& reply) {
+                    if (alive.expired()) return;
+                    const Value& scores = reply.get("data").get("scores");
+                    if (!scores.isTable() || scores.empty()) {
+                        if (done) done();
+                        return;
+                    }
+                    for (size_t i = 1; i <= scores.length(); ++i) {
+                        const Value& entry = scores.get(static_cast<double>(i));
+                        auto level = entry.get("level").toNumber();
+                        double score = entry.get("score").asNumber();
+                        double star = entry.get("star").asNumber();
+                        if (!level || score <= 0 || star <= 0) continue;
+                        updateLevelScore(static_cast<int>(*level), score, true);
+                        updateLevelStar(static_cast<int>(*level), star, true);
+                    }
+                    // The selected level is set before `done`, so that the caller's
+                    // own choice of the selected level is the one that stays.
+                    setClickLevel(static_cast<int>(scores.length()));
+                    engine::UserDefault::getInstance()->setIntegerForKey("push_pigTower", getCurrentTopLevel());
+                    if (done) done();
+                },
+                [](const Value& failure) { engine::logWarning("getScores failed: ", failure.toJsonText()); });
+        }
+    } else if (done) {
+        done();
+    }
+
+    checkDailySignData(info);
+    if (info.get("sendLogBool").isTruthy() && online) online->sendCommandLog();
+    return flag;
+}
+
+void UserData::checkDailySignData(const Value& info) {
+    const Value& signInfo = info.get("signInfo");
+    if (!signInfo.isNil()) DailySignData::getInstance().applyLoginSignInfo(signInfo);
+}
+
+void UserData::setPiggyTowerCfg(const Value& cfg) {
+    if (auto* tower = Game::current().pigTower()) tower->setPiggyTowerCfg(cfg);
 }
 
 }  // namespace app

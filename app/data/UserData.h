@@ -5,12 +5,16 @@
 //
 // Members live in one Value table (number and text keys kept apart, insertion
 // order) so that the save text round-trips exactly and members found only in
-// the file survive; the API is typed. Currencies, item counts, lives, levels and
-// the Bv numbers never stand plain, in memory or in the file: only getters
-// decode them. Booleans vanish in the save text, so persistent flags are 1/0.
+// the file survive; the API is typed. The record keeps the account, server and
+// preference members itself and hands each other group of members to a group
+// object of its own (UserWallet, UserLives, UserLevels, UserCommandQueue,
+// UserDailyRecords, UserFeatureRecords), which holds the group's rules over the
+// same table; the record's methods forward to them. Currencies, item counts,
+// lives, levels and the Bv numbers never stand plain, in memory or in the
+// file: only getters decode them. Booleans vanish in the save text, so
+// persistent flags are 1/0.
 //
-// A singleton for the whole run; resetInstance() gives tests a fresh record
-// (the next getInstance() starts again at the module defaults).
+// One record a game (Game::userData()); a new game starts again at the defaults.
 #pragma once
 
 #include <functional>
@@ -18,23 +22,31 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/data/GameState2.h"
 #include "app/data/SyncCommand.h"
+#include "app/data/UserCommandQueue.h"
+#include "app/data/UserDailyRecords.h"
+#include "app/data/UserFeatureRecords.h"
+#include "app/data/UserLevels.h"
+#include "app/data/UserLives.h"
+#include "app/data/UserRecordGroup.h"
+#include "app/data/UserWallet.h"
 #include "app/utils/AliveToken.h"
 #include "engine/Value.h"
 
 namespace app {
 
 struct CustomerRewardRow;
-
-class UserData {
+class UserData : public UserRecordGroup::Host {
 public:
     static UserData& getInstance();
 
     UserData(const UserData&) = delete;
     UserData& operator=(const UserData&) = delete;
+    ~UserData() override = default;
 
     // Life of the record
     /// Sets up the store for "pop_data", loads it, encodes old item counts and,
@@ -43,17 +55,25 @@ public:
     /// Copies every member of the file over the record (only when the file exists).
     void load();
     /// Writes the whole record; false when the file could not be written.
-    bool save();
+    bool save() override;
     /// The development reset of the title scene.
     void resetForDevelopment();
     /// The raw member table (untyped boundaries: the queue runner, developer screens, tests).
     [[nodiscard]] const engine::Value& members() const { return m_data; }
-    [[nodiscard]] engine::Value& members() { return m_data; }
+    [[nodiscard]] engine::Value& members() override { return m_data; }
     [[nodiscard]] GameState2& store() { return m_store; }
 
-    // Encoding (Part of the economy: value * multiplier + addend)
-    [[nodiscard]] static double encode(double plain);
-    [[nodiscard]] static double decode(double stored);
+    // The groups of members
+    [[nodiscard]] UserWallet& wallet() { return m_wallet; }
+    [[nodiscard]] UserLives& lives() { return m_lives; }
+    [[nodiscard]] UserLevels& levels() { return m_levels; }
+    [[nodiscard]] UserCommandQueue& commandQueue() { return m_queue; }
+    [[nodiscard]] UserDailyRecords& dailyRecords() { return m_daily; }
+    [[nodiscard]] UserFeatureRecords& featureRecords() { return m_features; }
+
+    // The encoding of the economy numbers (value x multiplier + addend)
+    [[nodiscard]] static double encode(double plain) { return UserRecordGroup::encode(plain); }
+    [[nodiscard]] static double decode(double stored) { return UserRecordGroup::decode(stored); }
 
     // Identity and account
     std::string getDeviceUUID();
@@ -140,114 +160,244 @@ public:
     [[nodiscard]] bool isOldVersion() const;
     void initUserDefault();
 
-    // Economy
-    [[nodiscard]] double getDiamondCoin() const;
-    void setDiamondCoin(double n);
-    void addDiamondCoin(double n) { setDiamondCoin(n + getDiamondCoin()); }
-    [[nodiscard]] double getGoldCoin() const { return decodedMember("goldCoin"); }
-    void setGoldCoin(double n);
-    void addGoldCoin(double n) { setGoldCoin(n + getGoldCoin()); }
-    [[nodiscard]] double getDefaultDiamond() const { return decodedMember("defaultDiamond"); }
-    [[nodiscard]] double getDefaultGold() const { return decodedMember("defaultGold"); }
-    void setDefaultDiamond(double n);
-    void setDefaultGold(double n);
-    /// The item store's own count (an entry with 0 is made in memory when missing).
-    double getItemAmount(const engine::Value& id);
-    /// Sets the count (1279 / 1280 add to the currencies instead); n < 0 does nothing.
-    void updateItemAmount(const engine::Value& id, std::optional<double> n);
-    void encodeAllItems();
-    void setDiamondCoinSpent(double n);
-    [[nodiscard]] static std::optional<std::string> getItemById(const engine::Value& id);
-    void updateLastPaidPrice(double price);
-    void updatePayedPriority(double priority);
-    void updatePayerPromotionType();
-    [[nodiscard]] int getPayerPromotionType() const;
-    [[nodiscard]] bool isFirstBuyStep() const { return number("firstBuyStep") == 1; }
-    void updateFirstBuyStep();
-    void setBoxNum(double n);
-    [[nodiscard]] double getBoxNum() const { return number("boxNum"); }
-    void addCurrentPreProp(int id);
-    [[nodiscard]] int getPrePropByID(int id) const;
-    void cleanCurrentPreProp();
-    void addHatchlingById(int id, double n);
-    void updateElements(const std::map<std::string, double>& counts);
-    void setSendBombNum(double n);
-    [[nodiscard]] double getSendBombNum() const { return number("sendBombNum"); }
+    // Wallet (UserWallet)
+    [[nodiscard]] double getDiamondCoin() const { return m_wallet.getDiamondCoin(); }
+    void setDiamondCoin(double n) { m_wallet.setDiamondCoin(n); }
+    void addDiamondCoin(double n) { m_wallet.addDiamondCoin(n); }
+    [[nodiscard]] double getGoldCoin() const { return m_wallet.getGoldCoin(); }
+    void setGoldCoin(double n) { m_wallet.setGoldCoin(n); }
+    void addGoldCoin(double n) { m_wallet.addGoldCoin(n); }
+    [[nodiscard]] double getDefaultDiamond() const { return m_wallet.getDefaultDiamond(); }
+    [[nodiscard]] double getDefaultGold() const { return m_wallet.getDefaultGold(); }
+    void setDefaultDiamond(double n) { m_wallet.setDefaultDiamond(n); }
+    void setDefaultGold(double n) { m_wallet.setDefaultGold(n); }
+    double getItemAmount(const engine::Value& id) { return m_wallet.getItemAmount(id); }
+    void updateItemAmount(const engine::Value& id, std::optional<double> n) { m_wallet.updateItemAmount(id, n); }
+    void encodeAllItems() { m_wallet.encodeAllItems(); }
+    [[nodiscard]] static std::optional<std::string> getItemById(const engine::Value& id) {
+        return UserWallet::getItemById(id);
+    }
+    void setDiamondCoinSpent(double n) { m_wallet.setDiamondCoinSpent(n); }
+    void updateLastPaidPrice(double price) { m_wallet.updateLastPaidPrice(price); }
+    void updatePayedPriority(double priority) { m_wallet.updatePayedPriority(priority); }
+    void updatePayerPromotionType() { m_wallet.updatePayerPromotionType(); }
+    [[nodiscard]] int getPayerPromotionType() const { return m_wallet.getPayerPromotionType(); }
+    [[nodiscard]] bool isFirstBuyStep() const { return m_wallet.isFirstBuyStep(); }
+    void updateFirstBuyStep() { m_wallet.updateFirstBuyStep(); }
+    void setBoxNum(double n) { m_wallet.setBoxNum(n); }
+    [[nodiscard]] double getBoxNum() const { return m_wallet.getBoxNum(); }
+    void addCurrentPreProp(int id) { m_wallet.addCurrentPreProp(id); }
+    [[nodiscard]] int getPrePropByID(int id) const { return m_wallet.getPrePropByID(id); }
+    void cleanCurrentPreProp() { m_wallet.cleanCurrentPreProp(); }
+    void addHatchlingById(int id, double n) { m_wallet.addHatchlingById(id, n); }
+    void updateElements(const std::map<std::string, double>& counts) { m_wallet.updateElements(counts); }
+    void setSendBombNum(double n) { m_wallet.setSendBombNum(n); }
+    [[nodiscard]] double getSendBombNum() const { return m_wallet.getSendBombNum(); }
 
-    // Lives
-    [[nodiscard]] int getLife() const { return static_cast<int>(decodedMember("life")); }
-    [[nodiscard]] int getUserMaxLife() const { return static_cast<int>(decodedMember("maxLife")); }
-    void setLife(double n);
-    void setUserMaxLife();
-    [[nodiscard]] double getTimeStamp() const { return number("timeStamp"); }
-    void setTimeStamp(double ms);
-    [[nodiscard]] bool isGameInUnlimitTime() const;
-    /// Continues the unlimited-lives clock; `remaining` (seconds) comes from the server.
-    void startUnlimitTimeTick(std::optional<double> remaining = std::nullopt);
-    void disableUnlimitTime();
-    void disableNetUnlimitTime();
-    void clearUnlimitTime();
-    void unscheduleUnlimtTime();
-    [[nodiscard]] double getGameUnlimitElapseTime() const { return unlimit("elapseTime"); }
-    [[nodiscard]] double getGameUmlimitTime() const { return unlimit("umlimitTime"); }
-    [[nodiscard]] double getWirelessEndTime() const { return getGameUmlimitTime() - getGameUnlimitElapseTime(); }
-    [[nodiscard]] static std::string conversionWirelessTime(double seconds);
-    [[nodiscard]] static std::string conversionTime(double seconds, int withHours);
+    // Lives (UserLives)
+    [[nodiscard]] int getLife() const { return m_lives.getLife(); }
+    [[nodiscard]] int getUserMaxLife() const { return m_lives.getUserMaxLife(); }
+    void setLife(double n) { m_lives.setLife(n); }
+    void setUserMaxLife() { m_lives.setUserMaxLife(); }
+    [[nodiscard]] double getTimeStamp() const { return m_lives.getTimeStamp(); }
+    void setTimeStamp(double ms) { m_lives.setTimeStamp(ms); }
+    [[nodiscard]] bool isGameInUnlimitTime() const { return m_lives.isGameInUnlimitTime(); }
+    void startUnlimitTimeTick(std::optional<double> remaining = std::nullopt) {
+        m_lives.startUnlimitTimeTick(remaining);
+    }
+    void disableUnlimitTime() { m_lives.disableUnlimitTime(); }
+    void disableNetUnlimitTime() { m_lives.disableNetUnlimitTime(); }
+    void clearUnlimitTime() { m_lives.clearUnlimitTime(); }
+    void unscheduleUnlimtTime() { m_lives.unscheduleUnlimtTime(); }
+    [[nodiscard]] double getGameUnlimitElapseTime() const { return m_lives.getGameUnlimitElapseTime(); }
+    [[nodiscard]] double getGameUmlimitTime() const { return m_lives.getGameUmlimitTime(); }
+    [[nodiscard]] double getWirelessEndTime() const { return m_lives.getWirelessEndTime(); }
+    [[nodiscard]] static std::string conversionWirelessTime(double seconds) {
+        return UserLives::conversionWirelessTime(seconds);
+    }
+    [[nodiscard]] static std::string conversionTime(double seconds, int withHours) {
+        return UserLives::conversionTime(seconds, withHours);
+    }
 
-    // Levels
-    [[nodiscard]] int getCurrentTopLevel() const;
-    [[nodiscard]] int getCurrentLevel() const { return static_cast<int>(decodedMember("currentLevel")); }
-    void setCurrentLevel(int level);
-    [[nodiscard]] int getClickLevel() const { return static_cast<int>(decodedMember("clickLevel")); }
-    void setClickLevel(int level);
-    void updateLevelScore(int level, double score, bool noSave = false);
-    void updateLevelStar(int level, double star, bool noSave = false);
-    [[nodiscard]] double getLevelBestScore(int level) const;
-    [[nodiscard]] double getLevelStar(int level) const;
-    [[nodiscard]] int getCurrentStar() const;
-    void resetLevelData(int level);
-    void cleanLevelData();
-    [[nodiscard]] int getLevelCounts(int level) const;
-    void updateLevelCounts(int level);
-    void setLevelCommand(int level, const engine::Value& diff, const engine::Value& prop);
-    [[nodiscard]] const engine::Value& getLevelCommand() const { return m_data.get("levelCommand"); }
-    [[nodiscard]] static int getLevelDiff(int) { return 0; }
-    void updateLevelDiff(int level);
-    void updateLevelDiffFailCount(int level);
-    [[nodiscard]] const engine::Value& getLevelDiffRecord() const { return m_data.get("levelDiff"); }
-    void setContinueFailInfo(int level);
-    [[nodiscard]] bool checkContinueFail(int level, int n) const;
-    void updateContinueFailSign();
-    void setLastLostLevel(int level);
-    [[nodiscard]] bool getIsAntion() const { return number("isAntion") == 1; }
-    void setIsAntion(bool on);
-    bool showNextlevel = false;  // runtime: asks the popup manager for the next-level animation
-    void updateAlbumLevel(int level);
-    /// Album key -> gift taken; an empty record is first filled with every key of
-    /// "json/album.json" at 0 (in memory).
-    std::map<std::string, bool> getAlbumGiftList();
-    void updateAlbumGiftList(const std::map<std::string, bool>& taken);
-    /// {maxScore, star} of the level (0 and 0 without an entry).
-    [[nodiscard]] std::pair<double, double> getLevelStarAndScore(int level) const;
-    [[nodiscard]] const engine::Value& getPassedLevels() const { return m_data.get("passedLevels"); }
-    void setPassedLevels(engine::Value levels) { setAndSave("passedLevels", std::move(levels)); }
-    void addLevelScorePlimm(int level, double score);
-    /// Drops every level named (as a key) in `levels`; does not save.
-    void removeLevelScorePlimm(const engine::Value& levels);
-    [[nodiscard]] const engine::Value& getLevelScorePlimm() const { return m_data.get("plimmLevelScore"); }
-    bool setLevelTopScore(std::optional<int> level, const engine::Value& score);
-    [[nodiscard]] double getLevelTopScore(int level) const;
+    // Levels (UserLevels)
+    [[nodiscard]] int getCurrentTopLevel() const { return m_levels.getCurrentTopLevel(); }
+    [[nodiscard]] int getCurrentLevel() const { return m_levels.getCurrentLevel(); }
+    void setCurrentLevel(int level) { m_levels.setCurrentLevel(level); }
+    [[nodiscard]] int getClickLevel() const { return m_levels.getClickLevel(); }
+    void setClickLevel(int level) { m_levels.setClickLevel(level); }
+    void updateLevelScore(int level, double score, bool noSave = false) {
+        m_levels.updateLevelScore(level, score, noSave);
+    }
+    void updateLevelStar(int level, double star, bool noSave = false) { m_levels.updateLevelStar(level, star, noSave); }
+    [[nodiscard]] double getLevelBestScore(int level) const { return m_levels.getLevelBestScore(level); }
+    [[nodiscard]] double getLevelStar(int level) const { return m_levels.getLevelStar(level); }
+    [[nodiscard]] std::pair<double, double> getLevelStarAndScore(int level) const {
+        return m_levels.getLevelStarAndScore(level);
+    }
+    [[nodiscard]] int getCurrentStar() const { return m_levels.getCurrentStar(); }
+    void resetLevelData(int level) { m_levels.resetLevelData(level); }
+    void cleanLevelData() { m_levels.cleanLevelData(); }
+    [[nodiscard]] const engine::Value& getPassedLevels() const { return m_levels.getPassedLevels(); }
+    void setPassedLevels(engine::Value levels) { m_levels.setPassedLevels(std::move(levels)); }
+    [[nodiscard]] int getLevelCounts(int level) const { return m_levels.getLevelCounts(level); }
+    void updateLevelCounts(int level) { m_levels.updateLevelCounts(level); }
+    void setLevelCommand(int level, const engine::Value& diff, const engine::Value& prop) {
+        m_levels.setLevelCommand(level, diff, prop);
+    }
+    [[nodiscard]] const engine::Value& getLevelCommand() const { return m_levels.getLevelCommand(); }
+    [[nodiscard]] static int getLevelDiff(int level) { return UserLevels::getLevelDiff(level); }
+    void updateLevelDiff(int level) { m_levels.updateLevelDiff(level); }
+    void updateLevelDiffFailCount(int level) { m_levels.updateLevelDiffFailCount(level); }
+    [[nodiscard]] const engine::Value& getLevelDiffRecord() const { return m_levels.getLevelDiffRecord(); }
+    void setContinueFailInfo(int level) { m_levels.setContinueFailInfo(level); }
+    [[nodiscard]] bool checkContinueFail(int level, int n) const { return m_levels.checkContinueFail(level, n); }
+    void updateContinueFailSign() { m_levels.updateContinueFailSign(); }
+    void setLastLostLevel(int level) { m_levels.setLastLostLevel(level); }
+    [[nodiscard]] bool getIsAntion() const { return m_levels.getIsAntion(); }
+    void setIsAntion(bool on) { m_levels.setIsAntion(on); }
+    void updateAlbumLevel(int level) { m_levels.updateAlbumLevel(level); }
+    std::map<std::string, bool> getAlbumGiftList() { return m_levels.getAlbumGiftList(); }
+    void updateAlbumGiftList(const std::map<std::string, bool>& taken) { m_levels.updateAlbumGiftList(taken); }
+    void addLevelScorePlimm(int level, double score) { m_levels.addLevelScorePlimm(level, score); }
+    void removeLevelScorePlimm(const engine::Value& levels) { m_levels.removeLevelScorePlimm(levels); }
+    [[nodiscard]] const engine::Value& getLevelScorePlimm() const { return m_levels.getLevelScorePlimm(); }
+    bool setLevelTopScore(std::optional<int> level, const engine::Value& score) {
+        return m_levels.setLevelTopScore(level, score);
+    }
+    [[nodiscard]] double getLevelTopScore(int level) const { return m_levels.getLevelTopScore(level); }
 
-    // Server command queue
-    void addSyncCommand(const SyncCommand& command);
-    /// The queue itself (a list of {serverType, actions}); the runner merges into it in place.
-    [[nodiscard]] engine::Value& getSyncCommands();
-    [[nodiscard]] std::vector<SyncCommand> getSyncCommandList() const;
-    void removeSyncCommands(const std::vector<SyncCommand>& sent);
-    void removeAllSyncCommand();
-    void removeSyncCommandsByTag(const std::string& tag);
-    void removeSyncCommandsPackage(const engine::Value& reply);
-    void changeCommandsActions(const std::vector<SyncCommand>& commands);
+    // Server command queue and notices (UserCommandQueue)
+    void addSyncCommand(const SyncCommand& command) { m_queue.addSyncCommand(command); }
+    [[nodiscard]] engine::Value& getSyncCommands() { return m_queue.getSyncCommands(); }
+    [[nodiscard]] std::vector<SyncCommand> getSyncCommandList() const { return m_queue.getSyncCommandList(); }
+    void removeSyncCommands(const std::vector<SyncCommand>& sent) { m_queue.removeSyncCommands(sent); }
+    void removeAllSyncCommand() { m_queue.removeAllSyncCommand(); }
+    void removeSyncCommandsByTag(const std::string& tag) { m_queue.removeSyncCommandsByTag(tag); }
+    void removeSyncCommandsPackage(const engine::Value& reply) { m_queue.removeSyncCommandsPackage(reply); }
+    void changeCommandsActions(const std::vector<SyncCommand>& commands) { m_queue.changeCommandsActions(commands); }
+    void addNotifications(const engine::Value& list) { m_queue.addNotifications(list); }
+    void removeNotification(const engine::Value& id) { m_queue.removeNotification(id); }
+    [[nodiscard]] const engine::Value& getAllNotifications() const { return m_queue.getAllNotifications(); }
+    void addWorkedNotifications(const engine::Value& id) { m_queue.addWorkedNotifications(id); }
+    [[nodiscard]] const engine::Value& getWorkedNotifications() const { return m_queue.getWorkedNotifications(); }
+    void removeWorkedNotifications() { m_queue.removeWorkedNotifications(); }
+
+    // Daily records (UserDailyRecords)
+    [[nodiscard]] const engine::Value& getDailyQuestData() const { return m_daily.getDailyQuestData(); }
+    double getDailyQuestData(int questId) { return m_daily.getDailyQuestData(questId); }
+    void updateDailyQuestData(int questId) { m_daily.updateDailyQuestData(questId); }
+    void updateCustomerData(const engine::Value& data) { m_daily.updateCustomerData(data); }
+    [[nodiscard]] engine::Value getTodayCustomerData() const { return m_daily.getTodayCustomerData(); }
+    [[nodiscard]] const engine::Value& getAllCustomerData() const { return m_daily.getAllCustomerData(); }
+    [[nodiscard]] std::vector<CustomerRewardRow> getCustomerRewardData() const;
+    void updateCustomerRewardData(const std::vector<CustomerRewardRow>& rows);
+    void setDayGift(int day) { m_daily.setDayGift(day); }
+    [[nodiscard]] bool getDayGift(int day) const { return m_daily.getDayGift(day); }
+    [[nodiscard]] const engine::Value& getDailySignData() const { return m_daily.getDailySignData(); }
+    void setDailySignData(engine::Value data) { m_daily.setDailySignData(std::move(data)); }
+    [[nodiscard]] const engine::Value& getRaffleData() const { return m_daily.getRaffleData(); }
+    void setRaffleData(engine::Value data) { m_daily.setRaffleData(std::move(data)); }
+    void setNormalRaffleData(engine::Value data) { m_daily.setNormalRaffleData(std::move(data)); }
+    void setSpecialRaffleData(engine::Value data) { m_daily.setSpecialRaffleData(std::move(data)); }
+
+    // Signs, flags, Bv, friends and badges (UserFeatureRecords)
+    void setGuideSign(const engine::Value& id, bool on) { m_features.setGuideSign(id, on); }
+    [[nodiscard]] bool getGuideSign(const engine::Value& id) const { return m_features.getGuideSign(id); }
+    void setUnLockSign(const engine::Value& id, bool on) { m_features.setUnLockSign(id, on); }
+    [[nodiscard]] bool getUnLockSign(const engine::Value& id) const { return m_features.getUnLockSign(id); }
+    void setLetterSign() { m_features.setLetterSign(); }
+    [[nodiscard]] bool getLetterSign() const { return m_features.getLetterSign(); }
+    [[nodiscard]] bool getLogoutSign() const { return m_features.getLogoutSign(); }
+    void setLogoutSign(bool on) { m_features.setLogoutSign(on); }
+    void setCloseServerSign(bool on) { m_features.setCloseServerSign(on); }
+    [[nodiscard]] bool getCloseServerSign() const { return m_features.getCloseServerSign(); }
+    void setUpdateInfoList(const engine::Value& id) { m_features.setUpdateInfoList(id); }
+    [[nodiscard]] bool checkUpdateInfoList(const engine::Value& id) const { return m_features.checkUpdateInfoList(id); }
+    [[nodiscard]] bool isFirstEnterHouse() const { return m_features.isFirstEnterHouse(); }
+    void updateFirstEnterHouse() { m_features.updateFirstEnterHouse(); }
+    void updateIsBuildHouse(bool on) { m_features.updateIsBuildHouse(on); }
+    [[nodiscard]] bool getIsBuildHouse() const { return m_features.getIsBuildHouse(); }
+    void setOpenningSigned(double v) { m_features.setOpenningSigned(v); }
+    void setGDPRStatus(double v) { m_features.setGDPRStatus(v); }
+    [[nodiscard]] bool agreeGDPR() const { return m_features.agreeGDPR(); }
+    [[nodiscard]] bool getPiggyTowerFirstSign(const std::string& season) const {
+        return m_features.getPiggyTowerFirstSign(season);
+    }
+    void setPiggyTowerFirstSign(const std::string& season) { m_features.setPiggyTowerFirstSign(season); }
+    void setPiggyLevelRewardSign(int floor) { m_features.setPiggyLevelRewardSign(floor); }
+    [[nodiscard]] bool getPiggyLevelRewardSign(int floor) const { return m_features.getPiggyLevelRewardSign(floor); }
+    void cleanPiggyLevelRewardSign() { m_features.cleanPiggyLevelRewardSign(); }
+    void setRolesData(const std::string& role, const std::string& storyId, const engine::Value& value) {
+        m_features.setRolesData(role, storyId, value);
+    }
+    [[nodiscard]] const engine::Value& getRolesData(const std::string& role, const std::string& storyId) const {
+        return m_features.getRolesData(role, storyId);
+    }
+    void setBanishPigTimeStamp(std::optional<double> t) { m_features.setBanishPigTimeStamp(t); }
+    [[nodiscard]] double getBanishPigTimeStamp() const { return m_features.getBanishPigTimeStamp(); }
+    [[nodiscard]] double getCurrentBv() const { return m_features.getCurrentBv(); }
+    /// Stores the stage, then refreshes the maximum lives of the new stage.
+    void setUserVipLevel(int stage);
+    void setCurrentBv(double bv) { m_features.setCurrentBv(bv); }
+    [[nodiscard]] int getUserVipLevel() const { return m_features.getUserVipLevel(); }
+    void setIsOpenBvSystem(bool on) { m_features.setIsOpenBvSystem(on); }
+    [[nodiscard]] bool getIsOpenBvSystem() const { return m_features.getIsOpenBvSystem(); }
+    void setLastUpgradeTime(double t) { m_features.setLastUpgradeTime(t); }
+    [[nodiscard]] double getLastUpgradeTime() const { return m_features.getLastUpgradeTime(); }
+    void setFriendsData(const engine::Value& list) { m_features.setFriendsData(list); }
+    [[nodiscard]] engine::Value getFriendsData() const { return m_features.getFriendsData(); }
+    [[nodiscard]] engine::Value getMapOldFriendsData() const { return m_features.getMapOldFriendsData(); }
+    [[nodiscard]] engine::Value getPanelOldFriendsData() const { return m_features.getPanelOldFriendsData(); }
+    void updateFriendLevel(int index, const engine::Value& level) { m_features.updateFriendLevel(index, level); }
+    void updateFriendAvatarImage(int index, const engine::Value& image) {
+        m_features.updateFriendAvatarImage(index, image);
+    }
+    [[nodiscard]] size_t getFriendsCount() const { return m_features.getFriendsCount(); }
+    void updateMapOldFriendsData() { m_features.updateMapOldFriendsData(); }
+    void updatePanelOldFriendsData() { m_features.updatePanelOldFriendsData(); }
+    void setQQFriendsInfo(const engine::Value& info) { m_features.setQQFriendsInfo(info); }
+    void setWXFriendsInfo(const engine::Value& info) { m_features.setWXFriendsInfo(info); }
+    void cleanQQFriendsInfo() { m_features.cleanQQFriendsInfo(); }
+    void cleanWXFriendsInfo() { m_features.cleanWXFriendsInfo(); }
+    [[nodiscard]] double getQQFriendsInfoTime() const { return m_features.getQQFriendsInfoTime(); }
+    [[nodiscard]] double getWXFriendsInfoTime() const { return m_features.getWXFriendsInfoTime(); }
+    [[nodiscard]] bool checkInviteTime() const { return m_features.checkInviteTime(); }
+    [[nodiscard]] bool hasSendFriendsLives() const { return m_features.hasSendFriendsLives(); }
+    void adInviteNum() { m_features.adInviteNum(); }
+    void setCheckUpdateFriendTime() { m_features.setCheckUpdateFriendTime(); }
+    [[nodiscard]] bool checkUpdateFriendTime() const { return m_features.checkUpdateFriendTime(); }
+    void updateMailDot(bool on) { m_features.updateMailDot(on); }
+    [[nodiscard]] bool getMailDot() const { return m_features.getMailDot(); }
+    void updateMailDotTime(double t) { m_features.updateMailDotTime(t); }
+    [[nodiscard]] double getMailDotTime() const { return m_features.getMailDotTime(); }
+    void updateMissionDot(bool on) { m_features.updateMissionDot(on); }
+    [[nodiscard]] bool getMissionDot() const { return m_features.getMissionDot(); }
+    void updateMissionDotTime(double t) { m_features.updateMissionDotTime(t); }
+    [[nodiscard]] double getMissionDotTime() const { return m_features.getMissionDotTime(); }
+    void updatedailyBtnDot(bool on) { m_features.updatedailyBtnDot(on); }
+    [[nodiscard]] bool getdailyBtnDot() const { return m_features.getdailyBtnDot(); }
+    void updatedailyBtnDotTime(double t) { m_features.updatedailyBtnDotTime(t); }
+    [[nodiscard]] double getdailyBtnDotTime() const { return m_features.getdailyBtnDotTime(); }
+    void setMasterCompleted(const engine::Value& list) { m_features.setMasterCompleted(list); }
+    void addOneMasterCompleted(const engine::Value& id) { m_features.addOneMasterCompleted(id); }
+    [[nodiscard]] const engine::Value& getMasterCompleted() const { return m_features.getMasterCompleted(); }
+    void updateRankShareTime() { m_features.updateRankShareTime(); }
+    void updateTask(const engine::Value& id) { m_features.updateTask(id); }
+    [[nodiscard]] const engine::Value& getTask(const engine::Value& id) const { return m_features.getTask(id); }
+    void updateGoldShopOpenCounts() { m_features.updateGoldShopOpenCounts(); }
+    [[nodiscard]] bool checkGoldShopOpenCounts() const { return m_features.checkGoldShopOpenCounts(); }
+    void cleanGoldShopOpenCounts() { m_features.cleanGoldShopOpenCounts(); }
+    int getDigMapIndex(int i) { return m_features.getDigMapIndex(i); }
+    void getOlineTime() { m_features.getOlineTime(); }
+    void setOlineTime(double t) { m_features.setOlineTime(t); }
+    [[nodiscard]] double getObjCleared() const { return m_features.getObjCleared(); }
+    [[nodiscard]] double getIsLoggedGP() const { return m_features.getIsLoggedGP(); }
+    void setFBFirstLoginSign(bool on) { m_features.setFBFirstLoginSign(on); }
+    void setUlvaneFirstLoginSign(bool on) { m_features.setUlvaneFirstLoginSign(on); }
+    void setPreviouTime(const std::string& key) { m_features.setPreviouTime(key); }
+    [[nodiscard]] double getPreviousTime(const std::string& key) const { return m_features.getPreviousTime(key); }
+
+    // Reconciliation with the server's user record
     /// Adopts the server's user record; true when the server's level differs and `report` is set.
     /// `done` runs once the levels are settled (at once, or after the scores arrive).
     std::optional<bool> initUserData(const engine::Value& info, bool report, bool reset = false, bool forceId = false,
@@ -255,130 +405,9 @@ public:
     void checkDailySignData(const engine::Value& info);
     void setPiggyTowerCfg(const engine::Value& cfg);
     [[nodiscard]] int getIsDirectlySend() const { return static_cast<int>(number("isDirectlySend")); }
-    void addNotifications(const engine::Value& list);
-    void removeNotification(const engine::Value& id);
-    [[nodiscard]] const engine::Value& getAllNotifications() const { return m_data.get("notifications"); }
-    void addWorkedNotifications(const engine::Value& id);
-    [[nodiscard]] const engine::Value& getWorkedNotifications() const { return m_data.get("workedNotifications"); }
-    void removeWorkedNotifications();
 
-    // Daily records (day keys are the UTC "MM/DD/YY")
-    [[nodiscard]] const engine::Value& getDailyQuestData() const { return m_data.get("dailyQuestData"); }
-    double getDailyQuestData(int questId);
-    void updateDailyQuestData(int questId);
-    void updateCustomerData(const engine::Value& data);
-    [[nodiscard]] engine::Value getTodayCustomerData() const;
-    [[nodiscard]] const engine::Value& getAllCustomerData() const { return m_data.get("allCustomerData"); }
-    /// The stored reward rows of customers, or the built-in rows while none are stored.
-    [[nodiscard]] std::vector<CustomerRewardRow> getCustomerRewardData() const;
-    void updateCustomerRewardData(const std::vector<CustomerRewardRow>& rows);
-    void setDayGift(int day);
-    [[nodiscard]] bool getDayGift(int day) const;
-    [[nodiscard]] const engine::Value& getDailySignData() const { return m_data.get("dailySignData"); }
-    void setDailySignData(engine::Value data);
-    [[nodiscard]] const engine::Value& getRaffleData() const { return m_data.get("raffleData"); }
-    void setRaffleData(engine::Value data);
-    void setNormalRaffleData(engine::Value data);
-    void setSpecialRaffleData(engine::Value data);
-
-    // Signs and flags
-    void setGuideSign(const engine::Value& id, bool on);
-    [[nodiscard]] bool getGuideSign(const engine::Value& id) const;
-    void setUnLockSign(const engine::Value& id, bool on);
-    [[nodiscard]] bool getUnLockSign(const engine::Value& id) const;
-    void setLetterSign();
-    [[nodiscard]] bool getLetterSign() const { return number("letterSigh") != 0; }
-    [[nodiscard]] bool getLogoutSign() const { return number("logoutSign") == 1; }
-    void setLogoutSign(bool on);
-    void setCloseServerSign(bool on);
-    [[nodiscard]] bool getCloseServerSign() const { return number("closeServerSign") == 1; }
-    void setUpdateInfoList(const engine::Value& id);
-    [[nodiscard]] bool checkUpdateInfoList(const engine::Value& id) const;
-    [[nodiscard]] bool isFirstEnterHouse() const { return number("firstEnterHouse") == 0; }
-    void updateFirstEnterHouse();
-    void updateIsBuildHouse(bool on) { m_isBuildHouse = on; }
-    [[nodiscard]] bool getIsBuildHouse() const { return m_isBuildHouse; }
-    void setOpenningSigned(double v);
-    void setGDPRStatus(double v);
-    [[nodiscard]] bool agreeGDPR() const { return number("gdprStatus") == 1; }
-    [[nodiscard]] bool getPiggyTowerFirstSign(const std::string& season) const;
-    void setPiggyTowerFirstSign(const std::string& season);
-    void setPiggyLevelRewardSign(int floor);
-    [[nodiscard]] bool getPiggyLevelRewardSign(int floor) const;
-    void cleanPiggyLevelRewardSign();
-    void setRolesData(const std::string& role, const std::string& storyId, const engine::Value& value);
-    [[nodiscard]] const engine::Value& getRolesData(const std::string& role, const std::string& storyId) const;
-    void setBanishPigTimeStamp(std::optional<double> t);
-    [[nodiscard]] double getBanishPigTimeStamp() const { return number("banishPigLastTimeStamp"); }
-
-    // Bv (shop value)
-    [[nodiscard]] double getCurrentBv() const { return decodedMember("currentBv"); }
-    void setCurrentBv(double bv);
-    [[nodiscard]] int getUserVipLevel() const { return static_cast<int>(decodedMember("userVipLevel")); }
-    void setUserVipLevel(int stage);
-    void setIsOpenBvSystem(bool on);
-    [[nodiscard]] bool getIsOpenBvSystem() const { return number("isOpenBvSystem") == 1; }
-    void setLastUpgradeTime(double t);
-    [[nodiscard]] double getLastUpgradeTime() const;
-
-    // Friends caches and badges
-    void setFriendsData(const engine::Value& list);
-    [[nodiscard]] engine::Value getFriendsData() const { return orEmpty("friendsData"); }
-    [[nodiscard]] engine::Value getMapOldFriendsData() const { return orEmpty("mapOldFriendsData"); }
-    [[nodiscard]] engine::Value getPanelOldFriendsData() const { return orEmpty("panelOldFriendsData"); }
-    void updateFriendLevel(int index, const engine::Value& level);
-    void updateFriendAvatarImage(int index, const engine::Value& image);
-    [[nodiscard]] size_t getFriendsCount() const { return m_data.get("friendsData").length(); }
-    /// Rebuild the lists of friends already shown from the friends with a level.
-    void updateMapOldFriendsData();
-    void updatePanelOldFriendsData();
-    /// The social platforms' friend lists (tables only); clean stores {}.
-    void setQQFriendsInfo(const engine::Value& info);
-    void setWXFriendsInfo(const engine::Value& info);
-    void cleanQQFriendsInfo();
-    void cleanWXFriendsInfo();
-    [[nodiscard]] double getQQFriendsInfoTime() const;
-    [[nodiscard]] double getWXFriendsInfoTime() const;
-    /// True 86400 s after `inviteTime`.
-    [[nodiscard]] bool checkInviteTime() const;
-    [[nodiscard]] bool hasSendFriendsLives() const { return number("isDirectlySend") > 0; }
-    void adInviteNum() { m_data.set("inviteNum", number("inviteNum") + 1); }
-    void setCheckUpdateFriendTime();
-    [[nodiscard]] bool checkUpdateFriendTime() const;
-    void updateMailDot(bool on) { m_data.set("mailDot", on); }
-    [[nodiscard]] bool getMailDot() const { return m_data.get("mailDot").asBool(); }
-    void updateMailDotTime(double t);
-    [[nodiscard]] double getMailDotTime() const { return number("mailDotTime"); }
-    void updateMissionDot(bool on) { m_data.set("MissionDot", on); }
-    [[nodiscard]] bool getMissionDot() const { return m_data.get("MissionDot").asBool(); }
-    void updateMissionDotTime(double t);
-    [[nodiscard]] double getMissionDotTime() const { return number("MissionDotTime"); }
-    void updatedailyBtnDot(bool on) { m_data.set("dailyBtnDot", on); }
-    [[nodiscard]] bool getdailyBtnDot() const { return m_data.get("dailyBtnDot").asBool(); }
-    void updatedailyBtnDotTime(double t);
-    [[nodiscard]] double getdailyBtnDotTime() const { return number("dailyBtnDotTime"); }
-    void setMasterCompleted(const engine::Value& list);
-    void addOneMasterCompleted(const engine::Value& id);
-    [[nodiscard]] const engine::Value& getMasterCompleted() const { return m_data.get("masterCompleted"); }
-    void updateRankShareTime();
-    void updateTask(const engine::Value& id);
-    [[nodiscard]] const engine::Value& getTask(const engine::Value& id) const;
-    void updateGoldShopOpenCounts();
-    [[nodiscard]] bool checkGoldShopOpenCounts() const { return m_data.get("openGoldShopSign").length() > 50; }
-    void cleanGoldShopOpenCounts();
-    /// Entry i (1..7) of the dig-map order, shuffled on first use and again after 7 days.
-    int getDigMapIndex(int i);
-    /// Stores now in milliseconds in `onlineTime`.
-    void getOlineTime();
-    /// Stores t only when `onlineTime` - ONLINE_GIFT (3600000) > 1; saves.
-    void setOlineTime(double t);
-    /// The stored objective fraction x 100.
-    [[nodiscard]] double getObjCleared() const { return number("objective_cleared") * 100; }
-    [[nodiscard]] double getIsLoggedGP() const;
-    void setFBFirstLoginSign(bool on) { setAndSave("FBFirstLoginSign", on ? 1 : 0); }
-    void setUlvaneFirstLoginSign(bool on) { setAndSave("UlvaneFirstLoginSign", on ? 1 : 0); }
-    void setPreviouTime(const std::string& key);
-    [[nodiscard]] double getPreviousTime(const std::string& key) const;
+    /// Runtime: asks the popup manager for the next-level animation.
+    bool showNextlevel = false;
 
     // Plain members for the records of other subsystems with no rule of their own
     [[nodiscard]] const engine::Value& get(const std::string& member) const { return m_data.get(member); }
@@ -393,24 +422,11 @@ private:
     friend class Game;  // makes the one instance
     UserData();
     void setDefaults();
-    [[nodiscard]] static engine::Value defaultUnlimitPlay();
 
     [[nodiscard]] double number(const char* member) const { return m_data.get(member).asNumber(); }
     [[nodiscard]] std::string text(const char* member) const { return m_data.get(member).asString(); }
     [[nodiscard]] std::string nameOr(const char* member, const std::string& fallback) const;
-    [[nodiscard]] double decodedMember(const char* member) const { return decode(number(member)); }
-    void setEncoded(const char* member, double plain) { m_data.set(member, encode(plain)); }
-    [[nodiscard]] double unlimit(const char* member) const { return m_data.get("unlimitPlay").get(member).asNumber(); }
-    void setUnlimit(const char* member, double value);
-    [[nodiscard]] engine::Value orEmpty(const char* member) const;
-    void setSign(const char* table, const engine::Value& id, bool on);
-    [[nodiscard]] bool getSign(const char* table, const engine::Value& id) const;
-    [[nodiscard]] const engine::Value* levelEntry(int level) const;
-    engine::Value& levelEntryForWrite(int level);
-    [[nodiscard]] std::vector<int> simpleDiffSteps(int level);
     void grantFirstRunItems();
-    [[nodiscard]] bool isHouseDebug() const;  // IsOpenHouseDebug of the run-time state
-    void onUnlimitTick();
 
     engine::Value m_data;
     GameState2 m_store;
@@ -418,10 +434,13 @@ private:
     bool m_stopBack = false;
     bool m_plimmLoginState = false;
     bool m_noGameAccountMode = false;
-    bool m_isBuildHouse = false;
-    bool m_unlimitTickRunning = false;
-    int m_unlimitTicks = 0;
-    std::optional<engine::Value> m_levelConfig;  // "json/levelConfig.json", read once per run
+    // The groups view m_data and save through this record; declared after it.
+    UserWallet m_wallet{*this};
+    UserLives m_lives;  // reads the Bv stage and the account mode of this record
+    UserLevels m_levels{*this};
+    UserCommandQueue m_queue{*this};
+    UserDailyRecords m_daily{*this};
+    UserFeatureRecords m_features{*this};
 };
 
 }  // namespace app

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "app/AdministrateFrame.h"
+#include "app/Game.h"
 #include "app/ModuleRegistry.h"
 #include "app/common/popupview/NewBox.h"
 #include "app/language/Language.h"
+#include "app/utils/utils.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -18,6 +20,8 @@
 #include "engine/FileUtils.h"
 #include "engine/DrawNode.h"
 #include "engine/EditBox.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/ListView.h"
@@ -52,24 +56,52 @@ std::shared_ptr<engine::Texture2D> makeRoundedTexture(int side, const engine::Co
     return engine::Texture2D::create(side, side, std::move(pixels), "demo-rounded");
 }
 
+constexpr const char* CONTENT_NAME = "demoContent";
+constexpr const char* NAME_BOX = "nameBox";
+
 }  // namespace
 
 void registerTestModules(ModuleRegistry& registry) {
-    registry.registerPopup("DemoWelcomePopup", [](const engine::Value&) {
+    registry.registerPopup(DemoScene::POPUP_NAME, [](const engine::Value&) {
         return NewBox::create({.name = "Welcome!", .bg = "demo_panel.png", .titlePos = {330, 140}});
     });
 }
 
-void showDemoScene() {
+std::shared_ptr<DemoScene> DemoScene::create() {
     using namespace engine;
-    Language::loadStringTable(Language::STRINGS_EN);
-    Language::loadPosOffsetTable(Language::OFFSETS_EN);
-    if (auto sounds = FileUtils::getInstance()->getStringFromFile("audio/config.json"))
-        velk::SoundPlayer::getInstance()->init(*sounds, false, false);
-    auto* director = Director::getInstance();
-    Size visible = director->getVisibleSize();
-    auto scene = Scene::create();
-    scene->addChild(LayerColor::create({34, 78, 52, 255}));
+    auto scene = std::make_shared<DemoScene>();
+    Game::current().attachScreen(scene, scene);
+    scene->layOut();
+    utils::registerKeyBack(scene);
+    auto relayout = EventListenerCustom::create(Director::CANVAS_RESIZED_EVENT, [raw = scene.get()](EventCustom*) {
+        raw->layOut();  // bound to the scene: it ends with it
+    });
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(relayout, scene.get());
+
+    // A popup through the popup manager: it opens with its animation over the dimmed
+    // screen two seconds in, and its close button (or the back key) closes it.
+    std::weak_ptr<DemoScene> weak = scene;
+    scene->runAction(Sequence::create({DelayTime::create(POPUP_DELAY_SEC), CallFunc::create([weak] {
+        if (auto self = weak.lock()) AdministrateFrame::getInstance()->newBox(POPUP_NAME, self, Value::table());
+    })}));
+    return scene;
+}
+
+void DemoScene::onKeyback() { AdministrateFrame::getInstance()->onKeyback(); }
+
+void DemoScene::layOut() {
+    using namespace engine;
+    Size visible = Director::getInstance()->getVisibleSize();
+    // What the player typed survives a new layout.
+    std::string typedName;
+    if (auto old = getChildByName(CONTENT_NAME)) {
+        if (auto box = old->getChildByName<EditBox>(NAME_BOX)) typedName = box->getText();
+        old->removeFromParent();
+    }
+    auto content = Node::create();
+    content->setContentSize(visible);
+    addChild(content, 0, CONTENT_NAME);
+    content->addChild(LayerColor::create({34, 78, 52, 255}));
 
     // A path of flower beds along the bottom, each bobbing on an eased loop.
     for (int i = 0; i < 5; ++i) {
@@ -78,7 +110,7 @@ void showDemoScene() {
         bed->runAction(RepeatForever::create(Sequence::create(
             {DelayTime::create(0.2f * i), EaseSineInOut::create(MoveBy::create(0.8f, {0, 12})),
              EaseSineInOut::create(MoveBy::create(0.8f, {0, -12})), DelayTime::create(0.8f - 0.2f * i)})));
-        scene->addChild(bed);
+        content->addChild(bed);
     }
 
     // A turning pinwheel: nested, rotated and scaled nodes whose colour cascades.
@@ -86,7 +118,7 @@ void showDemoScene() {
     pinwheel->setPosition(visible.width / 2, visible.height / 2 + 60);
     pinwheel->setCascadeColorEnabled(true);
     pinwheel->setColor({255, 230, 200});
-    scene->addChild(pinwheel);
+    content->addChild(pinwheel);
     const Color4B petals[] = {{235, 90, 120, 255}, {250, 200, 70, 255}, {120, 170, 240, 255}, {240, 240, 240, 255}};
     for (int i = 0; i < 4; ++i) {
         auto arm = Node::create();
@@ -111,7 +143,7 @@ void showDemoScene() {
     shapes->drawPolygon({{-30, -90}, {30, -90}, {0, -140}}, Color4F(0.3f, 0.7f, 0.4f, 1.f), 2.f,
                         Color4F(1, 1, 1, 1));
     shapes->setPosition(150, visible.height - 120);
-    scene->addChild(shapes);
+    content->addChild(shapes);
 
     auto pane = ClippingRectangleNode::create({0, 0, 320, 160});
     pane->setPosition(visible.width - 360, visible.height - 220);
@@ -129,11 +161,11 @@ void showDemoScene() {
     ticker->runAction(RepeatForever::create(
         Sequence::create({MoveBy::create(3.f, {-200, 0}), MoveBy::create(3.f, {200, 0})})));
     pane->addChild(ticker);
-    scene->addChild(pane);
+    content->addChild(pane);
 
     auto missing = Sprite::create("ui/shop_sign.png");
     missing->setPosition(visible.width - 200, visible.height - 300);
-    scene->addChild(missing);
+    content->addChild(missing);
 
     auto sparks = ParticleSystem::createWithTotalParticles(120);
     sparks->setEmissionRate(60.f);
@@ -150,7 +182,7 @@ void showDemoScene() {
     sparks->setEndColor({1.f, 0.3f, 0.5f, 0.f});
     sparks->setBlendFunc(BlendFunc::ADDITIVE);
     sparks->setPosition(visible.width / 2, 150);
-    scene->addChild(sparks);
+    content->addChild(sparks);
 
     // A row of widgets: a list in a scroll view, a radial progress, a stencil-clipped
     // stripe, an edit box and rich text.
@@ -173,13 +205,13 @@ void showDemoScene() {
         {DelayTime::create(1.f), CallFunc::create([raw = list.get()] { raw->scrollToItem(7, {0.5f, 0.5f}, {0.5f, 0.5f}, 1.f); }),
          DelayTime::create(2.f), CallFunc::create([raw = list.get()] { raw->scrollToItem(0, {0.5f, 0.5f}, {0.5f, 0.5f}, 1.f); }),
          DelayTime::create(1.f)})));
-    scene->addChild(list);
+    content->addChild(list);
 
     auto ring = ProgressTimer::create(Sprite::createWithTexture(makeRoundedTexture(96, {120, 200, 255, 255})));
     ring->setType(ProgressTimer::Type::Radial);
     ring->setPosition(360, 300);
     ring->runAction(RepeatForever::create(ProgressFromTo::create(3.f, 0.f, 100.f)));
-    scene->addChild(ring);
+    content->addChild(ring);
 
     auto lens = DrawNode::create();
     lens->drawSolidCircle({0, 0}, 50, 32, Color4F(1, 1, 1, 1));
@@ -191,7 +223,7 @@ void showDemoScene() {
         clip->addChild(stripe);
     }
     clip->runAction(RepeatForever::create(RotateBy::create(6.f, 360.f)));
-    scene->addChild(clip);
+    content->addChild(clip);
 
     auto nameBox = EditBox::create({260, 44}, Scale9Sprite::createWithSpriteFrame(
                                                    SpriteFrame::createWithTexture(rounded, {0, 0, 48, 48}), {16, 16, 16, 16}));
@@ -200,7 +232,8 @@ void showDemoScene() {
     nameBox->setPlaceholderFontColor(Color3B(150, 140, 130));
     nameBox->setMaxLength(12);
     nameBox->setPosition(visible.width - 200, 240);
-    scene->addChild(nameBox);
+    nameBox->setText(typedName);
+    content->addChild(nameBox, 0, NAME_BOX);
 
     auto story = RichText::createWithXML(
         "<font color='#FFE38A' size='22'>Stars</font><font size='20'> open the next quest. </font>"
@@ -210,17 +243,18 @@ void showDemoScene() {
         story->ignoreContentAdaptWithSize(false);
         story->setContentSize({260, 80});
         story->setPosition(visible.width - 200, 330);
-        scene->addChild(story);
+        content->addChild(story);
     }
 
-    // A popup through the popup manager: it opens with its animation over the dimmed
-    // screen two seconds in, and its close button closes it.
-    scene->runAction(Sequence::create({DelayTime::create(2.f), CallFunc::create([] {
-        auto running = Director::getInstance()->getRunningScene();
-        AdministrateFrame::getInstance()->newBox("DemoWelcomePopup", running, Value::table());
-    })}));
+}
 
-    director->runWithScene(scene);
+void showDemoScene() {
+    using namespace engine;
+    Language::loadStringTable(Language::STRINGS_EN);
+    Language::loadPosOffsetTable(Language::OFFSETS_EN);
+    if (auto sounds = FileUtils::getInstance()->getStringFromFile("audio/config.json"))
+        velk::SoundPlayer::getInstance()->init(*sounds, false, false);
+    Director::getInstance()->runWithScene(DemoScene::create());
 }
 
 }  // namespace app

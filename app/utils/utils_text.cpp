@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 
 #include "app/utils/utils.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/Utf8.h"
 
@@ -104,7 +104,7 @@ std::string formatNumberThousands(int64_t n) {
 
 int chsize(std::optional<unsigned char> byte) {
     if (!byte) {
-        std::cout << "not char" << std::endl;
+        engine::logWarning("not char");
         return 0;
     }
     return static_cast<int>(engine::utf8::charLength(*byte));

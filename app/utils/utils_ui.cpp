@@ -1,6 +1,5 @@
 // Labels, the language choice, the back key, the screen shape and node effects of app::utils.
 #include <cmath>
-#include <iostream>
 
 #include "app/Game.h"
 #include "app/GameScreen.h"
@@ -157,7 +156,7 @@ void shake(const std::shared_ptr<engine::Node>& node) {
 
 engine::Action* scheduleSelf(const std::shared_ptr<engine::Node>& node, std::function<void()> fn, float intervalSec) {
     if (!node) {
-        std::cout << "without target" << std::endl;
+        engine::logWarning("without target");
         return nullptr;
     }
     using namespace engine;

@@ -5,7 +5,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
@@ -29,7 +32,8 @@ TEST(ApplicationOptions, GoodArgumentsAreRead) {
         {{}, false, -1, "", "", 1334, 750},
         {{"--headless"}, true, -1, "", "", 1334, 750},
         {{"--headless", "--frames", "120", "--screenshot", "/tmp/s.png"}, true, 120, "/tmp/s.png", "", 1334, 750},
-        {{"--writable", "/tmp/w", "--window", "800x600"}, false, -1, "", "/tmp/w", 800, 600},
+        {{"--window", "800x600", "--screenshot", "/tmp/S.PNG"}, false, -1, "/tmp/S.PNG", "", 800, 600},
+        {{"--window", "7680x4320"}, false, -1, "", "", 7680, 4320},
         {{"--frames", "1", "--frames", "7"}, false, 7, "", "", 1334, 750},  // the last one counts
     };
     for (const auto& k : cases) {
@@ -59,11 +63,17 @@ TEST(ApplicationOptions, BadArgumentsSayWhatIsWrong) {
         {{"--frames", "12x"}, "'12x'"},
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--screenshot", ""}, "non-empty"},
+        {{"--screenshot", "x.jpg"}, "ending in .png"},
+        {{"--screenshot", "shot"}, "ending in .png"},
+        {{"--screenshot", ".png.bmp"}, "ending in .png"},
         {{"--writable"}, "--writable needs a value"},
         {{"--window", "800"}, "WIDTHxHEIGHT"},
         {{"--window", "0x600"}, "WIDTHxHEIGHT"},
         {{"--window", "800x-1"}, "WIDTHxHEIGHT"},
         {{"--window", "99999x600"}, "WIDTHxHEIGHT"},
+        {{"--window", "16384x16384"}, "at most 7680x4320"},
+        {{"--window", "7681x600"}, "at most"},
+        {{"--window", "800x4321"}, "at most"},
         {{"--headless", "--window"}, "--window needs a value"},
     };
     for (const auto& k : cases) {
@@ -71,6 +81,53 @@ TEST(ApplicationOptions, BadArgumentsSayWhatIsWrong) {
         EXPECT_FALSE(parsed.ok()) << "accepted: " << (k.args.empty() ? "" : k.args[0]);
         EXPECT_NE(parsed.error.find(k.errorPart), std::string::npos) << parsed.error;
     }
+}
+
+TEST(ApplicationOptions, HelpIsAskedForAndStopsReading) {
+    for (const char* flag : {"--help", "-h"}) {
+        auto parsed = Application::parseOptions({"--headless", flag, "--no-such-option"});
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_TRUE(parsed.options.showHelp) << flag;
+    }
+    EXPECT_FALSE(Application::parseOptions({"--headless"}).options.showHelp);
+    EXPECT_NE(Application::usage().find("--help"), std::string::npos);
+}
+
+class ApplicationWritableTest : public testing_support::EngineTest {};
+
+TEST_F(ApplicationWritableTest, MissingFolderIsMadeAndAnUnwritableOneRefused) {
+    const std::string missing = writable("new/deeper");
+    auto parsed = Application::parseOptions({"--writable", missing});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.options.writablePath, missing);
+    EXPECT_TRUE(std::filesystem::is_directory(missing));
+    EXPECT_TRUE(std::filesystem::is_empty(missing)) << "the write test leaves nothing behind";
+
+    { std::ofstream(writable("plain")) << "x"; }
+    struct Case {
+        std::string path, errorPart;
+    };
+    const Case cases[] = {
+        {writable("plain"), "is not a folder"},
+        {writable("plain/sub"), "cannot create the folder"},
+        {"/proc/flower-garden-test", "cannot create the folder"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.path);
+        auto refused = Application::parseOptions({"--headless", "--writable", k.path});
+        EXPECT_FALSE(refused.ok());
+        EXPECT_NE(refused.error.find("--writable"), std::string::npos) << refused.error;
+        EXPECT_NE(refused.error.find(k.errorPart), std::string::npos) << refused.error;
+    }
+    // A folder without write permission; root writes anyway, so only checked for others.
+    const std::string locked = writable("locked");
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::geteuid() != 0) {
+        auto refused = Application::parseOptions({"--writable", locked});
+        EXPECT_NE(refused.error.find("cannot write in the folder"), std::string::npos) << refused.error;
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 class ApplicationTest : public testing_support::EngineTest {
@@ -89,6 +146,7 @@ TEST_F(ApplicationTest, HeadlessRunStepsExactFramesAndSavesTheLastOne) {
     AppOptions options = headless(30);
     options.screenshotPath = writable("shot.png");
     options.writablePath = writable("saves");
+    LogCapture log;  // the saved-frame line
     Application app;
     long framesAtStart = -1;
     int code = app.run(options, [&] {
@@ -155,6 +213,32 @@ TEST_F(ApplicationTest, EventHookSeesEventsAndMayConsumeQuit) {
         EXPECT_EQ(userEvents, 1);
         EXPECT_EQ(app.getFrameCount(), consume ? 5 : 0) << (consume ? "consumed quit" : "quit");
     }
+}
+
+TEST_F(ApplicationTest, CloseRequestReachesTheGameAndEndsTheRun) {
+    Application app;
+    int closeRequests = 0;
+    app.setCloseRequestHandler([&] { ++closeRequests; });
+    int code = app.run(headless(5), [] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(closeRequests, 1);
+    EXPECT_EQ(app.getFrameCount(), 0);
+
+    // A handler that throws goes to the error boundary and the window still closes.
+    LogCapture log;
+    Application failing;
+    failing.setCloseRequestHandler([] { throw std::runtime_error("close failed"); });
+    EXPECT_EQ(failing.run(headless(5), [] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }), 0);
+    EXPECT_EQ(failing.getFrameCount(), 0);
+    EXPECT_TRUE(log.contains("close failed"));
 }
 
 TEST_F(ApplicationTest, RequestQuitStopsAfterTheCurrentFrame) {

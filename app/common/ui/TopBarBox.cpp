@@ -276,20 +276,21 @@ bool CoinBox::openBoxEnable() {
 
 void CoinBox::showDiamondBox() {
     if (!openBoxEnable()) return;
-    transferPopup(nullptr, "CoinStorePanel", {}, getParent() ? getParent()->getSharedPtr() : nullptr);
+    AdministrateFrame::getInstance()->newBox("CoinStorePanel", getParent() ? getParent()->getSharedPtr() : nullptr);
 }
 
 void CoinBox::showGoldBox() {
     if (!openBoxEnable()) return;
     engine::Value params = engine::Value::table();
     params.set("name", "gold");
-    transferPopup(nullptr, "CoinStorePanel", params, getParent() ? getParent()->getSharedPtr() : nullptr);
+    AdministrateFrame::getInstance()->newBox("CoinStorePanel", getParent() ? getParent()->getSharedPtr() : nullptr,
+                                             params);
 }
 
 void CoinBox::showStarBox() {
     if (!openBoxEnable() || isBuildSelectorOpen() || isGardenGuideRunning()) return;
-    transferPopup(nullptr, "app.garden.popupview.GardenStarPanel", {},
-                  getParent() ? getParent()->getSharedPtr() : nullptr);
+    AdministrateFrame::getInstance()->newBox("app.garden.popupview.GardenStarPanel",
+                                             getParent() ? getParent()->getSharedPtr() : nullptr);
 }
 
 }  // namespace app

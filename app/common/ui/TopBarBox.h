@@ -9,7 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/common/ui/TopBarItems.h"
+#include "app/common/ui/BvBar.h"
+#include "app/common/ui/CurrencyBar.h"
+#include "app/common/ui/HpBar.h"
 #include "engine/Node.h"
 #include "engine/Value.h"
 

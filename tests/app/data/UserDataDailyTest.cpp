@@ -118,17 +118,42 @@ TEST_F(UserDataTest, CustomerRewardRowsFallBackToTheBuiltInRows) {
 TEST_F(UserDataTest, DigMapOrderKeepsItsEntriesAndReshufflesAfterAWeek) {
     UserData& data = record();
     data.init();
+    auto storedOrder = [](UserData& from) {
+        std::vector<int> out;
+        const Value& table = from.get("digMapIndexTable");
+        for (size_t i = 1; i <= table.length(); ++i) out.push_back(static_cast<int>(table.get(double(i)).asNumber()));
+        return out;
+    };
+    auto isPermutation = [](std::vector<int> order) {
+        std::sort(order.begin(), order.end());
+        return order == std::vector<int>{1, 2, 3, 4, 5, 6, 7};
+    };
     std::vector<int> order;
     for (int i = 1; i <= 7; ++i) order.push_back(data.getDigMapIndex(i));
-    std::vector<int> sorted = order;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(data.get("digMapTimeStamp").asNumber(), now);
-    now += 6 * 86400;
-    for (int i = 1; i <= 7; ++i) EXPECT_EQ(data.getDigMapIndex(i), order[static_cast<size_t>(i - 1)]);
+    EXPECT_TRUE(isPermutation(order));
+    EXPECT_EQ(storedOrder(data), order);
+    const double stamp = now;
+    EXPECT_EQ(data.get("digMapTimeStamp").asNumber(), stamp);
     int outside = data.getDigMapIndex(9);
     EXPECT_GE(outside, 1);
     EXPECT_LE(outside, 7);
+
+    now += 7 * 86400 - 1;  // the last second of the week: the order stands
+    for (int i = 1; i <= 7; ++i) EXPECT_EQ(data.getDigMapIndex(i), order[static_cast<size_t>(i - 1)]);
+
+    // From the seventh day every call shuffles again (the stamp stays); 50 random swaps can
+    // give the same order back, but not twenty times running.
+    now += 1;
+    bool reshuffled = false;
+    for (int call = 0; call < 20 && !reshuffled; ++call) {
+        data.getDigMapIndex(1);
+        EXPECT_TRUE(isPermutation(storedOrder(data)));
+        reshuffled = storedOrder(data) != order;
+    }
+    EXPECT_TRUE(reshuffled);
+    EXPECT_EQ(data.get("digMapTimeStamp").asNumber(), stamp);
+    const std::vector<int> shuffled = storedOrder(data);
+    EXPECT_EQ(storedOrder(restart()), shuffled) << "each shuffle is saved";
 }
 
 TEST_F(UserDataTest, SmallRecordsWithoutALiveCallerKeepTheirRules) {

@@ -81,18 +81,15 @@ TEST(TextKeysTest, EveryLookedUpKeyHasATextInEveryTable) {
     }
 }
 
-TEST(TextKeysTest, TheTablesHoldTheSameKeysButTheChineseNinthAlbumPage) {
+TEST(TextKeysTest, TheThreeTablesHoldTheSameKeys) {
     const auto en = table("en");
     ASSERT_FALSE(en.empty());
     for (const char* language : {"zh", "zh-t"}) {
-        auto other = table(language);
-        EXPECT_TRUE(other.contains("Album_0009")) << language;
-        other.erase("Album_0009");
+        const auto other = table(language);
         for (const auto& [key, text] : en) EXPECT_TRUE(other.contains(key)) << language << " lacks '" << key << "'";
-        for (const auto& [key, text] : other) EXPECT_TRUE(en.contains(key)) << "en lacks '" << key << "'";
+        for (const auto& [key, text] : other) EXPECT_TRUE(en.contains(key)) << "en lacks '" << key << "' of " << language;
     }
-    EXPECT_FALSE(en.contains("Album_0009"));
-    for (int page = 1; page <= 8; ++page) {
+    for (int page = 1; page <= 9; ++page) {
         const std::string key = "Album_000" + std::to_string(page);
         ASSERT_TRUE(en.contains(key));
         EXPECT_GT(en.at(key).size(), 100u) << key << " is a narrative page";

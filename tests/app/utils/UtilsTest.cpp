@@ -9,6 +9,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/HttpClient.h"
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/engine/Input.h"
@@ -203,9 +204,9 @@ TEST_F(UtilsTest, CharacterSizesByLeadByte) {
     EXPECT_EQ(utils::chsize(static_cast<unsigned char>(0xE4)), 3);
     EXPECT_EQ(utils::chsize(static_cast<unsigned char>(0xF0)), 4);
     EXPECT_EQ(utils::chsize(static_cast<unsigned char>(0x80)), 1);  // a stray continuation byte
-    testing::internal::CaptureStdout();
+    engine::LogCapture log;
     EXPECT_EQ(utils::chsize(std::nullopt), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "not char\n");
+    EXPECT_TRUE(log.contains("not char"));
 }
 
 TEST_F(UtilsTest, TextHelpersCountUtf8Characters) {
@@ -279,9 +280,9 @@ TEST_F(UtilsTest, ScheduleSelfCallsAtOnceThenEveryIntervalWhileTheNodeRuns) {
     advance(2.f);
     EXPECT_EQ(calls, 2);
 
-    testing::internal::CaptureStdout();
+    engine::LogCapture log;
     EXPECT_EQ(utils::scheduleSelf(nullptr, [&] { ++calls; }), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "without target\n");
+    EXPECT_TRUE(log.contains("without target"));
 }
 
 TEST_F(UtilsTest, TouchFuncClaimsAndSwallowsAsAsked) {

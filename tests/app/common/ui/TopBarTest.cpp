@@ -20,6 +20,7 @@
 #include "app/utils/utils.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
+#include "engine/Log.h"
 #include "tests/support/app/ScenesTestSupport.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/FakeSeams.h"
@@ -246,6 +247,44 @@ TEST_F(TopBarTest, CurrencyTapsNeedAHud) {
     auto store = garden->hud->getChildByName<scenes_test::TestPopup>("CoinStorePanel");
     ASSERT_TRUE(store);
     EXPECT_EQ(store->params.get("name"), Value("gold"));
+}
+
+// Lines other than the click sound's (the tests have no sound table).
+void expectNoPopupComplaint(const engine::LogCapture& log) {
+    for (const auto& line : log.lines())
+        if (line.find("sound") == std::string::npos) ADD_FAILURE() << line;
+}
+
+TEST_F(TopBarTest, StoreAndStarTapsOpenOverTheOpenPopupWithoutAnError) {
+    auto garden = runGardenScene();
+    auto hudBox = addBar({3, 4, 5}, true, garden->hud);
+    advance(1.f);
+    auto* frame = app::AdministrateFrame::getInstance();
+    engine::LogCapture log;
+    hudBox->getItem(3)->bar->activate();
+    EXPECT_EQ(frame->getTab(), std::vector<std::string>{"CoinStorePanel"});
+    expectNoPopupComplaint(log);
+    frame->removeBox("CoinStorePanel", garden->hud);
+
+    // With a popup open a tap opens on top of it; the open one stays.
+    ASSERT_TRUE(frame->newBox("PlainBox", garden->hud));
+    advance(0.3f);
+    hudBox->getItem(5)->bar->activate();
+    EXPECT_EQ(frame->getTab(), (std::vector<std::string>{"app.garden.popupview.GardenStarPanel", "PlainBox"}));
+    EXPECT_TRUE(garden->hud->getChildByName("PlainBox"));
+
+    // The Bv bar opens its panel the same way (the lives bar alone replaces, by its rule).
+    addBar({1}, true, garden->hud)->getBvBar()->createBvPanel();
+    EXPECT_EQ(frame->getTab().front(), "BvPanel");
+    frame->removeBox("BvPanel", garden->hud);
+    frame->removeBox("app.garden.popupview.GardenStarPanel", garden->hud);
+
+    // The tower's box opens the store over an open popup as well.
+    auto tower = app::CoinBox::create(std::vector<int>{1, 2, 3});
+    garden->hud->addChild(tower);
+    tower->showGoldBox();
+    EXPECT_EQ(frame->getTab(), (std::vector<std::string>{"CoinStorePanel", "PlainBox"}));
+    expectNoPopupComplaint(log);
 }
 
 TEST_F(TopBarTest, CoinBoxPlacesItsItemsAndChecksTheNetworkBeforeTheStore) {

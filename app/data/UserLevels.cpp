@@ -1,8 +1,10 @@
-// Passed levels, scores and stars, attempt counters and the difficulty record.
+#include "app/data/UserLevels.h"
+
+#include <algorithm>
 #include <cmath>
 
+#include "app/config/config.h"
 #include "app/data/DataClock.h"
-#include "app/data/UserData.h"
 #include "engine/FileUtils.h"
 
 namespace app {
@@ -14,13 +16,37 @@ constexpr int HOUSE_DEBUG_STARS = 800;
 std::string levelKey(int level) { return std::to_string(level); }
 }  // namespace
 
-const Value* UserData::levelEntry(int level) const {
-    const Value& entry = m_data.get("passedLevels").get(levelKey(level));
+void UserLevels::addEncodedDefaults(Value& d) {
+    d.set("currentLevel", encode(1));
+    d.set("clickLevel", encode(1));
+}
+
+void UserLevels::addDefaults(Value& d) {
+    d.set("passedLevels", Value::table());
+    d.set("levelCounts", Value::table());
+    d.set("levelCommand", Value::table());
+    Value diff = Value::table();
+    for (const char* member : {"diff", "failCount", "isLowestDiffUsed", "recordLevel", "timeStamp"}) diff.set(member, 0);
+    d.set("levelDiff", diff);
+    Value continueFail = Value::table();
+    for (const char* member : {"count", "isGet", "level"}) continueFail.set(member, 0);
+    d.set("continueFailInfo", continueFail);
+    d.set("lastLostLevel", 0);
+    d.set("propRewardLevel", 0);
+    d.set("isAntion", 0);
+    d.set("albumLevel", Value::array());
+    d.set("albumGiftList", Value::table());
+    d.set("plimmLevelScore", Value::table());
+    d.set("levelTopScores", Value::table());
+}
+
+const Value* UserLevels::levelEntry(int level) const {
+    const Value& entry = members().get("passedLevels").get(levelKey(level));
     return entry.isTable() ? &entry : nullptr;
 }
 
-Value& UserData::levelEntryForWrite(int level) {
-    Value* levels = m_data.find("passedLevels");
+Value& UserLevels::levelEntryForWrite(int level) {
+    Value* levels = members().find("passedLevels");
     if (Value* entry = levels->find(levelKey(level)); entry && entry->isTable()) return *entry;
     Value fresh = Value::table();
     fresh.set("maxScore", 0);
@@ -29,71 +55,71 @@ Value& UserData::levelEntryForWrite(int level) {
     return *levels->find(levelKey(level));
 }
 
-int UserData::getCurrentTopLevel() const {
+int UserLevels::getCurrentTopLevel() const {
     double top = 0;
-    for (const auto& [key, entry] : m_data.get("passedLevels").textMembers())
+    for (const auto& [key, entry] : members().get("passedLevels").textMembers())
         top = std::max(top, Value(key).asNumber(0));
     return static_cast<int>(top);
 }
 
-void UserData::setCurrentLevel(int level) {
+void UserLevels::setCurrentLevel(int level) {
     setEncoded("currentLevel", level);
     save();
 }
 
-void UserData::setClickLevel(int level) {
+void UserLevels::setClickLevel(int level) {
     setEncoded("clickLevel", level);
     save();
 }
 
-void UserData::updateLevelScore(int level, double score, bool noSave) {
+void UserLevels::updateLevelScore(int level, double score, bool noSave) {
     Value& entry = levelEntryForWrite(level);
     if (score <= entry.get("maxScore").asNumber()) return;
     entry.set("maxScore", score);
     if (!noSave) save();
 }
 
-void UserData::updateLevelStar(int level, double star, bool noSave) {
+void UserLevels::updateLevelStar(int level, double star, bool noSave) {
     Value& entry = levelEntryForWrite(level);
     if (star <= entry.get("star").asNumber()) return;
     entry.set("star", star);
     if (!noSave) save();
 }
 
-double UserData::getLevelBestScore(int level) const {
+double UserLevels::getLevelBestScore(int level) const {
     const Value* entry = levelEntry(level);
     return entry ? entry->get("maxScore").asNumber() : 0;
 }
 
-double UserData::getLevelStar(int level) const {
+double UserLevels::getLevelStar(int level) const {
     const Value* entry = levelEntry(level);
     return entry ? entry->get("star").asNumber() : 0;
 }
 
-int UserData::getCurrentStar() const {
+int UserLevels::getCurrentStar() const {
     double stars = 1;
-    for (const auto& [key, entry] : m_data.get("passedLevels").textMembers()) stars += entry.get("star").asNumber();
-    if (isHouseDebug()) stars += HOUSE_DEBUG_STARS;
+    for (const auto& [key, entry] : members().get("passedLevels").textMembers()) stars += entry.get("star").asNumber();
+    if (gameState().IsOpenHouseDebug) stars += HOUSE_DEBUG_STARS;
     return static_cast<int>(stars);
 }
 
-void UserData::resetLevelData(int level) {
-    m_data.find("passedLevels")->erase(levelKey(level));
+void UserLevels::resetLevelData(int level) {
+    members().find("passedLevels")->erase(levelKey(level));
     save();
 }
 
-void UserData::cleanLevelData() { setAndSave("passedLevels", Value::table()); }
+void UserLevels::cleanLevelData() { setAndSave("passedLevels", Value::table()); }
 
-int UserData::getLevelCounts(int level) const {
-    return static_cast<int>(m_data.get("levelCounts").get(levelKey(level)).asNumber());
+int UserLevels::getLevelCounts(int level) const {
+    return static_cast<int>(members().get("levelCounts").get(levelKey(level)).asNumber());
 }
 
-void UserData::updateLevelCounts(int level) {
-    m_data.find("levelCounts")->set(levelKey(level), getLevelCounts(level) + 1);
+void UserLevels::updateLevelCounts(int level) {
+    members().find("levelCounts")->set(levelKey(level), getLevelCounts(level) + 1);
     save();
 }
 
-void UserData::setLevelCommand(int level, const Value& diff, const Value& prop) {
+void UserLevels::setLevelCommand(int level, const Value& diff, const Value& prop) {
     Value command = Value::table();
     command.set("level", level);
     command.set("levelDiff", diff);
@@ -101,7 +127,7 @@ void UserData::setLevelCommand(int level, const Value& diff, const Value& prop) 
     setAndSave("levelCommand", command);
 }
 
-std::vector<int> UserData::simpleDiffSteps(int level) {
+std::vector<int> UserLevels::simpleDiffSteps(int level) {
     if (!m_levelConfig) {
         m_levelConfig = Value::table();
         if (auto text = engine::FileUtils::getInstance()->getStringFromFile("json/levelConfig.json"))
@@ -114,10 +140,10 @@ std::vector<int> UserData::simpleDiffSteps(int level) {
     return steps;
 }
 
-void UserData::updateLevelDiff(int level) {
+void UserLevels::updateLevelDiff(int level) {
     const int n = static_cast<int>(simpleDiffSteps(level).size());
     if (n == 0) return;
-    Value* diff = m_data.find("levelDiff");
+    Value* diff = members().find("levelDiff");
     if (diff->get("recordLevel").asNumber() == level && diff->get("diff").asNumber() == -n &&
         diff->get("isLowestDiffUsed").asNumber() == 0) {
         diff->set("diff", -n + 1);
@@ -133,11 +159,11 @@ void UserData::updateLevelDiff(int level) {
     }
 }
 
-void UserData::updateLevelDiffFailCount(int level) {
+void UserLevels::updateLevelDiffFailCount(int level) {
     const std::vector<int> steps = simpleDiffSteps(level);
     const int n = static_cast<int>(steps.size());
     if (n == 0) return;
-    Value* diff = m_data.find("levelDiff");
+    Value* diff = members().find("levelDiff");
     if (diff->get("recordLevel").asNumber() != level) return;
     double fails = diff->get("failCount").asNumber() + 1;
     diff->set("failCount", fails);
@@ -151,8 +177,8 @@ void UserData::updateLevelDiffFailCount(int level) {
     save();
 }
 
-void UserData::setContinueFailInfo(int level) {
-    Value* info = m_data.find("continueFailInfo");
+void UserLevels::setContinueFailInfo(int level) {
+    Value* info = members().find("continueFailInfo");
     if (info->get("level").asNumber() == level) {
         info->set("count", info->get("count").asNumber() + 1);
     } else {
@@ -163,29 +189,29 @@ void UserData::setContinueFailInfo(int level) {
     save();
 }
 
-bool UserData::checkContinueFail(int level, int n) const {
-    const Value& info = m_data.get("continueFailInfo");
+bool UserLevels::checkContinueFail(int level, int n) const {
+    const Value& info = members().get("continueFailInfo");
     return info.get("isGet").asNumber() == 0 && level >= getCurrentLevel() && info.get("level").asNumber() == level &&
            info.get("count").asNumber() >= n;
 }
 
-void UserData::updateContinueFailSign() {
-    m_data.find("continueFailInfo")->set("isGet", 1);
+void UserLevels::updateContinueFailSign() {
+    members().find("continueFailInfo")->set("isGet", 1);
     save();
 }
 
-void UserData::setLastLostLevel(int level) { setAndSave("lastLostLevel", level); }
-void UserData::setIsAntion(bool on) { setAndSave("isAntion", on ? 1 : 0); }
+void UserLevels::setLastLostLevel(int level) { setAndSave("lastLostLevel", level); }
+void UserLevels::setIsAntion(bool on) { setAndSave("isAntion", on ? 1 : 0); }
 
-void UserData::updateAlbumLevel(int level) {
-    Value* album = m_data.find("albumLevel");
+void UserLevels::updateAlbumLevel(int level) {
+    Value* album = members().find("albumLevel");
     for (const auto& [key, value] : album->numberMembers())
         if (value.asNumber() == level) return;
     album->push(level);
 }
 
-std::map<std::string, bool> UserData::getAlbumGiftList() {
-    Value* gifts = m_data.find("albumGiftList");
+std::map<std::string, bool> UserLevels::getAlbumGiftList() {
+    Value* gifts = members().find("albumGiftList");
     if (gifts->empty()) {
         if (auto text = engine::FileUtils::getInstance()->getStringFromFile("json/album.json"))
             if (auto parsed = Value::parseJson(*text)) {
@@ -198,41 +224,49 @@ std::map<std::string, bool> UserData::getAlbumGiftList() {
     return taken;
 }
 
-void UserData::updateAlbumGiftList(const std::map<std::string, bool>& taken) {
-    Value* gifts = m_data.find("albumGiftList");
+void UserLevels::updateAlbumGiftList(const std::map<std::string, bool>& taken) {
+    Value* gifts = members().find("albumGiftList");
     for (const auto& [key, on] : taken) gifts->set(key, on ? 1 : 0);
     save();
 }
 
-std::pair<double, double> UserData::getLevelStarAndScore(int level) const {
+std::pair<double, double> UserLevels::getLevelStarAndScore(int level) const {
     return {getLevelBestScore(level), getLevelStar(level)};
 }
 
-void UserData::removeLevelScorePlimm(const Value& levels) {
-    Value* scores = m_data.find("plimmLevelScore");
+void UserLevels::removeLevelScorePlimm(const Value& levels) {
+    Value* scores = members().find("plimmLevelScore");
     for (const auto& [key, value] : levels.textMembers()) scores->erase(key);
     for (const auto& [key, value] : levels.numberMembers()) scores->erase(Value::numberToText(key));
 }
 
-void UserData::addLevelScorePlimm(int level, double score) {
-    Value* scores = m_data.find("plimmLevelScore");
+void UserLevels::addLevelScorePlimm(int level, double score) {
+    Value* scores = members().find("plimmLevelScore");
     const Value& stored = scores->get(levelKey(level));
     if (stored.isNumber() && score <= stored.asNumber()) return;
     scores->set(levelKey(level), score);
     save();
 }
 
-bool UserData::setLevelTopScore(std::optional<int> level, const Value& score) {
+bool UserLevels::setLevelTopScore(std::optional<int> level, const Value& score) {
     if (!level || !score.isNumber() || score.asNumber() < 0) return false;
     if (score.asNumber() > getLevelTopScore(*level)) {
-        m_data.find("levelTopScores")->set(levelKey(*level), score);
+        members().find("levelTopScores")->set(levelKey(*level), score);
         save();
     }
     return true;
 }
 
-double UserData::getLevelTopScore(int level) const {
-    return m_data.get("levelTopScores").get(levelKey(level)).asNumber();
+double UserLevels::getLevelTopScore(int level) const {
+    return members().get("levelTopScores").get(levelKey(level)).asNumber();
+}
+
+void UserLevels::clearForDevelopment() {
+    members().set("passedLevels", Value::table());
+    setEncoded("currentLevel", 1);
+    setEncoded("clickLevel", 1);
+    members().set("albumLevel", Value::array());
+    members().set("albumGiftList", Value::table());
 }
 
 }  // namespace app

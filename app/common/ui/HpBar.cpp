@@ -1,0 +1,154 @@
+#include "app/common/ui/HpBar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/common/ui/CommonUiServices.h"
+#include "app/config/config.h"
+#include "app/data/UserData.h"
+#include "app/mapscene/SchedulerManager.h"
+#include "app/utils/VelkLabelTTF.h"
+#include "app/utils/utils.h"
+
+namespace app {
+
+namespace {
+double nowMs() { return utils::now() * 1000.0; }
+}  // namespace
+
+std::shared_ptr<HpBar> HpBar::create() {
+    auto item = std::make_shared<HpBar>();
+    item->initBar("#coin_bgbar.png");
+    auto menuItem = item->getMenuItem();
+    const engine::Size size = menuItem->getContentSize();
+
+    item->heart = engine::Sprite::create("#hp_heart.png");
+    item->heart->setPosition(40.f, size.height / 2.f);
+    menuItem->addChild(item->heart);
+
+    utils::LabelParams life;
+    life.text = std::to_string(std::max(0, UserData::getInstance().getLife()));
+    life.size = 32.f;
+    life.color = engine::Color4B{255, 255, 255, 255};
+    life.outline_color = engine::Color4B{153, 9, 9, 255};
+    life.outline_size = 4;
+    life.x = 30.f;
+    life.y = 25.f;
+    life.self = item->heart;
+    item->lifeLabel = utils::createLabel(life);
+
+    utils::LabelParams time;
+    time.text = " ";
+    time.size = 30.f;
+    time.color = TEXT_BROWN;
+    time.anchor = engine::Vec2{0.f, 0.5f};
+    time.x = size.width / 2.f - 15.f;
+    time.y = size.height / 2.f - 2.f;
+    time.self = menuItem;
+    time.z = 100;
+    item->timeLabel = utils::createLabel(time);
+    item->timeLabel->setString("");
+
+    item->spAdd = engine::Sprite::create("#res_add.png");
+    item->spAdd->setPosition(size.width + 5.f, size.height / 2.f);
+    menuItem->addChild(item->spAdd);
+    return item;
+}
+
+void HpBar::onEnter() {
+    TopBarItem::onEnter();
+    showHPTime();
+}
+
+void HpBar::onExit() {
+    stopJobs();
+    TopBarItem::onExit();
+}
+
+void HpBar::stopJobs() {
+    auto* jobs = SchedulerManager::getInstance();
+    if (m_value != -1) jobs->stop(m_value);
+    if (m_wirelessValue != -1) jobs->stop(m_wirelessValue);
+    m_value = -1;
+    m_wirelessValue = -1;
+}
+
+double HpBar::lifeClockDelta() {
+    const auto& user = UserData::getInstance();
+    return nowMs() - user.getTimeStamp() - ONE_LIFE_TIME * static_cast<double>(user.getUserMaxLife() - user.getLife());
+}
+
+void HpBar::showHPTime() {
+    auto& user = UserData::getInstance();
+    if (user.isGameInUnlimitTime()) {
+        showUnlimited();
+        return;
+    }
+    const int maxLife = user.getUserMaxLife();
+    const double delta = lifeClockDelta();
+    if (delta >= 0) {
+        timeLabel->setString(FULL_TEXT);
+        user.setLife(maxLife);
+        updateHP();
+        if (m_value != -1) SchedulerManager::getInstance()->stop(m_value);
+        m_value = -1;
+        return;
+    }
+    const double left = -delta;
+    const double q = left / ONE_LIFE_TIME;
+    const int byClock = maxLife - static_cast<int>(std::ceil(q));
+    const double untilNext = left - std::floor(q) * ONE_LIFE_TIME;
+    const int lives = user.getLife();
+    if (byClock != lives) {
+        // The moment of the full refill stays where it was.
+        user.setTimeStamp(user.getTimeStamp() + ONE_LIFE_TIME * static_cast<double>(byClock - lives));
+        user.setLife(byClock);
+        updateHP();
+    }
+    timeLabel->setString(UserData::conversionTime(std::floor(untilNext / 1000.0), 0));
+    if (m_value == -1) {
+        std::weak_ptr<HpBar> weak = std::static_pointer_cast<HpBar>(getSharedPtr());
+        m_value = SchedulerManager::getInstance()->setFun([weak] {
+            if (auto self = weak.lock()) self->showHPTime();
+        });
+        SchedulerManager::getInstance()->starts(1.f);
+    }
+}
+
+void HpBar::showUnlimited() {
+    lifeLabel->setVisible(false);
+    if (spAdd) spAdd->setVisible(false);
+    if (m_wirelessValue == -1) {
+        std::weak_ptr<HpBar> weak = std::static_pointer_cast<HpBar>(getSharedPtr());
+        m_wirelessValue = SchedulerManager::getInstance()->setFun([weak] {
+            if (auto self = weak.lock()) self->unlimitedTick();
+        });
+        SchedulerManager::getInstance()->starts();
+    }
+    timeLabel->setPosition(50.f, 20.f);
+}
+
+void HpBar::unlimitedTick() {
+    auto& user = UserData::getInstance();
+    if (user.isGameInUnlimitTime()) {
+        timeLabel->setString(UserData::conversionWirelessTime(user.getWirelessEndTime()));
+        timeLabel->setScale(0.9f);
+        return;
+    }
+    const int job = m_wirelessValue;
+    m_wirelessValue = -1;
+    timeLabel->setString(FULL_TEXT);
+    SchedulerManager::getInstance()->stop(job);
+}
+
+void HpBar::updateHP(std::optional<int> count) {
+    lifeLabel->setString(std::to_string(std::max(0, count.value_or(UserData::getInstance().getLife()))));
+}
+
+void HpBar::createHeart() {
+    if (!runningMapUiNode() || UserData::getInstance().isGameInUnlimitTime()) return;
+    transferOnHud(lifeClockDelta() >= 0 ? "SendLivesPanel" : "RefillLivesPanel");
+}
+
+}  // namespace app
