@@ -24,6 +24,7 @@ void SchedulerManager::starts(float intervalSec) {
     if (m_value != -1) return;
     m_value = ++m_nextHandle;
     m_interval = intervalSec;
+    // The scheduler calls back only while `m_alive` holds.
     engine::Director::getInstance()->getScheduler()->schedule(
         [this](float) { tick(); }, this, intervalSec, engine::Scheduler::REPEAT_FOREVER, 0.f, false, SCHEDULE_KEY,
         m_alive.handle());
