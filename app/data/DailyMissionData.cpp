@@ -1,9 +1,9 @@
 #include "app/data/DailyMissionData.h"
 
-#include "app/Game.h"
-
 #include <cmath>
 #include <ctime>
+
+#include "app/Game.h"
 
 namespace app {
 

@@ -1,7 +1,6 @@
 #include "app/data/DailySignData.h"
 
 #include "app/Game.h"
-
 #include "app/data/UserData.h"
 #include "app/utils/utils.h"
 

@@ -1,7 +1,5 @@
 #include "app/data/LogData.h"
 
-#include "app/Game.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -9,6 +7,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "app/Game.h"
 #include "app/config/config.h"
 #include "app/utils/utils.h"
 #include "engine/Crypto.h"

@@ -2,7 +2,6 @@
 
 #include "app/Game.h"
 #include "app/GameScreen.h"
-
 #include "app/data/FriendsData.h"
 #include "app/data/UserData.h"
 

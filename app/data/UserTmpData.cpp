@@ -1,9 +1,8 @@
 #include "app/data/UserTmpData.h"
 
-#include "app/Game.h"
-
 #include <cmath>
 
+#include "app/Game.h"
 #include "app/config/consts.h"
 #include "velk/RandomUtils.h"
 

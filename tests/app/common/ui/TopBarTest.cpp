@@ -9,7 +9,7 @@
 #include "app/AdministrateFrame.h"
 #include "app/ModuleRegistry.h"
 #include "app/GameScreen.h"
-#include "app/common/ui/CommonUiServices.h"
+#include "app/common/ui/GardenQueries.h"
 #include "app/common/ui/TopBarBox.h"
 #include "app/config/config.h"
 #include "app/config/consts.h"

@@ -1,4 +1,4 @@
-#include "app/common/ui/CommonUiServices.h"
+#include "app/common/ui/GardenQueries.h"
 
 #include <algorithm>
 
