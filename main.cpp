@@ -1,10 +1,12 @@
-// The game's entry. Until the game's own start-up exists it shows a demo scene
-// of engine nodes and a popup.
+// The game's entry and its composition root: the engine's loop, then the one
+// game (app::Game) that owns the game-level services for the run. Until the
+// game's own start-up exists it shows a demo scene of engine nodes and a popup.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/AdministrateFrame.h"
+#include "app/Game.h"
 #include "app/test/DemoScene.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -59,16 +61,22 @@ int main(int argc, char** argv) {
     // under app/), next to the sources until the game is installed elsewhere.
     engine::FileUtils::getInstance()->addSearchPath(std::string(GAME_SOURCE_DIR) + "/res");
     engine::FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR);
+    parsed.options.windowTitle = "Flower Garden";
+    parsed.options.appFolderName = "flower-garden";
     engine::Application app;
     app.setEventHook([](const SDL_Event& event) {
         auto* director = engine::Director::getInstance();
         return engine::translateSdlEvent(event, *director->getEventDispatcher(), *director);
     });
     app.setCloseRequestHandler(app::onGameClose);
-    int status = app.run(parsed.options, app::showDemoScene);
-    // Services go in order, before the process's static objects (the caches the director
-    // empties on its way out among them) are destroyed.
-    app::AdministrateFrame::getInstance()->clear();
-    engine::Director::resetInstance();
+    int status = 0;
+    {
+        app::Game game;
+        status = app.run(parsed.options, app::showDemoScene);
+        // The scenes end while the game they call still runs; then the game's services go in
+        // their declared order, all before the process's static objects (the caches the
+        // director empties on its way out among them).
+        engine::Director::resetInstance();
+    }
     return status;
 }

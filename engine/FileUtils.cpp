@@ -1,6 +1,7 @@
 #include "engine/FileUtils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,7 +97,7 @@ std::string FileUtils::getWritablePath() const {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
         std::string base = (xdg && *xdg) ? xdg : std::string(home ? home : "/tmp") + "/.local/share";
-        path = withSlash(withSlash(base) + GAME_FOLDER);
+        path = withSlash(withSlash(base) + getAppFolderName());
     }
     std::error_code ec;
     fs::create_directories(path, ec);
@@ -104,6 +105,18 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& path) { m_writablePath = withSlash(path); }
+
+void FileUtils::setAppFolderName(const std::string& name) {
+    if (name == "." || name.find('/') != std::string::npos || !isPlainRelativePath(name)) {
+        logError("FileUtils: the application folder name must be a plain name: \"", name, "\"");
+        return;
+    }
+    m_appFolderName = name;
+}
+
+std::string FileUtils::getAppFolderName() const {
+    return m_appFolderName.empty() ? std::string(program_invocation_short_name) : m_appFolderName;
+}
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
     std::string full = fullPathForFilename(name);

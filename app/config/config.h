@@ -128,9 +128,9 @@ struct ActivityOffer {
 };
 [[nodiscard]] const ActivityOffer& activityProject();
 
-/// The switches and flags that other modules change while the game runs. One
-/// process-wide instance (gameState()); reset() brings back the initial values
-/// and re-reads the two debug switches from the configuration (tests).
+/// The switches and flags that other modules change while the game runs. The
+/// game holds one (gameState()); resetGameState() brings back the initial values
+/// and re-reads the two debug switches from the configuration.
 struct GameRunState {
     int MAX_LIFE = INITIAL_MAX_LIFE;     // overwritten with the Bv stage's life_max whenever the top bar's Bv slot is built
     bool IS_SELECT_BATTLE_PROP = false;  // a selected pre-level booster was consumed by this level
@@ -146,9 +146,12 @@ struct GameRunState {
     /// Flips the house debug mode (the development console's "debug" command).
     /// Refused with a logged warning outside a development build; returns the mode after the call.
     bool toggleOpenHouseDebug();
+
+    /// The initial values, the debug switches read from the configuration.
+    [[nodiscard]] static GameRunState fromConfig();
 };
 
-/// The process-wide run-time state, read from the configuration on first use.
+/// The current game's run-time state, read from the configuration on first use.
 [[nodiscard]] GameRunState& gameState();
 /// Back to the initial values, the debug switches read again from the configuration.
 void resetGameState();

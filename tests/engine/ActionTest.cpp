@@ -11,7 +11,7 @@
 #include "engine/ActionSpline.h"
 #include "engine/ErrorBoundary.h"
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/engine/EngineTest.h"
 
 using namespace engine;
 

@@ -12,8 +12,8 @@
 #include "engine/Scale9Sprite.h"
 #include "engine/SdlInput.h"
 #include "engine/Utf8.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
+#include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/Input.h"
 
 using namespace engine;
 using testing_support::drag;

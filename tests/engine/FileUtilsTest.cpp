@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/FileUtils.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/engine/EngineTest.h"
 
 using namespace engine;
 

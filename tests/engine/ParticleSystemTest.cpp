@@ -4,8 +4,8 @@
 #include "engine/ParticleBatchNode.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PropertyList.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/RecordingRenderer.h"
+#include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/RecordingRenderer.h"
 
 using namespace engine;
 

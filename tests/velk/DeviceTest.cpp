@@ -10,7 +10,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/velk/VelkTest.h"
 #include "velk/ADSManage.h"
 #include "velk/GameActivity.h"
 #include "velk/GameCenterIosForC.h"
@@ -23,15 +23,15 @@ using velk::VelkDevice;
 
 namespace {
 
-class DeviceTest : public testing_support::EngineTest {
+class DeviceTest : public testing_support::VelkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        VelkTest::SetUp();
         resetAll();
     }
     void TearDown() override {
         resetAll();
-        EngineTest::TearDown();
+        VelkTest::TearDown();
     }
     static void resetAll() {
         velk::VelkDebug::reset();

@@ -8,7 +8,7 @@
 #include "engine/ErrorBoundary.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/velk/VelkTest.h"
 #include "velk/SkeletonData.h"
 #include "velk/SkeletonNode.h"
 #include "velk/SpineCache.h"
@@ -31,15 +31,15 @@ const char* typeName(SkeletonEventType type) {
     return "?";
 }
 
-class SkeletonTest : public testing_support::EngineTest {
+class SkeletonTest : public testing_support::VelkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        VelkTest::SetUp();
         SpineCache::resetInstance();
     }
     void TearDown() override {
         SpineCache::resetInstance();
-        EngineTest::TearDown();
+        VelkTest::TearDown();
     }
 
     /// The fixture skeleton in the running scene, with every listener writing to `log`

@@ -4,7 +4,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/velk/VelkTest.h"
 #include "velk/StandInStore.h"
 #include "velk/VelkDevice.h"
 
@@ -18,15 +18,15 @@ struct Answer {
     std::string text;
 };
 
-class StoreTest : public testing_support::EngineTest {
+class StoreTest : public testing_support::VelkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        VelkTest::SetUp();
         StandInStore::reset();
     }
     void TearDown() override {
         StandInStore::reset();
-        EngineTest::TearDown();
+        VelkTest::TearDown();
     }
     /// Pays and returns every answer seen over the next few steps.
     std::vector<Answer> pay(const std::string& product, const std::string& payload) {

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/velk/VelkTest.h"
 #include "velk/AsyncUnzip.h"
 #include "velk/Utils.h"
 
@@ -44,16 +44,16 @@ double area(const std::vector<engine::Vec2>& t, size_t i) {
 }
 }  // namespace
 
-class UnzipTest : public testing_support::EngineTest {
+class UnzipTest : public testing_support::VelkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        VelkTest::SetUp();
         target = writable("box/target/");
         outside = writable("box/");
     }
     void TearDown() override {
         AsyncUnzip::resetInstance();  // joins the worker before the director goes
-        EngineTest::TearDown();
+        VelkTest::TearDown();
     }
     // Unpacks asynchronously and collects every report until the final one (bounded).
     std::vector<int> unzipAsync(const std::string& archive) {
