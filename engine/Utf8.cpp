@@ -1,5 +1,8 @@
 #include "engine/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace engine::utf8 {
 namespace {
 
@@ -45,6 +48,12 @@ size_t strictSequenceAt(std::string_view text, size_t pos) {
 
 bool isValid(std::string_view text) {
     for (size_t pos = 0; pos < text.size();) {
+        // ASCII runs (the common case: keys, Base64) go eight bytes at a time.
+        uint64_t word;
+        if (pos + 8 <= text.size() && (std::memcpy(&word, text.data() + pos, 8), (word & 0x8080808080808080ULL) == 0)) {
+            pos += 8;
+            continue;
+        }
         size_t n = strictSequenceAt(text, pos);
         if (n == 0) return false;
         pos += n;

@@ -6,6 +6,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -103,7 +104,9 @@ std::string objectJsonText(const Value& object) {
     bool flat = object.numberMembers().empty();
     size_t size = 2;
     for (const auto& [key, value] : object.textMembers()) {
-        flat = flat && value.isString();
+        // The fast writer copies bytes: a text that is not valid UTF-8 goes through the
+        // general writer, which repairs it, so that the file always reads back.
+        flat = flat && value.isString() && engine::utf8::isValid(key) && engine::utf8::isValid(value.textView());
         size += key.size() + 8;
     }
     if (!flat) return object.toJsonText();

@@ -337,3 +337,19 @@ TEST_F(GameStateTest, DeferredSavesOfOneFrameShareOneWrite) {
     EXPECT_EQ(reader.load(), record);
     EXPECT_EQ(saves, 11);
 }
+
+TEST_F(GameStateTest, StoredTextThatIsNotUtf8StillReadsBack) {
+    GameState2 store;
+    ASSERT_TRUE(store.init(
+        [](const GameState2::Event& e) -> std::optional<Value> {
+            if (e.name != "save") return e.name == "load" ? std::optional<Value>(e.values()) : std::nullopt;
+            Value stored = Value::table();
+            stored.set("data", "Ro\xffsa");
+            return stored;
+        },
+        "pop_data", KEY));
+    ASSERT_TRUE(store.save(Value::table()));
+    auto loaded = store.load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->get("data").asString(), "Ro\xEF\xBF\xBDsa");
+}
