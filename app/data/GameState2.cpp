@@ -251,13 +251,15 @@ void GameState2::moveAside(const std::string& path) {
         std::string aside = path + UNREADABLE_SUFFIX + std::to_string(n);
         if (files->isFileExist(aside)) continue;
         // link then unlink: unlike rename, link never replaces a file that appeared meanwhile.
-        if (::link(path.c_str(), aside.c_str()) != 0) {
-            if (errno == EEXIST) continue;
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+        } else if (errno == EEXIST) {
+            continue;
+        } else if (::rename(path.c_str(), aside.c_str()) != 0) {  // a file system without hard links
             engine::logError("GameState2: could not keep the unreadable file ", path, " as ", aside, ": ",
                              std::strerror(errno));
             return;
         }
-        ::unlink(path.c_str());
         engine::FileUtils::syncFolderOf(path);
         engine::logError("GameState2: the unreadable file ", path, " is kept as ", aside);
         return;
