@@ -60,14 +60,14 @@ public:
     /// The cipher bytes travel as Base64 so that every byte survives both JSON levels.
     [[nodiscard]] static Listener encryptedTableListener(std::vector<uint8_t> cipherKey, std::string errorMessage);
 
-    /// An empty listener is refused (error "GameState2.init() - invalid eventListener", false).
-    /// An empty file name keeps "state.txt"; an empty key stores files unsigned.
     GameState2() = default;
     /// Writes a deferred save that is still waiting.
     ~GameState2();
     GameState2(const GameState2&) = delete;
     GameState2& operator=(const GameState2&) = delete;
 
+    /// An empty listener is refused (error "GameState2.init() - invalid eventListener", false).
+    /// An empty file name keeps "state.txt"; an empty key stores files unsigned.
     bool init(Listener listener, const std::string& fileName, const std::string& signingKey);
     /// The writable folder without its trailing separator, "/", the file name.
     [[nodiscard]] std::string getGameStatePath() const;
@@ -78,7 +78,7 @@ public:
     /// The listener's answer to the "load" event for the newest readable generation
     /// (after an error code: its answer to that, with the first failure's code).
     std::optional<engine::Value> load();
-    /// True once the file is durably written (a deferred save waiting is written with it).
+    /// True once the file is durably written; a deferred save still waiting is superseded.
     bool save(const engine::Value& values);
     /// Prepares the file text of `values` now and writes it at the next flush. False
     /// when the listener refuses the values (nothing is queued then).
