@@ -96,6 +96,17 @@ TEST_F(DeviceTest, SecretDefaultsNeverReachTheLog) {
     EXPECT_TRUE(log.contains("no 'saveFile.cipherKey', using the built-in default"));
 }
 
+TEST_F(DeviceTest, CountsAreWholeNumbersOrTheFallback) {
+    auto& config = GameConfig::getInstance();
+    EXPECT_EQ(config.getCount("unzip.maxEntries", 7), 65536u);
+    for (const char* bad : {"-1", "12x", "", "1e3"}) {
+        ASSERT_EQ(config.setOverride("unzip.maxEntries", bad), std::nullopt);
+        engine::LogCapture log;
+        EXPECT_EQ(config.getCount("unzip.maxEntries", 7), 7u) << bad;
+        engine::resetLogOnce();
+    }
+}
+
 TEST_F(DeviceTest, PackagedConfigurationHoldsEveryKey) {
     engine::LogCapture log;
     auto& config = GameConfig::getInstance();
