@@ -185,7 +185,14 @@ std::optional<Value> GameState2::fail(int code) {
 
 GameState2::Decoded GameState2::decode(const std::string& path) const {
     Decoded result;
-    std::optional<std::string> contents = engine::FileUtils::getInstance()->getStringFromFile(path);
+    auto* files = engine::FileUtils::getInstance();
+    // A record is well under a megabyte: a huge file is damage, not worth reading into memory.
+    if (files->getFileSize(path) > static_cast<long>(MAX_FILE_BYTES)) {
+        engine::logError("GameState2.load() - ", path, " is larger than ", MAX_FILE_BYTES, " bytes");
+        result.errorCode = ERROR_INVALID_FILE_CONTENTS;
+        return result;
+    }
+    std::optional<std::string> contents = files->getStringFromFile(path);
     if (!contents) {
         result.errorCode = ERROR_STATE_FILE_NOT_FOUND;
         return result;

@@ -34,6 +34,8 @@ public:
     static constexpr const char* DEFAULT_FILE_NAME = "state.txt";
     static constexpr const char* PREVIOUS_SUFFIX = ".prev";
     static constexpr const char* UNREADABLE_SUFFIX = ".unreadable.";
+    /// A larger file is not read: it counts as unreadable.
+    static constexpr size_t MAX_FILE_BYTES = size_t{32} << 20;
 
     /// What the listener is told. "init": filename, encode. "load": values (the
     /// stored object), encode (the file was signed), timeSec; or errorCode alone.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/data/GameState2.h"
 #include "engine/Crypto.h"
 #include "engine/FileUtils.h"
@@ -288,11 +290,17 @@ TEST_F(GameStateTest, ChangedSigningKeyKeepsTheOldRecordAside) {
     EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(writable("pop_data.unreadable.1")), original);
 }
 
-TEST_F(GameStateTest, UnsignedFileNestedPastTheLimitIsRefusedNotACrash) {
+TEST_F(GameStateTest, FilesNestedPastTheLimitOrOversizedAreRefusedNotACrash) {
     GameState2 store;
     initStore(store, "");
     writeFile("{\"data\":" + std::string(40000, '[') + std::string(40000, ']') + "}");
     engine::LogCapture quiet;
+    errorCodes.clear();
+    EXPECT_FALSE(store.load().has_value());
+    EXPECT_EQ(errorCodes, std::vector<int>{GameState2::ERROR_INVALID_FILE_CONTENTS});
+
+    writeFile("{}");
+    std::filesystem::resize_file(writable("pop_data"), GameState2::MAX_FILE_BYTES + 1);  // sparse: no disk used
     errorCodes.clear();
     EXPECT_FALSE(store.load().has_value());
     EXPECT_EQ(errorCodes, std::vector<int>{GameState2::ERROR_INVALID_FILE_CONTENTS});
