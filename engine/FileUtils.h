@@ -51,8 +51,13 @@ public:
     // Writing (paths are used as given; missing parent folders are created)
     bool writeStringToFile(const std::string& text, const std::string& path) const;
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const;
-    /// Writes to a temporary file beside `path`, then renames it over: a crash never leaves half a file.
+    /// Writes a temporary file beside `path`, syncs it to disk, renames it over `path`
+    /// and syncs the folder: true only once the new text is durable, so neither a
+    /// crash nor a power cut leaves half a file or loses a save reported done.
+    /// Every step is checked; on failure the old file is untouched and the reason logged.
     bool writeStringToFileAtomically(const std::string& text, const std::string& path) const;
+    /// Syncs the folder holding `path` to disk, so that a rename or new name in it is durable.
+    static bool syncFolderOf(const std::string& path);
     bool appendStringToFile(const std::string& text, const std::string& path) const;
 
     // Folders and files

@@ -73,6 +73,24 @@ protected:
 
 using Lines = std::vector<std::string>;
 
+TEST(SkeletonDataTest, HostileFilesAreRefusedWithAReason) {
+    struct Case {
+        const char* name;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"timelines nested past the limit",
+         R"({"animations": {"a": {"bones": )" + std::string(30000, '[') + std::string(30000, ']') + "}}}"},
+        {"an event int far past an int", R"({"events": {"hit": {"int": 1e300}}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = velk::parseSkeletonJson(c.json, "fx/hostile.json");
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find("fx/hostile.json"), std::string::npos) << result.error;
+    }
+}
+
 TEST(SkeletonDataTest, ReadsBoundsSkinsLengthsAndEventValues) {
     std::string json = R"({
       "skeleton": {"x": -5, "y": 2, "width": 10, "height": 20},

@@ -200,3 +200,22 @@ TEST_F(StoreTest, StateEntriesThatAreNotPurchasesAreDroppedOnLoad) {
 }
 
 }  // namespace
+
+TEST_F(StoreTest, DeeplyNestedStateFileIsUnreadableNotACrash) {
+    engine::FileUtils::getInstance()->writeStringToFile(
+        "{\"unfinished\":[{\"orderId\":\"SI.1\",\"x\":" + std::string(50000, '[') + std::string(50000, ']') + "}]}",
+        writable("standin_store.json"));
+    engine::LogCapture log;
+    EXPECT_TRUE(StandInStore::getInstance().getUnfinishedPurchases().empty());
+    EXPECT_TRUE(log.contains("is unreadable"));
+}
+
+TEST_F(StoreTest, PayloadThatIsNotUtf8IsRepairedAndThePurchaseKept) {
+    auto paid = pay("com.game.diamond.g1", "P-\xff");
+    ASSERT_EQ(paid.size(), 1u);
+    ASSERT_EQ(paid[0].code, StandInStore::CODE_PAID);
+    auto record = nlohmann::json::parse(paid[0].text);
+    EXPECT_EQ(record["signatureData"]["developerPayload"], "P-\xEF\xBF\xBD");
+    StandInStore::reset();
+    EXPECT_EQ(StandInStore::getInstance().getUnfinishedPurchases().size(), 1u);
+}

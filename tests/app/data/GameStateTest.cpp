@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/data/GameState2.h"
 #include "engine/Crypto.h"
 #include "engine/FileUtils.h"
@@ -215,4 +217,147 @@ TEST_F(GameStateTest, StoredTextsWithEscapesAtAnyOffsetRoundTrip) {
             EXPECT_EQ(loadedPayload, payload) << offset << (key.empty() ? " unsigned" : " signed");
         }
     }
+}
+
+namespace {
+bool exists(const std::string& path) { return engine::FileUtils::getInstance()->isFileExist(path); }
+}  // namespace
+
+TEST_F(GameStateTest, DamagedFileIsKeptAsideAndThePreviousGenerationLoads) {
+    GameState2 store;
+    initStore(store);
+    Value first = sampleRecord();
+    ASSERT_TRUE(store.save(first));
+    Value second = sampleRecord();
+    second.set("life", 4);
+    ASSERT_TRUE(store.save(second));
+    ASSERT_TRUE(exists(store.getPreviousPath()));
+
+    std::string text = fileText();
+    text[text.size() / 2] ^= 1;  // one flipped bit
+    writeFile(text);
+    engine::LogCapture log;
+    GameState2 reader;
+    initStore(reader);
+    auto loaded = reader.load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(*loaded, first);
+    EXPECT_TRUE(log.contains("could not read " + writable("pop_data")));
+    EXPECT_TRUE(log.contains("used the previous generation"));
+    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(writable("pop_data.unreadable.1")), text);
+
+    // The next save writes a new current file; the previous generation stays the good one.
+    ASSERT_TRUE(reader.save(second));
+    GameState2 again;
+    initStore(again);
+    EXPECT_EQ(again.load(), second);
+}
+
+TEST_F(GameStateTest, UnreadableGenerationsAreNeverOverwrittenAndDefaultsComeLast) {
+    GameState2 store;
+    initStore(store);
+    ASSERT_TRUE(store.save(sampleRecord()));
+    ASSERT_TRUE(store.save(sampleRecord()));
+    auto* files = engine::FileUtils::getInstance();
+    ASSERT_TRUE(files->writeStringToFile("older damage", writable("pop_data.unreadable.1")));
+    writeFile("=QP={broken");
+    ASSERT_TRUE(files->writeStringToFile("=QP={also broken", store.getPreviousPath()));
+
+    engine::LogCapture log;
+    errorCodes.clear();
+    EXPECT_FALSE(store.load().has_value());
+    EXPECT_EQ(errorCodes, std::vector<int>{GameState2::ERROR_INVALID_FILE_CONTENTS});
+    EXPECT_TRUE(log.contains("starting from defaults"));
+    EXPECT_EQ(files->getStringFromFile(writable("pop_data.unreadable.1")), "older damage");
+    EXPECT_EQ(files->getStringFromFile(writable("pop_data.unreadable.2")), "=QP={broken");
+    EXPECT_EQ(files->getStringFromFile(writable("pop_data.prev.unreadable.1")), "=QP={also broken");
+    EXPECT_FALSE(exists(writable("pop_data")));
+}
+
+// After a change of the signing key the old file is unreadable, not lost: the next save
+// of the defaults goes to a new file and the old one stays aside.
+TEST_F(GameStateTest, ChangedSigningKeyKeepsTheOldRecordAside) {
+    GameState2 store;
+    initStore(store);
+    ASSERT_TRUE(store.save(sampleRecord()));
+    const std::string original = fileText();
+
+    engine::LogCapture quiet;
+    GameState2 rekeyed;
+    initStore(rekeyed, "ffffffffffffffffffffffffffffffff");
+    EXPECT_FALSE(rekeyed.load().has_value());
+    ASSERT_TRUE(rekeyed.save(Value::table()));
+    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(writable("pop_data.unreadable.1")), original);
+}
+
+TEST_F(GameStateTest, FilesNestedPastTheLimitOrOversizedAreRefusedNotACrash) {
+    GameState2 store;
+    initStore(store, "");
+    writeFile("{\"data\":" + std::string(40000, '[') + std::string(40000, ']') + "}");
+    engine::LogCapture quiet;
+    errorCodes.clear();
+    EXPECT_FALSE(store.load().has_value());
+    EXPECT_EQ(errorCodes, std::vector<int>{GameState2::ERROR_INVALID_FILE_CONTENTS});
+
+    writeFile("{}");
+    std::filesystem::resize_file(writable("pop_data"), GameState2::MAX_FILE_BYTES + 1);  // sparse: no disk used
+    errorCodes.clear();
+    EXPECT_FALSE(store.load().has_value());
+    EXPECT_EQ(errorCodes, std::vector<int>{GameState2::ERROR_INVALID_FILE_CONTENTS});
+}
+
+TEST_F(GameStateTest, DeferredSavesOfOneFrameShareOneWrite) {
+    GameState2 store;
+    initStore(store);
+    int saves = 0;
+    ASSERT_TRUE(store.init(
+        [this, &saves](const GameState2::Event& e) {
+            if (e.name == "save") ++saves;
+            return listen(e);
+        },
+        "pop_data", KEY));
+    Value record = sampleRecord();
+    for (int life = 1; life <= 10; ++life) {
+        record.set("life", life);
+        ASSERT_TRUE(store.saveDeferred(record));
+    }
+    EXPECT_TRUE(store.hasPendingSave());
+    EXPECT_FALSE(exists(writable("pop_data")));  // nothing written inside the frame
+
+    director->step(1.f / 60);  // the frame ends
+    EXPECT_FALSE(store.hasPendingSave());
+    GameState2 reader;
+    initStore(reader);
+    EXPECT_EQ(reader.load(), record);
+    EXPECT_FALSE(exists(store.getPreviousPath()));  // one write: no generation in between
+
+    // Before anything is sent, and when the store ends, a waiting save is written too.
+    record.set("life", 11);
+    ASSERT_TRUE(store.saveDeferred(record));
+    EXPECT_TRUE(GameState2::flushPendingSaves());
+    EXPECT_EQ(reader.load(), record);
+    {
+        GameState2 closing;
+        initStore(closing);
+        record.set("life", 12);
+        ASSERT_TRUE(closing.saveDeferred(record));
+    }
+    EXPECT_EQ(reader.load(), record);
+    EXPECT_EQ(saves, 11);
+}
+
+TEST_F(GameStateTest, StoredTextThatIsNotUtf8StillReadsBack) {
+    GameState2 store;
+    ASSERT_TRUE(store.init(
+        [](const GameState2::Event& e) -> std::optional<Value> {
+            if (e.name != "save") return e.name == "load" ? std::optional<Value>(e.values()) : std::nullopt;
+            Value stored = Value::table();
+            stored.set("data", "Ro\xffsa");
+            return stored;
+        },
+        "pop_data", KEY));
+    ASSERT_TRUE(store.save(Value::table()));
+    auto loaded = store.load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->get("data").asString(), "Ro\xEF\xBF\xBDsa");
 }

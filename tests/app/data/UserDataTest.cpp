@@ -68,7 +68,7 @@ TEST_F(UserDataTest, MembersOnlyInTheFileSurviveAndSavedHostsWin) {
     EXPECT_EQ(again.getCenterServer().substr(0, 25), "http://10.0.0.9/v1?logId=");
 }
 
-TEST_F(UserDataTest, TamperedFileKeepsTheDefaults) {
+TEST_F(UserDataTest, TamperedFileIsKeptAsideAndThePreviousGenerationLoads) {
     record().init();
     record().setDiamondCoin(5000);
     std::string text = engine::FileUtils::getInstance()->getStringFromFile(writable("pop_data")).value();
@@ -80,8 +80,9 @@ TEST_F(UserDataTest, TamperedFileKeepsTheDefaults) {
 
     engine::LogCapture log;
     UserData& again = restart();
-    EXPECT_TRUE(log.contains("ERROR! user data not match!"));
-    EXPECT_EQ(again.getDiamondCoin(), 100);
+    EXPECT_TRUE(log.contains("used the previous generation"));
+    EXPECT_EQ(again.getDiamondCoin(), 100);  // the generation before the tampered save
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(writable("pop_data.unreadable.1")));
 }
 
 TEST_F(UserDataTest, EncodedValuesNeverStandPlainInTheFile) {

@@ -155,3 +155,17 @@ TEST(SaveTextTest, TextsOfEverySizeAroundSixtyFourAreQuotedAlike) {
         }
     }
 }
+
+// 13 KB of "{" once overflowed the stack of the recursive reader.
+TEST(SaveTextTest, TablesNestedPastTheLimitAreRefused) {
+    auto nested = [](size_t depth) {
+        std::string text;
+        for (size_t i = 0; i < depth; ++i) text += "{[1] = ";
+        text += "1,";
+        for (size_t i = 0; i < depth; ++i) text += "},";
+        return text;
+    };
+    EXPECT_TRUE(app::utils::t_S2T(nested(app::utils::MAX_SAVE_TEXT_DEPTH - 1)));
+    EXPECT_FALSE(app::utils::t_S2T(nested(app::utils::MAX_SAVE_TEXT_DEPTH + 1)));
+    EXPECT_FALSE(app::utils::t_S2T(std::string(13000, '{')));
+}

@@ -101,4 +101,33 @@ TEST_F(SqlStoreTest, ColumnsBeyondTheExpectedOnesAreReportedAtOpen) {
     EXPECT_FALSE(log.contains("builds has the extra column"));
 }
 
+// A start time that reads as a number once came back changed ("0100" as "100").
+TEST_F(SqlStoreTest, StartTimesComeBackAsTheyWereStoredAlsoFromAnOldDatabase) {
+    ASSERT_TRUE(SQlite::createBuild("well", nlohmann::json::array(), 0, 1, "0100"));
+    EXPECT_EQ(SQlite::searchBuildByID("well")->build_stime, "0100");
+
+    // A database made when the column was declared DATETIME is given the text column once.
+    SQlite::closeDB();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(writable(SQlite::DB_FILE).c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "DROP TABLE builds; CREATE TABLE builds (id VARCHAR(128) PRIMARY KEY, avatar VARCHAR(128) "
+                           "NOT NULL, cur_avatar INTEGER NOT NULL, is_building INTEGER NOT NULL, build_stime DATETIME);"
+                           "INSERT INTO builds VALUES ('kept', '[]', 1, 0, 'noon')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    ASSERT_TRUE(SQlite::initDB());
+    EXPECT_EQ(SQlite::searchBuildByID("kept")->build_stime, "noon");
+    ASSERT_TRUE(SQlite::createBuild("pond", nlohmann::json::array(), 0, 1, "0100"));
+    EXPECT_EQ(SQlite::searchBuildByID("pond")->build_stime, "0100");
+}
+
+TEST_F(SqlStoreTest, AvatarTextsThatAreNotUtf8AreStoredRepaired) {
+    const nlohmann::json avatar = {{"name", "Ro\xffsa"}};
+    ASSERT_TRUE(SQlite::createBuild("shop", avatar, 0, 1, ""));
+    ASSERT_TRUE(SQlite::updateAvatars("shop", avatar));
+    EXPECT_EQ(SQlite::searchBuildByID("shop")->avatar["name"], "Ro\xEF\xBF\xBDsa");
+}
+
 }  // namespace
