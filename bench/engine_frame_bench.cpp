@@ -160,9 +160,10 @@ void BM_PlainLoopLimit(benchmark::State& state) {
 
 void BM_EngineFrame(benchmark::State& state) {
     const int nodes = static_cast<int>(state.range(0));
-    const int actions = nodes / 5;
+    const int actions = getenv("NOACT") ? 0 : nodes / 5;
     Director::resetInstance();
     Director* director = Director::getInstance();
+    if (getenv("NORENDER")) director->setRenderingEnabled(false);
     auto scene = Scene::create();
     director->runWithScene(scene);
     director->step(0.f);

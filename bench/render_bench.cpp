@@ -1,6 +1,6 @@
 // One frame of 2,000 quads of a 64x64 texture plus 200 of a second texture,
 // drawn by the software-surface SDL renderer at the 1334 x 750 design size.
-// Upright quads take the rect-copy path; turned ones go through triangles.
+// Upright quads take the rect-copy path; turned ones the span rasteriser.
 // The turned frame is held against its limit: a plain affine span loop (the
 // nearest texel, integer blending) drawing the same quads into a flat buffer;
 // the engine runs print their ratio to it.

@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
+#include "engine/NodeStorage.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 
@@ -20,7 +21,7 @@ uint64_t nextOrderOfArrival() {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 }  // namespace
 
-std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
+std::shared_ptr<Node> Node::create() { return std::allocate_shared<Node>(NodeAllocator<Node>{}); }
 
 Node::Node() : m_orderOfArrival(nextOrderOfArrival()) {}
 
