@@ -2,9 +2,8 @@
 // minimal SDL program that opens a software surface and one font, draws a frame
 // and quits. Both run as child processes, interleaved, so that each pays the same
 // process start; the game's run prints its ratio to the minimal one.
-// Run from the build tree: build/bench/start_bench (the game is ../flower-garden).
-#include <SDL2/SDL.h>
-#include <SDL_ttf.h>
+// Run from the build tree: build/bench/start_bench (the game is ../flower-garden,
+// the minimal program minimal_sdl_start beside this one).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -13,12 +12,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "engine/FontCache.h"
 
 extern char** environ;
 
@@ -46,30 +42,9 @@ bool run(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The limit itself, run in a child: what any SDL program with text must do.
-int minimalStart() {
-    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0 || TTF_Init() != 0) return 1;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1334, 750, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    TTF_Font* font = TTF_OpenFont(engine::FontCache::LATIN_FONT, 24);
-    if (!renderer || !font) return 1;
-    SDL_Surface* text = TTF_RenderUTF8_Blended(font, "Flower Garden", {255, 255, 255, 255});
-    SDL_Texture* texture = text ? SDL_CreateTextureFromSurface(renderer, text) : nullptr;
-    SDL_RenderClear(renderer);
-    if (texture) SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
-    SDL_DestroyTexture(texture);
-    SDL_FreeSurface(text);
-    TTF_CloseFont(font);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    TTF_Quit();
-    SDL_Quit();
-    return 0;
-}
-
 void BM_MinimalSdlStartLimit(benchmark::State& state) {
-    const std::vector<std::string> args = {selfPath(), "--minimal-start"};
+    const std::vector<std::string> args = {
+        (std::filesystem::path(selfPath()).parent_path() / "minimal_sdl_start").string()};
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         if (!run(args)) state.SkipWithError("the minimal start failed");
@@ -98,10 +73,4 @@ void BM_GameHeadlessStartToFirstFrameAndExit(benchmark::State& state) {
 BENCHMARK(BM_MinimalSdlStartLimit)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_GameHeadlessStartToFirstFrameAndExit)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
-int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--minimal-start") == 0) return minimalStart();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
