@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AdministrateFrame.h"
+#include "app/garden/GardenMapPreview.h"
 #include "app/test/DemoScene.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -60,7 +61,9 @@ int main(int argc, char** argv) {
         auto* director = engine::Director::getInstance();
         return engine::translateSdlEvent(event, *director->getEventDispatcher(), *director);
     });
-    int status = app.run(parsed.options, app::showDemoScene);
+    int status = app.run(parsed.options, [] {
+        if (!app::showGardenMapPreviewIfSwitched()) app::showDemoScene();
+    });
     // Services go in order, before the process's static objects (the caches the director
     // empties on its way out among them) are destroyed.
     app::AdministrateFrame::getInstance()->clear();

@@ -1,0 +1,61 @@
+// A* over the walk grid, with a bounded cache of the paths found.
+//
+// Costs are straight-line distances between the cells' path-grid points (45,
+// 45 * sqrt 2 or 90 per move) and the heuristic is the same distance to the
+// goal, so it never overestimates. The open set is a binary heap; a goal in
+// another walkable region than the start is refused before any search.
+//
+// The cache keeps the path found for each (start, goal) pair, at most
+// MAX_CACHED_PATHS of them (the oldest goes first). Blocking a cell drops
+// every cached path that crosses it, so no walk goes through a building placed
+// later; freeing a cell keeps the paths that went around it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "app/garden/astar/WalkGrid.h"
+
+namespace app {
+
+class AStar {
+public:
+    /// Cell indexes from the start to the goal, both included.
+    using CellPath = std::vector<int>;
+    static constexpr size_t MAX_CACHED_PATHS = 256;
+
+    /// The path from `start` to `goal`, or nullptr when there is none. The result is shared with
+    /// the cache; `ignoreCache` searches again (and stores the new result).
+    std::shared_ptr<const CellPath> path(const WalkGrid& grid, int start, int goal, bool ignoreCache = false,
+                                         bool flying = false);
+    void clear_cached_paths();
+    /// Drops every cached path through `cell` (it has just been blocked).
+    void invalidateCell(int cell);
+    [[nodiscard]] size_t cachedPathCount() const { return m_cache.size(); }
+
+    /// Distance between the path-grid points of two cells.
+    [[nodiscard]] static double distance(int a, int b);
+
+private:
+    using Key = uint64_t;
+    static Key keyOf(int start, int goal) { return (static_cast<Key>(static_cast<uint32_t>(start)) << 32) | static_cast<uint32_t>(goal); }
+    std::shared_ptr<const CellPath> search(const WalkGrid& grid, int start, int goal, bool flying);
+    void store(Key key, std::shared_ptr<const CellPath> path);
+    void forget(Key key);
+
+    // Search state, kept between searches; a stamp tells this search's entries from stale ones.
+    std::vector<uint32_t> m_stamp;
+    std::vector<double> m_g;
+    std::vector<int> m_parent;
+    std::vector<uint8_t> m_closed;
+    uint32_t m_search = 0;
+
+    std::unordered_map<Key, std::shared_ptr<const CellPath>> m_cache;
+    std::deque<Key> m_order;                                // insertion order, for the bound
+    std::unordered_map<int, std::vector<Key>> m_pathsThrough;  // cell -> cached paths crossing it
+};
+
+}  // namespace app
