@@ -6,11 +6,17 @@
 
 namespace app {
 
-double AStar::distance(int a, int b) {
-    const engine::Vec2 pa = mapcoords::pathGridPoint(WalkGrid::cellOf(a));
-    const engine::Vec2 pb = mapcoords::pathGridPoint(WalkGrid::cellOf(b));
-    const double dx = pa.x - pb.x, dy = pa.y - pb.y;
-    return std::sqrt(dx * dx + dy * dy);
+AStar::Cost AStar::stepCost(int a, int b) {
+    const StaggeredCell ca = WalkGrid::cellOf(a), cb = WalkGrid::cellOf(b);
+    const int dx = std::abs(ca.col - cb.col), dy = std::abs(ca.row - cb.row);
+    return dx != 0 && dy != 0 ? DIAGONAL : (dx + dy) * STRAIGHT;
+}
+
+AStar::Cost AStar::estimateCost(int a, int b) {
+    const StaggeredCell ca = WalkGrid::cellOf(a), cb = WalkGrid::cellOf(b);
+    const Cost dx = std::abs(ca.col - cb.col), dy = std::abs(ca.row - cb.row);
+    const Cost diagonals = std::min(dx, dy);
+    return (std::max(dx, dy) - diagonals) * STRAIGHT + diagonals * DIAGONAL;
 }
 
 std::shared_ptr<const AStar::CellPath> AStar::path(const WalkGrid& grid, int start, int goal, bool ignoreCache,
@@ -29,7 +35,7 @@ std::shared_ptr<const AStar::CellPath> AStar::search(const WalkGrid& grid, int s
     if (!flying && !grid.mayReach(start, goal)) return nullptr;
     if (m_stamp.empty()) {
         m_stamp.assign(WalkGrid::CELL_COUNT, 0);
-        m_g.assign(WalkGrid::CELL_COUNT, 0.0);
+        m_g.assign(WalkGrid::CELL_COUNT, 0);
         m_parent.assign(WalkGrid::CELL_COUNT, WalkGrid::NO_CELL);
         m_closed.assign(WalkGrid::CELL_COUNT, 0);
     }
@@ -38,8 +44,8 @@ std::shared_ptr<const AStar::CellPath> AStar::search(const WalkGrid& grid, int s
         m_search = 1;
     }
     struct Open {
-        double f;
-        double g;
+        Cost f;
+        Cost g;
         int cell;
         // Lowest f first; among equal f the one nearer the goal (higher g).
         bool operator<(const Open& o) const { return f != o.f ? f > o.f : g < o.g; }
@@ -55,8 +61,8 @@ std::shared_ptr<const AStar::CellPath> AStar::search(const WalkGrid& grid, int s
         return true;
     };
     touch(start);
-    m_g[start] = 0.0;
-    open.push({distance(start, goal), 0.0, start});
+    m_g[start] = 0;
+    open.push({estimateCost(start, goal), 0, start});
     WalkGrid::Neighbours around;
     while (!open.empty()) {
         const Open best = open.top();
@@ -75,11 +81,11 @@ std::shared_ptr<const AStar::CellPath> AStar::search(const WalkGrid& grid, int s
             const int next = around.cells[i];
             const bool seen = touch(next);
             if (seen && m_closed[next]) continue;
-            const double t = m_g[current] + distance(current, next);
+            const Cost t = m_g[current] + stepCost(current, next);
             if (!seen || t < m_g[next]) {
                 m_parent[next] = current;
                 m_g[next] = t;
-                open.push({t + distance(next, goal), t, next});
+                open.push({t + estimateCost(next, goal), t, next});
             }
         }
     }

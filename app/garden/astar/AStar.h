@@ -1,9 +1,12 @@
 // A* over the walk grid, with a bounded cache of the paths found.
 //
 // Costs are straight-line distances between the cells' path-grid points (45,
-// 45 * sqrt 2 or 90 per move) and the heuristic is the same distance to the
-// goal, so it never overestimates. The open set is a binary heap; a goal in
-// another walkable region than the start is refused before any search.
+// 45 * sqrt 2 or 90 per move). The heuristic is the octile distance to the goal
+// on the path grid: never above the true cost (each move covers at most its
+// own octile distance) and never below the straight line, and exact on a free
+// grid for the steep walks that the staggered rows make common, so the search
+// keeps to the cells near the best path. The open set is a binary heap; a goal
+// in another walkable region than the start is refused before any search.
 //
 // The cache keeps the path found for each (start, goal) pair, at most
 // MAX_CACHED_PATHS of them (the oldest goes first). Blocking a cell drops
@@ -36,8 +39,16 @@ public:
     void invalidateCell(int cell);
     [[nodiscard]] size_t cachedPathCount() const { return m_cache.size(); }
 
-    /// Distance between the path-grid points of two cells.
-    [[nodiscard]] static double distance(int a, int b);
+    /// Costs as the search adds them: fixed point, one straight move (45 points) = 2^32, so that
+    /// routes of the same moves cost exactly the same and ties are real ties.
+    using Cost = int64_t;
+    static constexpr Cost STRAIGHT = Cost{1} << 32;
+    static constexpr Cost DIAGONAL = 6074000999;  // 2^32 * sqrt 2, rounded
+    /// The cost of a move between two neighbouring cells: the straight-line distance of their
+    /// path-grid points (45, 45 sqrt 2 or 90 points).
+    [[nodiscard]] static Cost stepCost(int a, int b);
+    /// The octile distance of two cells' path-grid points: the heuristic.
+    [[nodiscard]] static Cost estimateCost(int a, int b);
 
 private:
     using Key = uint64_t;
@@ -48,7 +59,7 @@ private:
 
     // Search state, kept between searches; a stamp tells this search's entries from stale ones.
     std::vector<uint32_t> m_stamp;
-    std::vector<double> m_g;
+    std::vector<Cost> m_g;
     std::vector<int> m_parent;
     std::vector<uint8_t> m_closed;
     uint32_t m_search = 0;

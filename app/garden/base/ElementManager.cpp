@@ -80,6 +80,9 @@ void ElementManager::init() {
     m_birdsCount = m_buildsImageCount = m_buildsSpineCount = 0;
     m_obstaclesList.clear();
     m_inScreenBuild.clear();
+    m_inScreenRaw.clear();
+    m_lastChildren.clear();
+    m_lastElements.clear();
     if (!m_checkZorder) startDepthJob();
 }
 
@@ -177,6 +180,9 @@ void ElementManager::removeAllElement() {
     }
     m_obstaclesList.clear();
     m_inScreenBuild.clear();
+    m_inScreenRaw.clear();
+    m_lastChildren.clear();
+    m_lastElements.clear();
     if (auto layer = m_elementLayer.lock()) layer->removeAllChildren();
 }
 
@@ -222,15 +228,29 @@ std::vector<std::string> ElementManager::getAllElementName() const {
 
 void ElementManager::updateElementZOrder() {
     auto layer = m_elementLayer.lock();
-    std::vector<std::shared_ptr<BaseElement>> sortable;
-    if (layer) {
-        sortable.reserve(layer->getChildrenCount());
-        for (const auto& child : layer->getChildren())
-            if (auto element = std::dynamic_pointer_cast<BaseElement>(child); element && !element->isIgnoreZoder())
-                sortable.push_back(std::move(element));
+    static const std::vector<engine::Node::Ptr> none;
+    const auto& children = layer ? layer->getChildren() : none;
+    // Which children are elements is looked up again only when the children changed. The
+    // handles kept are weak: a child seen last time cannot be mistaken for a new node at the
+    // same address, because a handle keeps the old one's control block.
+    bool sameChildren = children.size() == m_lastChildren.size();
+    for (size_t i = 0; sameChildren && i < children.size(); ++i)
+        sameChildren = !m_lastChildren[i].owner_before(children[i]) && !children[i].owner_before(m_lastChildren[i]);
+    if (!sameChildren) {
+        m_lastChildren.assign(children.begin(), children.end());
+        m_lastElements.clear();
+        for (const auto& child : children) m_lastElements.push_back(dynamic_cast<BaseElement*>(child.get()));
     }
-    m_inScreenBuild.assign(sortable.begin(), sortable.end());
-    TiledLayerUpdate::updateBuildingsZOrder(sortable);
+    m_sortable.clear();
+    for (BaseElement* element : m_lastElements)
+        if (element && !element->isIgnoreZoder()) m_sortable.push_back(element);
+    if (!sameChildren || m_sortable != m_inScreenRaw) {
+        m_inScreenBuild.clear();
+        for (BaseElement* element : m_sortable)
+            m_inScreenBuild.push_back(std::static_pointer_cast<BaseElement>(element->shared_from_this()));
+        m_inScreenRaw = m_sortable;
+    }
+    m_depthSort.updateBuildingsZOrder(m_sortable);
 }
 
 std::optional<std::string> ElementManager::checkIsTouchElement(const engine::Vec2& screenPoint) const {

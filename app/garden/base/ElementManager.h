@@ -18,6 +18,7 @@
 
 #include "app/garden/base/ElementHost.h"
 #include "app/garden/base/ElementRecord.h"
+#include "app/garden/base/TiledLayerUpdate.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -123,6 +124,12 @@ private:
     int m_birdsCount = 0, m_buildsImageCount = 0, m_buildsSpineCount = 0;
     std::map<std::string, ObstacleCount> m_obstaclesList;
     std::vector<std::weak_ptr<BaseElement>> m_inScreenBuild;
+    std::vector<BaseElement*> m_inScreenRaw;  // the same elements' addresses, compared only
+    std::vector<BaseElement*> m_sortable;
+    // The element layer's children at the last pass and which of them are elements.
+    std::vector<std::weak_ptr<engine::Node>> m_lastChildren;
+    std::vector<BaseElement*> m_lastElements;  // this pass's elements (non-owning: the layer holds them)
+    TiledLayerUpdate m_depthSort;
     bool m_checkZorder = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // the depth job runs only while this lives
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ std::shared_ptr<garden_test::TestBird> character(const std::string& name, engine
 
 // The names in z order after a pass.
 std::vector<std::string> drawOrder(std::vector<std::shared_ptr<app::BaseElement>> elements) {
-    TiledLayerUpdate::updateBuildingsZOrder(elements);
+    std::vector<app::BaseElement*> pass;
+    for (const auto& e : elements) pass.push_back(e.get());
+    TiledLayerUpdate().updateBuildingsZOrder(pass);
     std::sort(elements.begin(), elements.end(),
               [](const auto& a, const auto& b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
     std::vector<std::string> names;
@@ -94,6 +97,82 @@ TEST(DepthSortTest, TiesAndCyclesKeepTheNameOrder) {
     EXPECT_EQ(drawOrder({z, y, x}), (std::vector<std::string>{"z", "x", "y"}));
 }
 
+TEST(DepthSortTest, APassAfterAChangeSortsAgainAndAWalkingCharacterIsPlacedAnew) {
+    auto a = building("a", {0, 100}, {100, 100});
+    auto b = building("b", {0, 500}, {100, 500});
+    auto bird = character("bird", {50, 300});
+    TiledLayerUpdate depth;
+    const std::vector<app::BaseElement*> pass = {a.get(), b.get(), bird.get()};
+    depth.updateBuildingsZOrder(pass);
+    EXPECT_EQ(b->getLocalZOrder(), 10001);
+    EXPECT_EQ(bird->getLocalZOrder(), 10002);
+    EXPECT_EQ(a->getLocalZOrder(), 10003);
+    bird->position = {50, 50};  // walked to the front
+    depth.updateBuildingsZOrder(pass);
+    EXPECT_EQ(bird->getLocalZOrder(), 10003);
+    b->setRegionLeftPos(app::mapcoords::nodeToMap({0, 10}));  // moved in front of everything
+    b->setRegionRightPos(app::mapcoords::nodeToMap({100, 10}));
+    depth.updateBuildingsZOrder(pass);
+    EXPECT_EQ(a->getLocalZOrder(), 10001);
+    EXPECT_EQ(b->getLocalZOrder(), 10003);
+}
+
+// Characters placed one by one with the plain scan, into the buildings' own depth order.
+std::vector<std::string> placedPlainly(const std::vector<std::shared_ptr<app::BaseElement>>& buildings,
+                                       std::vector<std::shared_ptr<app::BaseElement>> characters) {
+    std::vector<std::shared_ptr<app::BaseElement>> list = buildings;
+    TiledLayerUpdate().updateBuildingsZOrder([&] {
+        std::vector<app::BaseElement*> raw;
+        for (const auto& e : list) raw.push_back(e.get());
+        return raw;
+    }());
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+    std::sort(characters.begin(), characters.end(), [](const auto& a, const auto& b) { return a->getName() > b->getName(); });
+    for (const auto& c : characters) {
+        size_t choice = list.size();
+        for (size_t k = 0; k < list.size(); ++k) {
+            if (TiledLayerUpdate::compareBuilding(*list[k], *c)) continue;
+            if (choice == list.size() || !TiledLayerUpdate::compareBuilding(*list[choice], *list[k])) choice = k;
+        }
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(choice), c);
+    }
+    std::vector<std::string> names;
+    for (const auto& e : list) names.push_back(e->getName());
+    return names;
+}
+
+TEST(DepthSortTest, ManyCharactersLandWhereThePlainScanPutsThemPassAfterPass) {
+    std::mt19937 random(11);
+    // Crowded heights, so that footprints overlap and every rule of Behind is met.
+    std::uniform_real_distribution<float> x(0, 3000), y(0, 1500), width(0, 400), rise(-200, 200);
+    std::vector<std::shared_ptr<app::BaseElement>> buildings, all;
+    std::vector<std::shared_ptr<garden_test::TestBird>> birds;
+    for (int i = 0; i < 400; ++i) {
+        const float left = x(random), ground = y(random);
+        auto e = building("b" + std::to_string(i), {left, ground}, {left + width(random), ground + rise(random)});
+        buildings.push_back(e);
+        all.push_back(e);
+    }
+    for (int i = 0; i < 25; ++i) {
+        birds.push_back(character("c" + std::to_string(i), {x(random), y(random)}));
+        all.push_back(birds.back());
+    }
+    std::shuffle(all.begin(), all.end(), random);
+    TiledLayerUpdate depth;
+    for (int pass = 0; pass < 5; ++pass) {
+        SCOPED_TRACE(testing::Message() << "pass " << pass);
+        std::vector<app::BaseElement*> raw;
+        for (const auto& e : all) raw.push_back(e.get());
+        depth.updateBuildingsZOrder(raw);
+        std::vector<std::shared_ptr<app::BaseElement>> byZ = all;
+        std::sort(byZ.begin(), byZ.end(), [](const auto& a, const auto& b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+        std::vector<std::string> names;
+        for (const auto& e : byZ) names.push_back(e->getName());
+        EXPECT_EQ(names, placedPlainly(buildings, {birds.begin(), birds.end()}));
+        for (auto& bird : birds) bird->position = bird->position + engine::Vec2(x(random) / 30 - 50, y(random) / 30 - 25);
+    }
+}
+
 TEST(DepthSortTest, CharactersStandBeforeTheEntryTheirFootprintPicks) {
     auto wide = building("a_shop", {0, 0}, {1000, 1000});
     auto below = character("bird_below", {600, 300});  // below the shop's line: in front
@@ -108,7 +187,7 @@ TEST(DepthSortTest, CharactersStandBeforeTheEntryTheirFootprintPicks) {
     auto same = character("c2", {300, 200});
     auto higher = character("c3", {500, 800});
     EXPECT_EQ(drawOrder({first, same, higher}), (std::vector<std::string>{"c3", "c1", "c2"}));
-    TiledLayerUpdate::updateBuildingsZOrder({});  // an empty list does nothing
+    TiledLayerUpdate().updateBuildingsZOrder({});  // an empty list does nothing
 }
 
 }  // namespace
