@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "app/garden/GardenMapPreview.h"
+#include "app/garden/GardenTouchLayer.h"
+#include "app/garden/base/BuildBase.h"
+#include "app/garden/base/ElementLayer.h"
 #include "app/garden/base/MapCoordinates.h"
+#include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "tests/app/garden/GardenMapTestSupport.h"
+#include "tests/support/Input.h"
 
 namespace {
 
@@ -130,6 +136,55 @@ TEST_F(TiledMapTest, BackgroundPartsTileTheContentFromItsTopLeftOnceEach) {
         EXPECT_EQ(topLeft, engine::Vec2((col - 1) * 1024.f, 12285.f - (row - 1) * 1024.f));
         EXPECT_EQ(box.size, engine::Size(1024, 1024));
     }
+}
+
+TEST_F(TiledMapTest, CullingRemovesBuildingsOutOfViewAndBringsThemBackInView) {
+    buildMap();
+    for (const char* id : {"a_house", "b_tree", "e_flag"}) ASSERT_TRUE(elements()->createElement(id));
+    // Look at the house and tree (map x about 1000, y about 2000); the flag at (4000, 4000) is far off.
+    view->setZoomScale(1.f);
+    const engine::Vec2 centre = app::mapcoords::mapToContent({1050, 1900});
+    view->setContentOffset({667 - centre.x, 375 - centre.y});
+    map->reloadBuilding(*view);
+    auto flag = std::dynamic_pointer_cast<app::BuildBase>(elements()->getElement("e_flag"));
+    EXPECT_FALSE(flag->isObjShown());
+    EXPECT_TRUE(std::dynamic_pointer_cast<app::BuildBase>(elements()->getElement("a_house"))->isObjShown());
+    EXPECT_EQ(map->getUnloadedBuildings(), std::set<std::string>{"e_flag"});
+    // The pass's reports reach the garden, whose handler keeps the shown set.
+    for (const auto& [message, data] : receiver->messages)
+        if (message == "BuildingVisible") map->setObjVisibleLisener(data);
+    EXPECT_EQ(map->getShownBuildings(), (std::set<std::string>{"a_house", "b_tree"}));
+
+    const engine::Vec2 far = app::mapcoords::mapToContent({4000, 4000});
+    view->setContentOffset({667 - far.x, 375 - far.y});
+    map->reloadBuilding(*view);
+    EXPECT_TRUE(flag->isObjShown());
+    EXPECT_EQ(map->getUnloadedBuildings(), (std::set<std::string>{"a_house", "b_tree"}));
+    for (int pass = 3; pass <= app::TiledMapLayer::CULL_FORGET_EVERY; ++pass) map->reloadBuilding(*view);
+    EXPECT_TRUE(map->getUnloadedBuildings().empty());  // the 21st pass forgets them
+    engine::Value removed = engine::Value::table();
+    removed.set("id", "e_flag");
+    map->resetLoadingBuilding(removed);
+    EXPECT_FALSE(map->getShownBuildings().count("e_flag"));
+}
+
+TEST_F(TiledMapTest, AnElementLayerClaimsEveryTouch) {
+    auto layer = app::ElementLayer::create();
+    scene->addChild(layer);
+    EXPECT_TRUE(testing_support::tapPoint({10, 10}));
+}
+
+TEST_F(TiledMapTest, ThePreviewShowsAChapterFilesElementsOnTheMap) {
+    ASSERT_TRUE(app::showGardenMapPreview(std::string(TEST_FIXTURES_DIR) + "/garden/preview"));
+    director->step(0.f);
+    auto running = director->getRunningScene();
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->getName(), "GardenMapPreview");
+    EXPECT_EQ(elements()->getAllElement().size(), 12u);
+    EXPECT_TRUE(app::MessageCenter::getInstance()->hasReceiver("GardenScene"));
+    EXPECT_FALSE(walkable(60, 159));  // the shop's cells
+    EXPECT_TRUE(running->getChildByName(app::GardenTouchLayer::NODE_NAME));
+    EXPECT_FALSE(app::showGardenMapPreview("no/such/folder"));
 }
 
 }  // namespace
