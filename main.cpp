@@ -7,6 +7,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/garden/GardenMapPreview.h"
 #include "app/test/DemoScene.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -72,7 +73,9 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         app::Game game;
-        status = app.run(parsed.options, app::showDemoScene);
+        status = app.run(parsed.options, [] {
+            if (!app::showGardenMapPreviewIfSwitched()) app::showDemoScene();
+        });
         // The scenes end while the game they call still runs; then the game's services go in
         // their declared order, all before the process's static objects (the caches the
         // director empties on its way out among them).

@@ -139,6 +139,7 @@ struct GameRunState {
     bool IsShowMaskBtn = false;
     bool ShowMaskArea = false;           // garden roof items shown
     bool AutoChangeArea = true;          // the garden's per-frame roof check runs
+    float INIT_SCALE = 0.5f;             // the garden camera's resting zoom (0.35 while the shop's roof is shown)
     bool IsOpenCompressETC = true;
     bool IsUnconsumePurchase = false;    // the full purchase recovery ran in this process
     bool PLIMM_ENABLE = false;           // AppGameConfig::GetIsEnablePlimm() at load
