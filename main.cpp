@@ -1,10 +1,16 @@
-// The game's entry. Until the game's own start-up exists it shows a demo scene
-// of engine nodes and a popup.
+// The game's entry and its composition root: the engine's loop, then the one
+// game (app::Game) that owns the game-level services for the run. Until the
+// game's own start-up exists it shows a demo scene of engine nodes and a popup.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AdministrateFrame.h"
+#include "app/Game.h"
+#include "app/garden/GardenMapPreview.h"
+#include "app/network/CloudClient.h"
+#include "app/network/OnlineClient.h"
 #include "app/test/DemoScene.h"
 #include "devserver/StandIn.h"
 #include "engine/Application.h"
@@ -61,24 +67,32 @@ int main(int argc, char** argv) {
     // under app/), next to the sources until the game is installed elsewhere.
     engine::FileUtils::getInstance()->addSearchPath(std::string(GAME_SOURCE_DIR) + "/res");
     engine::FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR);
+    parsed.options.windowTitle = "Flower Garden";
+    parsed.options.appFolderName = "flower-garden";
     engine::Application app;
     app.setEventHook([](const SDL_Event& event) {
         auto* director = engine::Director::getInstance();
         return engine::translateSdlEvent(event, *director->getEventDispatcher(), *director);
     });
     app.setCloseRequestHandler(app::onGameClose);
-    // The loopback stand-in game server, once the writable folder is known (its state lives there).
-    std::unique_ptr<devserver::GameServer> standIn;
-    int status = app.run(parsed.options, [&standIn] {
-        standIn = devserver::startConfiguredStandIn();
-        // The configured servers are then on loopback: reachable with no network at all.
-        if (standIn) engine::HttpClient::setReachabilityOverride(true);
-        app::showDemoScene();
-    });
-    standIn.reset();
-    // Services go in order, before the process's static objects (the caches the director
-    // empties on its way out among them) are destroyed.
-    app::AdministrateFrame::getInstance()->clear();
-    engine::Director::resetInstance();
+    int status = 0;
+    {
+        app::Game game;
+        // The loopback stand-in game server, once the writable folder is known (its state lives there).
+        std::unique_ptr<devserver::GameServer> standIn;
+        status = app.run(parsed.options, [&game, &standIn] {
+            standIn = devserver::startConfiguredStandIn();
+            game.plugSeams({.gameServer = std::make_shared<app::network::OnlineClient>(),
+                            .cloudBackend = std::make_shared<app::network::CloudClient>()});
+            // The configured servers are then on loopback: reachable with no network at all.
+            if (standIn) engine::HttpClient::setReachabilityOverride(true);
+            if (!app::showGardenMapPreviewIfSwitched()) app::showDemoScene();
+        });
+        // The scenes end while the game they call still runs; then the game's services go in
+        // their declared order, all before the process's static objects (the caches the
+        // director empties on its way out among them).
+        engine::Director::resetInstance();
+        standIn.reset();
+    }
     return status;
 }

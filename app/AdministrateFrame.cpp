@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "app/Game.h"
+#include "app/GameScreen.h"
 #include "app/ModuleRegistry.h"
 #include "app/data/UserData.h"
 #include "engine/Director.h"
@@ -15,6 +17,13 @@
 namespace app {
 
 namespace {
+
+// The running scene's HUD, if its screen has one; the screen is held for the call.
+template <typename Call>
+void withRunningHud(Call call) {
+    if (auto screen = Game::current().runningScreen())
+        if (auto* hud = screen->getMapUi()) call(*hud);
+}
 
 const std::map<std::string, double>& priorityTable() {
     static const std::map<std::string, double> table = {
@@ -42,10 +51,7 @@ std::shared_ptr<engine::Scene> runningScene() {
 
 }  // namespace
 
-AdministrateFrame* AdministrateFrame::getInstance() {
-    static AdministrateFrame instance;
-    return &instance;
-}
+AdministrateFrame* AdministrateFrame::getInstance() { return &Game::current().popups(); }
 
 double AdministrateFrame::getPriority(const std::string& shortName) {
     auto it = priorityTable().find(shortName);
@@ -59,10 +65,6 @@ bool AdministrateFrame::checkTopestPriority(const std::string& shortName) {
 
 bool AdministrateFrame::comparePriority(double openPriority, double newPriority) { return openPriority < newPriority; }
 
-PopupHud* AdministrateFrame::runningMapUi() {
-    auto owner = std::dynamic_pointer_cast<MapUiOwner>(runningScene());
-    return owner ? owner->getMapUi() : nullptr;
-}
 
 bool AdministrateFrame::checkBoxShow(const std::string& name, const engine::Value& params) const {
     if (name.empty()) return false;
@@ -135,7 +137,7 @@ std::shared_ptr<PopupView> AdministrateFrame::newBox(const std::string& name, co
     }
 
     if (m_tab.size() == 1)
-        if (auto* hud = runningMapUi()) hud->hideBtnWhenPopupview(true);
+        withRunningHud([](PopupHud& hud) { hud.hideBtnWhenPopupview(true); });
     popup->setName(name);
     keepCentredOnCanvas(popup);
     m_zOrder += 2;
@@ -173,7 +175,7 @@ void AdministrateFrame::removeResolved(const std::shared_ptr<PopupView>& popup, 
         m_zOrder -= 2;
         m_tab.erase(it);
         if (m_tab.empty())
-            if (auto* hud = runningMapUi()) hud->showBtnWhenClosePopupview(true);
+            withRunningHud([](PopupHud& hud) { hud.showBtnWhenClosePopupview(true); });
         if (popup) popup->removeFromParent();
     }
     if (m_tab.empty() && !keepLayer) {

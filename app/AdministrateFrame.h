@@ -35,19 +35,12 @@ public:
     engine::Value closeParams;
 };
 
-/// The garden HUD's two calls, reached through the running scene's `mapUi`.
+/// The garden HUD's two calls, reached through the running scene's screen (GameScreen).
 class PopupHud {
 public:
     virtual ~PopupHud() = default;
     virtual void hideBtnWhenPopupview(bool animated) = 0;
     virtual void showBtnWhenClosePopupview(bool animated) = 0;
-};
-
-/// A scene with a `mapUi` (the garden scene) implements this; nullptr while it has none.
-class MapUiOwner {
-public:
-    virtual ~MapUiOwner() = default;
-    [[nodiscard]] virtual PopupHud* getMapUi() = 0;
 };
 
 class AdministrateFrame {
@@ -98,12 +91,12 @@ public:
     [[nodiscard]] int getZOrder() const { return m_zOrder; }
 
 private:
+    friend class Game;  // makes the one instance
     AdministrateFrame() = default;
     std::shared_ptr<PopupView> resolve(const std::string& name, const engine::Node::Ptr& parent) const;
     void removeResolved(const std::shared_ptr<PopupView>& popup, const std::string& name, bool keepLayer);
     void setShown(const std::shared_ptr<PopupView>& popup, bool visible);
     static void keepCentredOnCanvas(const std::shared_ptr<PopupView>& popup);
-    static PopupHud* runningMapUi();
 
     std::vector<std::string> m_tab;                 // newest first
     std::shared_ptr<engine::LayerColor> m_layer;    // lives on the first popup's parent

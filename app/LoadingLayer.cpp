@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Game.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
@@ -23,17 +24,7 @@ constexpr float CREEP_STEP_SEC = 0.02f;
 constexpr float FINISH_STEP_SEC = 0.01f;
 constexpr float UNBEGUN_WAIT_SEC = 0.5f;
 
-// Shared by every build of the curtain.
-struct CurtainState {
-    std::shared_ptr<LoadingLayer> instance;
-    int counter = 0;
-    bool begun = false;
-};
-
-CurtainState& state() {
-    static CurtainState s;
-    return s;
-}
+CurtainState& state() { return Game::current().curtain(); }
 
 }  // namespace
 
@@ -61,7 +52,7 @@ std::shared_ptr<LoadingLayer> LoadingLayer::getInstance(const engine::Value& par
 
 std::shared_ptr<LoadingLayer> LoadingLayer::current() { return state().instance; }
 
-void LoadingLayer::resetForTests() {
+void LoadingLayer::dropInstance() {
     auto& s = state();
     if (s.instance) {
         s.instance->removeListener();

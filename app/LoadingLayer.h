@@ -22,6 +22,15 @@
 
 namespace app {
 
+class LoadingLayer;
+
+/// What the game holds of the curtain, shared by every build of it (Game::curtain()).
+struct CurtainState {
+    std::shared_ptr<LoadingLayer> instance;
+    int counter = 0;
+    bool begun = false;
+};
+
 class LoadingLayer : public engine::Node {
 public:
     using Callback = std::function<void()>;
@@ -33,8 +42,8 @@ public:
     static std::shared_ptr<LoadingLayer> getInstance(const engine::Value& param = {});
     /// The curtain held now, or nullptr; never builds.
     static std::shared_ptr<LoadingLayer> current();
-    /// Drops the curtain and the shared counter and flag (tests).
-    static void resetForTests();
+    /// Drops the curtain and the shared counter and flag (the game, as it ends).
+    static void dropInstance();
 
     /// Shows the curtain: fade-in 0.1 s, then `cb` after 1 s more; the bar creeps 1 % every 0.02 s.
     void onBegin(Callback cb);

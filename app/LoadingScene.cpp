@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AdministrateFrame.h"
+#include "app/Game.h"
 #include "app/LoadingLayer.h"
 #include "app/ModuleRegistry.h"
 #include "app/ResourceBatchLoader.h"
@@ -10,6 +11,8 @@
 #include "app/config/gardenBuildResources.h"
 #include "app/data/UserData.h"
 #include "app/mapscene/SchedulerManager.h"
+#include "app/seams/GardenModel.h"
+#include "app/seams/Tutorials.h"
 #include "app/utils/utils_garden.h"
 #include "engine/ActionInstant.h"
 #include "engine/Director.h"
@@ -22,16 +25,7 @@ namespace app {
 
 namespace {
 
-struct SwitcherState {
-    std::shared_ptr<LoadingScene> instance;
-    std::map<std::string, SceneProfile> profileOverride;
-    std::shared_ptr<GuideVoiceLink> guides;
-};
-
-SwitcherState& switcher() {
-    static SwitcherState s;
-    return s;
-}
+SceneSwitchState& switcher() { return Game::current().sceneSwitch(); }
 
 void setPixelFormat(engine::PixelFormat format) { engine::Texture2D::setDefaultPixelFormat(format); }
 
@@ -46,19 +40,17 @@ std::shared_ptr<LoadingScene> LoadingScene::getInstance() {
     return s.instance;
 }
 
-void LoadingScene::resetForTests() {
+void LoadingScene::dropInstance() {
     auto& s = switcher();
     if (s.instance && s.instance->m_listener)
         if (auto* director = engine::Director::instanceIfAlive())
             director->getEventDispatcher()->removeEventListener(s.instance->m_listener);
-    s = SwitcherState{};
+    s = SceneSwitchState{};
 }
 
 void LoadingScene::setSceneProfiles(std::map<std::string, SceneProfile> profiles) {
     switcher().profileOverride = std::move(profiles);
 }
-
-void LoadingScene::setGuideVoices(std::shared_ptr<GuideVoiceLink> guides) { switcher().guides = std::move(guides); }
 
 const SceneProfile* LoadingScene::profileOf(const std::string& name) {
     const auto& table = switcher().profileOverride.empty() ? sceneResourceProfiles() : switcher().profileOverride;
@@ -233,8 +225,9 @@ void LoadingScene::loadRGBA8888(const ResourceList& list, Callback done) {
 
 void LoadingScene::load(const ResourceList& listIn, Callback done) {
     ResourceList list = listIn;
-    if (m_currentScene == BATTLE_SCENE && switcher().guides) {
-        const auto& guides = *switcher().guides;
+    const Tutorials* tutorials = Game::current().tutorials();
+    if (m_currentScene == BATTLE_SCENE && tutorials) {
+        const auto& guides = *tutorials;
         const int level = UserData::getInstance().getClickLevel();
         if (guides.checkIsGuideLevel(level) && !guides.checkIsFinish(100000 + level * 10)) {
             auto addVoices = [&](const engine::Value& record) {
@@ -259,7 +252,7 @@ void LoadingScene::loadStartSceneRes(Callback done) {
 }
 
 void LoadingScene::initGardenManage() {
-    auto* model = gardenModel();
+    auto* model = Game::current().gardenModel();
     if (!model) return;
     if (model->getCurResBuildingPart().empty()) {
         model->init();
@@ -270,7 +263,7 @@ void LoadingScene::initGardenManage() {
 ResourceList LoadingScene::getGardenBuildInfo() {
     initGardenManage();
     ResourceList result;
-    auto* model = gardenModel();
+    auto* model = Game::current().gardenModel();
     if (!model) {
         engine::logError("LoadingScene: no garden model for the build resources");
         return result;

@@ -13,6 +13,9 @@
 // once, so a switch never hangs on the curtain. An error while the next scene
 // is built goes to the global error handler and the curtain is finished on the
 // switcher scene.
+//
+// A tutorial level's voice lines are loaded with the level while its first
+// tutorial is not finished (the game's Tutorials seam).
 #pragma once
 
 #include <functional>
@@ -29,15 +32,12 @@
 
 namespace app {
 
-/// What the loader reads of the tutorials (GuideData): a tutorial level's voice lines are
-/// loaded with the level while its first tutorial is not finished.
-class GuideVoiceLink {
-public:
-    virtual ~GuideVoiceLink() = default;
-    [[nodiscard]] virtual bool checkIsGuideLevel(int level) const = 0;
-    [[nodiscard]] virtual bool checkIsFinish(int guideId) const = 0;
-    /// The tutorial record of a level's step: {action = {{text = ...}, {itemActions = ...}, ...}}.
-    [[nodiscard]] virtual engine::Value getGuideData(int level, int step) const = 0;
+class LoadingScene;
+
+/// What the game holds of the scene switcher (Game::sceneSwitch()).
+struct SceneSwitchState {
+    std::shared_ptr<LoadingScene> instance;
+    std::map<std::string, SceneProfile> profileOverride;  // tests; empty: the game's table
 };
 
 class LoadingScene : public engine::Scene {
@@ -50,11 +50,10 @@ public:
 
     /// The one instance, made on first use and kept; its touch swallower is registered again when missing.
     static std::shared_ptr<LoadingScene> getInstance();
-    /// Drops the instance and the profile override (tests).
-    static void resetForTests();
+    /// Drops the instance and the profile override (the game, as it ends).
+    static void dropInstance();
     /// Replaces the profile table (tests); an empty map goes back to the game's table.
     static void setSceneProfiles(std::map<std::string, SceneProfile> profiles);
-    static void setGuideVoices(std::shared_ptr<GuideVoiceLink> guides);
 
     /// Switches to the scene module `name`; `args` (a list 1..n) go to its constructor unchanged.
     /// Ignored while the curtain has a parent.

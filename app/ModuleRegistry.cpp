@@ -1,5 +1,6 @@
 #include "app/ModuleRegistry.h"
 
+#include "app/Game.h"
 #include "app/AdministrateFrame.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -11,9 +12,11 @@ std::string moduleShortName(const std::string& name) {
     return dot == std::string::npos ? name : name.substr(dot + 1);
 }
 
-ModuleRegistry& ModuleRegistry::getInstance() {
-    static ModuleRegistry registry;
-    return registry;
+ModuleRegistry& ModuleRegistry::getInstance() { return Game::current().modules(); }
+
+void ModuleRegistry::reset() {
+    m_scenes.clear();
+    m_popups.clear();
 }
 
 bool ModuleRegistry::registerScene(const std::string& name, SceneFactory factory) {

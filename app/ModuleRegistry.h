@@ -1,6 +1,7 @@
 // Scenes and popups are opened by their module name ("app.garden.GardenScene",
-// "TipBox", "app.garden.popupview.InputNamePanel"). Each class registers its
-// factory once under that name; opening an unknown name is a logged error
+// "TipBox", "app.garden.popupview.InputNamePanel"). Each feature folder
+// registers its classes' factories under those names in one call, which the
+// game makes when it starts (FeatureRegistration.h); opening an unknown name is a logged error
 // that returns nothing.
 //
 // A bare popup name also finds a popup registered under a dotted name with the
@@ -29,7 +30,10 @@ public:
     /// Builds a popup from the caller's parameter value (nil when none was given).
     using PopupFactory = std::function<std::shared_ptr<PopupView>(const engine::Value& params)>;
 
+    /// The current game's registry (made with the game, every feature folder registered).
     static ModuleRegistry& getInstance();
+    /// Forgets every scene and popup.
+    void reset();
 
     /// False (logged) when the name is empty or already taken; the first factory stays.
     bool registerScene(const std::string& name, SceneFactory factory);
@@ -43,6 +47,7 @@ public:
     std::shared_ptr<PopupView> createPopup(const std::string& name, const engine::Value& params) const;
 
 private:
+    friend class Game;  // makes the one instance
     ModuleRegistry() = default;
     [[nodiscard]] const PopupFactory* findPopup(const std::string& name) const;
 

@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "app/Game.h"
 #include "app/data/DataClock.h"
 #include "app/data/UserData.h"
 #include "engine/FileUtils.h"
@@ -35,9 +37,10 @@ void BM_UserDataSetterSave(benchmark::State& state) {
     engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
     double now = 1798632000.0;
+    std::optional<app::Game> game;
+    game.emplace();
     app::data::clock::setSourceForTests([&now] { return now; });
 
-    app::UserData::resetInstance();
     app::UserData& data = app::UserData::getInstance();
     data.init();
     growByAYear(data, now);
@@ -46,8 +49,7 @@ void BM_UserDataSetterSave(benchmark::State& state) {
     for (auto _ : state) data.setGoldCoin(++gold);
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(dir / "pop_data"));
 
-    app::UserData::resetInstance();
-    app::data::clock::setSourceForTests(nullptr);
+    game.reset();
     engine::setLogSink(nullptr);
     std::filesystem::remove_all(dir);
 }

@@ -58,6 +58,8 @@ protected:
     float m_duration = 0.f;
 };
 
+using FiniteTimeActionPtr = std::shared_ptr<FiniteTimeAction>;
+
 /// An action that takes time: update(t) with t = elapsed / duration, clamped to 0..1.
 class ActionInterval : public FiniteTimeAction {
 public:

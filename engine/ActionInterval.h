@@ -1,6 +1,7 @@
-// The actions that take time: moves, scales, turns, fades, tints, jumps and
-// curves, and the composites that arrange other actions in time (Sequence,
-// Spawn, Repeat, RepeatForever), plus Speed and TargetedAction.
+// The actions that take time: moves, scales, turns, fades, tints, delays, blinks,
+// jumps and curves. The composites that arrange other actions in time have their
+// own files (Sequence, Spawn, Repeat, RepeatForever, Speed, TargetedAction) and
+// are included at the end, since most callers use both.
 //
 // All are made with create(...), fully set up, and can be run on any node;
 // clone() gives a fresh copy to run elsewhere, reverse() the undoing action
@@ -182,118 +183,9 @@ public:
     [[nodiscard]] std::shared_ptr<Action> reverse() const override { return clone(); }
 };
 
-using FiniteTimeActionPtr = std::shared_ptr<FiniteTimeAction>;
 
-/// Runs actions one after another. An instant action runs in the frame its time
-/// comes; a frame that spans several steps runs them all, in order.
-class Sequence : public ActionInterval {
-public:
-    /// Null entries are skipped with a warning.
-    static std::shared_ptr<Sequence> create(const std::vector<FiniteTimeActionPtr>& actions);
-    static std::shared_ptr<Sequence> create(std::initializer_list<FiniteTimeActionPtr> actions) {
-        return create(std::vector<FiniteTimeActionPtr>(actions));
-    }
-    template <typename... A>
-        requires(sizeof...(A) >= 1 && (std::is_base_of_v<FiniteTimeAction, A> && ...))
-    static std::shared_ptr<Sequence> create(const std::shared_ptr<A>&... actions) {
-        return create(std::vector<FiniteTimeActionPtr>{actions...});
-    }
 
-    [[nodiscard]] std::shared_ptr<Action> clone() const override;
-    /// The reversed steps in reverse order; none if a step has no reverse.
-    [[nodiscard]] std::shared_ptr<Action> reverse() const override;
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void step(float dt) override;
-    void update(float t) override;
-    [[nodiscard]] size_t getActionCount() const { return m_actions.size(); }
 
-private:
-    struct Item {
-        FiniteTimeActionPtr action;
-        double start = 0.0;   // seconds from the sequence's start
-        double length = 0.0;  // 0 for instant actions
-    };
-    Sequence() = default;
-    /// Brings the steps to `time` seconds; `final` finishes them all.
-    void advance(double time, bool final);
-
-    std::vector<Item> m_actions;
-    size_t m_lastTimed = 0;    // the last step that takes time (size() when none does)
-    size_t m_next = 0;         // first step not finished
-    bool m_nextStarted = false;
-};
-
-/// Runs actions together; lasts as long as the longest.
-class Spawn : public ActionInterval {
-public:
-    static std::shared_ptr<Spawn> create(const std::vector<FiniteTimeActionPtr>& actions);
-    static std::shared_ptr<Spawn> create(std::initializer_list<FiniteTimeActionPtr> actions) {
-        return create(std::vector<FiniteTimeActionPtr>(actions));
-    }
-    template <typename... A>
-        requires(sizeof...(A) >= 1 && (std::is_base_of_v<FiniteTimeAction, A> && ...))
-    static std::shared_ptr<Spawn> create(const std::shared_ptr<A>&... actions) {
-        return create(std::vector<FiniteTimeActionPtr>{actions...});
-    }
-
-    [[nodiscard]] std::shared_ptr<Action> clone() const override;
-    [[nodiscard]] std::shared_ptr<Action> reverse() const override;
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void step(float dt) override;
-    void update(float t) override;
-
-private:
-    Spawn() = default;
-    void advance(double time, bool final);
-
-    std::vector<FiniteTimeActionPtr> m_actions;
-    std::vector<bool> m_finished;
-};
-
-/// Runs an action `times` times, one after another; each run starts afresh
-/// from where the last one left the target.
-class Repeat : public ActionInterval {
-public:
-    static std::shared_ptr<Repeat> create(const FiniteTimeActionPtr& action, unsigned times);
-    [[nodiscard]] std::shared_ptr<Action> clone() const override;
-    [[nodiscard]] std::shared_ptr<Action> reverse() const override;
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void step(float dt) override;
-    void update(float t) override;
-    [[nodiscard]] unsigned getTimes() const { return m_times; }
-
-private:
-    Repeat() = default;
-    void advance(double time, bool final);
-
-    FiniteTimeActionPtr m_inner;
-    unsigned m_times = 1;
-    unsigned m_doneRuns = 0;
-    bool m_runStarted = false;
-};
-
-/// Runs an interval action again and again; never done. Time left over at the
-/// end of a run goes into the next one.
-class RepeatForever : public ActionInterval {
-public:
-    static std::shared_ptr<RepeatForever> create(const std::shared_ptr<ActionInterval>& action);
-    [[nodiscard]] std::shared_ptr<Action> clone() const override;
-    [[nodiscard]] std::shared_ptr<Action> reverse() const override;
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void step(float dt) override;
-    /// Never, unless it was made without an action.
-    [[nodiscard]] bool isDone() const override { return !m_inner; }
-    [[nodiscard]] ActionInterval* getInnerAction() const { return m_inner.get(); }
-
-private:
-    RepeatForever() = default;
-
-    std::shared_ptr<ActionInterval> m_inner;
-};
 
 /// Toggles visibility `times` times over the duration; the target ends as it began.
 class Blink : public ActionInterval {
@@ -387,47 +279,13 @@ private:
     BezierConfig m_absolute;
 };
 
-/// Runs an interval action with its time scaled by `speed` (0 holds it).
-class Speed : public Action {
-public:
-    static std::shared_ptr<Speed> create(const std::shared_ptr<ActionInterval>& action, float speed);
-    [[nodiscard]] std::shared_ptr<Action> clone() const override;
-    [[nodiscard]] std::shared_ptr<Action> reverse() const override;
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void step(float dt) override;
-    [[nodiscard]] bool isDone() const override;
 
-    /// Negative speeds count as 0.
-    void setSpeed(float speed) { m_speed = speed > 0.f ? speed : 0.f; }
-    [[nodiscard]] float getSpeed() const { return m_speed; }
-    [[nodiscard]] ActionInterval* getInnerAction() const { return m_inner.get(); }
-
-private:
-    Speed() = default;
-
-    std::shared_ptr<ActionInterval> m_inner;
-    float m_speed = 1.f;
-};
-
-/// Runs an action on another node than the one it is run on. The other node is
-/// held weakly: once it is gone the action does nothing to it.
-class TargetedAction : public ActionInterval {
-public:
-    static std::shared_ptr<TargetedAction> create(const std::shared_ptr<Node>& target,
-                                                  const FiniteTimeActionPtr& action);
-    [[nodiscard]] std::shared_ptr<Action> clone() const override;
-    [[nodiscard]] std::shared_ptr<Action> reverse() const override;
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void update(float t) override;
-
-private:
-    TargetedAction() = default;
-
-    std::weak_ptr<Node> m_forced;
-    FiniteTimeActionPtr m_inner;
-    bool m_innerStarted = false;
-};
 
 }  // namespace engine
+
+#include "engine/Repeat.h"
+#include "engine/RepeatForever.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
+#include "engine/Speed.h"
+#include "engine/TargetedAction.h"

@@ -16,8 +16,9 @@ ActionManager::~ActionManager() {
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
     auto it = m_index.find(target);
-    if (it == m_index.end() || it->second->removed) return nullptr;
-    return &*it->second;
+    if (it == m_index.end()) return nullptr;
+    auto& element = const_cast<Element&>(m_elements[it->second]);
+    return element.removed ? nullptr : &element;
 }
 
 void ActionManager::addAction(const std::shared_ptr<Action>& action, Node* target, bool paused) {
@@ -29,15 +30,14 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node* targe
     if (!element) {
         auto it = m_index.find(target);
         if (it != m_index.end()) {
-            // A removed element of the same node still waits for compaction: revive it.
-            it->second->removed = false;
-            it->second->actions.clear();
-            it->second->paused = paused;
-            it->second->alive = target->weak_from_this();
-            element = &*it->second;
+            // A removed element of the same node still waits for compaction: revive it in its place.
+            element = &m_elements[it->second];
+            element->removed = false;
+            element->paused = paused;
+            element->alive = target->weak_from_this();
         } else {
+            m_index[target] = m_elements.size();
             m_elements.push_back(Element{target, target->weak_from_this(), {}, paused, false});
-            m_index[target] = std::prev(m_elements.end());
             element = &m_elements.back();
         }
     }
@@ -45,24 +45,35 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node* targe
     action->startWithTarget(target);
 }
 
+std::shared_ptr<Action> ActionManager::retire(std::shared_ptr<Action>& slot) {
+    std::shared_ptr<Action> action = std::move(slot);
+    slot = nullptr;
+    if (action && m_updating) m_retired.push_back(action);
+    return action;
+}
+
 void ActionManager::removeActionAt(Element& element, size_t index) {
-    auto action = element.actions[index];
-    if (!action) return;
-    if (m_updating) element.actions[index] = nullptr;
-    else element.actions.erase(element.actions.begin() + static_cast<long>(index));
+    if (!element.actions[index]) return;
+    std::shared_ptr<Action> action;
+    if (m_updating) {
+        action = retire(element.actions[index]);
+        m_needsCompact = true;
+    } else {
+        action = std::move(element.actions[index]);
+        element.actions.erase(element.actions.begin() + static_cast<long>(index));
+    }
     action->stop();
 }
 
 void ActionManager::eraseElement(const Node* target) {
     auto it = m_index.find(target);
     if (it == m_index.end()) return;
-    if (m_updating) {
-        it->second->removed = true;
-        it->second->actions.clear();
-        return;
-    }
-    m_elements.erase(it->second);
-    m_index.erase(it);
+    // Marked, not erased: erasing would shift every later element. The next frame compacts.
+    Element& element = m_elements[it->second];
+    element.removed = true;
+    for (auto& slot : element.actions) retire(slot);
+    element.actions.clear();
+    m_needsCompact = true;
 }
 
 void ActionManager::removeAllActions() {
@@ -74,13 +85,14 @@ void ActionManager::removeAllActions() {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* element = find(target);
     if (!element) return;
-    auto actions = element->actions;  // stop() may run game code
+    std::vector<std::shared_ptr<Action>> actions;  // stop() may run game code
+    actions.reserve(element->actions.size());
+    for (auto& slot : element->actions) actions.push_back(retire(slot));
     element->actions.clear();
     eraseElement(target);
     for (auto& a : actions)
         if (a) a->stop();
 }
-
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     Element* element = find(action->getOriginalTarget());
@@ -140,53 +152,67 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::update(float dt) {
+    if (m_needsCompact && !m_updating) compact();
     ++m_updating;
-    // Elements and actions added during this walk wait for the next frame.
-    size_t elementCount = m_elements.size();
-    auto it = m_elements.begin();
-    for (size_t k = 0; k < elementCount; ++k, ++it) {
-        Element& element = *it;
-        if (element.removed || element.paused) continue;
-        auto holder = element.alive.lock();  // keeps the node alive if an action removes it
+    // Elements and actions added during this walk wait for the next frame. The vector may
+    // grow under us, so elements are reached by index.
+    const size_t elementCount = m_elements.size();
+    for (size_t k = 0; k < elementCount; ++k) {
+        if (m_elements[k].removed || m_elements[k].paused) continue;
+        auto holder = m_elements[k].alive.lock();  // keeps the node alive if an action removes it
         if (!holder) {
-            element.removed = true;
-            element.actions.clear();
+            eraseElement(m_elements[k].target);
             continue;
         }
-        size_t count = element.actions.size();
+        const size_t count = m_elements[k].actions.size();
         // A step may stop every action of its node and start new ones: the list can shrink under us.
-        for (size_t i = 0; i < count && i < element.actions.size() && !element.removed && !element.paused; ++i) {
-            auto action = element.actions[i];
+        for (size_t i = 0; i < count; ++i) {
+            Element& element = m_elements[k];
+            if (element.removed || element.paused || i >= element.actions.size()) break;
+            // A raw pointer is enough: an action removed during its own step is retired, not freed.
+            Action* action = element.actions[i].get();
             if (!action) continue;
             try {
                 action->step(dt);
-                if (element.removed || i >= element.actions.size() || element.actions[i] != action) continue;
+                Element& after = m_elements[k];
+                if (after.removed || i >= after.actions.size() || after.actions[i].get() != action) continue;
                 if (action->isDone()) {
-                    element.actions[i] = nullptr;
-                    action->stop();
+                    auto finished = retire(after.actions[i]);
+                    m_needsCompact = true;
+                    finished->stop();
                 }
             } catch (...) {
                 // A throwing action would throw every frame. It may have cleared the list first.
-                if (i < element.actions.size() && element.actions[i] == action) element.actions[i] = nullptr;
+                Element& after = m_elements[k];
+                if (i < after.actions.size() && after.actions[i].get() == action) {
+                    retire(after.actions[i]);
+                    m_needsCompact = true;
+                }
                 reportCallbackError("action");
             }
         }
     }
     --m_updating;
-    if (!m_updating) compact();
+    if (m_updating) return;
+    if (m_needsCompact) compact();
+    // Released outside the walk and from a local list: a destructor may reach back into the manager.
+    auto retired = std::move(m_retired);
+    m_retired.clear();
 }
 
 void ActionManager::compact() {
-    for (auto it = m_elements.begin(); it != m_elements.end();) {
-        auto& actions = it->actions;
+    m_needsCompact = false;
+    auto kept = m_elements.begin();
+    for (auto& element : m_elements) {
+        auto& actions = element.actions;
         actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
-        if (it->removed || actions.empty()) {
-            m_index.erase(it->target);
-            it = m_elements.erase(it);
-        } else {
-            ++it;
-        }
+        if (element.removed || actions.empty()) continue;
+        if (&*kept != &element) *kept = std::move(element);
+        ++kept;
     }
+    m_elements.erase(kept, m_elements.end());
+    m_index.clear();
+    for (size_t i = 0; i < m_elements.size(); ++i) m_index[m_elements[i].target] = i;
 }
 
 }  // namespace engine

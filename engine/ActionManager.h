@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -46,16 +45,22 @@ private:
         bool paused = false;
         bool removed = false;
     };
-    using ElementList = std::list<Element>;
 
     Element* find(const Node* target) const;
     void removeActionAt(Element& element, size_t index);
     void eraseElement(const Node* target);
+    /// Takes an action out of its slot; while update() runs it is kept until the walk ends,
+    /// since it may be the one being stepped.
+    std::shared_ptr<Action> retire(std::shared_ptr<Action>& slot);
     void compact();
 
-    ElementList m_elements;
-    std::unordered_map<const Node*, ElementList::iterator> m_index;
-    int m_updating = 0;  // > 0 while update() walks the elements; removals then only mark
+    // A vector, so that a frame walks the elements in one sweep; m_index maps a target to its
+    // position and is rebuilt by compact(), the only place that moves elements.
+    std::vector<Element> m_elements;
+    std::unordered_map<const Node*, size_t> m_index;
+    std::vector<std::shared_ptr<Action>> m_retired;  // removed while stepping, released after the walk
+    int m_updating = 0;          // > 0 while update() walks the elements; removals then only mark
+    bool m_needsCompact = false;  // a slot or an element was marked removed
 };
 
 }  // namespace engine

@@ -146,7 +146,7 @@ AppOptionsResult Application::parseOptions(const std::vector<std::string>& args)
 Application* Application::current() { return g_current; }
 
 bool Application::openWindow(const AppOptions& options) {
-    m_window = SDL_CreateWindow("Flower Garden", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+    m_window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                                 options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         logWarning("cannot open a window (", SDL_GetError(), "); running headless");
@@ -221,6 +221,7 @@ int Application::run(const AppOptions& options, const std::function<void()>& sta
     g_current = this;
     m_quitRequested = false;
     m_frameCount = 0;
+    if (!options.appFolderName.empty()) FileUtils::getInstance()->setAppFolderName(options.appFolderName);
     if (!options.writablePath.empty()) FileUtils::getInstance()->setWritablePath(options.writablePath);
 
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) m_sdlStarted = true;

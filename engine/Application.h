@@ -22,6 +22,8 @@ struct AppOptions {
     long frames = -1;            // -1: until quit
     std::string screenshotPath;  // saved from the last frame when set; always a ".png" name
     std::string writablePath;    // overrides the XDG data folder when set; exists and is writable
+    std::string windowTitle;     // the application's name in the window's title bar
+    std::string appFolderName;   // its folder under the XDG data folder; empty: the program's name
     int windowWidth = 1334, windowHeight = 750;
 };
 

@@ -15,7 +15,15 @@
 namespace engine {
 namespace {
 std::unique_ptr<Director>& instanceSlot() {
-    static std::unique_ptr<Director> instance;
+    // Statics are destroyed in reverse order of their making. A program that exits
+    // without resetInstance() tears the director down from this slot's destructor,
+    // and that teardown resets the HTTP client and the frame cache: their slots are
+    // made first, so that they are still there then.
+    static std::unique_ptr<Director> instance = [] {
+        SpriteFrameCache::getInstance();
+        HttpClient::getInstance();
+        return std::unique_ptr<Director>();
+    }();
     return instance;
 }
 bool g_alive = false;

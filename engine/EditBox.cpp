@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <limits>
 
 #include "engine/ClippingRectangleNode.h"
 #include "engine/Director.h"
@@ -48,6 +49,23 @@ void stopTextInputIfIdle() {
     if (!state.textInputOn || state.raw) return;
     state.textInputOn = false;
     if (state.stop) guardedCall("edit box text input stop", state.stop);
+}
+
+// The character that starts at `pos` (a stray byte alone), moving `pos` past it.
+std::string nextCharacter(std::string_view text, size_t& pos) {
+    size_t n = std::min(utf8::charLength(static_cast<unsigned char>(text[pos])), text.size() - pos);
+    std::string ch(utf8::substr(text.substr(pos, n), 0, 1));
+    pos += ch.size();
+    return ch;
+}
+
+// The last character of `text` ("" when empty), found from the end: at most four bytes are read.
+std::string lastCharacter(std::string_view text) {
+    for (size_t n = std::min<size_t>(4, text.size()); n > 1; --n) {
+        std::string_view tail = text.substr(text.size() - n);
+        if (utf8::length(tail) == 1) return std::string(tail);
+    }
+    return std::string(text.substr(text.size() - std::min<size_t>(1, text.size())));
 }
 
 bool isDigit(const std::string& ch) { return ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9'; }
@@ -188,11 +206,22 @@ void EditBox::registerListeners() {
 // ---- text
 
 void EditBox::setText(const std::string& text) {
-    m_text = cutToMaxLength(text);
+    assignText(cutToMaxLength(text));
     refresh();
 }
 
-size_t EditBox::getTextLength() const { return utf8::length(m_text); }
+void EditBox::assignText(std::string text) {
+    m_text = std::move(text);
+    m_textLength = utf8::length(m_text);
+    m_sentenceEnded = endsSentence(m_text);
+}
+
+bool EditBox::endsSentence(std::string_view text) {
+    size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos || text[end] == '.' || text[end] == '!' || text[end] == '?';
+}
+
+size_t EditBox::getTextLength() const { return m_textLength; }
 
 std::string EditBox::getDisplayedText() const {
     if (m_inputFlag != InputFlag::PASSWORD) return m_text;
@@ -246,7 +275,10 @@ void EditBox::setPlaceholderFontColor(const Color4B& color) { m_placeholderLabel
 
 const Color4B& EditBox::getPlaceholderFontColor() const { return m_placeholderLabel->getTextColor(); }
 
-bool EditBox::isPlaceholderShown() const { return m_placeholderLabel->isVisible(); }
+bool EditBox::isPlaceholderShown() const {
+    refreshIfStale();
+    return m_placeholderLabel->isVisible();
+}
 
 void EditBox::setMaxLength(int maxLength) {
     m_maxLength = std::max(0, maxLength);
@@ -263,17 +295,21 @@ std::string EditBox::cutToMaxLength(const std::string& text) const {
     return utf8::substr(text, 0, static_cast<size_t>(m_maxLength));
 }
 
-std::string EditBox::filterTyped(const std::string& typed) const {
-    std::string accepted;
-    bool hasPoint = m_text.find('.') != std::string::npos;
-    std::string previous = m_text.empty() ? std::string() : utf8::substr(m_text, utf8::length(m_text) - 1);
-    auto sentenceEnded = [&] {
-        std::string all = m_text + accepted;
-        size_t end = all.find_last_not_of(' ');
-        return end == std::string::npos || all[end] == '.' || all[end] == '!' || all[end] == '?';
-    };
+size_t EditBox::room() const {
+    if (m_maxLength <= 0) return std::numeric_limits<size_t>::max();
+    size_t max = static_cast<size_t>(m_maxLength);
+    return m_textLength >= max ? 0 : max - m_textLength;
+}
 
-    for (std::string ch : utf8::split(typed)) {
+std::string EditBox::filterTyped(const std::string& typed, size_t room, size_t& count) const {
+    std::string accepted;
+    count = 0;
+    bool hasPoint = m_inputMode == InputMode::DECIMAL && m_text.find('.') != std::string::npos;
+    std::string previous = lastCharacter(m_text);
+    bool sentenceEnded = m_sentenceEnded;
+
+    for (size_t pos = 0; pos < typed.size() && count < room;) {
+        std::string ch = nextCharacter(typed, pos);
         if (!isPrintable(ch)) continue;
         switch (m_inputMode) {
             case InputMode::NUMERIC:
@@ -296,21 +332,37 @@ std::string EditBox::filterTyped(const std::string& typed) const {
         bool atStart = previous.empty() || previous == " ";
         bool upper = (m_inputFlag == InputFlag::INITIAL_CAPS_ALL_CHARACTERS) ||
                      (m_inputFlag == InputFlag::INITIAL_CAPS_WORD && atStart) ||
-                     (m_inputFlag == InputFlag::INITIAL_CAPS_SENTENCE && atStart && sentenceEnded());
+                     (m_inputFlag == InputFlag::INITIAL_CAPS_SENTENCE && atStart && sentenceEnded);
         if (upper && isAsciiLower(ch)) ch[0] = static_cast<char>(ch[0] - 'a' + 'A');
         if (m_inputFlag == InputFlag::LOWERCASE_ALL_CHARACTERS && isAsciiUpper(ch))
             ch[0] = static_cast<char>(ch[0] - 'A' + 'a');
         accepted += ch;
+        ++count;
         previous = ch;
+        if (ch != " ") sentenceEnded = ch == "." || ch == "!" || ch == "?";
     }
     return accepted;
 }
 
-void EditBox::changeText(std::string text) {
-    if (text == m_text) return;
-    m_text = std::move(text);
-    refresh();
+void EditBox::textChanged() {
+    m_labelsStale = true;
     notify(EventType::CHANGED);
+}
+
+void EditBox::refreshIfStale() const {
+    if (!m_labelsStale) return;
+    m_labelsStale = false;
+    const_cast<EditBox*>(this)->refresh();
+}
+
+const std::shared_ptr<Label>& EditBox::getTextLabel() const {
+    refreshIfStale();
+    return m_textLabel;
+}
+
+void EditBox::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    refreshIfStale();
+    Node::visit(renderer, parentTransform);
 }
 
 // ---- editing
@@ -365,14 +417,25 @@ void EditBox::endEditing(EndAction action, bool keepTextInput) {
 void EditBox::insertText(const std::string& utf8) {
     if (!isEditing()) return;
     size_t lineEnd = utf8.find_first_of("\r\n");
-    std::string typed = utf8.substr(0, lineEnd);
-    changeText(cutToMaxLength(m_text + filterTyped(typed)));
+    size_t count = 0;
+    std::string accepted = filterTyped(utf8.substr(0, lineEnd), room(), count);
+    if (count > 0) {
+        m_text += accepted;
+        m_textLength += count;
+        if (accepted.find_first_not_of(' ') != std::string::npos) m_sentenceEnded = endsSentence(accepted);
+        textChanged();
+    }
     if (lineEnd != std::string::npos) sendReturn();
 }
 
 void EditBox::deleteBackward() {
     if (!isEditing() || m_text.empty()) return;
-    changeText(utf8::substr(m_text, 0, utf8::length(m_text) - 1));
+    bool removedSpace = m_text.back() == ' ';
+    m_text.erase(m_text.size() - lastCharacter(m_text).size());
+    --m_textLength;
+    // Only a character that is not a space changes the sentence state; spaces before it are few.
+    if (!removedSpace) m_sentenceEnded = endsSentence(m_text);
+    textChanged();
 }
 
 void EditBox::sendReturn() { endEditing(EndAction::RETURN, false); }
@@ -411,6 +474,7 @@ void EditBox::onExit() {
 }
 
 void EditBox::refresh() {
+    m_labelsStale = false;
     if (!m_textLabel) return;
     m_textLabel->setString(getDisplayedText());
     m_placeholderLabel->setVisible(m_text.empty());

@@ -163,22 +163,34 @@ public:
 
     // Children, for tests and styling
     [[nodiscard]] const std::shared_ptr<Scale9Sprite>& getBackground() const { return m_background; }
-    [[nodiscard]] const std::shared_ptr<Label>& getTextLabel() const { return m_textLabel; }
+    /// The text label, brought up to date with what was typed.
+    [[nodiscard]] const std::shared_ptr<Label>& getTextLabel() const;
     [[nodiscard]] const std::shared_ptr<Label>& getPlaceholderLabel() const { return m_placeholderLabel; }
     /// The caret: visible (blinking) only while editing.
     [[nodiscard]] const std::shared_ptr<DrawNode>& getCaret() const { return m_caret; }
 
     void setContentSize(const Size& size) override;
+    /// Brings the labels up to date with what was typed since the last frame, then draws.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
     /// Leaving the tree ends editing (UNKNOWN).
     void onExit() override;
 
 private:
     void build(const Size& size, const std::shared_ptr<Scale9Sprite>& background);
     void registerListeners();
-    /// The text as typed filtered by the mode and flags, before the length cut.
-    [[nodiscard]] std::string filterTyped(const std::string& typed) const;
+    /// The text as typed filtered by the mode and flags, at most `room` characters of it;
+    /// `accepted` counts them. Its cost follows the typed text, not the box's text.
+    [[nodiscard]] std::string filterTyped(const std::string& typed, size_t room, size_t& accepted) const;
     [[nodiscard]] std::string cutToMaxLength(const std::string& text) const;
-    void changeText(std::string text);
+    /// Characters that may still be typed before the maximum length.
+    [[nodiscard]] size_t room() const;
+    /// Replaces the whole text (setText), with the cached length and sentence state.
+    void assignText(std::string text);
+    /// Whether the last character that is not a space ends a sentence (or there is none).
+    [[nodiscard]] static bool endsSentence(std::string_view text);
+    /// Marks the labels stale: typing relays them out once a frame, not once a character.
+    void textChanged();
+    void refreshIfStale() const;
     void endEditing(EndAction action, bool keepTextInput);
     void notify(EventType type, EndAction action = EndAction::UNKNOWN);
     void refresh();
@@ -186,6 +198,9 @@ private:
     void setCaretBlinking(bool on);
 
     std::string m_text;
+    size_t m_textLength = 0;       // characters in m_text
+    bool m_sentenceEnded = true;   // endsSentence(m_text), kept as text is typed
+    mutable bool m_labelsStale = false;
     int m_maxLength = 0;
     InputMode m_inputMode = InputMode::ANY;
     InputFlag m_inputFlag = InputFlag::NONE;

@@ -1,12 +1,18 @@
 #include "engine/FileUtils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <system_error>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/Log.h"
 
@@ -96,7 +102,7 @@ std::string FileUtils::getWritablePath() const {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
         std::string base = (xdg && *xdg) ? xdg : std::string(home ? home : "/tmp") + "/.local/share";
-        path = withSlash(withSlash(base) + GAME_FOLDER);
+        path = withSlash(withSlash(base) + getAppFolderName());
     }
     std::error_code ec;
     fs::create_directories(path, ec);
@@ -104,6 +110,18 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& path) { m_writablePath = withSlash(path); }
+
+void FileUtils::setAppFolderName(const std::string& name) {
+    if (name == "." || name.find('/') != std::string::npos || !isPlainRelativePath(name)) {
+        logError("FileUtils: the application folder name must be a plain name: \"", name, "\"");
+        return;
+    }
+    m_appFolderName = name;
+}
+
+std::string FileUtils::getAppFolderName() const {
+    return m_appFolderName.empty() ? std::string(program_invocation_short_name) : m_appFolderName;
+}
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
     std::string full = fullPathForFilename(name);
@@ -137,16 +155,58 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
 }
 
 bool FileUtils::writeStringToFileAtomically(const std::string& text, const std::string& path) const {
-    std::string temporary = path + ".tmp";
-    if (!writeStringToFile(text, temporary)) return false;
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        logError("cannot replace '", path, "': ", ec.message());
-        fs::remove(temporary, ec);
+    if (!ensureParent(path)) {
+        logError("cannot make the folder of '", path, "'");
+        return false;
+    }
+    // The rename is atomic, but only the fsyncs make it durable: without the file's,
+    // a power cut can leave the new name on empty blocks; without the folder's, the
+    // rename itself can be lost.
+    const std::string temporary = path + ".tmp";
+    auto failed = [&](const char* what, int error) {
+        logError("cannot save '", path, "': ", what, ": ", std::strerror(error));
+        ::unlink(temporary.c_str());
+        return false;
+    };
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return failed("open", errno);
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            int error = written < 0 ? errno : EIO;
+            ::close(fd);
+            return failed("write", error);
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    if (::fsync(fd) != 0) {
+        int error = errno;
+        ::close(fd);
+        return failed("fsync", error);
+    }
+    if (::close(fd) != 0) return failed("close", errno);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return failed("rename", errno);
+    if (!syncFolderOf(path)) {
+        logError("cannot save '", path, "': fsync of its folder: ", std::strerror(errno));
         return false;
     }
     return true;
+}
+
+bool FileUtils::syncFolderOf(const std::string& path) {
+    std::string folder = fs::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
 }
 
 bool FileUtils::appendStringToFile(const std::string& text, const std::string& path) const {

@@ -3,7 +3,8 @@
 //
 // A relative name is tried in each search path in order, then as given; an
 // absolute name is used as it is. The writable folder defaults to
-// $XDG_DATA_HOME (else ~/.local/share) plus the game's folder name.
+// $XDG_DATA_HOME (else ~/.local/share) plus the application's folder name,
+// which the application sets (the program's name until it does).
 #pragma once
 
 #include <cstdint>
@@ -38,8 +39,10 @@ public:
     // Writable folder (with a trailing '/'); created on first use.
     [[nodiscard]] std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
-    /// The folder name under the XDG data folder when no writable path is set.
-    static constexpr const char* GAME_FOLDER = "flower-garden";
+    /// The folder under the XDG data folder used when no writable path is set; a plain name
+    /// (a name with '/' or "..", or an empty one, is refused, logged, and the program's name used).
+    void setAppFolderName(const std::string& name);
+    [[nodiscard]] std::string getAppFolderName() const;
 
     // Reading (names resolve through the search paths)
     [[nodiscard]] std::optional<std::string> getStringFromFile(const std::string& name) const;
@@ -48,8 +51,13 @@ public:
     // Writing (paths are used as given; missing parent folders are created)
     bool writeStringToFile(const std::string& text, const std::string& path) const;
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const;
-    /// Writes to a temporary file beside `path`, then renames it over: a crash never leaves half a file.
+    /// Writes a temporary file beside `path`, syncs it to disk, renames it over `path`
+    /// and syncs the folder: true only once the new text is durable, so neither a
+    /// crash nor a power cut leaves half a file or loses a save reported done.
+    /// Every step is checked; on failure the old file is untouched and the reason logged.
     bool writeStringToFileAtomically(const std::string& text, const std::string& path) const;
+    /// Syncs the folder holding `path` to disk, so that a rename or new name in it is durable.
+    static bool syncFolderOf(const std::string& path);
     bool appendStringToFile(const std::string& text, const std::string& path) const;
 
     // Folders and files
@@ -67,6 +75,7 @@ private:
 
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
+    std::string m_appFolderName;  // empty: the program's name
 };
 
 }  // namespace engine

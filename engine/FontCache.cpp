@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 
 #include "engine/FileUtils.h"
@@ -13,6 +14,9 @@ namespace engine {
 namespace {
 
 std::unique_ptr<FontCache> g_instance;
+
+// Larger than any font the game or the system ships (the Chinese collection is about 5 MB).
+constexpr std::streamoff kMaxFontFileBytes = 64 * 1024 * 1024;
 
 /// The game's font names (their file name without folder) and the system fonts standing in for them.
 struct FontMapping {
@@ -92,13 +96,36 @@ TTF_Font* FontCache::getFont(const std::string& path, int pixelSize) {
     auto key = std::make_pair(path, pixelSize);
     auto it = m_fonts.find(key);
     if (it != m_fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    const std::vector<uint8_t>& bytes = fileBytes(path);
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = source ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
     if (!font) {
         logOnce(LogLevel::Error, "fonts: cannot open '" + path + "': " + TTF_GetError());
         return nullptr;
     }
     m_fonts.emplace(key, font);
     return font;
+}
+
+const std::vector<uint8_t>& FontCache::fileBytes(const std::string& path) {
+    auto [it, fresh] = m_fileBytes.try_emplace(path);
+    if (!fresh) return it->second;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size <= 0 || size > kMaxFontFileBytes) {
+        logOnce(LogLevel::Error, "fonts: cannot read '" + path + "'" +
+                                     (size > kMaxFontFileBytes ? " (larger than any font)" : ""));
+        return it->second;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        logOnce(LogLevel::Error, "fonts: cannot read '" + path + "'");
+        return it->second;
+    }
+    it->second = std::move(bytes);
+    return it->second;
 }
 
 TTF_Font* FontCache::getFontForText(const std::string& fontName, int pixelSize, std::string_view text) {

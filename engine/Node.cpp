@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
+#include "engine/NodeStorage.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 
@@ -20,7 +21,7 @@ uint64_t nextOrderOfArrival() {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 }  // namespace
 
-std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
+std::shared_ptr<Node> Node::create() { return std::allocate_shared<Node>(NodeAllocator<Node>{}); }
 
 Node::Node() : m_orderOfArrival(nextOrderOfArrival()) {}
 
@@ -33,18 +34,45 @@ Node::~Node() {
     for (auto& child : m_children) child->m_parent = nullptr;
 }
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
+void Node::setPosition(const Vec2& position) {
+    m_position = position;
+    markTransformDirty();
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    m_anchorPoint = anchor;
+    markTransformDirty();
+}
 Vec2 Node::getAnchorPointInPoints() const {
     return {m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
 }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { m_ignoreAnchorPointForPosition = ignore; }
-void Node::setContentSize(const Size& size) { m_contentSize = size; }
-void Node::setScaleX(float sx) { m_scaleX = sx; }
-void Node::setScaleY(float sy) { m_scaleY = sy; }
-void Node::setRotation(float degrees) { m_rotation = degrees; }
-void Node::setSkewX(float degrees) { m_skewX = degrees; }
-void Node::setSkewY(float degrees) { m_skewY = degrees; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    m_ignoreAnchorPointForPosition = ignore;
+    markTransformDirty();
+}
+void Node::setContentSize(const Size& size) {
+    m_contentSize = size;
+    markTransformDirty();
+}
+void Node::setScaleX(float sx) {
+    m_scaleX = sx;
+    markTransformDirty();
+}
+void Node::setScaleY(float sy) {
+    m_scaleY = sy;
+    markTransformDirty();
+}
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+    markTransformDirty();
+}
+void Node::setSkewX(float degrees) {
+    m_skewX = degrees;
+    markTransformDirty();
+}
+void Node::setSkewY(float degrees) {
+    m_skewY = degrees;
+    markTransformDirty();
+}
 
 void Node::setLocalZOrder(int z) {
     if (z == m_localZOrder) return;
@@ -300,23 +328,32 @@ Scene* Node::getScene() const {
 
 // ---- spaces
 
-AffineTransform Node::getNodeToParentTransform() const {
+void Node::updateLocalTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
     float x = m_position.x, y = m_position.y;
     if (m_ignoreAnchorPointForPosition) {
         x += anchor.x;
         y += anchor.y;
     }
-    float radians = m_rotation * kDegToRad;
-    float cs = std::cos(radians), sn = std::sin(radians);
-    // rotation is clockwise on screen, y up
-    AffineTransform rotateScale{cs * m_scaleX, -sn * m_scaleX, sn * m_scaleY, cs * m_scaleY, 0.f, 0.f};
-    AffineTransform t = AffineTransform{1, 0, 0, 1, x, y}.concat(rotateScale);
-    if (m_skewX != 0.f || m_skewY != 0.f) {
-        AffineTransform skew{1.f, std::tan(m_skewY * kDegToRad), std::tan(m_skewX * kDegToRad), 1.f, 0.f, 0.f};
-        t = t.concat(skew);
+    // translate(position) * rotate-scale * skew * translate(-anchor), multiplied out.
+    // Rotation is clockwise on screen with y up; most nodes never turn and skip the trigonometry.
+    float cs = 1.f, sn = 0.f;
+    if (m_rotation != 0.f) {
+        float radians = m_rotation * kDegToRad;
+        cs = std::cos(radians);
+        sn = std::sin(radians);
     }
-    return t.concat(AffineTransform{1, 0, 0, 1, -anchor.x, -anchor.y});
+    float a = cs * m_scaleX, b = -sn * m_scaleX, c = sn * m_scaleY, d = cs * m_scaleY;
+    if (m_skewX != 0.f || m_skewY != 0.f) {
+        float tanX = std::tan(m_skewX * kDegToRad), tanY = std::tan(m_skewY * kDegToRad);
+        float skewedA = a + c * tanY, skewedB = b + d * tanY;
+        c = a * tanX + c;
+        d = b * tanX + d;
+        a = skewedA;
+        b = skewedB;
+    }
+    m_localTransform = {a, b, c, d, -(a * anchor.x) - c * anchor.y + x, -(b * anchor.x) - d * anchor.y + y};
+    m_transformDirty = false;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
@@ -407,8 +444,8 @@ void Node::resume() {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!m_visible) return;
-    sortAllChildren();
-    AffineTransform world = parentTransform.concat(getNodeToParentTransform());
+    if (!m_childrenSorted) sortAllChildren();
+    const AffineTransform world = parentTransform.concat(getNodeToParentTransform());
     bool program = m_colorProgram.kind != ColorProgram::Kind::None;
     if (program) renderer.pushColorProgram(m_colorProgram);
     size_t i = 0;

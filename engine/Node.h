@@ -152,7 +152,11 @@ public:
     [[nodiscard]] Scene* getScene() const;
 
     // Spaces
-    [[nodiscard]] AffineTransform getNodeToParentTransform() const;
+    /// Cached; rebuilt on the first call after a transform property changed.
+    [[nodiscard]] const AffineTransform& getNodeToParentTransform() const {
+        if (m_transformDirty) updateLocalTransform();
+        return m_localTransform;
+    }
     [[nodiscard]] AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
     [[nodiscard]] AffineTransform getNodeToWorldTransform() const;
     [[nodiscard]] AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
@@ -222,8 +226,20 @@ private:
     void insertChild(const Ptr& child, int localZOrder);
     void detachChild(size_t index, bool cleanup);
 
-    std::string m_name;
-    int m_tag = INVALID_TAG;
+    /// Rebuilds m_localTransform from the transform properties.
+    void updateLocalTransform() const;
+    void markTransformDirty() { m_transformDirty = true; }
+
+    // What a visit reads comes first, so that a walk over many nodes touches few cache lines.
+    mutable AffineTransform m_localTransform;  // node to parent; valid while !m_transformDirty
+    std::vector<Ptr> m_children;
+    int m_localZOrder = 0;
+    mutable bool m_transformDirty = true;  // set by every setter of position, anchor, size, scale, turn, skew
+    bool m_visible = true;
+    bool m_childrenSorted = true;  // false after a z change or insert out of order
+    bool m_running = false;
+    ColorProgram m_colorProgram;
+
     Vec2 m_position;
     Vec2 m_anchorPoint;
     Size m_contentSize;
@@ -233,22 +249,16 @@ private:
     float m_skewX = 0.f;
     float m_skewY = 0.f;
     bool m_ignoreAnchorPointForPosition = false;
-    int m_localZOrder = 0;
-    uint64_t m_orderOfArrival = 0;
-    bool m_visible = true;
     uint8_t m_realOpacity = 255;
     uint8_t m_displayedOpacity = 255;
-    Color3B m_realColor;
-    Color3B m_displayedColor;
     bool m_cascadeOpacity = false;
     bool m_cascadeColor = false;
-
-    ColorProgram m_colorProgram;
-
-    std::vector<Ptr> m_children;
-    Node* m_parent = nullptr;      // non-owning: the parent owns this node
-    bool m_childrenSorted = true;  // false after a z change or insert out of order
-    bool m_running = false;
+    Color3B m_realColor;
+    Color3B m_displayedColor;
+    uint64_t m_orderOfArrival = 0;
+    Node* m_parent = nullptr;  // non-owning: the parent owns this node
+    int m_tag = INVALID_TAG;
+    std::string m_name;
 };
 
 }  // namespace engine

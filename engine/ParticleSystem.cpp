@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -63,6 +64,10 @@ std::optional<std::vector<uint8_t>> inflateIfCompressed(const std::vector<uint8_
     stream.avail_in = static_cast<uInt>(data.size());
     int rc = Z_OK;
     while (rc == Z_OK) {
+        if (out.size() > ParticleSystem::MAX_IMAGE_BYTES) {
+            rc = Z_MEM_ERROR;  // a small file that would unpack without end
+            break;
+        }
         stream.next_out = chunk;
         stream.avail_out = sizeof chunk;
         rc = inflate(&stream, Z_NO_FLUSH);
@@ -149,8 +154,9 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
 ParticleSystem::ParticleSystem() { setCascadeOpacityEnabled(true); }
 
 void ParticleSystem::setTotalParticles(int count) {
-    m_totalParticles = std::max(0, count);
-    m_particles.reserve(static_cast<size_t>(m_totalParticles));
+    m_totalParticles = std::clamp(count, 0, MAX_TOTAL_PARTICLES);
+    // Room grows as particles are emitted: a system that never fills its cap never pays for it.
+    m_particles.reserve(std::min<size_t>(static_cast<size_t>(m_totalParticles), 256));
     if (static_cast<int>(m_particles.size()) > m_totalParticles) m_particles.resize(static_cast<size_t>(m_totalParticles));
 }
 
@@ -161,21 +167,39 @@ bool ParticleSystem::loadFromPropertyList(const std::string& plistFile) {
         return false;
     }
     const auto& d = *result.value;
+    // Numbers from the file are finite floats or the default: a file may hold anything.
     auto num = [&](const char* key, float def = 0.f) {
         auto it = d.find(key);
-        return (it != d.end() && it->is_number()) ? it->get<float>() : def;
+        if (it == d.end() || !it->is_number()) return def;
+        double n = it->get<double>();
+        return std::isfinite(n) && std::fabs(n) <= std::numeric_limits<float>::max() ? static_cast<float>(n) : def;
+    };
+    // Whole numbers clamped into `lo`..`hi` before the conversion (out of range is undefined).
+    auto whole = [&](const char* key, int lo, int hi, int def = 0) {
+        float n = num(key, static_cast<float>(def));
+        return static_cast<int>(std::clamp(std::trunc(n), static_cast<float>(lo), static_cast<float>(hi)));
+    };
+    auto flag = [&](const char* key) {
+        auto it = d.find(key);
+        if (it == d.end()) return false;
+        if (it->is_boolean()) return it->get<bool>();
+        if (it->is_number()) return it->get<double>() != 0.0;
+        return false;
     };
     auto color = [&](const char* prefix) {
         std::string p = prefix;
         return Color4F(num((p + "Red").c_str()), num((p + "Green").c_str()), num((p + "Blue").c_str()),
                        num((p + "Alpha").c_str()));
     };
-    setTotalParticles(static_cast<int>(num("maxParticles")));
+    float maxParticles = num("maxParticles");
+    if (maxParticles > MAX_TOTAL_PARTICLES)
+        logWarning("particle file '", plistFile, "': maxParticles ", maxParticles, " is cut to ", MAX_TOTAL_PARTICLES);
+    setTotalParticles(whole("maxParticles", 0, MAX_TOTAL_PARTICLES));
     m_angle = num("angle");
     m_angleVar = num("angleVariance");
     m_duration = num("duration", DURATION_INFINITY);
-    m_blend = {factorFromGl(static_cast<int>(num("blendFuncSource", 770))),
-               factorFromGl(static_cast<int>(num("blendFuncDestination", 771)))};
+    m_blend = {factorFromGl(whole("blendFuncSource", 0, 0xFFFF, 770)),
+               factorFromGl(whole("blendFuncDestination", 0, 0xFFFF, 771))};
     m_startColor = color("startColor");
     m_startColorVar = color("startColorVariance");
     m_endColor = color("finishColor");
@@ -190,7 +214,7 @@ bool ParticleSystem::loadFromPropertyList(const std::string& plistFile) {
     m_startSpinVar = num("rotationStartVariance");
     m_endSpin = num("rotationEnd");
     m_endSpinVar = num("rotationEndVariance");
-    m_mode = static_cast<int>(num("emitterType")) == 1 ? Mode::Radius : Mode::Gravity;
+    m_mode = whole("emitterType", 0, 2) == 1 ? Mode::Radius : Mode::Gravity;
     m_gravity = {num("gravityx"), num("gravityy")};
     m_speed = num("speed");
     m_speedVar = num("speedVariance");
@@ -198,7 +222,7 @@ bool ParticleSystem::loadFromPropertyList(const std::string& plistFile) {
     m_radialAccelVar = num("radialAccelVariance");
     m_tangentialAccel = num("tangentialAcceleration");
     m_tangentialAccelVar = num("tangentialAccelVariance");
-    m_rotationIsDir = d.value("rotationIsDir", false);
+    m_rotationIsDir = flag("rotationIsDir");
     m_startRadius = num("maxRadius");
     m_startRadiusVar = num("maxRadiusVariance");
     m_endRadius = num("minRadius");
@@ -209,7 +233,7 @@ bool ParticleSystem::loadFromPropertyList(const std::string& plistFile) {
     m_lifeVar = num("particleLifespanVariance");
     float rate = num("emissionRate");
     m_emissionRate = rate > 0.f ? rate : (m_life > 0.f ? m_totalParticles / m_life : 0.f);
-    int positionType = static_cast<int>(num("positionType"));
+    int positionType = whole("positionType", 0, 3);
     m_positionType = positionType == 1 ? PositionType::Relative
                      : positionType == 2 ? PositionType::Grouped
                                          : PositionType::Free;

@@ -39,6 +39,11 @@ public:
     bool initWithFile(const std::string& plistFile) { return loadFromPropertyList(plistFile); }
 
     // Emission
+    /// The most particles one system holds; a file asking for more is cut to this.
+    static constexpr int MAX_TOTAL_PARTICLES = 10000;
+    /// The largest embedded image a particle file may unpack to.
+    static constexpr size_t MAX_IMAGE_BYTES = size_t{16} << 20;
+    /// Clamped to 0..MAX_TOTAL_PARTICLES.
     void setTotalParticles(int count);
     [[nodiscard]] int getTotalParticles() const { return m_totalParticles; }
     [[nodiscard]] int getParticleCount() const { return static_cast<int>(m_particles.size()); }

@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/FileUtils.h"
@@ -10,6 +11,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 
@@ -75,10 +77,15 @@ bool parseColor(const char* text, Color3B& color, uint8_t& opacity) {
     return true;
 }
 
+// Markup sizes are drawn: a length outside 0..MAX_MARKUP_LENGTH (or not a number) is `fallback`.
+float saneLength(float value, float fallback) {
+    return std::isfinite(value) && value >= 0.f && value <= RichText::MAX_MARKUP_LENGTH ? value : fallback;
+}
+
 void appendMarkup(RichText& rich, const tinyxml2::XMLNode* parent, const MarkupStyle& style) {
     for (const auto* child = parent->FirstChild(); child; child = child->NextSibling()) {
         if (const auto* textNode = child->ToText()) {
-            rich.pushBackElement(RichElementText::create(0, style.color, style.opacity, textNode->Value(), style.font,
+            rich.pushBackElement(RichElementText::create(0, style.color, style.opacity, utf8::repaired(textNode->Value()), style.font,
                                                          style.size, style.outlineColor, style.outlineSize));
             continue;
         }
@@ -94,15 +101,16 @@ void appendMarkup(RichText& rich, const tinyxml2::XMLNode* parent, const MarkupS
                 logWarning("rich text: <img> without src ignored");
                 continue;
             }
-            Size size(element->FloatAttribute("width", 0.f), element->FloatAttribute("height", 0.f));
+            Size size(saneLength(element->FloatAttribute("width", 0.f), 0.f),
+                      saneLength(element->FloatAttribute("height", 0.f), 0.f));
             rich.pushBackElement(RichElementImage::create(0, style.color, style.opacity, src, size));
         } else if (tag == "font") {
             if (const char* face = element->Attribute("face")) inner.font = face;
-            inner.size = element->FloatAttribute("size", style.size);
+            inner.size = std::max(1.f, saneLength(element->FloatAttribute("size", style.size), style.size));
             if (const char* color = element->Attribute("color"); color && !parseColor(color, inner.color, inner.opacity))
                 logWarning("rich text: colour '", color, "' is not #RRGGBB; kept the current colour");
         } else if (tag == "outline") {
-            inner.outlineSize = std::max(0, element->IntAttribute("size", 1));
+            inner.outlineSize = std::clamp(element->IntAttribute("size", 1), 0, static_cast<int>(RichText::MAX_MARKUP_LENGTH));
             Color3B c(inner.outlineColor.r, inner.outlineColor.g, inner.outlineColor.b);
             uint8_t a = 255;
             if (const char* color = element->Attribute("color"); color && parseColor(color, c, a))
@@ -118,10 +126,15 @@ void appendMarkup(RichText& rich, const tinyxml2::XMLNode* parent, const MarkupS
 
 std::shared_ptr<RichText> RichText::createWithXML(const std::string& xml, const std::string& fontName, float fontSize,
                                                   const Color3B& color) {
+    if (xml.size() > MAX_MARKUP_BYTES) {
+        logError("rich text: markup of ", xml.size(), " bytes is over the limit of ", MAX_MARKUP_BYTES);
+        return nullptr;
+    }
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     const std::string wrapped = "<root>" + xml + "</root>";
     if (doc.Parse(wrapped.c_str(), wrapped.size()) != tinyxml2::XML_SUCCESS) {
-        logError("rich text: markup is not well formed (", doc.ErrorStr(), "): ", xml);
+        logError("rich text: markup is not well formed (", utf8::repaired(doc.ErrorStr()), "): ",
+                 utf8::repaired(utf8::substr(xml, 0, 200)));
         return nullptr;
     }
     auto rich = create();

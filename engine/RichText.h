@@ -116,7 +116,11 @@ public:
     /// From markup: <font face="" size="" color="#RRGGBB">, <outline color="" size="">,
     /// <img src="" width="" height=""/>, <br/>; other tags keep their text and add no style.
     /// The attributes missing from the outermost text take the defaults given here.
-    /// nullptr (logged with the reason) when the markup is not well formed.
+    /// nullptr (logged with the reason) when the markup is not well formed or longer than
+    /// MAX_MARKUP_BYTES; tinyxml2 refuses elements nested past its depth limit. Sizes outside
+    /// 0..MAX_MARKUP_LENGTH take the current one; texts are repaired to valid UTF-8.
+    static constexpr size_t MAX_MARKUP_BYTES = size_t{1} << 20;
+    static constexpr float MAX_MARKUP_LENGTH = 4096.f;
     static std::shared_ptr<RichText> createWithXML(const std::string& xml, const std::string& fontName = "",
                                                    float fontSize = 12, const Color3B& color = Color3B::WHITE);
     RichText();

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/SpanRasterizer.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
@@ -659,6 +660,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Vert
     if (texture ? drawAxisAlignedQuad(sdlTexture, texture->getPixelsWide(), texture->getPixelsHigh(), indices)
                 : drawAxisAlignedQuad(nullptr, 0, 0, indices))
         return;
+    if (texture && !program && drawWithSpans(c, *texture, indices, blend)) return;
     const SDL_Vertex* base = m_scratch.data();
     if (SDL_RenderGeometryRaw(m_renderer, sdlTexture, &base->position.x, sizeof(SDL_Vertex), &base->color,
                               sizeof(SDL_Vertex), sdlTexture ? &base->tex_coord.x : nullptr, sizeof(SDL_Vertex),
@@ -739,6 +741,58 @@ bool SdlRenderer::drawAxisAlignedQuad(SDL_Texture* texture, int texW, int texH, 
     else SDL_RenderCopyExF(m_renderer, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
+bool SdlRenderer::drawWithSpans(const Context& context, const Texture2D& texture,
+                                const std::vector<uint16_t>& indices, const BlendFunc& blend) {
+    // The software renderer only: there the target's pixels are a plain surface we can read and
+    // write around the draw. SDL's generic triangle filler would test every pixel of the bounds.
+    if (!m_surface || texture.getPixels().size() != static_cast<size_t>(texture.getPixelsWide()) *
+                                                         static_cast<size_t>(texture.getPixelsHigh()) * 4)
+        return false;
+    SpanBlend mode;
+    if (blend == BlendFunc::NORMAL) mode = SpanBlend::Blend;
+    else if (blend == BlendFunc::ADDITIVE) mode = SpanBlend::Add;
+    else if (blend == BlendFunc::DISABLE) mode = SpanBlend::Copy;
+    else return false;
+    const SDL_Color& color = m_scratch[0].color;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (const SDL_Vertex& v : m_scratch) {
+        if (std::memcmp(&v.color, &color, sizeof(SDL_Color)) != 0) return false;  // one colour only
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    for (uint16_t i : indices)
+        if (i >= m_scratch.size()) return false;
+
+    SDL_Rect area{0, 0, context.width, context.height};
+    if (!context.clips.empty()) SDL_IntersectRect(&area, &context.clips.back(), &area);
+    const SDL_Rect bounds{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+                          static_cast<int>(std::ceil(maxX)) - static_cast<int>(std::floor(minX)) + 1,
+                          static_cast<int>(std::ceil(maxY)) - static_cast<int>(std::floor(minY)) + 1};
+    SDL_Rect touched;
+    if (!SDL_IntersectRect(&area, &bounds, &touched)) return true;  // wholly clipped away
+
+    m_spanPixels.resize(static_cast<size_t>(touched.w) * static_cast<size_t>(touched.h));
+    if (SDL_RenderReadPixels(m_renderer, &touched, kPixelFormat, m_spanPixels.data(), touched.w * 4) != 0)
+        return false;
+    const SpanTarget target{m_spanPixels.data(), touched.w, touched.x, touched.y,
+                            touched.x,           touched.y, touched.w, touched.h};
+    const SpanTexture source{texture.getPixels().data(), texture.getPixelsWide(), texture.getPixelsHigh()};
+    auto corner = [&](uint16_t i) {
+        const SDL_Vertex& v = m_scratch[i];
+        return SpanVertex{v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y};
+    };
+    for (size_t t = 0; t + 2 < indices.size(); t += 3)
+        drawTexturedTriangle(target, corner(indices[t]), corner(indices[t + 1]), corner(indices[t + 2]), source,
+                             {color.r, color.g, color.b, color.a}, mode);
+    if (SDL_UpdateTexture(context.target, &touched, m_spanPixels.data(), touched.w * 4) != 0) {
+        logOnce(LogLevel::Error, std::string("SdlRenderer: cannot write drawn pixels back: ") + SDL_GetError());
+        return false;
+    }
     return true;
 }
 

@@ -105,6 +105,10 @@ private:
     std::vector<uint8_t> readPixels(SDL_Texture* target, const SDL_Rect& rect);
     SDL_Texture* labelTexture(const std::string& label);
     bool drawAxisAlignedQuad(SDL_Texture* texture, int texW, int texH, const std::vector<uint16_t>& indices);
+    /// Textured triangles of one colour through our span rasteriser (software output only);
+    /// false when they are not of that kind and must take SDL's path.
+    bool drawWithSpans(const Context& context, const Texture2D& texture, const std::vector<uint16_t>& indices,
+                       const BlendFunc& blend);
     void countDraw(size_t triangles, bool textured);
 
     SDL_Renderer* m_renderer = nullptr;
@@ -133,6 +137,7 @@ private:
     std::set<std::pair<int, int>> m_blendWarned;
 
     std::vector<SDL_Vertex> m_scratch;
+    std::vector<uint32_t> m_spanPixels;  // the target pixels under a span-rasterised draw
     RenderStats m_stats;
     RenderStats m_lastStats;
 };

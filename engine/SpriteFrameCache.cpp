@@ -22,12 +22,15 @@ struct PlistValue {
     Kind kind = Kind::Text;
     std::string text;
     bool flag = false;
-    std::vector<std::pair<std::string, PlistValue>> dict;
+    // A dict's keys and values side by side (a pair over this still incomplete type
+    // is not portable: clang's library refuses it).
+    std::vector<std::string> keys;
+    std::vector<PlistValue> values;
     std::vector<PlistValue> array;
 
     [[nodiscard]] const PlistValue* get(const std::string& key) const {
-        for (const auto& [k, v] : dict)
-            if (k == key) return &v;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key) return &values[i];
         return nullptr;
     }
 };
@@ -52,7 +55,8 @@ std::optional<PlistValue> readValue(const tinyxml2::XMLElement* element, std::st
             }
             auto inner = readValue(valueElement, error);
             if (!inner) return std::nullopt;
-            value.dict.emplace_back(std::move(key), std::move(*inner));
+            value.keys.push_back(std::move(key));
+            value.values.push_back(std::move(*inner));
             child = valueElement;
         }
     } else if (tag == "array") {
@@ -245,7 +249,9 @@ SpriteSheet parseSpriteSheet(const std::string& plistText) {
         sheet.error = "no 'frames' dictionary";
         return sheet;
     }
-    for (const auto& [name, dict] : frames->dict) {
+    for (size_t i = 0; i < frames->keys.size(); ++i) {
+        const std::string& name = frames->keys[i];
+        const PlistValue& dict = frames->values[i];
         if (dict.kind != PlistValue::Kind::Dict) {
             sheet.error = "frame '" + name + "' is not a dictionary";
             return sheet;

@@ -124,7 +124,10 @@ struct AffineTransform {
     [[nodiscard]] Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     [[nodiscard]] Rect applyToRect(const Rect& r) const;  // axis-aligned bounds of the transformed rect
     /// this ∘ other: apply `other` first, then `this`.
-    [[nodiscard]] AffineTransform concat(const AffineTransform& other) const;
+    [[nodiscard]] AffineTransform concat(const AffineTransform& o) const {
+        return {a * o.a + c * o.b,       b * o.a + d * o.b,       a * o.c + c * o.d,
+                b * o.c + d * o.d,       a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
     [[nodiscard]] AffineTransform inverted() const;
 
     static const AffineTransform IDENTITY;

@@ -1,7 +1,12 @@
 #include "engine/UserDefault.h"
 
 #include "engine/FileUtils.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
+
+#include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -24,12 +29,14 @@ std::string UserDefault::filePath() const { return FileUtils::getInstance()->get
 UserDefault::UserDefault() {
     auto text = FileUtils::getInstance()->getStringFromFile(filePath());
     if (!text) return;
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        logError("preferences '", filePath(), "' are unreadable; starting with none");
+    std::string error;
+    auto parsed = parseJsonWithin(*text, &error);
+    if (!parsed || !parsed->is_object()) {
+        logError("preferences '", filePath(), "' are unreadable (", parsed ? "not an object" : error,
+                 "); starting with none");
         return;
     }
-    m_values = std::move(parsed);
+    m_values = std::move(*parsed);
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
@@ -39,7 +46,11 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
     auto it = m_values.find(key);
-    return (it != m_values.end() && it->is_number()) ? static_cast<int>(it->get<double>()) : defaultValue;
+    if (it == m_values.end() || !it->is_number()) return defaultValue;
+    // A number from the file may be anything: out of range is the default, not undefined behaviour.
+    double number = std::trunc(it->get<double>());
+    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())) return defaultValue;
+    return static_cast<int>(number);
 }
 
 double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) const {
@@ -59,19 +70,19 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 void UserDefault::setBoolForKey(const std::string& key, bool value) { set(key, value); }
 void UserDefault::setIntegerForKey(const std::string& key, int value) { set(key, value); }
 void UserDefault::setDoubleForKey(const std::string& key, double value) { set(key, value); }
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) { set(key, utf8::repaired(value)); }
 
 void UserDefault::deleteValueForKey(const std::string& key) {
     if (m_values.erase(key)) flush();
 }
 
 void UserDefault::set(const std::string& key, nlohmann::json value) {
-    m_values[key] = std::move(value);
+    m_values[utf8::repaired(key)] = std::move(value);
     flush();
 }
 
 void UserDefault::flush() const {
-    if (!FileUtils::getInstance()->writeStringToFileAtomically(m_values.dump(1), filePath()))
+    if (!FileUtils::getInstance()->writeStringToFileAtomically(dumpJson(m_values, 1), filePath()))
         logError("preferences could not be saved to '", filePath(), "'");
 }
 

@@ -1,7 +1,9 @@
 // Key-value preferences kept in "UserDefault.json" in the writable folder.
 // Every set is written at once (atomically), so preferences survive a crash
 // or a restart. A key read with another type than it was written with gives
-// the default.
+// the default, and so does an integer out of the int range. Texts that are not
+// valid UTF-8 (keys and values) are stored with U+FFFD in place of the bad bytes.
+// A file nested deeper than JSON's limit (JsonLimits) is unreadable: starts empty.
 #pragma once
 
 #include <memory>

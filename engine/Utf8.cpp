@@ -1,5 +1,8 @@
 #include "engine/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace engine::utf8 {
 namespace {
 
@@ -20,7 +23,60 @@ size_t stepAt(std::string_view text, size_t pos) {
     return n == 0 ? 1 : n;
 }
 
+// Length of the strictly well-formed sequence at `pos` (RFC 3629, table 3-7), or 0.
+size_t strictSequenceAt(std::string_view text, size_t pos) {
+    auto at = [&](size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80) return 1;
+    size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) n = 2;
+    else if (lead == 0xE0) n = 3, low = 0xA0;
+    else if (lead == 0xED) n = 3, high = 0x9F;  // no surrogates
+    else if (lead >= 0xE1 && lead <= 0xEF) n = 3;
+    else if (lead == 0xF0) n = 4, low = 0x90;
+    else if (lead == 0xF4) n = 4, high = 0x8F;  // nothing above U+10FFFF
+    else if (lead >= 0xF1 && lead <= 0xF3) n = 4;
+    else return 0;
+    if (pos + n > text.size() || at(1) < low || at(1) > high) return 0;
+    for (size_t i = 2; i < n; ++i)
+        if ((at(i) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
 }  // namespace
+
+bool isValid(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();) {
+        // ASCII runs (the common case: keys, Base64) go eight bytes at a time.
+        uint64_t word;
+        if (pos + 8 <= text.size() && (std::memcpy(&word, text.data() + pos, 8), (word & 0x8080808080808080ULL) == 0)) {
+            pos += 8;
+            continue;
+        }
+        size_t n = strictSequenceAt(text, pos);
+        if (n == 0) return false;
+        pos += n;
+    }
+    return true;
+}
+
+std::string repaired(std::string_view text) {
+    if (isValid(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (size_t pos = 0; pos < text.size();) {
+        size_t n = strictSequenceAt(text, pos);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++pos;
+        } else {
+            out.append(text.substr(pos, n));
+            pos += n;
+        }
+    }
+    return out;
+}
 
 size_t charLength(unsigned char leadByte) {
     if (leadByte >= 240) return 4;

@@ -28,6 +28,13 @@ namespace engine::utf8 {
 /// The UTF-8 bytes of one code point.
 [[nodiscard]] std::string encode(char32_t codePoint);
 
+/// Whether `text` is well-formed UTF-8 in the strict sense JSON writers demand: no
+/// overlong forms, no surrogates, nothing above U+10FFFF, no cut sequence.
+[[nodiscard]] bool isValid(std::string_view text);
+/// `text` with every byte that starts no strictly well-formed sequence replaced by U+FFFD;
+/// valid text comes back unchanged.
+[[nodiscard]] std::string repaired(std::string_view text);
+
 /// Chinese, Japanese and Korean characters and their punctuation: text that wraps between any two characters.
 [[nodiscard]] bool isCJK(char32_t codePoint);
 [[nodiscard]] bool containsCJK(std::string_view text);

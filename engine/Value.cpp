@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonLimits.h"
+
 namespace engine {
 
 namespace {
@@ -302,7 +304,10 @@ bool Value::looselyEquals(const Value& other) const {
 }
 
 template <typename Json>
-Value Value::fromJsonImpl(const Json& json) {
+Value Value::fromJsonImpl(const Json& json, size_t depth) {
+    // JSON parsed elsewhere has no depth limit of its own: what lies deeper than
+    // any record nests is cut off here rather than overflowing the stack.
+    if (depth > MAX_JSON_DEPTH) return Value();
     switch (json.type()) {
         case nlohmann::json::value_t::boolean: return Value(json.template get<bool>());
         case nlohmann::json::value_t::number_integer: return Value(json.template get<int64_t>());
@@ -314,22 +319,22 @@ Value Value::fromJsonImpl(const Json& json) {
             Value result = array();
             double key = 1;
             for (const auto& item : json) {
-                if (!item.is_null()) result.set(key, fromJsonImpl(item));
+                if (!item.is_null()) result.set(key, fromJsonImpl(item, depth + 1));
                 key += 1;
             }
             return result;
         }
         case nlohmann::json::value_t::object: {
             Value result = table();
-            for (const auto& [key, item] : json.items()) result.set(key, fromJsonImpl(item));
+            for (const auto& [key, item] : json.items()) result.set(key, fromJsonImpl(item, depth + 1));
             return result;
         }
         default: return Value();
     }
 }
 
-Value Value::fromJson(const nlohmann::json& json) { return fromJsonImpl(json); }
-Value Value::fromJson(const nlohmann::ordered_json& json) { return fromJsonImpl(json); }
+Value Value::fromJson(const nlohmann::json& json) { return fromJsonImpl(json, 0); }
+Value Value::fromJson(const nlohmann::ordered_json& json) { return fromJsonImpl(json, 0); }
 
 template <typename Json>
 Json Value::toJsonImpl() const {
@@ -363,11 +368,11 @@ nlohmann::ordered_json Value::toOrderedJson() const { return toJsonImpl<nlohmann
 
 JsonParseResult Value::parseJson(std::string_view text) {
     JsonParseResult result;
-    try {
-        result.value = fromJson(nlohmann::ordered_json::parse(text));
+    JsonLimits limits;
+    limits.maxDepth = MAX_JSON_DEPTH;
+    if (auto parsed = parseJsonWithin<nlohmann::ordered_json>(text, &result.error, limits)) {
+        result.value = fromJson(*parsed);
         result.ok = true;
-    } catch (const nlohmann::json::exception& e) {
-        result.error = e.what();
     }
     return result;
 }
@@ -379,7 +384,7 @@ Value Value::parseJsonOrThrow(std::string_view text) {
 }
 
 std::string Value::toJsonText(int indent) const {
-    return toOrderedJson().dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+    return dumpJson(toOrderedJson(), indent);
 }
 
 }  // namespace engine

@@ -118,6 +118,7 @@ public:
     [[nodiscard]] bool looselyEquals(const Value& other) const;
 
     // JSON
+    /// Members nested deeper than MAX_JSON_DEPTH are left out.
     /// JSON null becomes nil: an object member that is null is absent, an array
     /// element that is null leaves a hole (so such an array writes back as an object).
     static Value fromJson(const nlohmann::json& json);
@@ -125,7 +126,10 @@ public:
     [[nodiscard]] nlohmann::json toJson() const;
     /// As toJson, keeping the members' insertion order in objects.
     [[nodiscard]] nlohmann::ordered_json toOrderedJson() const;
-    /// Parses JSON text; the result carries the reason on failure. Never throws.
+    /// Deepest nesting of tables read from JSON; text nested deeper is refused.
+    static constexpr size_t MAX_JSON_DEPTH = 64;
+    /// Parses JSON text (at most 32 MiB, nested at most MAX_JSON_DEPTH); the result
+    /// carries the reason on failure. Never throws.
     static JsonParseResult parseJson(std::string_view text);
     /// Parses JSON text; throws std::runtime_error with the reason on failure.
     static Value parseJsonOrThrow(std::string_view text);
@@ -140,7 +144,7 @@ public:
 private:
     struct TableData;
     template <typename Json>
-    static Value fromJsonImpl(const Json& json);
+    static Value fromJsonImpl(const Json& json, size_t depth);
     template <typename Json>
     Json toJsonImpl() const;
     TableData& tableForWrite();

@@ -26,6 +26,7 @@ bool AppGameConfig::GetIsChangeBG() { return flag("isChangeBG"); }
 bool AppGameConfig::GetIsEnablePlimm() { return flag("isEnablePlimm"); }
 std::string AppGameConfig::GetInitResVersion() { return text("initResVersion"); }
 std::string AppGameConfig::GetInitMapVersion() { return text("initMapVersion"); }
+std::string AppGameConfig::GetGardenMapPreview() { return text("gardenMapPreview"); }
 
 std::vector<std::string> AppGameConfig::switchNames() {
     std::vector<std::string> names;

@@ -21,6 +21,9 @@ public:
     static bool GetIsEnablePlimm();
     static std::string GetInitResVersion(); // the build's initial asset version
     static std::string GetInitMapVersion(); // the build's initial map version
+    /// Development builds: a folder holding "json/garden/chapter1/buildingList.json" that the
+    /// garden map preview shows instead of the demo scene ("" for none).
+    static std::string GetGardenMapPreview();
 
     /// The switch names the command line accepts ("isForceUnzip", ...).
     static std::vector<std::string> switchNames();

@@ -34,7 +34,7 @@ AsyncUnzip::~AsyncUnzip() {
 }
 
 void AsyncUnzip::asyncUnzip(const std::string& archive, const std::string& folder, Callback callback) {
-    Job job{archive, folder, std::move(callback), engine::Director::getInstance()};
+    Job job{archive, folder, std::move(callback), engine::Director::getInstance(), Utils::UnzipLimits::fromConfig()};
     std::lock_guard lock(m_mutex);
     m_queue.push_back(std::move(job));
     if (!m_worker.joinable()) m_worker = std::thread([this] { workerLoop(); });
@@ -58,7 +58,8 @@ void AsyncUnzip::workerLoop() {
             job = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        bool ok = Utils::unzipToDirectory(job.archive, job.folder, [&job](int percent) { post(job, percent); });
+        bool ok = Utils::unzipToDirectory(job.archive, job.folder, [&job](int percent) { post(job, percent); },
+                                          job.limits);
         if (!ok) post(job, FAILED);
     }
 }

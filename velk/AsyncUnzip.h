@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "velk/Utils.h"
+
 namespace engine {
 class Director;
 }
@@ -47,6 +49,7 @@ private:
         std::string folder;
         Callback callback;
         engine::Director* director = nullptr;  // where reports go; this is reset before it
+        Utils::UnzipLimits limits;             // read on the main thread when queued
     };
     void workerLoop();
     static void post(const Job& job, int percent);

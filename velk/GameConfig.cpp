@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 
 #include "engine/FileUtils.h"
@@ -34,6 +35,11 @@ std::string generateDeviceId() {
     return id;
 }
 
+// How a key's default is named in the log: a secret's value never is.
+std::string defaultForLog(const GameConfig::Key& key) {
+    return key.secret ? std::string("built-in default") : std::string("default '") + key.defaultValue + "'";
+}
+
 }  // namespace
 
 const std::vector<GameConfig::Key>& GameConfig::keys() {
@@ -60,9 +66,10 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.isEnablePlimm", Type::Bool, "false"},
         {"switches.initResVersion", Type::Text, "1"},
         {"switches.initMapVersion", Type::Text, "1"},
-        {"saveFile.cipherKey", Type::Text, "QUIBANT"},
-        {"saveFile.userDataSigningKey", Type::Text, "5f0c8a2e91b47d36a1e2c9f04b8d7a63"},
-        {"saveFile.logDataSigningKey", Type::Text, "c3a91e7f2d6b40859e1f7a2c6d03b4e8"},
+        {"switches.gardenMapPreview", Type::Text, ""},
+        {"saveFile.cipherKey", Type::Text, "QUIBANT", true},
+        {"saveFile.userDataSigningKey", Type::Text, "5f0c8a2e91b47d36a1e2c9f04b8d7a63", true},
+        {"saveFile.logDataSigningKey", Type::Text, "c3a91e7f2d6b40859e1f7a2c6d03b4e8", true},
         {"servers.urlType", Type::Text, "0"},
         {"servers.test.center", Type::Text, "http://127.0.0.1:8700/v1"},
         {"servers.test.log", Type::Text, "http://127.0.0.1:8700/log"},
@@ -81,6 +88,8 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"servers.appStoreUrl", Type::Text, "https://apps.apple.com/app/id1000000000"},
         {"debug.isNoServerDebug", Type::Bool, "false"},
         {"debug.isOpenHouseDebug", Type::Bool, "false"},
+        {"unzip.maxTotalBytes", Type::Text, "1073741824"},
+        {"unzip.maxEntries", Type::Text, "65536"},
     };
     return table;
 }
@@ -143,7 +152,7 @@ std::optional<std::string> GameConfig::fileValue(const Key& key) const {
         if (!node->is_object() || !node->contains(part)) {
             if (m_haveFile)
                 engine::logOnce(engine::LogLevel::Info, std::string("configuration: no '") + key.name +
-                                                            "', using the default '" + key.defaultValue + "'");
+                                                            "', using the " + defaultForLog(key));
             return std::nullopt;
         }
         node = &(*node)[part];
@@ -154,7 +163,7 @@ std::optional<std::string> GameConfig::fileValue(const Key& key) const {
     if (key.type == Type::Text && node->is_string()) return node->get<std::string>();
     engine::logOnce(engine::LogLevel::Warning, std::string("configuration: '") + key.name + "' has the wrong type (" +
                                                    (key.type == Type::Bool ? "boolean" : "text") +
-                                                   " expected), using the default '" + key.defaultValue + "'");
+                                                   " expected), using the " + defaultForLog(key));
     return std::nullopt;
 }
 
@@ -178,7 +187,8 @@ std::optional<std::string> GameConfig::applyCommandLine(int argc, const char* co
         if (i + 1 >= argc) return std::string("--config-override needs key=value");
         std::string pair = argv[++i];
         size_t eq = pair.find('=');
-        if (eq == std::string::npos || eq == 0) return "--config-override needs key=value, not '" + pair + "'";
+        // The text is not echoed: it may hold a key's value.
+        if (eq == std::string::npos || eq == 0) return std::string("--config-override needs key=value");
         if (auto error = setOverride(pair.substr(0, eq), pair.substr(eq + 1))) return error;
     }
     return std::nullopt;
@@ -197,6 +207,16 @@ std::string GameConfig::getString(const std::string& name) {
 
 bool GameConfig::getBool(const std::string& name) {
     return getString(name) == "true";
+}
+
+uint64_t GameConfig::getCount(const std::string& name, uint64_t fallback) {
+    std::string text = getString(name);
+    uint64_t count = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error == std::errc() && end == text.data() + text.size() && !text.empty()) return count;
+    engine::logOnce(engine::LogLevel::Warning, "configuration: '" + name + "' is not a whole number, using " +
+                                                   std::to_string(fallback));
+    return fallback;
 }
 
 std::string GameConfig::getDeviceId() {

@@ -29,6 +29,7 @@
 //   switches.isEnablePlimm       read into the configuration table only, false
 //   switches.initResVersion      the build's initial asset version, "1"
 //   switches.initMapVersion      the build's initial map version, "1"
+//   switches.gardenMapPreview    development: a folder whose chapter element file the map preview shows, ""
 //   saveFile.cipherKey           XXTEA key of the save files (never logged)
 //   saveFile.userDataSigningKey  32 hex digits signing "pop_data" (never logged)
 //   saveFile.logDataSigningKey   32 hex digits signing "log_data" (never logged)
@@ -43,8 +44,11 @@
 //   servers.appStoreUrl          the app's store page opened by a forced update
 //   debug.isNoServerDebug        no-server mode: no game-server or cloud requests, false
 //   debug.isOpenHouseDebug       house debug mode (development builds only), false
+//   unzip.maxTotalBytes          the most bytes one archive may unpack to, "1073741824"
+//   unzip.maxEntries             the most entries one archive may hold, "65536"
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -61,6 +65,7 @@ public:
         const char* name;          // dotted path in the file
         Type type;
         const char* defaultValue;  // as text ("true"/"false" for booleans)
+        bool secret = false;       // a key or password: its value is never logged
     };
     /// Every key the configuration knows.
     static const std::vector<Key>& keys();
@@ -86,6 +91,8 @@ public:
     /// and gives "" / false.
     [[nodiscard]] std::string getString(const std::string& key);
     [[nodiscard]] bool getBool(const std::string& key);
+    /// A whole number key; `fallback` (logged) when the text is not a whole number >= 0.
+    [[nodiscard]] uint64_t getCount(const std::string& key, uint64_t fallback);
 
     [[nodiscard]] std::string getAppVersion() { return getString("appVersion"); }
     [[nodiscard]] std::string getBuildVersion() { return getString("buildVersion"); }

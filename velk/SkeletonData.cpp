@@ -1,8 +1,13 @@
 #include "velk/SkeletonData.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
+
+#include "engine/JsonLimits.h"
 
 #include "engine/Log.h"
 
@@ -37,7 +42,10 @@ float numberOr(const json& obj, const char* key, float fallback) {
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) return fallback;
     if (!it->is_number()) throw FormatError(std::string("'") + key + "' is not a number");
-    return it->get<float>();
+    // Within what an int holds, so that the callers' conversions are defined too.
+    double n = it->get<double>();
+    if (!(std::fabs(n) <= 2147483520.0)) throw FormatError(std::string("'") + key + "' is out of range");
+    return static_cast<float>(n);
 }
 
 std::string textOr(const json& obj, const char* key, const std::string& fallback) {
@@ -58,7 +66,11 @@ float latestKeyTime(const json& value) {
     float latest = 0.f;
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
-            if (it.key() == "time" && it->is_number()) latest = std::max(latest, it->get<float>());
+            if (it.key() == "time" && it->is_number()) {
+                double time = it->get<double>();
+                if (std::isfinite(time) && time <= std::numeric_limits<float>::max())
+                    latest = std::max(latest, static_cast<float>(time));
+            }
             else if (it->is_structured()) latest = std::max(latest, latestKeyTime(*it));
         }
     } else if (value.is_array()) {
@@ -175,8 +187,11 @@ void readAnimations(const json& root, SkeletonData& data) {
 }  // namespace
 
 SkeletonLoadResult parseSkeletonJson(const std::string& text, const std::string& file) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) return {nullptr, "skeleton " + file + ": not valid JSON"};
+    // The readers below recurse through the timelines: the depth limit bounds them.
+    std::string error;
+    auto parsed = engine::parseJsonWithin<json>(text, &error);
+    if (!parsed) return {nullptr, "skeleton " + file + ": not valid JSON (" + error + ")"};
+    const json& root = *parsed;
     if (!root.is_object()) return {nullptr, "skeleton " + file + ": the top level is not an object"};
     auto data = std::make_shared<SkeletonData>();
     data->file = file;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "engine/Director.h"
@@ -27,6 +28,8 @@ struct SoundPlayer::Chunk {
 namespace {
 
 constexpr int CHANNELS = 32;
+constexpr int DEVICE_FRAMES = 1024;       // a device buffer: 23 ms at 44.1 kHz
+constexpr int SILENT_DRIVER_FRAMES = 128;  // 3 ms
 // Shared with the mixer's thread: how many times each channel has ended, and
 // the serial of the music track that may end next.
 std::array<std::atomic<uint32_t>, CHANNELS> g_channelEnds{};
@@ -97,7 +100,11 @@ void SoundPlayer::openDevice() {
         return;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Closing waits for the device thread to finish one buffer. The silent stand-in drivers
+    // (headless runs, tests) get a short one, so that exit does not wait on them.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool silentDriver = driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "disk");
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, silentDriver ? SILENT_DRIVER_FRAMES : DEVICE_FRAMES) != 0) {
         engine::logInfo("sound: cannot open the audio device (", Mix_GetError(), "); playing silently");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

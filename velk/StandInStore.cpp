@@ -5,7 +5,9 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "velk/RandomUtils.h"
 
 namespace velk {
@@ -74,7 +76,7 @@ void StandInStore::setNextListResult(int code, const std::string& text) {
     m_listText = text;
 }
 
-std::string StandInStore::signatureOf(const nlohmann::json& signatureData) { return digestHex(signatureData.dump()); }
+std::string StandInStore::signatureOf(const nlohmann::json& signatureData) { return digestHex(engine::dumpJson(signatureData)); }
 
 void StandInStore::ensureLoaded() {
     auto* files = engine::FileUtils::getInstance();
@@ -86,11 +88,14 @@ void StandInStore::ensureLoaded() {
     m_nextOrder = 1;
     auto text = files->getStringFromFile(path);
     if (!text) return;
-    auto state = nlohmann::json::parse(*text, nullptr, false);
-    if (state.is_discarded() || !state.is_object()) {
-        engine::logError("store state '", path, "' is unreadable: starting with no unfinished purchases");
+    std::string error;
+    auto parsed = engine::parseJsonWithin(*text, &error);
+    if (!parsed || !parsed->is_object()) {
+        engine::logError("store state '", path, "' is unreadable (", parsed ? "not an object" : error,
+                         "): starting with no unfinished purchases");
         return;
     }
+    nlohmann::json& state = *parsed;
     // Only records with an order id are purchases; anything else in the lists is dropped.
     auto readList = [&](const char* name, nlohmann::json& into) {
         if (!state.contains(name) || !state[name].is_array()) return;
@@ -107,7 +112,7 @@ void StandInStore::ensureLoaded() {
 
 void StandInStore::save() {
     nlohmann::json state = {{"nextOrder", m_nextOrder}, {"unfinished", m_unfinished}, {"pending", m_pending}};
-    if (!engine::FileUtils::getInstance()->writeStringToFileAtomically(state.dump(1), m_path))
+    if (!engine::FileUtils::getInstance()->writeStringToFileAtomically(engine::dumpJson(state, 1), m_path))
         engine::logError("could not write the store state '", m_path, "'");
 }
 
@@ -119,12 +124,13 @@ void StandInStore::deliver(const ResultCallback& callback, int code, const std::
 nlohmann::json StandInStore::makeRecord(const std::string& productId, const std::string& payload) {
     // The counter keeps ids apart within this folder, the random part across folders.
     std::string orderId = "SI." + std::to_string(m_nextOrder++) + "-" + RandomUtils::unpredictableHex(12);
-    nlohmann::json data = {{"developerPayload", payload},
-                           {"productId", productId},
+    // Texts from the caller are made valid UTF-8 here, so that every later dump of the record holds.
+    nlohmann::json data = {{"developerPayload", engine::utf8::repaired(payload)},
+                           {"productId", engine::utf8::repaired(productId)},
                            {"orderId", orderId},
                            {"purchaseToken", RandomUtils::unpredictableHex(32)}};
     return {{"orderId", orderId},
-            {"productId", productId},
+            {"productId", engine::utf8::repaired(productId)},
             {"itemType", "inapp"},
             {"verifyEnvironment", "StandIn"},
             {"receiptId", "R-" + orderId},
@@ -144,7 +150,7 @@ void StandInStore::payProduct(const std::string& productId, const std::string& p
             m_unfinished.push_back(record);
             save();
             engine::logInfo("store: paid ", productId, ", order ", record["orderId"].get<std::string>());
-            deliver(callback, CODE_PAID, record.dump());
+            deliver(callback, CODE_PAID, engine::dumpJson(record));
             break;
         }
         case Outcome::Pending: {
@@ -171,7 +177,7 @@ void StandInStore::getUnconsumePurchase(ResultCallback callback) {
         return;
     }
     if (m_unfinished.empty()) deliver(callback, CODE_NONE, "");
-    else deliver(callback, CODE_LIST, m_unfinished.dump());
+    else deliver(callback, CODE_LIST, engine::dumpJson(m_unfinished));
 }
 
 void StandInStore::checkUnconsumePurchase() {
@@ -185,11 +191,12 @@ void StandInStore::consumePurchase(const std::string& recordJson, ResultCallback
         deliver(callback, m_consumeCode, m_consumeMessage);
         return;
     }
-    auto record = nlohmann::json::parse(recordJson, nullptr, false);
-    if (record.is_discarded() || !record.is_object()) {
+    auto parsed = engine::parseJsonWithin(recordJson);
+    if (!parsed || !parsed->is_object()) {
         deliver(callback, CODE_DEVELOPER_ERROR, "the purchase record is not a JSON object");
         return;
     }
+    const nlohmann::json& record = *parsed;
     const nlohmann::json data = record.value("signatureData", nlohmann::json::object());
     std::string token = memberText(data, "purchaseToken");
     std::string orderId = memberText(record, "orderId");

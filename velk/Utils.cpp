@@ -6,9 +6,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <cstdlib>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "velk/GameConfig.h"
 
 namespace fs = std::filesystem;
 
@@ -38,9 +41,14 @@ bool isInside(const fs::path& root, const fs::path& candidate) {
     return true;
 }
 
-bool readEntries(unzFile zip, const std::string& archive, std::vector<Entry>& entries) {
+bool readEntries(unzFile zip, const std::string& archive, uint64_t maxEntries, std::vector<Entry>& entries) {
     int status = unzGoToFirstFile(zip);
     while (status == UNZ_OK) {
+        if (entries.size() >= maxEntries) {
+            engine::logError("Utils::unzipToDirectory: ", archive, ": refused, more entries than the limit of ",
+                             maxEntries);
+            return false;
+        }
         unz_file_info64 info{};
         char name[4096];
         if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
@@ -58,8 +66,10 @@ bool readEntries(unzFile zip, const std::string& archive, std::vector<Entry>& en
     return true;
 }
 
+// Writes the current entry to `target`, counting its bytes against `budget`
+// (the bytes the archive may still unpack to): the sizes in the headers can lie.
 bool extractCurrent(unzFile zip, const fs::path& target, const std::string& archive, const std::string& name,
-                    const std::function<void(uint64_t)>& onBytes) {
+                    uint64_t& budget, const std::function<void(uint64_t)>& onBytes) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) {
         engine::logError("Utils::unzipToDirectory: ", archive, ": cannot read entry \"", name,
                          "\" (encrypted or damaged)");
@@ -74,6 +84,12 @@ bool extractCurrent(unzFile zip, const fs::path& target, const std::string& arch
     char buffer[64 * 1024];
     int read = 0;
     while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
+        if (static_cast<uint64_t>(read) > budget) {
+            unzCloseCurrentFile(zip);
+            engine::logError("Utils::unzipToDirectory: ", archive, ": refused, it unpacks to more than the limit");
+            return false;
+        }
+        budget -= static_cast<uint64_t>(read);
         out.write(buffer, read);
         onBytes(static_cast<uint64_t>(read));
     }
@@ -86,32 +102,103 @@ bool extractCurrent(unzFile zip, const fs::path& target, const std::string& arch
     }
     return true;
 }
+
+// The name an entry lands on, for telling duplicates apart ("a//b" and "a/b" are one).
+std::string landingName(const std::string& name) {
+    std::string normal = fs::path(name).lexically_normal().generic_string();
+    while (!normal.empty() && normal.back() == '/') normal.pop_back();
+    return normal;
+}
+
+// Moves every file of the staging folder to the same place under `root`,
+// making folders as needed; a file already there is replaced.
+bool moveIntoPlace(const fs::path& staging, const fs::path& root, const std::string& archive) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(staging, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        fs::path relative = it->path().lexically_relative(staging);
+        fs::path destination = root / relative;
+        if (it->is_directory(ec)) {
+            if (fs::is_directory(destination, ec)) continue;
+            fs::remove(destination, ec);  // a file where the archive has a folder
+            fs::create_directories(destination, ec);
+        } else {
+            if (fs::is_directory(destination, ec)) fs::remove_all(destination, ec);
+            fs::rename(it->path(), destination, ec);
+        }
+        if (ec) {
+            engine::logError("Utils::unzipToDirectory: ", archive, ": cannot move \"", relative.generic_string(),
+                             "\" into place: ", ec.message());
+            return false;
+        }
+    }
+    return !ec;
+}
+
+// The staging folder inside the target; removed with what it holds when the unpacking ends.
+struct StagingFolder {
+    fs::path path;
+    ~StagingFolder() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
 }  // namespace
 
 bool Utils::isSafeEntryName(const std::string& name) { return engine::FileUtils::isPlainRelativePath(name, true); }
 
+Utils::UnzipLimits Utils::UnzipLimits::fromConfig() {
+    auto& config = GameConfig::getInstance();
+    UnzipLimits limits;
+    limits.maxTotalBytes = config.getCount("unzip.maxTotalBytes", limits.maxTotalBytes);
+    limits.maxEntries = config.getCount("unzip.maxEntries", limits.maxEntries);
+    return limits;
+}
+
 bool Utils::unzipToDirectory(const std::string& archive, const std::string& folder) {
-    return unzipToDirectory(archive, folder, nullptr);
+    return unzipToDirectory(archive, folder, nullptr, UnzipLimits::fromConfig());
 }
 
 bool Utils::unzipToDirectory(const std::string& archive, const std::string& folder, const UnzipProgress& progress) {
+    return unzipToDirectory(archive, folder, progress, UnzipLimits::fromConfig());
+}
+
+bool Utils::unzipToDirectory(const std::string& archive, const std::string& folder, const UnzipProgress& progress,
+                             const UnzipLimits& limits) {
     ZipCloser zip{unzOpen64(archive.c_str())};
     if (!zip.zip) {
         engine::logError("Utils::unzipToDirectory: cannot open ", archive, ": missing or not a zip archive");
         return false;
     }
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(zip.zip, &global) == UNZ_OK && global.number_entry > limits.maxEntries) {
+        engine::logError("Utils::unzipToDirectory: ", archive, ": refused, ", global.number_entry,
+                         " entries are more than the limit of ", limits.maxEntries);
+        return false;
+    }
     std::vector<Entry> entries;
-    if (!readEntries(zip.zip, archive, entries)) return false;
+    if (!readEntries(zip.zip, archive, limits.maxEntries, entries)) return false;
 
     // Every name is checked before anything is written.
     uint64_t totalBytes = 0;
+    std::set<std::string> landing;
     for (const auto& entry : entries) {
         if (!isSafeEntryName(entry.name)) {
             engine::logError("Utils::unzipToDirectory: ", archive, ": refused, entry \"", entry.name,
                              "\" would leave the target folder");
             return false;
         }
+        if (!landing.insert(landingName(entry.name)).second) {
+            engine::logError("Utils::unzipToDirectory: ", archive, ": refused, entry \"", entry.name,
+                             "\" is in it twice");
+            return false;
+        }
         totalBytes += entry.size;
+        if (totalBytes > limits.maxTotalBytes) {
+            engine::logError("Utils::unzipToDirectory: ", archive, ": refused, it unpacks to more than the limit of ",
+                             limits.maxTotalBytes, " bytes");
+            return false;
+        }
     }
 
     std::error_code ec;
@@ -121,15 +208,26 @@ bool Utils::unzipToDirectory(const std::string& archive, const std::string& fold
         engine::logError("Utils::unzipToDirectory: cannot make the folder ", folder);
         return false;
     }
+    // Written aside first: a refused or damaged archive leaves the target as it was.
+    StagingFolder staging;
+    {
+        std::string pattern = (root / ".unzip-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            engine::logError("Utils::unzipToDirectory: cannot make a staging folder in ", folder);
+            return false;
+        }
+        staging.path = pattern;
+    }
 
     uint64_t doneBytes = 0;
+    uint64_t budget = limits.maxTotalBytes;
     size_t doneEntries = 0;
     int lastPercent = -1;
     auto report = [&] {
         if (!progress) return;
-        int percent = totalBytes > 0 ? static_cast<int>(doneBytes * 100 / totalBytes)
+        int percent = totalBytes > 0 ? static_cast<int>(std::min(doneBytes, totalBytes) * 100 / totalBytes)
                                      : static_cast<int>(doneEntries * 100 / std::max<size_t>(entries.size(), 1));
-        percent = std::min(percent, 99);  // 100 is said once, when everything is written
+        percent = std::min(percent, 99);  // 100 is said once, when everything is in place
         if (percent != lastPercent) {
             lastPercent = percent;
             progress(percent);
@@ -144,18 +242,16 @@ bool Utils::unzipToDirectory(const std::string& archive, const std::string& fold
             return false;
         }
         bool isFolder = entry.name.back() == '/';
-        fs::path target = root / entry.name;
+        fs::path target = staging.path / entry.name;
         fs::path parent = isFolder ? target : target.parent_path();
         fs::create_directories(parent, ec);
-        // Resolved after the folders exist, so a link already inside the target cannot lead out.
-        fs::path resolvedParent = fs::weakly_canonical(parent, ec);
-        if (ec || !isInside(root, resolvedParent) || (fs::is_symlink(target, ec))) {
+        // A file entry where an earlier entry made a folder (or the reverse) cannot be placed.
+        if (ec || (!isFolder && fs::is_directory(target, ec))) {
             engine::logError("Utils::unzipToDirectory: ", archive, ": refused, entry \"", entry.name,
-                             "\" resolves outside the target folder");
+                             "\" clashes with another entry");
             return false;
         }
-        if (!isFolder &&
-            !extractCurrent(zip.zip, target, archive, entry.name, [&](uint64_t n) {
+        if (!isFolder && !extractCurrent(zip.zip, target, archive, entry.name, budget, [&](uint64_t n) {
                 doneBytes += n;
                 report();
             })) {
@@ -165,6 +261,20 @@ bool Utils::unzipToDirectory(const std::string& archive, const std::string& fold
         report();
         status = unzGoToNextFile(zip.zip);
     }
+
+    // The target's own folders are resolved before anything moves, so that a link
+    // already inside the target cannot lead an entry out.
+    for (const auto& entry : entries) {
+        fs::path destination = root / entry.name;
+        fs::path parent = entry.name.back() == '/' ? destination : destination.parent_path();
+        fs::path resolved = fs::weakly_canonical(parent, ec);
+        if (ec || !isInside(root, resolved) || fs::is_symlink(destination, ec)) {
+            engine::logError("Utils::unzipToDirectory: ", archive, ": refused, entry \"", entry.name,
+                             "\" resolves outside the target folder");
+            return false;
+        }
+    }
+    if (!moveIntoPlace(staging.path, root, archive)) return false;
     if (progress) progress(100);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "app/config/config.h"
 
+#include "app/Game.h"
 #include "engine/Log.h"
 #include "velk/AppGameConfig.h"
 #include "velk/GameConfig.h"
@@ -39,7 +40,9 @@ namespace {
 
 bool isDevelopmentBuild() { return velk::AppGameConfig::GetIsDebugHotUpdate(); }
 
-GameRunState initialState() {
+}  // namespace
+
+GameRunState GameRunState::fromConfig() {
     GameRunState state;
     auto& config = velk::GameConfig::getInstance();
     state.IsNoServerDebug = config.getBool("debug.isNoServerDebug");
@@ -51,18 +54,6 @@ GameRunState initialState() {
     return state;
 }
 
-struct StateHolder {
-    bool loaded = false;
-    GameRunState state;
-};
-
-StateHolder& holder() {
-    static StateHolder instance;
-    return instance;
-}
-
-}  // namespace
-
 bool GameRunState::toggleOpenHouseDebug() {
     if (!IsOpenHouseDebug && !isDevelopmentBuild()) {
         engine::logWarning("house debug mode is only for development builds");
@@ -72,17 +63,8 @@ bool GameRunState::toggleOpenHouseDebug() {
     return IsOpenHouseDebug;
 }
 
-GameRunState& gameState() {
-    StateHolder& h = holder();
-    if (!h.loaded) {
-        h.state = initialState();
-        h.loaded = true;
-    }
-    return h.state;
-}
+GameRunState& gameState() { return Game::current().runState(); }
 
-void resetGameState() {
-    holder().loaded = false;
-}
+void resetGameState() { Game::current().resetRunState(); }
 
 }  // namespace app

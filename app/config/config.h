@@ -128,9 +128,9 @@ struct ActivityOffer {
 };
 [[nodiscard]] const ActivityOffer& activityProject();
 
-/// The switches and flags that other modules change while the game runs. One
-/// process-wide instance (gameState()); reset() brings back the initial values
-/// and re-reads the two debug switches from the configuration (tests).
+/// The switches and flags that other modules change while the game runs. The
+/// game holds one (gameState()); resetGameState() brings back the initial values
+/// and re-reads the two debug switches from the configuration.
 struct GameRunState {
     int MAX_LIFE = INITIAL_MAX_LIFE;     // overwritten with the Bv stage's life_max whenever the top bar's Bv slot is built
     bool IS_SELECT_BATTLE_PROP = false;  // a selected pre-level booster was consumed by this level
@@ -139,6 +139,7 @@ struct GameRunState {
     bool IsShowMaskBtn = false;
     bool ShowMaskArea = false;           // garden roof items shown
     bool AutoChangeArea = true;          // the garden's per-frame roof check runs
+    float INIT_SCALE = 0.5f;             // the garden camera's resting zoom (0.35 while the shop's roof is shown)
     bool IsOpenCompressETC = true;
     bool IsUnconsumePurchase = false;    // the full purchase recovery ran in this process
     bool PLIMM_ENABLE = false;           // AppGameConfig::GetIsEnablePlimm() at load
@@ -146,9 +147,12 @@ struct GameRunState {
     /// Flips the house debug mode (the development console's "debug" command).
     /// Refused with a logged warning outside a development build; returns the mode after the call.
     bool toggleOpenHouseDebug();
+
+    /// The initial values, the debug switches read from the configuration.
+    [[nodiscard]] static GameRunState fromConfig();
 };
 
-/// The process-wide run-time state, read from the configuration on first use.
+/// The current game's run-time state, read from the configuration on first use.
 [[nodiscard]] GameRunState& gameState();
 /// Back to the initial values, the debug switches read again from the configuration.
 void resetGameState();

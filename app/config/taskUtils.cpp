@@ -4,7 +4,9 @@
 #include <deque>
 #include <set>
 
+#include "app/Game.h"
 #include "app/config/config.h"
+#include "app/seams/GameServer.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -79,10 +81,17 @@ std::map<std::string, std::vector<std::string>> groupLists(const nlohmann::json&
     return groups;
 }
 
+// The book's callers only learn that a request failed.
+ServerReply failureOnly(std::function<void()> fail) {
+    return [fail = std::move(fail)](const engine::Value&) {
+        if (fail) fail();
+    };
+}
+
 }  // namespace
 
-TaskBook::TaskBook(TaskHost host, const std::string& taskFile, const std::string& hatchlingFile)
-    : m_host(std::move(host)) {
+TaskBook::TaskBook(TaskPlayer player, const std::string& taskFile, const std::string& hatchlingFile)
+    : m_host(std::move(player)) {
     if (auto json = readJson(taskFile)) {
         if (json->contains("task") && (*json)["task"].is_object())
             for (const auto& [id, list] : (*json)["task"].items()) m_tasks[id] = taskFrom(id, list);
@@ -148,19 +157,28 @@ std::map<std::string, int> TaskBook::getCurrentNum() const {
 }
 
 void TaskBook::getMasterTaskList(std::function<void()> ok, std::function<void()> fail) {
-    if (!m_host.request) return;
-    m_host.request("task/masterList", nlohmann::json::object(),
-                   [this, ok = std::move(ok)](const nlohmann::json& reply) {
-                       if (m_host.setMasterCompleted) m_host.setMasterCompleted(idList(reply.value("masterList", nlohmann::json())));
-                       if (ok) ok();
-                   },
-                   std::move(fail));
+    auto* server = Game::current().gameServer();
+    if (!server) return;
+    server->sendTaskCommand("task/masterList", engine::Value::table(),
+                            [this, alive = m_alive.handle(), ok = std::move(ok)](const engine::Value& result) {
+                                if (alive.expired()) return;
+                                const nlohmann::json reply = result.toJson();
+                                if (m_host.setMasterCompleted)
+                                    m_host.setMasterCompleted(idList(reply.value("masterList", nlohmann::json())));
+                                if (ok) ok();
+                            },
+                            failureOnly(std::move(fail)));
 }
 
 void TaskBook::getServerDailyList(int n, std::function<void()> ok, std::function<void()> fail) {
-    if (n <= 0 || !m_host.request) return;
-    m_host.request("task/questList", {{"n", n}},
-                   [this, ok = std::move(ok)](const nlohmann::json& reply) {
+    auto* server = Game::current().gameServer();
+    if (n <= 0 || !server) return;
+    engine::Value args = engine::Value::table();
+    args.set("n", n);
+    server->sendTaskCommand("task/questList", args,
+                   [this, alive = m_alive.handle(), ok = std::move(ok)](const engine::Value& result) {
+                       if (alive.expired()) return;
+                       const nlohmann::json reply = result.toJson();
                        const auto taskList = reply.value("taskList", nlohmann::json::object());
                        m_dailyList = groupLists(taskList.value("dailyList", nlohmann::json()));
                        m_dailyFinished = groupLists(taskList.value("dailyFinished", nlohmann::json()));
@@ -172,7 +190,7 @@ void TaskBook::getServerDailyList(int n, std::function<void()> ok, std::function
                        m_haveDailyList = true;
                        if (ok) ok();
                    },
-                   std::move(fail));
+                   failureOnly(std::move(fail)));
 }
 
 std::vector<TaskDef> TaskBook::sortTable(std::vector<TaskMark>& marks) {

@@ -5,8 +5,9 @@
 // Data: "json/task.json" ({"task": id -> [consumed, needed, reward, next ids],
 // "dailyQuest": group -> daily id -> [needed, ...]}) and
 // "json/task_hatchling.json" (level -> hatchling kind -> count), read on first use.
-// The player's side (top level, completed master tasks, first-login flag) and
-// the game-server requests come through TaskHost.
+// The player's side (top level, completed master tasks, first-login flag) is
+// handed in (TaskPlayer); the requests go to the game's GameServer seam, and a
+// reply after the book is gone does nothing.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "app/utils/AliveToken.h"
 
 namespace app {
 
@@ -43,15 +46,12 @@ struct DailyProgress {
     double fraction = 0.0;   // have / need, capped at 1
 };
 
-struct TaskHost {
-    using Reply = std::function<void(const nlohmann::json& reply)>;
+/// What the book reads and writes of the player.
+struct TaskPlayer {
     std::function<int()> topLevel;
     std::function<std::vector<std::string>()> getMasterCompleted;
     std::function<void(const std::vector<std::string>&)> setMasterCompleted;
     std::function<int()> firstLoginSign;  // 1 or 0
-    /// Sends a game-server command; exactly one of the callbacks runs later.
-    std::function<void(const std::string& command, const nlohmann::json& args, Reply ok, std::function<void()> fail)>
-        request;
 };
 
 class TaskBook {
@@ -59,7 +59,7 @@ public:
     static constexpr const char* TASK_FILE = "json/task.json";
     static constexpr const char* HATCHLING_FILE = "json/task_hatchling.json";
 
-    explicit TaskBook(TaskHost host, const std::string& taskFile = TASK_FILE,
+    explicit TaskBook(TaskPlayer player, const std::string& taskFile = TASK_FILE,
                       const std::string& hatchlingFile = HATCHLING_FILE);
 
     [[nodiscard]] const std::map<std::string, TaskDef>& getTask() const { return m_tasks; }
@@ -107,7 +107,8 @@ public:
 private:
     [[nodiscard]] int have(const std::map<std::string, int>& current, const std::string& kind) const;
 
-    TaskHost m_host;
+    TaskPlayer m_host;
+    AliveToken m_alive;  // replies check it
     std::map<std::string, TaskDef> m_tasks;
     std::map<std::string, std::map<std::string, TaskDef>> m_daily;
     std::map<int, std::map<std::string, int>> m_hatchlings;  // level -> kind -> count

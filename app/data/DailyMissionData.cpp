@@ -3,16 +3,14 @@
 #include <cmath>
 #include <ctime>
 
+#include "app/Game.h"
+
 namespace app {
 
 using engine::Value;
 
 namespace {
 
-std::unique_ptr<DailyMissionData>& instanceSlot() {
-    static std::unique_ptr<DailyMissionData> instance;
-    return instance;
-}
 
 /// Marks the claimed tasks of `tasks` with a trailing false; a task already marked stays
 /// marked once, so rebuilding the aggregate changes nothing.
@@ -43,13 +41,8 @@ int countClaimable(const Value& tasks, double pigs) {
 
 }  // namespace
 
-DailyMissionData& DailyMissionData::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new DailyMissionData());
-    return *slot;
-}
+DailyMissionData& DailyMissionData::getInstance() { return Game::current().dailyMission(); }
 
-void DailyMissionData::resetInstance() { instanceSlot().reset(); }
 
 void DailyMissionData::setComplete(const Value& replyData) {
     m_complete = replyData;

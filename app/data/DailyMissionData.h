@@ -40,8 +40,6 @@ public:
     static constexpr double DEFAULT_PRICE = 50;
 
     static DailyMissionData& getInstance();
-    /// Back to the defaults, as at program start (tests).
-    static void resetInstance();
 
     DailyMissionData(const DailyMissionData&) = delete;
     DailyMissionData& operator=(const DailyMissionData&) = delete;
@@ -116,6 +114,7 @@ public:
     [[nodiscard]] int getWeeklyCnt() const { return m_weeklyCnt; }
 
 private:
+    friend class Game;  // makes the one instance
     DailyMissionData() = default;
     [[nodiscard]] static double encodeScore(double plain) { return plain * 3 + 7919; }
     [[nodiscard]] static double decodeScore(double stored) { return (stored - 7919) / 3; }

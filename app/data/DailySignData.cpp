@@ -1,5 +1,6 @@
 #include "app/data/DailySignData.h"
 
+#include "app/Game.h"
 #include "app/data/UserData.h"
 #include "app/utils/utils.h"
 
@@ -11,10 +12,6 @@ namespace {
 
 constexpr const char* LISTS[] = {"dailySignedList", "bvDailySignedList", "openGardenDayList", "bvDailyRewards"};
 
-std::unique_ptr<DailySignData>& instanceSlot() {
-    static std::unique_ptr<DailySignData> instance;
-    return instance;
-}
 
 /// The five members of a stored record, each of the right kind.
 Value normalised(const Value& stored) {
@@ -29,13 +26,8 @@ Value normalised(const Value& stored) {
 
 }  // namespace
 
-DailySignData& DailySignData::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new DailySignData());
-    return *slot;
-}
+DailySignData& DailySignData::getInstance() { return Game::current().dailySign(); }
 
-void DailySignData::resetInstance() { instanceSlot().reset(); }
 
 DailySignData::DailySignData() : m_members(emptyMembers()) {}
 

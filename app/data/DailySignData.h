@@ -20,8 +20,6 @@ namespace app {
 class DailySignData {
 public:
     static DailySignData& getInstance();
-    /// A fresh module, as at program start (tests).
-    static void resetInstance();
 
     DailySignData(const DailySignData&) = delete;
     DailySignData& operator=(const DailySignData&) = delete;
@@ -60,6 +58,7 @@ public:
     [[nodiscard]] const engine::Value& members() const { return m_members; }
 
 private:
+    friend class Game;  // makes the one instance
     DailySignData();
     [[nodiscard]] static engine::Value emptyMembers();
     [[nodiscard]] bool isMarkedToday(const char* list) const;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Game.h"
 #include "app/data/LogData.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
+#include "app/seams/CloudBackend.h"
+#include "app/seams/GameServer.h"
 #include "app/utils/utils.h"
 #include "engine/Log.h"
 
@@ -15,21 +18,12 @@ using engine::Value;
 
 namespace {
 
-FriendsRequests& requestsSlot() {
-    static FriendsRequests requests;
-    return requests;
-}
-
 void logCountMismatch(const std::string& type, double localCount, double serverCount) {
-    if (friendsRequests().logFriendsDataERR) {
-        friendsRequests().logFriendsDataERR(type, localCount, serverCount);
+    if (auto* server = Game::current().gameServer()) {
+        server->logFriendsDataERR(type, localCount, serverCount);
         return;
     }
-    Value params = Value::table();
-    params.set("FriendsType", type);
-    params.set("localCount", localCount);
-    params.set("serverCount", serverCount);
-    LogData::getInstance().addUserLog(makeLogWriteEntry("level", 9601, std::move(params)));
+    writeFriendsCountReport(type, localCount, serverCount);
 }
 
 /// The index (1-based) of the friend with this account id in the list, or 0.
@@ -41,8 +35,13 @@ size_t indexOf(const Value& friends, const std::string& accountId) {
 
 }  // namespace
 
-void setFriendsRequests(FriendsRequests requests) { requestsSlot() = std::move(requests); }
-FriendsRequests& friendsRequests() { return requestsSlot(); }
+void writeFriendsCountReport(const std::string& type, double localCount, double serverCount) {
+    Value params = Value::table();
+    params.set("FriendsType", type);
+    params.set("localCount", localCount);
+    params.set("serverCount", serverCount);
+    LogData::getInstance().addUserLog(makeLogWriteEntry("level", 9601, std::move(params)));
+}
 
 Value offlineFailure() {
     return Value::parseJsonOrThrow(R"({"data":{"code":-1,"message":"offline"}})");
@@ -80,11 +79,12 @@ void FriendsData::updateFriendsData(bool force, Done done) {
         finish(false);
         return;
     }
-    if (!friendsRequests().getServerFriends) {
+    auto* server = Game::current().gameServer();
+    if (!server) {
         finish(false);
         return;
     }
-    friendsRequests().getServerFriends(
+    server->getServerFriends(
         [finish](const Value& reply) {
             UserData::getInstance().setCheckUpdateFriendTime();
             const Value& elements = reply.get("data").get("friends");
@@ -139,11 +139,12 @@ void FriendsData::getGardenInfoById(const std::string& accountId, QuestsDone don
             return;
         }
     }
-    if (!friendsRequests().pullAllGardenData) {
+    auto* server = Game::current().gameServer();
+    if (!server) {
         done(Value::array());
         return;
     }
-    friendsRequests().pullAllGardenData(
+    server->pullAllGardenData(
         accountId,
         [accountId, done](const Value& reply) {
             const Value& quests = reply.get("data").get("quests");
@@ -175,11 +176,12 @@ void FriendsData::loadDigAllFriendScore(const std::string& boardName, double cur
 void FriendsData::loadBoard(const std::string& boardName, double currentScore, bool storeLevel, int level,
                             bool ownRowFromZero, RowsDone done) {
     UserData& user = UserData::getInstance();
-    if (user.getUserId().empty() || !friendsRequests().getLeaderboardByIds) {
+    auto* cloud = Game::current().cloudBackend();
+    if (user.getUserId().empty() || !cloud) {
         done(std::nullopt);
         return;
     }
-    friendsRequests().getLeaderboardByIds(
+    cloud->getLeaderboardByIds(
         boardName, getFriendsUUID(),
         [=](const Value& reply) {
             UserData& user = UserData::getInstance();

@@ -2,9 +2,9 @@
 // player record (`friendsData`), friends' gardens and leaderboard scores, and
 // the avatar picture names.
 //
-// The requests go to the online services through FriendsRequests, which the
-// online layer installs (tests install doubles). A request hook that is not
-// installed fails at once with the local offline record, so every `done` runs.
+// The requests go to the game server and the cloud backend through the game's
+// seams (tests plug in doubles). Without one a request fails at once with the
+// local offline record, so every `done` runs.
 #pragma once
 
 #include <cstdint>
@@ -16,31 +16,11 @@
 
 namespace app {
 
-/// What the friends modules ask of the online services. Every reply is the decoded
-/// reply record; a failure gets the failure record (`data.code`, `data.message`).
-struct FriendsRequests {
-    using Reply = std::function<void(const engine::Value& reply)>;
-    /// ServerProxy getServerFriends: "user/getallfriends" with the player's user id;
-    /// ok with `data.friends` (uuid, customerId, username, uid, stars, new_level, ico).
-    std::function<void(Reply ok, Reply fail)> getServerFriends;
-    /// ServerProxy pullAllGardenData: "family/getInfo" for the account; ok with `data.quests`.
-    std::function<void(const std::string& accountId, Reply ok, Reply fail)> pullAllGardenData;
-    /// ServerManager getLeaderboardByIds: cloud "leaderboard/get"; ok with `rankInfo`
-    /// (elements accountId, points).
-    std::function<void(const std::string& boardName, const engine::Value& accountIds, Reply ok, Reply fail)>
-        getLeaderboardByIds;
-    /// ServerProxy receiveLife: "friends/receiveLives" with the request id and the flag.
-    std::function<void(const engine::Value& requestId, bool flag, Reply ok, Reply fail)> receiveLife;
-    /// ServerProxy logFriendsDataERR; when unset the report goes straight to the user
-    /// log: "log/write" {"level", 9601, {FriendsType, localCount, serverCount}}.
-    std::function<void(const std::string& type, double localCount, double serverCount)> logFriendsDataERR;
-};
-
-/// Installs the request hooks (the online layer at start, tests); {} removes them.
-void setFriendsRequests(FriendsRequests requests);
-[[nodiscard]] FriendsRequests& friendsRequests();
-/// The failure record a request gets without a network or a request hook.
+/// The failure record a request gets without a network or a game server.
 [[nodiscard]] engine::Value offlineFailure();
+/// The friends-count report as it goes to the user log: "log/write" {"level", 9601,
+/// {FriendsType, localCount, serverCount}} (what the game server's logFriendsDataERR writes).
+void writeFriendsCountReport(const std::string& type, double localCount, double serverCount);
 
 class FriendsData {
 public:

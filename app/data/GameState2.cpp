@@ -4,7 +4,13 @@
 #include "app/utils/SaveText.h"
 #include "engine/Crypto.h"
 #include "engine/FileUtils.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
@@ -98,7 +104,9 @@ std::string objectJsonText(const Value& object) {
     bool flat = object.numberMembers().empty();
     size_t size = 2;
     for (const auto& [key, value] : object.textMembers()) {
-        flat = flat && value.isString();
+        // The fast writer copies bytes: a text that is not valid UTF-8 goes through the
+        // general writer, which repairs it, so that the file always reads back.
+        flat = flat && value.isString() && engine::utf8::isValid(key) && engine::utf8::isValid(value.textView());
         size += key.size() + 8;
     }
     if (!flat) return object.toJsonText();
@@ -175,64 +183,130 @@ std::optional<Value> GameState2::fail(int code) {
     return m_listener ? m_listener(event) : std::nullopt;
 }
 
-std::optional<Value> GameState2::load() {
-    if (!m_listener) return std::nullopt;
-    const std::string path = getGameStatePath();
+GameState2::Decoded GameState2::decode(const std::string& path) const {
+    Decoded result;
     auto* files = engine::FileUtils::getInstance();
-    if (!files->isFileExist(path)) {
-        engine::logInfo("GameState2.load() - file ", path, " not found");
-        return fail(ERROR_STATE_FILE_NOT_FOUND);
+    // A record is well under a megabyte: a huge file is damage, not worth reading into memory.
+    if (files->getFileSize(path) > static_cast<long>(MAX_FILE_BYTES)) {
+        engine::logError("GameState2.load() - ", path, " is larger than ", MAX_FILE_BYTES, " bytes");
+        result.errorCode = ERROR_INVALID_FILE_CONTENTS;
+        return result;
     }
     std::optional<std::string> contents = files->getStringFromFile(path);
-    if (!contents) return fail(ERROR_STATE_FILE_NOT_FOUND);
-
-    Value values;
-    bool signedFile = false;
+    if (!contents) {
+        result.errorCode = ERROR_STATE_FILE_NOT_FOUND;
+        return result;
+    }
     const std::string_view prefix = SIGN_PREFIX;
     if (!m_signingKey.empty() && contents->starts_with(prefix)) {
         auto outer = parseObject(std::string_view(*contents).substr(prefix.size()));
         if (!outer) {
             engine::logError("GameState2.decode_() - invalid contents");
-            return fail(ERROR_INVALID_FILE_CONTENTS);
+            result.errorCode = ERROR_INVALID_FILE_CONTENTS;
+            return result;
         }
         const Value& s = outer->get("s");
         const Value& h = outer->get("h");
         if (!s.isString() || !h.isString() ||
             engine::crypto::md5Hex(s.textView(), m_signingKey) != h.textView()) {
             engine::logError("GameState2.decode_() - hash miss match");
-            return fail(ERROR_HASH_MISS_MATCH);
+            result.errorCode = ERROR_HASH_MISS_MATCH;
+            return result;
         }
-        auto inner = parseObject(s.textView());
-        if (!inner) {
+        result.values = parseObject(s.textView());
+        if (!result.values) {
             engine::logError("GameState2.decode_() - invalid state data");
-            return fail(ERROR_INVALID_FILE_CONTENTS);
+            result.errorCode = ERROR_INVALID_FILE_CONTENTS;
+            return result;
         }
-        values = std::move(*inner);
-        signedFile = true;
+        result.signedFile = true;
     } else if (!m_signingKey.empty()) {
         // A signed store never reads an unsigned file: an edited plain file
         // would otherwise bypass the digest.
         engine::logError("GameState2.load() - invalid data");
-        return fail(ERROR_INVALID_FILE_CONTENTS);
+        result.errorCode = ERROR_INVALID_FILE_CONTENTS;
     } else {
-        auto plain = parseObject(*contents);
-        if (!plain) {
+        result.values = parseObject(*contents);
+        if (!result.values) {
             engine::logError("GameState2.load() - invalid data");
-            return fail(ERROR_INVALID_FILE_CONTENTS);
+            result.errorCode = ERROR_INVALID_FILE_CONTENTS;
         }
-        values = std::move(*plain);
     }
+    return result;
+}
 
+std::optional<Value> GameState2::loadGeneration(const std::string& path, int& errorCode) {
+    Decoded decoded = decode(path);
+    if (!decoded.values) {
+        errorCode = decoded.errorCode;
+        return std::nullopt;
+    }
     Event event;
     event.name = "load";
-    event.ownValues = std::move(values);
-    event.encode = signedFile;
+    event.ownValues = std::move(*decoded.values);
+    event.encode = decoded.signedFile;
     event.timeSec = nowSec();
-    return m_listener(event);
+    std::optional<Value> answer = m_listener(event);
+    // The listener could not use what the file holds (another cipher key, a damaged record).
+    if (!answer) errorCode = ERROR_INVALID_FILE_CONTENTS;
+    return answer;
+}
+
+void GameState2::moveAside(const std::string& path) {
+    auto* files = engine::FileUtils::getInstance();
+    for (int n = 1; n < 1000000; ++n) {
+        std::string aside = path + UNREADABLE_SUFFIX + std::to_string(n);
+        if (files->isFileExist(aside)) continue;
+        // link then unlink: unlike rename, link never replaces a file that appeared meanwhile.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+        } else if (errno == EEXIST) {
+            continue;
+        } else if (::rename(path.c_str(), aside.c_str()) != 0) {  // a file system without hard links
+            engine::logError("GameState2: could not keep the unreadable file ", path, " as ", aside, ": ",
+                             std::strerror(errno));
+            return;
+        }
+        engine::FileUtils::syncFolderOf(path);
+        engine::logError("GameState2: the unreadable file ", path, " is kept as ", aside);
+        return;
+    }
+}
+
+std::optional<Value> GameState2::load() {
+    if (!m_listener) return std::nullopt;
+    m_currentIsGood = false;
+    auto* files = engine::FileUtils::getInstance();
+    const std::string generations[] = {getGameStatePath(), getPreviousPath()};
+    int firstError = 0;
+    for (const std::string& path : generations) {
+        if (!files->isFileExist(path)) continue;
+        int errorCode = 0;
+        std::optional<Value> answer = loadGeneration(path, errorCode);
+        if (answer) {
+            if (path == generations[0]) {
+                m_currentIsGood = true;
+                engine::logInfo("GameState2.load() - read ", path);
+            } else {
+                engine::logWarning("GameState2.load() - used the previous generation ", path);
+            }
+            return answer;
+        }
+        engine::logError("GameState2.load() - could not read ", path, " (error ", errorCode, ")");
+        if (firstError == 0) firstError = errorCode;
+        moveAside(path);
+    }
+    if (firstError == 0) {
+        engine::logInfo("GameState2.load() - file ", generations[0], " not found");
+        return fail(ERROR_STATE_FILE_NOT_FOUND);
+    }
+    engine::logError("GameState2.load() - no readable generation of ", generations[0], ": starting from defaults");
+    return fail(firstError);
 }
 
 void GameState2::loadInto(Value& owner, const std::string& notMatchMessage) {
-    if (!engine::FileUtils::getInstance()->isFileExist(getGameStatePath())) return;
+    auto* files = engine::FileUtils::getInstance();
+    if (!files->isFileExist(getGameStatePath()) && !files->isFileExist(getPreviousPath())) return;
     std::optional<Value> loaded = load();
     if (!loaded || !loaded->isTable()) {
         engine::logError(notMatchMessage);
@@ -242,8 +316,8 @@ void GameState2::loadInto(Value& owner, const std::string& notMatchMessage) {
     for (const auto& [key, value] : loaded->textMembers()) owner.set(key, value);
 }
 
-bool GameState2::save(const Value& values) {
-    if (!m_listener) return false;
+std::optional<std::string> GameState2::fileText(const Value& values) {
+    if (!m_listener) return std::nullopt;
     Event event;
     event.name = "save";
     event.valuesRef = &values;
@@ -251,7 +325,7 @@ bool GameState2::save(const Value& values) {
     std::optional<Value> stored = m_listener(event);
     if (!stored || !stored->isTable()) {
         engine::logError("GameState2.save() - listener return invalid data");
-        return false;
+        return std::nullopt;
     }
     std::string text;
     if (!m_signingKey.empty()) {
@@ -267,9 +341,73 @@ bool GameState2::save(const Value& values) {
     } else {
         text = objectJsonText(*stored);
     }
+    return text;
+}
+
+bool GameState2::writeGeneration(const std::string& text) {
     const std::string path = getGameStatePath();
     engine::logDebug("GameState2.save() - update file ", path);
-    return engine::FileUtils::getInstance()->writeStringToFileAtomically(text, path);
+    if (m_currentIsGood) {
+        // A hard link keeps the current file in place until the new one replaces it,
+        // and the rename over the old previous generation is atomic.
+        const std::string previous = getPreviousPath();
+        const std::string staging = previous + ".tmp";
+        ::unlink(staging.c_str());
+        if (::link(path.c_str(), staging.c_str()) != 0 || ::rename(staging.c_str(), previous.c_str()) != 0) {
+            engine::logWarning("GameState2.save() - could not keep the previous generation of ", path, ": ",
+                               std::strerror(errno));
+            ::unlink(staging.c_str());
+        }
+    }
+    if (!engine::FileUtils::getInstance()->writeStringToFileAtomically(text, path)) return false;
+    m_currentIsGood = true;
+    return true;
+}
+
+namespace {
+// Stores whose deferred save waits; each takes itself out when written or destroyed.
+std::vector<GameState2*>& pendingStores() {
+    static std::vector<GameState2*> stores;
+    return stores;
+}
+}  // namespace
+
+GameState2::~GameState2() {
+    flush();
+}
+
+bool GameState2::save(const Value& values) {
+    std::optional<std::string> text = fileText(values);
+    if (!text) return false;
+    m_pendingText.reset();  // this save supersedes the waiting one
+    std::erase(pendingStores(), this);
+    return writeGeneration(*text);
+}
+
+bool GameState2::saveDeferred(const Value& values) {
+    std::optional<std::string> text = fileText(values);
+    if (!text) return false;
+    if (!m_pendingText) {
+        pendingStores().push_back(this);
+        // Captures nothing: the stores still waiting next frame are looked up then.
+        engine::Director::getInstance()->runOnMainThread([] { flushPendingSaves(); });
+    }
+    m_pendingText = std::move(*text);
+    return true;
+}
+
+bool GameState2::flush() {
+    if (!m_pendingText) return true;
+    std::string text = std::move(*m_pendingText);
+    m_pendingText.reset();
+    std::erase(pendingStores(), this);
+    return writeGeneration(text);
+}
+
+bool GameState2::flushPendingSaves() {
+    bool ok = true;
+    while (!pendingStores().empty()) ok = pendingStores().front()->flush() && ok;
+    return ok;
 }
 
 }  // namespace app

@@ -4,8 +4,16 @@
 // into the stored object and back (it encrypts and serialises); the store only
 // signs, checks and writes. A store without a signing key writes plain JSON.
 //
-// Files are replaced atomically (temporary file, then rename), so a crash during
-// a save leaves the previous file whole.
+// A save is durable before it is reported done (FileUtils::writeStringToFileAtomically).
+// Generations: before a good file is replaced it is kept as "<name>.prev". A file
+// that cannot be read (damaged, or signed or encrypted with another key) is moved
+// aside as "<name>.unreadable.N" (the first free N: never deleted, never
+// overwritten) and the previous generation is tried before the defaults. The log
+// says which generation was used.
+//
+// Batched saves: saveDeferred() prepares the file text at once but writes it at
+// the next flush (the next frame, flushPendingSaves(), an immediate save, or the
+// store's end), so that the setters of one frame share one durable write.
 #pragma once
 
 #include <functional>
@@ -24,6 +32,10 @@ public:
     static constexpr int ERROR_STATE_FILE_NOT_FOUND = -3;
     static constexpr const char* SIGN_PREFIX = "=QP=";
     static constexpr const char* DEFAULT_FILE_NAME = "state.txt";
+    static constexpr const char* PREVIOUS_SUFFIX = ".prev";
+    static constexpr const char* UNREADABLE_SUFFIX = ".unreadable.";
+    /// A larger file is not read: it counts as unreadable.
+    static constexpr size_t MAX_FILE_BYTES = size_t{32} << 20;
 
     /// What the listener is told. "init": filename, encode. "load": values (the
     /// stored object), encode (the file was signed), timeSec; or errorCode alone.
@@ -50,28 +62,66 @@ public:
     /// The cipher bytes travel as Base64 so that every byte survives both JSON levels.
     [[nodiscard]] static Listener encryptedTableListener(std::vector<uint8_t> cipherKey, std::string errorMessage);
 
+    GameState2() = default;
+    /// Writes a deferred save that is still waiting.
+    ~GameState2();
+    GameState2(const GameState2&) = delete;
+    GameState2& operator=(const GameState2&) = delete;
+
     /// An empty listener is refused (error "GameState2.init() - invalid eventListener", false).
     /// An empty file name keeps "state.txt"; an empty key stores files unsigned.
     bool init(Listener listener, const std::string& fileName, const std::string& signingKey);
     /// The writable folder without its trailing separator, "/", the file name.
     [[nodiscard]] std::string getGameStatePath() const;
 
-    /// The listener's answer to the "load" event (after an error code: its answer to that).
+    /// The previous generation's path: the file as it was before the last save replaced it.
+    [[nodiscard]] std::string getPreviousPath() const { return getGameStatePath() + PREVIOUS_SUFFIX; }
+
+    /// The listener's answer to the "load" event for the newest readable generation
+    /// (after an error code: its answer to that, with the first failure's code).
     std::optional<engine::Value> load();
-    /// True when the file was written.
+    /// True once the file is durably written; a deferred save still waiting is superseded.
     bool save(const engine::Value& values);
-    /// An owner's load: nothing when the file is missing; else each top-level member
+    /// Prepares the file text of `values` now and writes it at the next flush. False
+    /// when the listener refuses the values (nothing is queued then).
+    bool saveDeferred(const engine::Value& values);
+    /// Writes the deferred save, if one waits; true when none waits or it was written.
+    bool flush();
+    [[nodiscard]] bool hasPendingSave() const { return m_pendingText.has_value(); }
+    /// Flushes every store with a deferred save: before the game quits and before
+    /// anything is sent that relies on the saved state. Also runs on the next frame
+    /// after a deferred save. True when every write succeeded.
+    static bool flushPendingSaves();
+
+    /// An owner's load: nothing when no generation exists; else each top-level member
     /// of the loaded table replaces the owner's whole, and a failed load prints
     /// `notMatchMessage` and keeps the owner as it is.
     void loadInto(engine::Value& owner, const std::string& notMatchMessage);
 
 private:
+    /// One file read and checked: the stored object, or the error code.
+    struct Decoded {
+        std::optional<engine::Value> values;
+        bool signedFile = false;
+        int errorCode = 0;
+    };
+    [[nodiscard]] Decoded decode(const std::string& path) const;
+    /// The listener's answer for a generation's file, or nullopt with `errorCode` set.
+    std::optional<engine::Value> loadGeneration(const std::string& path, int& errorCode);
+    /// Moves an unreadable file aside under the first free "<path>.unreadable.N".
+    static void moveAside(const std::string& path);
+    /// The file text of `values` through the listener's "save" answer, or nullopt.
+    std::optional<std::string> fileText(const engine::Value& values);
+    /// Keeps the current file as the previous generation, then writes `text` durably.
+    bool writeGeneration(const std::string& text);
     std::optional<engine::Value> fail(int code);
     [[nodiscard]] double nowSec() const;
 
     Listener m_listener;
     std::string m_fileName = DEFAULT_FILE_NAME;
     std::string m_signingKey;  // never logged
+    bool m_currentIsGood = false;             // the file on disk was read or written by this store
+    std::optional<std::string> m_pendingText;  // a deferred save's text
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "app/Game.h"
 #include "app/config/config.h"
 #include "app/utils/utils.h"
 #include "engine/Crypto.h"
@@ -29,10 +30,6 @@ constexpr std::array<std::string_view, 19> WATCHED_COMMANDS = {
     "dailymission/buy",    "score/newLevelUpdate", "dailymission/levelUpdate",
 };
 
-std::unique_ptr<LogData>& instanceSlot() {
-    static std::unique_ptr<LogData> instance;
-    return instance;
-}
 
 bool isNumericText(const std::string& key) { return Value::textToNumber(key).has_value(); }
 
@@ -75,13 +72,8 @@ Value makeLogWriteEntry(const std::string& category, double code, Value params) 
     return entry;
 }
 
-LogData& LogData::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new LogData());
-    return *slot;
-}
+LogData& LogData::getInstance() { return Game::current().logData(); }
 
-void LogData::resetInstance() { instanceSlot().reset(); }
 
 LogData::LogData() {
     m_data = Value::table();

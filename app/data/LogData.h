@@ -45,8 +45,6 @@ public:
     static constexpr size_t COMMAND_LOG_DROP_LINES = 100;
 
     static LogData& getInstance();
-    /// Drops the logs in memory (tests); the next getInstance() starts at the defaults.
-    static void resetInstance();
 
     LogData(const LogData&) = delete;
     LogData& operator=(const LogData&) = delete;
@@ -136,6 +134,7 @@ public:
     [[nodiscard]] GameState2& store() { return m_store; }
 
 private:
+    friend class Game;  // makes the one instance
     LogData();
     void appendTypedLines(const std::string& prefix, const engine::Value& commands, const std::string& suffix);
     /// The member as a table, made (empty) when a file held something else there.

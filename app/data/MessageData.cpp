@@ -1,25 +1,16 @@
 #include "app/data/MessageData.h"
 
+#include "app/Game.h"
+#include "app/GameScreen.h"
+#include "app/data/FriendsData.h"
 #include "app/data/UserData.h"
 
 namespace app {
 
 using engine::Value;
 
-namespace {
-std::unique_ptr<MessageData>& instanceSlot() {
-    static std::unique_ptr<MessageData> instance;
-    return instance;
-}
-}  // namespace
+MessageData& MessageData::getInstance() { return Game::current().messages(); }
 
-MessageData& MessageData::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new MessageData());
-    return *slot;
-}
-
-void MessageData::resetInstance() { instanceSlot().reset(); }
 
 void MessageData::initMessages(const Value& reply) {
     clearMessages();
@@ -55,22 +46,23 @@ const Value& MessageData::getMessages() {
     return m_messages;
 }
 
-void MessageData::createReceiveLife(const Value& requestId, bool addLife, FriendsRequests::Reply ok,
-                                    FriendsRequests::Reply fail) {
+void MessageData::createReceiveLife(const Value& requestId, bool addLife, ServerReply ok, ServerReply fail) {
     auto failed = [fail](const Value& reply) {
         if (fail) fail(reply);
     };
-    if (!friendsRequests().receiveLife) {
+    auto* server = Game::current().gameServer();
+    if (!server) {
         failed(offlineFailure());
         return;
     }
-    friendsRequests().receiveLife(
+    server->receiveLife(
         requestId, addLife,
-        [this, addLife, ok](const Value& reply) {
+        [alive = m_alive.handle(), addLife, ok](const Value& reply) {
+            if (alive.expired()) return;
             UserData& user = UserData::getInstance();
             if (addLife && user.getLife() < user.getUserMaxLife()) {
                 user.setLife(user.getLife() + 1);
-                if (m_hpBarUpdater) m_hpBarUpdater(user.getLife());
+                if (auto screen = Game::current().runningScreen()) screen->updateHpBar(user.getLife());
             }
             if (ok) ok(reply);
         },

@@ -1,11 +1,12 @@
 // The inbox of friends' life requests (memory only), and accepting a life.
-// One instance for the run; resetInstance() gives tests a fresh one.
+// One instance a game (Game::messages()).
 #pragma once
 
 #include <functional>
 #include <memory>
 
-#include "app/data/FriendsData.h"
+#include "app/seams/GameServer.h"
+#include "app/utils/AliveToken.h"
 #include "engine/Value.h"
 
 namespace app {
@@ -13,7 +14,6 @@ namespace app {
 class MessageData {
 public:
     static MessageData& getInstance();
-    static void resetInstance();
 
     MessageData(const MessageData&) = delete;
     MessageData& operator=(const MessageData&) = delete;
@@ -28,23 +28,19 @@ public:
     const engine::Value& getMessages();
     /// Sends "friends/receiveLives"; on success adds one life when `addLife` is set and lives
     /// are below the maximum (shown on the running scene's HP bar), then ok(reply).
-    void createReceiveLife(const engine::Value& requestId, bool addLife, FriendsRequests::Reply ok,
-                           FriendsRequests::Reply fail);
+    void createReceiveLife(const engine::Value& requestId, bool addLife, ServerReply ok, ServerReply fail);
     void clearMessages() { m_messages = engine::Value::array(); }
     void setSign(bool on) { m_sign = on; }
     [[nodiscard]] bool getSign() const { return m_sign; }
     /// Up to three made-up requests from the first friends (nothing calls it).
     void getMessagesRobot();
 
-    /// How the running scene shows a new life count on its HP bar (the scene installs it
-    /// while it has one); empty: no HP bar.
-    void setHpBarUpdater(std::function<void(int lives)> update) { m_hpBarUpdater = std::move(update); }
-
 private:
+    friend class Game;  // makes the one instance
     MessageData() = default;
     engine::Value m_messages = engine::Value::array();
     bool m_sign = true;
-    std::function<void(int lives)> m_hpBarUpdater;
+    AliveToken m_alive;  // replies check it
 };
 
 }  // namespace app

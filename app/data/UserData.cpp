@@ -6,10 +6,13 @@
 #include <cmath>
 #include <random>
 
+#include "app/Game.h"
 #include "app/config/config.h"
 #include "app/config/consts.h"
 #include "app/data/DailySignData.h"
 #include "app/data/DataClock.h"
+#include "app/seams/GameServer.h"
+#include "app/seams/PigTower.h"
 #include "app/utils/SaveText.h"
 #include "engine/Crypto.h"
 #include "engine/FileUtils.h"
@@ -32,11 +35,6 @@ constexpr int DIAMOND_ID = USER_COIN_GOLD;
 constexpr int GOLD_ID = USER_COIN_SILVER;
 constexpr double LEVEL_STATE_REPORTED = 5;
 
-std::unique_ptr<UserData>& instanceSlot() {
-    static std::unique_ptr<UserData> instance;
-    return instance;
-}
-
 engine::UserDefault& prefs() { return *engine::UserDefault::getInstance(); }
 
 std::string serverHost(int type, const std::string& role) {
@@ -46,17 +44,7 @@ std::string serverHost(int type, const std::string& role) {
 
 }  // namespace
 
-UserData& UserData::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new UserData());
-    return *slot;
-}
-
-void UserData::resetInstance() {
-    auto& slot = instanceSlot();
-    if (slot) slot->unscheduleUnlimtTime();
-    slot.reset();
-}
+UserData& UserData::getInstance() { return Game::current().userData(); }
 
 UserData::UserData()
     : m_lives(*this, [this] { return m_features.getUserVipLevel(); }, [this] { return getNoGameAccountMode(); }) {
@@ -464,14 +452,15 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
 
     if (getUserId().empty() || forceId) setUserId(user.get("uid"));
 
-    if (!quiet && m_services.logUserInfoERR) {
+    GameServer* online = Game::current().gameServer();
+    if (!quiet && online) {
         const std::pair<const char*, std::pair<double, const char*>> checks[] = {
             {"diamond", {getDiamondCoin(), "gold_coin"}},
             {"gold", {getGoldCoin(), "silver_coin"}},
             {"life", {static_cast<double>(getLife()), "lives"}}};
         for (const auto& [typeName, pair] : checks) {
             auto server = user.get(pair.second).toNumber();
-            if (server && *server != pair.first) m_services.logUserInfoERR(typeName, pair.first, *server);
+            if (server && *server != pair.first) online->logUserInfoERR(typeName, pair.first, *server);
         }
     }
 
@@ -505,9 +494,9 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
         // there): a currency entry would add the same amount once more.
         const double numericId = id.asNumber(-1);
         if (numericId == DIAMOND_ID || numericId == GOLD_ID) continue;
-        if (!quiet && numericId != ADDBOMB_ID && m_services.logUserItemERR) {
+        if (!quiet && numericId != ADDBOMB_ID && online) {
             double local = getItemAmount(id);
-            if (local != *count) m_services.logUserItemERR(id, local, *count);
+            if (local != *count) online->logUserItemERR(id, local, *count);
         }
         if (*count >= 0) updateItemAmount(id, *count);
     }
@@ -518,13 +507,13 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
         engine::logWarning("ERR: user record without new_level");
         settle(LevelSyncOutcome::Incomplete);
         checkDailySignData(info);
-        if (info.get("sendLogBool").isTruthy() && m_services.sendCommandLog) m_services.sendCommandLog();
+        if (info.get("sendLogBool").isTruthy() && online) online->sendCommandLog();
         return false;
     }
     const int serverLevel = static_cast<int>(*serverLevelNumber);
     const bool differs = serverLevel != localLevel;
     const bool flag = differs && report;
-    if (!quiet && differs && m_services.logLevelDataERR) m_services.logLevelDataERR(localLevel - 1, serverLevel - 1);
+    if (!quiet && differs && online) online->logLevelDataERR(localLevel - 1, serverLevel - 1);
 
     if (serverLevel < localLevel) {
         if (report) {
@@ -542,7 +531,7 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
             request.set("configVersion", getConfigVersion());
             request.set("appVersion", getAppVersion());
             request.set("platform", velk::VelkDevice::getPlatform() == "ios" ? 0 : 1);
-            if (m_services.sendZoneRequest) m_services.sendZoneRequest(request);
+            if (online) online->sendZoneRequest(request);
         }
         if (reset) {
             for (int level = serverLevel; level < localLevel; ++level) resetLevelData(level);
@@ -554,11 +543,10 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
     }
 
     if (reset || localLevel < serverLevel) {
-        if (m_services.getScores) {
+        if (online) {
             // The reply may come after the record is gone: it then only ends the wait.
-            std::weak_ptr<int> alive = m_alive;
-            m_services.getScores(
-                [this, alive, settle](const Value& reply) {
+            online->getScores(
+                [this, alive = m_alive.handle(), settle](const Value& reply) {
                     if (alive.expired()) return settle(LevelSyncOutcome::ScoresUnavailable);
                     adoptServerScores(reply.get("data").get("scores"));
                     settle(LevelSyncOutcome::Settled);
@@ -575,7 +563,7 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
     }
 
     checkDailySignData(info);
-    if (info.get("sendLogBool").isTruthy() && m_services.sendCommandLog) m_services.sendCommandLog();
+    if (info.get("sendLogBool").isTruthy() && online) online->sendCommandLog();
     return flag;
 }
 
@@ -602,7 +590,7 @@ void UserData::checkDailySignData(const Value& info) {
 }
 
 void UserData::setPiggyTowerCfg(const Value& cfg) {
-    if (m_services.applyPiggyTowerCfg) m_services.applyPiggyTowerCfg(cfg);
+    if (auto* tower = Game::current().pigTower()) tower->setPiggyTowerCfg(cfg);
 }
 
 }  // namespace app

@@ -14,8 +14,7 @@
 // file: only getters decode them. Booleans vanish in the save text, so
 // persistent flags are 1/0.
 //
-// A singleton for the whole run; resetInstance() gives tests a fresh record
-// (the next getInstance() starts again at the defaults).
+// One record a game (Game::userData()); a new game starts again at the defaults.
 #pragma once
 
 #include <functional>
@@ -35,31 +34,12 @@
 #include "app/data/UserLives.h"
 #include "app/data/UserRecordGroup.h"
 #include "app/data/UserWallet.h"
+#include "app/utils/AliveToken.h"
 #include "engine/Value.h"
 
 namespace app {
 
 struct CustomerRewardRow;
-/// What the record needs of the online subsystem, which is built elsewhere.
-/// Unset hooks do nothing (no network yet).
-struct UserDataServices {
-    using Reply = std::function<void(const engine::Value& reply)>;
-    /// ServerProxy logUserInfoERR: "log/write" {"economy", 9401, {typeName, localCount, serverCount}}.
-    std::function<void(const std::string& typeName, double local, double server)> logUserInfoERR;
-    /// ServerProxy logUserItemERR: code 9402 with the item id.
-    std::function<void(const engine::Value& itemId, double local, double server)> logUserItemERR;
-    /// ServerProxy logLevelDataERR: code 9501.
-    std::function<void(double local, double server)> logLevelDataERR;
-    /// ServerProxy runNetRequest to the zone server, sent at once; the reply is only printed.
-    std::function<void(const engine::Value& request)> sendZoneRequest;
-    /// ServerProxy getScores ("score/getScores"): ok gets the reply, whose data.scores lists {level, score, star}.
-    std::function<void(Reply ok, Reply fail)> getScores;
-    /// ServerProxy sendCommandLog (the server-command log of LogData).
-    std::function<void()> sendCommandLog;
-    /// The tower model's season set-up (setPiggyTowerCfg).
-    std::function<void(const engine::Value& cfg)> applyPiggyTowerCfg;
-};
-
 /// How initUserData settled the levels; handed to its `done`.
 enum class LevelSyncOutcome {
     Settled,            // the levels agree, with the server's scores adopted where they were fetched
@@ -70,8 +50,6 @@ enum class LevelSyncOutcome {
 class UserData : public UserRecordGroup::Host {
 public:
     static UserData& getInstance();
-    /// Drops the record (tests); the next getInstance() starts at the defaults.
-    static void resetInstance();
 
     UserData(const UserData&) = delete;
     UserData& operator=(const UserData&) = delete;
@@ -87,8 +65,6 @@ public:
     bool save() override;
     /// The development reset of the title scene.
     void resetForDevelopment();
-    void setServices(UserDataServices services) { m_services = std::move(services); }
-    [[nodiscard]] UserDataServices& services() { return m_services; }
     /// The raw member table (untyped boundaries: the queue runner, developer screens, tests).
     [[nodiscard]] const engine::Value& members() const { return m_data; }
     [[nodiscard]] engine::Value& members() override { return m_data; }
@@ -235,6 +211,8 @@ public:
     void setActivity(engine::Value activity) { m_wallet.setActivity(std::move(activity)); }
     [[nodiscard]] const engine::Value& getPurchaseData() const { return m_wallet.getPurchaseData(); }
     void setPurchaseData(engine::Value purchases) { m_wallet.setPurchaseData(std::move(purchases)); }
+    [[nodiscard]] const engine::Value& getKeptPurchases() const { return m_wallet.getKeptPurchases(); }
+    void setKeptPurchases(engine::Value purchases) { m_wallet.setKeptPurchases(std::move(purchases)); }
     void setReceiveSendGoldSign(bool on) { m_wallet.setReceiveSendGoldSign(on); }
 
     // Lives (UserLives)
@@ -499,6 +477,7 @@ public:
     static constexpr int DEFAULT_SERVER_ID = 1;
 
 private:
+    friend class Game;  // makes the one instance
     UserData();
     void setDefaults();
 
@@ -511,11 +490,10 @@ private:
 
     engine::Value m_data;
     GameState2 m_store;
-    UserDataServices m_services;
+    AliveToken m_alive;  // replies and timers check it
     bool m_stopBack = false;
     bool m_plimmLoginState = false;
     bool m_noGameAccountMode = false;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // replies act only while this lives
     // The groups view m_data and save through this record; declared after it.
     UserWallet m_wallet{*this};
     UserLives m_lives;  // reads the Bv stage and the account mode of this record

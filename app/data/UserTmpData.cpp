@@ -2,25 +2,14 @@
 
 #include <cmath>
 
+#include "app/Game.h"
 #include "app/config/consts.h"
 #include "velk/RandomUtils.h"
 
 namespace app {
 
-namespace {
-std::unique_ptr<UserTmpData>& instanceSlot() {
-    static std::unique_ptr<UserTmpData> instance;
-    return instance;
-}
-}  // namespace
+UserTmpData& UserTmpData::getInstance() { return Game::current().userTmpData(); }
 
-UserTmpData& UserTmpData::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new UserTmpData());
-    return *slot;
-}
-
-void UserTmpData::resetInstance() { instanceSlot().reset(); }
 
 UserTmpData::UserTmpData()
     : m_levelItemWeight{{USER_PROP_ADDSTEP, 1},

@@ -18,7 +18,6 @@ public:
     using WeightTable = std::vector<std::pair<int, int>>;
 
     static UserTmpData& getInstance();
-    static void resetInstance();
 
     UserTmpData(const UserTmpData&) = delete;
     UserTmpData& operator=(const UserTmpData&) = delete;
@@ -61,6 +60,7 @@ public:
     [[nodiscard]] static int pickItem(const WeightTable& table, int r);
 
 private:
+    friend class Game;  // makes the one instance
     UserTmpData();
     WeightTable m_levelItemWeight;
     engine::Value m_levelSpecial = engine::Value::table();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Game.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "velk/VelkDevice.h"
@@ -10,9 +11,7 @@ namespace app {
 
 namespace {
 
-std::map<std::string, std::string> g_strings;
-std::string g_stringModule;
-std::map<std::string, Language::PosOffset> g_offsets;
+LanguageState& state() { return Game::current().language(); }
 
 std::optional<nlohmann::json> readModule(const std::string& moduleName, const char* what) {
     const std::string path = Language::modulePath(moduleName);
@@ -41,22 +40,24 @@ std::string Language::modulePath(const std::string& moduleName) {
 }
 
 bool Language::loadStringTable(const std::string& moduleName) {
-    g_strings.clear();
-    g_stringModule.clear();
+    auto& tables = state();
+    tables.strings.clear();
+    tables.stringModule.clear();
     auto json = readModule(moduleName, "string table");
     if (!json) return false;
     for (const auto& [key, value] : json->items()) {
         if (value.is_string())
-            g_strings[key] = value.get<std::string>();
+            tables.strings[key] = value.get<std::string>();
         else
             engine::logWarning("string table '", moduleName, "': text of '", key, "' is not a string; skipped");
     }
-    g_stringModule = moduleName;
+    tables.stringModule = moduleName;
     return true;
 }
 
 bool Language::loadPosOffsetTable(const std::string& moduleName) {
-    g_offsets.clear();
+    auto& offsets = state().offsets;
+    offsets.clear();
     auto json = readModule(moduleName, "label offset table");
     if (!json) return false;
     // key -> [ {"size": n, "pos": [x, y]}, ... ]; only the first row is read.
@@ -70,30 +71,33 @@ bool Language::loadPosOffsetTable(const std::string& moduleName) {
         offset.size = number(row.value("size", nlohmann::json(0)));
         if (const auto pos = row.value("pos", nlohmann::json::array()); pos.is_array() && pos.size() == 2)
             offset.pos = engine::Vec2(number(pos[0]), number(pos[1]));
-        g_offsets[key] = offset;
+        offsets[key] = offset;
     }
     return true;
 }
 
 void Language::reset() {
-    g_strings.clear();
-    g_stringModule.clear();
-    g_offsets.clear();
+    auto& tables = state();
+    tables.strings.clear();
+    tables.stringModule.clear();
+    tables.offsets.clear();
 }
 
 std::string Language::getLocalString(const std::string& key) {
     // Always ask the native side: it records the key that labels read their offset row by.
     std::string native = velk::VelkDevice::getLocalString(key, true);
-    if (auto it = g_strings.find(key); it != g_strings.end()) return it->second;
+    const auto& strings = state().strings;
+    if (auto it = strings.find(key); it != strings.end()) return it->second;
     return native;
 }
 
-const std::map<std::string, std::string>& Language::strings() { return g_strings; }
+const std::map<std::string, std::string>& Language::strings() { return state().strings; }
 
-const std::string& Language::loadedStringModule() { return g_stringModule; }
+const std::string& Language::loadedStringModule() { return state().stringModule; }
 
 std::optional<Language::PosOffset> Language::findPosOffset(const std::string& key) {
-    if (auto it = g_offsets.find(key); it != g_offsets.end()) return it->second;
+    const auto& offsets = state().offsets;
+    if (auto it = offsets.find(key); it != offsets.end()) return it->second;
     return std::nullopt;
 }
 

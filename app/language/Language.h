@@ -3,6 +3,9 @@
 // "app.language.LanguagePosOffset_en"), each module a JSON file at the path of
 // its name (dots become folders, ".json" added) found through the search paths.
 //
+// The tables and the current language code are the game's (Game::language());
+// the static functions here work on the current game's.
+//
 // getLocalString() is the game's text lookup: it always asks the native string
 // service first (which makes the key the current language key, read back by
 // the labels for their offsets), then prefers the game's table.
@@ -38,7 +41,7 @@ public:
     static bool loadStringTable(const std::string& moduleName);
     /// Replaces the label offset table as a whole; empty on failure (logged).
     static bool loadPosOffsetTable(const std::string& moduleName);
-    /// Forgets both tables (tests).
+    /// Forgets both tables.
     static void reset();
 
     /// The text of `key`: the native lookup runs first, always; the table's entry wins when
@@ -51,6 +54,14 @@ public:
     [[nodiscard]] static std::optional<PosOffset> findPosOffset(const std::string& key);
     /// The offset row of the key of the latest lookup.
     [[nodiscard]] static std::optional<PosOffset> currentPosOffset();
+};
+
+/// The language state one game holds: the code and the two tables in effect.
+struct LanguageState {
+    std::string code = "zh";  // "zh" until LanguageInit
+    std::map<std::string, std::string> strings;
+    std::string stringModule;
+    std::map<std::string, Language::PosOffset> offsets;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Game.h"
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
 #include "engine/Scheduler.h"
@@ -12,16 +13,7 @@ namespace {
 constexpr const char* SCHEDULE_KEY = "SchedulerManager";
 }
 
-SchedulerManager* SchedulerManager::getInstance() {
-    static SchedulerManager instance;
-    return &instance;
-}
-
-void SchedulerManager::resetForTests() {
-    auto* self = getInstance();
-    self->allStop();
-    self->m_num = 0;
-}
+SchedulerManager* SchedulerManager::getInstance() { return &Game::current().jobs(); }
 
 int SchedulerManager::setFun(Job job) {
     m_funs.push_back({++m_num, std::move(job)});
@@ -32,8 +24,10 @@ void SchedulerManager::starts(float intervalSec) {
     if (m_value != -1) return;
     m_value = ++m_nextHandle;
     m_interval = intervalSec;
-    engine::Director::getInstance()->getScheduler()->schedule([this](float) { tick(); }, this, intervalSec, false,
-                                                              SCHEDULE_KEY);
+    // The scheduler calls back only while `m_alive` holds.
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [this](float) { tick(); }, this, intervalSec, engine::Scheduler::REPEAT_FOREVER, 0.f, false, SCHEDULE_KEY,
+        m_alive.handle());
 }
 
 void SchedulerManager::tick() {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/utils/AliveToken.h"
+
 namespace app {
 
 class SchedulerManager {
@@ -20,9 +22,8 @@ public:
     using Job = std::function<void()>;
     static constexpr float DEFAULT_INTERVAL_SEC = 0.016f;
 
+    /// The current game's.
     static SchedulerManager* getInstance();
-    /// Stops the schedule and forgets every job and the id counter (tests only).
-    static void resetForTests();
 
     /// Registers `job` to run on every tick; returns its id (ids start at 1 and never repeat in a run).
     int setFun(Job job);
@@ -38,7 +39,12 @@ public:
     [[nodiscard]] float getInterval() const { return isRunning() ? m_interval : 0.f; }
     [[nodiscard]] size_t getJobCount() const { return m_funs.size(); }
 
+    SchedulerManager(const SchedulerManager&) = delete;
+    SchedulerManager& operator=(const SchedulerManager&) = delete;
+    ~SchedulerManager() { allStop(); }
+
 private:
+    friend class Game;  // makes the one instance
     struct Entry {
         int id;
         Job job;
@@ -52,6 +58,7 @@ private:
     int m_value = -1;           // handle of the running schedule, -1 when none
     int m_nextHandle = 0;
     float m_interval = 0.f;
+    AliveToken m_alive;  // the schedule checks it
 };
 
 }  // namespace app

@@ -1,6 +1,6 @@
 // What the online layer needs of parts of the game built elsewhere, as small
-// interfaces: the title scene's hooks (found on the running scene), the cloud
-// backend's account update, and the forced-update popup's confirm callback.
+// interfaces: the title scene's hooks (found on the running scene) and the
+// forced-update popup's confirm callback.
 #pragma once
 
 #include <functional>
@@ -30,18 +30,6 @@ public:
 
 /// The running scene's StartSceneHooks, or nullptr.
 [[nodiscard]] StartSceneHooks* runningStartScene();
-
-/// The cloud backend's account update (ServerManager.updateAccountInfo).
-class CloudAccount {
-public:
-    virtual ~CloudAccount() = default;
-    /// Sends the fields of `info` (such as `username`); ok gets the decoded reply.
-    virtual void updateAccountInfo(const engine::Value& info, Reply ok, Reply fail) = 0;
-};
-
-/// Plugged in by the cloud layer; nullptr until then (the update is skipped).
-[[nodiscard]] std::shared_ptr<CloudAccount> cloudAccount();
-void setCloudAccount(std::shared_ptr<CloudAccount> account);
 
 /// A popup with one confirm button whose action its opener supplies ("ForceUpdateBox").
 class ConfirmCallbackReceiver {

@@ -1,7 +1,9 @@
 // Registration on the center server, creation on the zone and the zone login.
+#include "app/Game.h"
 #include "app/data/UserData.h"
 #include "app/network/ServerProxy.h"
 #include "app/network/Synchronizer.h"
+#include "app/seams/CloudBackend.h"
 #include "engine/Log.h"
 #include "velk/VelkDevice.h"
 
@@ -151,7 +153,7 @@ void ServerProxy::createUser(Reply ok, Reply fail) {
         initUser(
             [ok](const Value& record) {
                 setCreating(false);
-                if (auto cloud = cloudAccount()) {
+                if (auto* cloud = Game::current().cloudBackend()) {
                     Value info = Value::table();
                     info.set("username", UserData::getInstance().getUserName());
                     cloud->updateAccountInfo(

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AdministrateFrame.h"
+#include "app/Game.h"
 #include "app/ModuleRegistry.h"
 #include "app/common/popupview/NewBox.h"
 #include "app/language/Language.h"
@@ -60,9 +61,16 @@ constexpr const char* NAME_BOX = "nameBox";
 
 }  // namespace
 
+void registerTestModules(ModuleRegistry& registry) {
+    registry.registerPopup(DemoScene::POPUP_NAME, [](const engine::Value&) {
+        return NewBox::create({.name = "Welcome!", .bg = "demo_panel.png", .titlePos = {330, 140}});
+    });
+}
+
 std::shared_ptr<DemoScene> DemoScene::create() {
     using namespace engine;
     auto scene = std::make_shared<DemoScene>();
+    Game::current().attachScreen(scene, scene);
     scene->layOut();
     utils::registerKeyBack(scene);
     auto relayout = EventListenerCustom::create(Director::CANVAS_RESIZED_EVENT, [raw = scene.get()](EventCustom*) {
@@ -72,10 +80,6 @@ std::shared_ptr<DemoScene> DemoScene::create() {
 
     // A popup through the popup manager: it opens with its animation over the dimmed
     // screen two seconds in, and its close button (or the back key) closes it.
-    if (!ModuleRegistry::getInstance().hasPopup(POPUP_NAME))
-        ModuleRegistry::getInstance().registerPopup(POPUP_NAME, [](const Value&) {
-            return NewBox::create({.name = "Welcome!", .bg = "demo_panel.png", .titlePos = {330, 140}});
-        });
     std::weak_ptr<DemoScene> weak = scene;
     scene->runAction(Sequence::create({DelayTime::create(POPUP_DELAY_SEC), CallFunc::create([weak] {
         if (auto self = weak.lock()) AdministrateFrame::getInstance()->newBox(POPUP_NAME, self, Value::table());

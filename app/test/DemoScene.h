@@ -6,19 +6,25 @@
 
 #include <memory>
 
-#include "app/utils/SceneHooks.h"
+#include "app/GameScreen.h"
 #include "engine/Scene.h"
 
 namespace app {
 
-class DemoScene : public engine::Scene, public SceneHooks {
+class ModuleRegistry;
+
+/// The folder's popups: "DemoWelcomePopup".
+void registerTestModules(ModuleRegistry& registry);
+
+class DemoScene : public engine::Scene, public GameScreen {
 public:
     /// Seconds after the start at which the welcome popup opens.
     static constexpr float POPUP_DELAY_SEC = 2.f;
     /// The popup's module name.
     static constexpr const char* POPUP_NAME = "DemoWelcomePopup";
 
-    /// The scene laid out for the current canvas, with the popup timer started.
+    /// The scene laid out for the current canvas, attached to the game as its screen, with the
+    /// popup timer started.
     static std::shared_ptr<DemoScene> create();
 
     /// The popup manager takes the key (closing the top popup); the demo has nothing else to do.

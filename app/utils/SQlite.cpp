@@ -8,7 +8,9 @@
 
 #include "app/utils/utils.h"
 #include "engine/FileUtils.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 namespace app {
 
@@ -32,7 +34,7 @@ const std::vector<std::string> TASK_COLUMNS = {"id", "progress", "finished", "re
 
 constexpr const char* CREATE_BUILDS =
     "CREATE TABLE IF NOT EXISTS builds (id VARCHAR(128) PRIMARY KEY, avatar VARCHAR(128) NOT NULL, "
-    "cur_avatar INTEGER NOT NULL, is_building INTEGER NOT NULL, build_stime DATETIME)";
+    "cur_avatar INTEGER NOT NULL, is_building INTEGER NOT NULL, build_stime VARCHAR(50))";
 constexpr const char* CREATE_TASKS =
     "CREATE TABLE IF NOT EXISTS tasks (id VARCHAR(128) PRIMARY KEY, progress INTEGER NOT NULL, "
     "finished INTEGER NOT NULL, received INTEGER NOT NULL, new_task INTEGER NOT NULL, task_stime VARCHAR(50), "
@@ -120,10 +122,11 @@ BuildRecord readBuild(const Statement& s) {
     BuildRecord record;
     record.id = s.text(0);
     const std::string avatar = s.text(1);
-    record.avatar = nlohmann::json::parse(avatar, nullptr, false);
-    if (record.avatar.is_discarded()) {
+    if (auto parsed = engine::parseJsonWithin(avatar)) {
+        record.avatar = std::move(*parsed);
+    } else {
         engine::logWarning("local store: build ", record.id, " has an avatar that is not JSON");
-        record.avatar = avatar;
+        record.avatar = engine::utf8::repaired(avatar);
     }
     record.cur_avatar = s.integer(2);
     record.is_building = s.integer(3);
@@ -145,6 +148,36 @@ TaskRecord readTask(const Statement& s) {
 
 constexpr const char* SELECT_BUILDS = "SELECT id, avatar, cur_avatar, is_building, build_stime FROM builds";
 constexpr const char* SELECT_TASKS = "SELECT id, progress, finished, received, new_task, task_stime, is_doing FROM tasks";
+
+// Databases made before build_stime had text affinity declared it DATETIME, whose
+// numeric affinity turns a start time such as "0100" into 100. The table is
+// rebuilt once with the text column; rows keep what they hold.
+bool migrateBuildStartTime(sqlite3* db) {
+    bool numeric = false;
+    {
+        Statement columns(db, "PRAGMA table_info(builds)");
+        while (columns.step() == SQLITE_ROW)
+            if (columns.text(1) == "build_stime" && columns.text(2) == "DATETIME") numeric = true;
+    }
+    if (!numeric) return true;
+    const char* steps[] = {
+        "BEGIN",
+        "ALTER TABLE builds RENAME TO builds_before_text_stime",
+        CREATE_BUILDS,
+        "INSERT INTO builds (id, avatar, cur_avatar, is_building, build_stime) "
+        "SELECT id, avatar, cur_avatar, is_building, build_stime FROM builds_before_text_stime",
+        "DROP TABLE builds_before_text_stime",
+        "COMMIT",
+    };
+    for (const char* step : steps) {
+        if (!run(step, {})) {
+            run("ROLLBACK", {});
+            engine::logError("local store: could not give build_stime text affinity");
+            return false;
+        }
+    }
+    return true;
+}
 
 void printRows(const char* sql, const char* table) {
     Statement statement(connection().handle, sql);
@@ -173,7 +206,7 @@ bool SQlite::initDB() {
         return false;
     }
     c.path = path;
-    if (!run(CREATE_BUILDS, {}) || !run(CREATE_TASKS, {})) return false;
+    if (!run(CREATE_BUILDS, {}) || !run(CREATE_TASKS, {}) || !migrateBuildStartTime(c.handle)) return false;
     logExtraColumns(c.handle, "PRAGMA table_info(builds)", "builds", BUILD_COLUMNS);
     logExtraColumns(c.handle, "PRAGMA table_info(tasks)", "tasks", TASK_COLUMNS);
     return true;
@@ -191,7 +224,7 @@ void SQlite::setTimeSource(std::function<int64_t()> epochSeconds) { connection()
 bool SQlite::createBuild(const std::string& id, const nlohmann::json& avatar, int64_t curAvatar, int64_t isBuilding,
                          const std::string& startTime) {
     return run("INSERT INTO builds (id, avatar, cur_avatar, is_building, build_stime) VALUES (?, ?, ?, ?, ?)",
-               {id, avatar.dump(), curAvatar, isBuilding, startTime});
+               {id, engine::dumpJson(avatar), curAvatar, isBuilding, startTime});
 }
 
 bool SQlite::finishBuild(const std::string& id) {
@@ -199,7 +232,7 @@ bool SQlite::finishBuild(const std::string& id) {
 }
 
 bool SQlite::updateAvatars(const std::string& id, const nlohmann::json& avatar) {
-    return change("UPDATE builds SET avatar = ? WHERE id = ?", {avatar.dump(), id});
+    return change("UPDATE builds SET avatar = ? WHERE id = ?", {engine::dumpJson(avatar), id});
 }
 
 bool SQlite::updateCurrentAvatars(const std::string& id, int64_t n) {

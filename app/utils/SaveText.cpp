@@ -94,8 +94,10 @@ class Reader {
 public:
     explicit Reader(std::string_view text) : m_text(text) {}
 
-    // Reads one table from the current position; nullopt when the text is unreadable.
-    std::optional<Value> readTable() {
+    // Reads one table from the current position; nullopt when the text is unreadable
+    // or its tables nest deeper than MAX_SAVE_TEXT_DEPTH.
+    std::optional<Value> readTable(size_t depth = 1) {
+        if (depth > MAX_SAVE_TEXT_DEPTH) return std::nullopt;
         Value table = Value::table();
         std::vector<char> markers;
         std::vector<std::string> keys;
@@ -140,7 +142,7 @@ public:
                 }
                 case '{': {
                     ++m_pos;
-                    auto nested = readTable();
+                    auto nested = readTable(depth + 1);
                     if (!nested) return std::nullopt;
                     waiting = std::move(nested);
                     break;
@@ -248,6 +250,7 @@ std::string sz_T2S(const Value& table) {
 }
 
 std::optional<Value> t_S2T(std::string_view text) {
+    if (text.size() > MAX_SAVE_TEXT_BYTES) return std::nullopt;
     if (!text.empty() && text.front() == '{') text.remove_prefix(1);
     return Reader(text).readTable();
 }

@@ -18,9 +18,14 @@ namespace app::utils {
 /// Appends the save text of `table` to `out` (the save path reuses one buffer).
 void appendSaveText(const engine::Value& table, std::string& out);
 
+/// Limits of the reader: the records nest a few tables deep and hold well under a megabyte.
+inline constexpr size_t MAX_SAVE_TEXT_DEPTH = 64;
+inline constexpr size_t MAX_SAVE_TEXT_BYTES = size_t{32} << 20;
+
 /// The table a save text spells, or nullopt when the text cannot be read (an
-/// unclosed quote, a "]" without its "[", a "," without its "=", or a nested
-/// table that fails). Entries whose value is no number, text or table ("nil")
+/// unclosed quote, a "]" without its "[", a "," without its "=", a nested
+/// table that fails, tables nested deeper than MAX_SAVE_TEXT_DEPTH, or a text
+/// longer than MAX_SAVE_TEXT_BYTES). Entries whose value is no number, text or table ("nil")
 /// are absent; the end of the text also ends the table.
 [[nodiscard]] std::optional<engine::Value> t_S2T(std::string_view text);
 

@@ -200,7 +200,7 @@ std::string getLanFont(bool isAllLan = false);
 
 // ---- Back key, screen, effects ----
 
-/// On Android: the running scene's SceneHooks::onKeyback on the back key, unless the back
+/// On Android: the running scene's GameScreen::onKeyback on the back key, unless the back
 /// is locked (UserData::isStopBack). Adds a "keybackLayer" at depth -1 to the scene once.
 void registerKeyBack(const std::shared_ptr<engine::Scene>& scene);
 /// True when the visible canvas is taller than 1334 x 700 (height below 700).

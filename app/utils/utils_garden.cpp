@@ -7,9 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Game.h"
 #include "app/LoadingScene.h"
 #include "app/config/gardenBuildResources.h"
 #include "app/data/UserData.h"
+#include "app/seams/GardenModel.h"
 #include "app/utils/utils.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -18,11 +20,6 @@
 namespace app {
 
 namespace {
-
-std::shared_ptr<GardenModelLink>& modelSlot() {
-    static std::shared_ptr<GardenModelLink> model;
-    return model;
-}
 
 long nowSeconds() { return static_cast<long>(std::floor(utils::now())); }
 
@@ -94,12 +91,9 @@ std::map<int, ResourceList> perPart(const nlohmann::json& json, const std::strin
 
 }  // namespace
 
-GardenModelLink* gardenModel() { return modelSlot().get(); }
-void setGardenModel(std::shared_ptr<GardenModelLink> model) { modelSlot() = std::move(model); }
-
 namespace utils {
 
-void resetQuestJsonForTests() { tables() = QuestTables{}; }
+void resetQuestJson() { tables() = QuestTables{}; }
 
 void initQuestJson() {
     auto& t = tables();
@@ -179,7 +173,7 @@ ResourceList getBuildAfterResources(int part) {
 }
 
 bool checkBuildLoad(int elementId) {
-    auto* model = gardenModel();
+    auto* model = Game::current().gardenModel();
     if (!model) return false;
     initQuestJson();
     const auto parts = model->getCurResBuildingPart();
@@ -193,7 +187,7 @@ bool checkBuildLoad(int elementId) {
 }
 
 void checkResLoad() {
-    auto* model = gardenModel();
+    auto* model = Game::current().gardenModel();
     if (!model) return;
     const auto parts = model->getCurResBuildingPart();
     if (parts.empty()) return;

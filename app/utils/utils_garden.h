@@ -21,31 +21,10 @@
 
 namespace app {
 
-/// What the build-part helpers and the scene switcher use of the garden model
-/// (GardenManager). No model exists until one is set.
-class GardenModelLink {
-public:
-    virtual ~GardenModelLink() = default;
-    /// The current build parts (never empty once the model is loaded).
-    [[nodiscard]] virtual std::vector<int> getCurResBuildingPart() const = 0;
-    virtual void init() = 0;
-    /// Reads the local garden save and applies it (getMyGardenData, then loadGardenData(data, true)).
-    virtual void loadLocalSave() = 0;
-    [[nodiscard]] virtual int getCurChapterId() const = 0;
-    [[nodiscard]] virtual int getOpenChapterId() const = 0;
-    /// The parts remembered at the last resource sync (nullopt until set).
-    std::optional<int> minCurPart;
-    std::optional<int> maxCurPart;
-};
-
-/// The garden model in use, or nullptr when none exists.
-[[nodiscard]] GardenModelLink* gardenModel();
-void setGardenModel(std::shared_ptr<GardenModelLink> model);
-
 namespace utils {
 
-/// Forgets the three tables, so that the next use reads them again (tests).
-void resetQuestJsonForTests();
+/// Forgets the three tables, so that the next use reads them again (a new game).
+void resetQuestJson();
 
 void initQuestJson();
 /// The part whose list holds `questId` and whether it is that list's last entry; {0, false} when none.

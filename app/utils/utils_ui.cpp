@@ -1,9 +1,10 @@
 // Labels, the language choice, the back key, the screen shape and node effects of app::utils.
 #include <cmath>
 
+#include "app/Game.h"
+#include "app/GameScreen.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
-#include "app/utils/SceneHooks.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/ActionInstant.h"
@@ -23,7 +24,7 @@ namespace app::utils {
 
 namespace {
 
-std::string g_language = "zh";
+std::string& currentCode() { return Game::current().language().code; }
 
 bool hasOwnFont(const std::string& code) { return code == "en" || code == "zh"; }
 
@@ -49,7 +50,7 @@ std::shared_ptr<VelkLabelTTF> createLabel(const LabelParams& params) {
     if (font.empty()) font = params.isAllLan ? CHINESE_FONT : getLanFont();
 
     auto label = VelkLabelTTF::create(text, font, size);
-    if (g_language == "zh" && engine::utf8::length(text) > 15) label->setLineHeight(35);
+    if (currentCode() == "zh" && engine::utf8::length(text) > 15) label->setLineHeight(35);
     const engine::Vec2 offset = row ? row->pos : engine::Vec2();
     label->setOffsetPos(offset.x, offset.y, requestedSize);
     label->setPosition(params.x, params.y);
@@ -93,31 +94,33 @@ std::shared_ptr<engine::RichText> createLabelRich(const RichLabelParams& params)
 }
 
 void LanguageInit() {
-    g_language = velk::AppGameConfig::GetIsOpenLocalLanguage() ? velk::VelkDevice::getCurrentLanguage() : "en";
+    currentCode() = velk::AppGameConfig::GetIsOpenLocalLanguage() ? velk::VelkDevice::getCurrentLanguage() : "en";
     getLanFont();
     loadLanguage();
 }
 
 void loadLanguage() {
-    if (g_language == "zh") {
+    const std::string code = currentCode();
+    if (code == "zh") {
         Language::loadStringTable(isSimplifiedChineseDevice() ? Language::STRINGS_ZH : Language::STRINGS_ZH_T);
         Language::loadPosOffsetTable(Language::OFFSETS_ZH);
-    } else if (g_language == "en") {
+    } else if (code == "en") {
         Language::loadStringTable(Language::STRINGS_EN);
         Language::loadPosOffsetTable(Language::OFFSETS_EN);
     } else {
-        engine::logError("loadLanguage: no string table for language '", g_language, "'");
+        engine::logError("loadLanguage: no string table for language '", code, "'");
     }
 }
 
-std::string getLanguage() { return g_language; }
+std::string getLanguage() { return currentCode(); }
 
-void setLanguage(const std::string& code) { g_language = code; }
+void setLanguage(const std::string& code) { currentCode() = code; }
 
 std::string getLanFont(bool isAllLan) {
-    if (!hasOwnFont(g_language)) g_language = "zh";
+    std::string& code = currentCode();
+    if (!hasOwnFont(code)) code = "zh";
     if (isAllLan) return CHINESE_FONT;
-    return g_language == "en" ? LATIN_FONT : CHINESE_FONT;
+    return code == "en" ? LATIN_FONT : CHINESE_FONT;
 }
 
 void registerKeyBack(const std::shared_ptr<engine::Scene>& scene) {
@@ -130,10 +133,8 @@ void registerKeyBack(const std::shared_ptr<engine::Scene>& scene) {
     listener->onKeyReleased = [](engine::KeyCode key, engine::Event*) {
         if (key != engine::KeyCode::Back) return;
         if (UserData::getInstance().isStopBack()) return;
-        auto* director = engine::Director::instanceIfAlive();
-        auto running = director ? director->getRunningScene() : nullptr;
         // The scene running now, which need not be the one that registered this layer.
-        if (auto* hooks = dynamic_cast<SceneHooks*>(running.get())) hooks->onKeyback();
+        if (auto screen = Game::current().runningScreen()) screen->onKeyback();
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                   layer.get());

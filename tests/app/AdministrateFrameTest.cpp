@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "app/AdministrateFrame.h"
+#include "app/GameScreen.h"
 #include "app/ModuleRegistry.h"
 #include "app/data/UserData.h"
 #include "engine/ErrorBoundary.h"
 #include "engine/Log.h"
-#include "tests/app/ScenesTestSupport.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/app/ScenesTestSupport.h"
+#include "tests/support/app/AppTest.h"
 
 using app::AdministrateFrame;
 using scenes_test::TestPopup;
@@ -23,25 +24,23 @@ public:
     std::vector<std::string> calls;
 };
 
-class HudScene : public engine::Scene, public app::MapUiOwner {
+class HudScene : public engine::Scene, public app::GameScreen {
 public:
+    static std::shared_ptr<HudScene> create() {
+        auto scene = std::make_shared<HudScene>();
+        app::Game::current().attachScreen(scene, scene);
+        return scene;
+    }
     app::PopupHud* getMapUi() override { return &hud; }
     RecordingHud hud;
 };
 
-class AdministrateFrameTest : public testing_support::EngineTest {
+class AdministrateFrameTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AppTest::SetUp();
         scenes_test::registerTestPopups();
         frame = AdministrateFrame::getInstance();
-        frame->clear();
-        app::UserData::resetInstance();
-    }
-    void TearDown() override {
-        frame->clear();
-        app::UserData::resetInstance();
-        EngineTest::TearDown();
     }
     std::shared_ptr<TestPopup> open(const std::string& name, const engine::Value& params = {}) {
         return std::static_pointer_cast<TestPopup>(frame->newBox(name, scene, params));
@@ -158,7 +157,7 @@ TEST_F(AdministrateFrameTest, RemoveByNameAndKeepLayer) {
 TEST_F(AdministrateFrameTest, AFailedPopupLeavesEverythingAsItWas) {
     std::vector<std::string> errors;
     engine::setErrorHandler([&](const std::string&, const std::string& what) { errors.push_back(what); });
-    auto hudScene = std::make_shared<HudScene>();
+    auto hudScene = HudScene::create();
     director->replaceScene(hudScene);
     step(0);
     {
@@ -178,7 +177,7 @@ TEST_F(AdministrateFrameTest, AFailedPopupLeavesEverythingAsItWas) {
 }
 
 TEST_F(AdministrateFrameTest, HudButtonsHideWithTheFirstPopupAndShowWithTheLast) {
-    auto hudScene = std::make_shared<HudScene>();
+    auto hudScene = HudScene::create();
     director->replaceScene(hudScene);
     step(0);
     auto a = frame->newBox("PlainBox", hudScene);

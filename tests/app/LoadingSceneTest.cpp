@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,9 +25,10 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
-#include "tests/app/ScenesTestSupport.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
+#include "tests/support/app/ScenesTestSupport.h"
+#include "tests/support/app/AppTest.h"
+#include "tests/support/app/FakeSeams.h"
+#include "tests/support/engine/Input.h"
 #include "velk/SoundPlayer.h"
 #include "velk/SpineCache.h"
 
@@ -60,9 +62,6 @@ public:
 };
 
 void registerTestScenes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     auto& registry = app::ModuleRegistry::getInstance();
     for (const char* name : {"test.Old", "test.Next", "test.Empty", "app.battlescene.BattleScene"}) {
         registry.registerScene(name, [name = std::string(name)](const engine::Value& args) {
@@ -94,12 +93,11 @@ std::map<std::string, app::SceneProfile> testProfiles() {
     return p;
 }
 
-class LoadingSceneTest : public testing_support::EngineTest {
+class LoadingSceneTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AppTest::SetUp();
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/scenes", true);
-        resetShell();
         velk::SoundPlayer::resetInstance(velk::SoundPlayer::Output::Silent);
         auto config = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json");
         ASSERT_TRUE(config);
@@ -109,23 +107,7 @@ protected:
         LoadingScene::setSceneProfiles(testProfiles());
         builds() = {};
     }
-    void TearDown() override {
-        resetShell();
-        engine::setErrorHandler(nullptr);
-        EngineTest::TearDown();
-    }
-    static void resetShell() {
-        LoadingScene::resetForTests();
-        LoadingLayer::resetForTests();
-        app::AdministrateFrame::getInstance()->clear();
-        app::SchedulerManager::resetForTests();
-        app::UserData::resetInstance();
-        app::Language::reset();
-        app::utils::setLanguage("zh");
-        app::setGardenModel(nullptr);
-        velk::SpineCache::resetInstance();
-        engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA8888);
-    }
+
     /// Steps until the curtain is gone (with a generous bound on the virtual clock).
     /// Loads on worker threads are waited for with zero-length steps.
     void finishSwitch() {
@@ -306,6 +288,47 @@ TEST_F(LoadingSceneTest, LeavingALevelFreesItsElementResourcesAndEnteringOneLoad
     EXPECT_EQ(switcher->getUnloadTable().size(), cur.effect.size());
     EXPECT_TRUE(switcher->getCurEleRes().empty());
     finishSwitch();
+}
+
+TEST_F(LoadingSceneTest, ATutorialLevelLoadsItsVoicesUntilItsFirstTutorialIsFinished) {
+    SetUpDirector();
+    auto tutorials = std::make_shared<testing_support::FakeTutorials>();
+    tutorials->isGuideLevel = [](int level) { return level == 4; };
+    bool finished = false;
+    tutorials->isFinished = [&](int guideId) { return guideId == 100040 && finished; };
+    // Step 0 speaks and hands items, so step 1's lines come along.
+    tutorials->guideData = [](int, int step) {
+        return engine::Value::parseJsonOrThrow(step == 0 ? R"({"action": [{"text": "three_files"}, {"itemActions": 1}]})"
+                                                         : R"({"action": [{"text": "one_file"}]})");
+    };
+    game().plugSeams({.tutorials = tutorials});
+    auto* sounds = velk::SoundPlayer::getInstance();
+    // The fixture's voices have no files: each load attempt names its sound once.
+    auto voicesLoaded = [](const engine::LogCapture& log) {
+        std::set<std::string> ids;
+        for (const char* id : {"three_files", "one_file"})
+            if (log.contains(std::string("(sound ") + id + ")")) ids.insert(id);
+        return ids;
+    };
+
+    struct Case {
+        int level;
+        bool finished;
+        std::set<std::string> voices;
+    };
+    for (const Case& c : {Case{4, false, {"three_files", "one_file"}}, Case{4, true, {}}, Case{5, false, {}}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.finished ? ", finished" : ""));
+        finished = c.finished;
+        app::UserData::getInstance().setClickLevel(c.level);
+        for (const char* id : {"three_files", "one_file"}) sounds->unloadEffectForId(id);
+        auto switcher = LoadingScene::getInstance();
+        engine::LogCapture log;
+        switcher->replaceScene("app.battlescene.BattleScene");
+        finishSwitch();
+        EXPECT_EQ(voicesLoaded(log), c.voices);
+        switcher->replaceScene("test.Empty");
+        finishSwitch();
+    }
 }
 
 TEST_F(LoadingSceneTest, CurtainTextComesFromTheStringTableWithItsKeysOffsets) {

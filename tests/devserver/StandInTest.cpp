@@ -8,7 +8,7 @@
 
 #include "devserver/StandIn.h"
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/engine/EngineTest.h"
 #include "velk/GameConfig.h"
 
 namespace {

@@ -9,9 +9,15 @@
 #include "engine/ActionInterval.h"
 #include "engine/ActionManager.h"
 #include "engine/ActionSpline.h"
+#include "engine/Repeat.h"
+#include "engine/RepeatForever.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
+#include "engine/Speed.h"
+#include "engine/TargetedAction.h"
 #include "engine/ErrorBoundary.h"
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/engine/EngineTest.h"
 
 using namespace engine;
 
@@ -349,6 +355,59 @@ TEST_F(ActionTest, ActionsThatRemoveTheirOwnNodeAreSafe) {
     step(0.1f);
     EXPECT_TRUE(weakSecond.expired());
     EXPECT_TRUE(order.empty());
+}
+
+// Removals only mark; the list is compacted at the next frame. Targets keep the order in
+// which they first got an action, also across a stop and a restart before the next frame;
+// a target left without actions for a frame comes back as a new one, last.
+TEST_F(ActionTest, TargetsKeepTheirOrderThroughRemovalsAndRestarts) {
+    std::vector<Node::Ptr> nodes;
+    for (int i = 0; i < 4; ++i) {
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back());
+    }
+    std::string frame;
+    auto record = [&](int i) {
+        return RepeatForever::create(Sequence::create(
+            DelayTime::create(1.f / 60), CallFunc::create([&frame, i] { frame += std::to_string(i); })));
+    };
+    for (int i = 0; i < 4; ++i) nodes[i]->runAction(record(i));
+    step(1.f / 60);
+    EXPECT_EQ(frame, "0123");
+
+    nodes[1]->stopAllActions();  // between frames
+    nodes[1]->runAction(record(1));
+    nodes[2]->stopAllActions();
+    frame.clear();
+    step(1.f / 60);
+    EXPECT_EQ(frame, "013");
+    nodes[2]->runAction(record(2));
+    frame.clear();
+    step(1.f / 60);
+    EXPECT_EQ(frame, "0132");
+    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 4u);
+}
+
+TEST_F(ActionTest, AnActionMayStopItselfAndItsNeighboursDuringItsStep) {
+    auto other = Node::create();
+    scene->addChild(other);
+    std::weak_ptr<Node> weakOther = other;
+    Action* self = nullptr;
+    auto stopper = Sequence::create(DelayTime::create(0.05f), CallFunc::create([&self, this, weakOther] {
+                                        node->stopAction(self);  // frees nothing while it runs
+                                        if (auto o = weakOther.lock()) o->stopAllActions();
+                                    }),
+                                    mark("never"));
+    self = node->runAction(stopper);
+    stopper.reset();
+    node->runAction(MoveBy::create(1.f, {60, 0}));
+    other->runAction(MoveBy::create(1.f, {60, 0}));
+    advance(0.5f);
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+    EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3f);
+    EXPECT_LT(other->getPositionX(), 5.f);
 }
 
 TEST_F(ActionTest, CallbackMayReplaceAllActionsOfItsNode) {

@@ -14,7 +14,7 @@
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/engine/EngineTest.h"
 
 using namespace engine;
 

@@ -12,8 +12,8 @@
 #include "engine/SdlRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
+#include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/Input.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/engine/EngineTest.h"
 
 using namespace engine;
 
@@ -63,4 +63,27 @@ TEST_F(DirectorTest, PushedScenePausesTheOneBelowUntilPopped) {
     EXPECT_EQ(director->getRunningScene(), below);
     step(0.1f);
     EXPECT_GT(ticks, before);
+}
+
+#include <cstdlib>
+
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+
+// A program may end without resetting the director: the statics then go down in
+// reverse order of their making, and the director's teardown must not reach a
+// cache that is already gone.
+TEST(DirectorTeardownTest, ProgramThatExitsWithoutResettingTheDirectorEndsCleanly) {
+    EXPECT_EXIT(
+        {
+            engine::Director::resetInstance();
+            engine::SpriteFrameCache::resetInstance();
+            engine::Director::getInstance();
+            auto texture = engine::Texture2D::create(2, 2, std::vector<uint8_t>(16, 255), "teardown");
+            engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+                engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, 2, 2)), "frame");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }

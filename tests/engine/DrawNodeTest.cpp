@@ -3,8 +3,8 @@
 #include "engine/ClippingRectangleNode.h"
 #include "engine/DrawNode.h"
 #include "engine/Layer.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/RecordingRenderer.h"
+#include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/RecordingRenderer.h"
 
 using namespace engine;
 

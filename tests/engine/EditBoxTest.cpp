@@ -12,8 +12,8 @@
 #include "engine/Scale9Sprite.h"
 #include "engine/SdlInput.h"
 #include "engine/Utf8.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
+#include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/Input.h"
 
 using namespace engine;
 using testing_support::drag;
@@ -369,4 +369,55 @@ TEST_F(EditBoxTest, AHookInstalledWhileABoxEditsStartsAtOnce) {
     box->closeKeyboard();
     EXPECT_EQ(second, (Log{"on", "off"}));
     EXPECT_EQ(log, (Log{"box ended"})) << "the old hook is not called any more";
+}
+
+#include <chrono>
+
+namespace {
+// Seconds to type `count` characters one at a time, then delete them, into `box`.
+double secondsToTypeAndDelete(EditBox& box, int count) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) box.insertText(i % 7 == 0 ? "." : i % 7 == 1 ? " " : "a");
+    for (int i = 0; i < count; ++i) box.deleteBackward();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
+// Each keystroke once copied and measured the whole text: typing into a long text was
+// quadratic. Now a keystroke costs the same at any length (generous bound: no flakes).
+TEST_F(EditBoxTest, TypingCostsTheSameIntoALongTextAsIntoAShortOne) {
+    auto shortBox = editingBox();
+    shortBox->setInputFlag(EditBox::InputFlag::INITIAL_CAPS_SENTENCE);
+    double shortTime = secondsToTypeAndDelete(*shortBox, 2000);
+
+    auto longBox = editingBox();
+    longBox->setInputFlag(EditBox::InputFlag::INITIAL_CAPS_SENTENCE);
+    longBox->setText(std::string(400000, 'x'));
+    longBox->openKeyboard();
+    double longTime = secondsToTypeAndDelete(*longBox, 2000);
+    EXPECT_LT(longTime, 10 * shortTime + 0.05) << "short " << shortTime << " s, long " << longTime << " s";
+    EXPECT_EQ(longBox->getTextLength(), 400000u);
+
+    // A full box does no work for what it cannot take, however much is pasted.
+    longBox->setMaxLength(400000);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100; ++i) longBox->insertText(std::string(100000, 'y'));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
+    EXPECT_EQ(longBox->getText(), std::string(400000, 'x'));
+}
+
+TEST_F(EditBoxTest, SentenceCapitalsFollowTheTextAcrossTypingAndDeleting) {
+    auto box = editingBox();
+    box->setInputFlag(EditBox::InputFlag::INITIAL_CAPS_SENTENCE);
+    for (const char* typed : {"h", "i", ".", " ", " ", "t", "o"}) box->insertText(typed);
+    EXPECT_EQ(box->getText(), "Hi.  To");
+    for (int i = 0; i < 4; ++i) box->deleteBackward();  // back to "Hi."
+    box->insertText(" y");
+    EXPECT_EQ(box->getText(), "Hi. Y");
+    box->deleteBackward();
+    box->deleteBackward();
+    box->deleteBackward();  // "Hi"
+    box->insertText(" w");
+    EXPECT_EQ(box->getText(), "Hi w");
+    EXPECT_EQ(box->getTextLabel()->getString(), "Hi w");
 }

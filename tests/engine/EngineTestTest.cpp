@@ -1,7 +1,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
+#include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/Input.h"
 
 using namespace engine;
 

@@ -8,8 +8,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SdlInput.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
+#include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/Input.h"
 
 using namespace engine;
 using testing_support::drag;

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/FileUtils.h"
-#include "tests/support/EngineTest.h"
+#include "engine/Log.h"
+#include "tests/support/engine/EngineTest.h"
 
 using namespace engine;
 
@@ -46,4 +47,26 @@ TEST_F(FileUtilsTest, OnlyPlainRelativeNamesStayInsideTheirFolder) {
                           Case{"a\\b", false, false}, Case{"C:/x", false, false}, Case{"", false, false},
                           Case{"dir/", false, false}, Case{"dir/", true, true}})
         EXPECT_EQ(FileUtils::isPlainRelativePath(c.name, c.allowFolder), c.plain) << c.name;
+}
+
+// Whether the data reached the disk cannot be seen from inside the process; what can is
+// that a failed step is reported, the old file stays whole and no temporary is left.
+TEST_F(FileUtilsTest, AtomicWriteReportsAFailedStepAndLeavesTheOldFile) {
+    auto* files = FileUtils::getInstance();
+    ASSERT_TRUE(files->writeStringToFileAtomically("old", writable("keep.txt")));
+    ASSERT_TRUE(files->createDirectory(writable("keep.txt.tmp/blocker")));  // the temporary cannot be opened
+    {
+        LogCapture log;
+        EXPECT_FALSE(files->writeStringToFileAtomically("new", writable("keep.txt")));
+        EXPECT_TRUE(log.contains("cannot save"));
+    }
+    EXPECT_EQ(files->getStringFromFile(writable("keep.txt")).value_or(""), "old");
+
+    ASSERT_TRUE(files->createDirectory(writable("folder/inside")));  // rename over a folder that is not empty
+    {
+        LogCapture log;
+        EXPECT_FALSE(files->writeStringToFileAtomically("text", writable("folder")));
+        EXPECT_TRUE(log.contains("rename"));
+    }
+    EXPECT_FALSE(files->isFileExist(writable("folder.tmp")));
 }

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/ErrorBoundary.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/engine/EngineTest.h"
 
 using engine::HttpClient;
 using engine::HttpResponse;

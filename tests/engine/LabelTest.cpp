@@ -11,8 +11,8 @@
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
 #include "engine/Utf8.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/RecordingRenderer.h"
+#include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/RecordingRenderer.h"
 
 using namespace engine;
 

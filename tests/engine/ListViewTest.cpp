@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
+#include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/Input.h"
 
 using namespace engine;
 using testing_support::drag;

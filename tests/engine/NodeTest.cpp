@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/engine/EngineTest.h"
 
 using namespace engine;
 
@@ -91,6 +94,71 @@ TEST_F(NodeTest, RotatedAndScaledTransformsAndHitTests) {
     Rect box = child->getBoundingBox();
     EXPECT_NEAR(box.size.width, 20.f, 1e-4);
     EXPECT_NEAR(box.size.height, 10.f, 1e-4);
+}
+
+// The local transform is cached: every property that places the node must invalidate it.
+// Each case changes one property after a first read; the result must match a node built
+// fresh with the same properties, and the closed formula must match the product it replaces.
+TEST_F(NodeTest, CachedTransformFollowsEverySetter) {
+    auto configure = [](Node& n) {
+        n.setContentSize({30, 20});
+        n.setAnchorPoint({0.25f, 0.75f});
+        n.setPosition(12, -7);
+        n.setScale(1.5f, 0.5f);
+        n.setRotation(33);
+        n.setSkewX(10);
+        n.setSkewY(-5);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Node&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"position", [](Node& n) { n.setPosition(40, 9); }},
+        {"position x", [](Node& n) { n.setPositionX(-3); }},
+        {"anchor", [](Node& n) { n.setAnchorPoint({1, 0}); }},
+        {"ignore anchor", [](Node& n) { n.setIgnoreAnchorPointForPosition(true); }},
+        {"content size", [](Node& n) { n.setContentSize({50, 60}); }},
+        {"scale x", [](Node& n) { n.setScaleX(-2); }},
+        {"scale y", [](Node& n) { n.setScaleY(3); }},
+        {"rotation", [](Node& n) { n.setRotation(-120); }},
+        {"rotation to zero", [](Node& n) { n.setRotation(0); }},
+        {"skew x", [](Node& n) { n.setSkewX(0); }},
+        {"skew y", [](Node& n) { n.setSkewY(20); }},
+    };
+    auto expectSame = [](const AffineTransform& got, const AffineTransform& want) {
+        EXPECT_NEAR(got.a, want.a, 1e-5f);
+        EXPECT_NEAR(got.b, want.b, 1e-5f);
+        EXPECT_NEAR(got.c, want.c, 1e-5f);
+        EXPECT_NEAR(got.d, want.d, 1e-5f);
+        EXPECT_NEAR(got.tx, want.tx, 1e-4f);
+        EXPECT_NEAR(got.ty, want.ty, 1e-4f);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cached = Node::create();
+        configure(*cached);
+        (void)cached->getNodeToParentTransform();  // fills the cache
+        c.change(*cached);
+        auto fresh = Node::create();
+        configure(*fresh);
+        c.change(*fresh);
+        expectSame(cached->getNodeToParentTransform(), fresh->getNodeToParentTransform());
+
+        // translate(position) * rotate-scale * skew * translate(-anchor), step by step
+        const float rad = fresh->getRotation() * 3.14159265f / 180.f;
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        Vec2 anchor = fresh->getAnchorPointInPoints();
+        Vec2 at = fresh->getPosition() + (fresh->isIgnoreAnchorPointForPosition() ? anchor : Vec2{});
+        AffineTransform product =
+            AffineTransform{1, 0, 0, 1, at.x, at.y}
+                .concat({cs * fresh->getScaleX(), -sn * fresh->getScaleX(), sn * fresh->getScaleY(),
+                         cs * fresh->getScaleY(), 0, 0})
+                .concat({1, std::tan(fresh->getSkewY() * 3.14159265f / 180.f),
+                         std::tan(fresh->getSkewX() * 3.14159265f / 180.f), 1, 0, 0})
+                .concat({1, 0, 0, 1, -anchor.x, -anchor.y});
+        expectSame(fresh->getNodeToParentTransform(), product);
+    }
 }
 
 TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhenEnabled) {

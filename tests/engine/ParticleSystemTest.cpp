@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/ParticleBatchNode.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PropertyList.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/RecordingRenderer.h"
+#include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/RecordingRenderer.h"
 
 using namespace engine;
 
@@ -154,4 +155,49 @@ TEST_F(ParticleSystemTest, BatchNodeDrawsItsSystemsInOneCall) {
     director->drawScene();
     ASSERT_EQ(recorded->draws.size(), 1u);
     EXPECT_EQ(recorded->draws[0].indices.size(), 8u * 6u);
+}
+
+// Particle files can come in an update archive: any value must give a working system.
+TEST_F(ParticleSystemTest, HostileParticleFilesGiveABoundedSystem) {
+    struct Case {
+        const char* name;
+        const char* members;
+        int totalParticles;
+    };
+    const Case cases[] = {
+        {"rotationIsDir of another type", "<key>rotationIsDir</key><string>yes</string>"
+                                          "<key>maxParticles</key><real>5</real>", 5},
+        {"maxParticles far past an int", "<key>maxParticles</key><real>1e30</real>", ParticleSystem::MAX_TOTAL_PARTICLES},
+        {"maxParticles asking for gigabytes", "<key>maxParticles</key><real>2e8</real>", ParticleSystem::MAX_TOTAL_PARTICLES},
+        {"negative maxParticles", "<key>maxParticles</key><real>-1e30</real>", 0},
+        {"huge enum numbers", "<key>maxParticles</key><real>3</real><key>emitterType</key><real>1e300</real>"
+                              "<key>blendFuncSource</key><real>-1e300</real><key>positionType</key><real>1e40</real>", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = writable("hostile.plist");
+        ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(
+            std::string("<plist><dict>") + c.members + "</dict></plist>", file));
+        LogCapture quiet;
+        auto system = ParticleSystem::create(file);
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->getTotalParticles(), c.totalParticles);
+    }
+}
+
+TEST_F(ParticleSystemTest, PropertyListsRefuseDeepNestingAndNonFiniteNumbers) {
+    std::string deep = "<plist>";
+    for (int i = 0; i < 40; ++i) deep += "<array>";
+    for (int i = 0; i < 40; ++i) deep += "</array>";
+    deep += "</plist>";
+    auto nested = parsePropertyList(deep);
+    EXPECT_FALSE(nested.value.has_value());
+    EXPECT_NE(nested.error.find("nested deeper"), std::string::npos) << nested.error;
+
+    EXPECT_FALSE(parsePropertyList("<plist><real>nan</real></plist>").value.has_value());
+    EXPECT_FALSE(parsePropertyList("<plist><real>1e999</real></plist>").value.has_value());
+    // A text that is not UTF-8 is repaired, so writing the value back cannot throw.
+    auto text = parsePropertyList("<plist><string>a\xff</string></plist>");
+    ASSERT_TRUE(text.value.has_value());
+    EXPECT_EQ(text.value->get<std::string>(), "a\xEF\xBF\xBD");
 }

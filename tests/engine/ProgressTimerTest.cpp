@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "engine/Texture2D.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/engine/EngineTest.h"
 
 using namespace engine;
 

@@ -10,7 +10,7 @@
 
 #include "engine/ImageFilters.h"
 #include "engine/Layer.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/engine/EngineTest.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/engine/EngineTest.h"
 
 using namespace engine;
 

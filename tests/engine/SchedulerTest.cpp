@@ -5,7 +5,7 @@
 
 #include "engine/ErrorBoundary.h"
 #include "engine/Scheduler.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/engine/EngineTest.h"
 
 using namespace engine;
 

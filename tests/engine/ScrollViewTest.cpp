@@ -5,9 +5,9 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Layer.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
-#include "tests/support/RecordingRenderer.h"
+#include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/Input.h"
+#include "tests/support/engine/RecordingRenderer.h"
 
 using namespace engine;
 using testing_support::drag;

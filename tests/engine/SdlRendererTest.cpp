@@ -13,7 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/engine/EngineTest.h"
 
 using namespace engine;
 
@@ -118,6 +118,41 @@ TEST_F(SdlRendererTest, RotatedQuadTurnsClockwise) {
     EXPECT_TRUE(near(at(300 + 250 * c, 300 - 250 * s), kGreen));
     EXPECT_TRUE(near(at(300 + 250 * c, 300 + 250 * s), kBlack)) << "turned the wrong way";
     EXPECT_TRUE(near(at(550, 300), kBlack)) << "not turned";
+}
+
+// Turned textured quads take the renderer's own span path: it must keep to the clip,
+// blend with what is below and draw into render targets as into the frame.
+TEST_F(SdlRendererTest, TurnedTexturedQuadsKeepToTheClipAndDrawIntoTargets) {
+    auto half = solidTexture(8, 8, {0, 0, 255, 128});
+    auto turned = [&](Renderer& r, Vec2 centre, float side) {
+        const float c = std::cos(0.5f), s = std::sin(0.5f), h = side / 2;
+        auto at = [&](float x, float y) { return Vec2{centre.x + x * c - y * s, centre.y + x * s + y * c}; };
+        Vertex corners[4] = {{at(-h, -h), {0, 1}, Color4B::WHITE},
+                             {at(h, -h), {1, 1}, Color4B::WHITE},
+                             {at(-h, h), {0, 0}, Color4B::WHITE},
+                             {at(h, h), {1, 0}, Color4B::WHITE}};
+        r.drawQuad(half.get(), corners, BlendFunc::NORMAL);
+    };
+    drawFrame(
+        [&](Renderer& r) {
+            r.pushClipRect({400, 0, 934, 750});
+            turned(r, {400, 400}, 200);  // half of it lies left of the clip
+            r.popClipRect();
+        },
+        kRed);
+    EXPECT_TRUE(near(at(430, 400), {127, 0, 128, 255})) << "half blue over red";
+    EXPECT_TRUE(near(at(370, 400), kRed)) << "outside the clip";
+    EXPECT_TRUE(near(at(700, 400), kRed)) << "outside the quad";
+
+    std::shared_ptr<Texture2D> drawn;
+    drawFrame([&](Renderer& r) {
+        r.pushRenderTarget(100, 100, {0, 255, 0, 255});
+        turned(r, {50, 50}, 60);
+        drawn = r.popRenderTarget();
+    });
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(near(drawn->getPixel(50, 50), {0, 127, 128, 255}));
+    EXPECT_TRUE(near(drawn->getPixel(3, 3), kGreen));
 }
 
 TEST_F(SdlRendererTest, NestedClipRectsIntersect) {

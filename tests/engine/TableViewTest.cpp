@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
+#include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/Input.h"
 
 using namespace engine;
 using testing_support::drag;

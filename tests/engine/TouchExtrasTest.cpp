@@ -7,8 +7,8 @@
 
 #include "engine/EventDispatcher.h"
 #include "engine/Scene.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/Input.h"
+#include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/Input.h"
 
 using namespace engine;
 using testing_support::tapPoint;

@@ -3,7 +3,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/engine/EngineTest.h"
 
 using namespace engine;
 
@@ -42,4 +42,38 @@ TEST_F(UserDefaultTest, AnUnreadableFileStartsEmptyWithAnError) {
     LogCapture capture;
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("runs", -1), -1);
     EXPECT_TRUE(capture.contains("unreadable"));
+}
+
+TEST_F(UserDefaultTest, TextsThatAreNotUtf8AreRepairedAndStillSaved) {
+    auto* prefs = UserDefault::getInstance();
+    LogCapture log;
+    prefs->setStringForKey("name", "Ro\xffsa");
+    prefs->setIntegerForKey("after", 1);  // a write after the bad text still works
+    EXPECT_FALSE(log.contains("could not be saved"));
+    UserDefault::resetInstance();
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("name"), "Ro\xEF\xBF\xBDsa");
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("after"), 1);
+}
+
+TEST_F(UserDefaultTest, IntegersOutOfRangeGiveTheDefault) {
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(
+        R"({"big": 1e300, "low": -3e9, "fine": 42.9})", writable(UserDefault::FILE_NAME)));
+    UserDefault::resetInstance();
+    auto* prefs = UserDefault::getInstance();
+    EXPECT_EQ(prefs->getIntegerForKey("big", 7), 7);
+    EXPECT_EQ(prefs->getIntegerForKey("low", 7), 7);
+    EXPECT_EQ(prefs->getIntegerForKey("fine", 7), 42);
+}
+
+TEST_F(UserDefaultTest, DeeplyNestedFileIsRefusedAndWritingBackWorks) {
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("{\"a\":" + std::string(20000, '[') +
+                                                                std::string(20000, ']') + "}",
+                                                            writable(UserDefault::FILE_NAME)));
+    UserDefault::resetInstance();
+    LogCapture log;
+    auto* prefs = UserDefault::getInstance();
+    EXPECT_TRUE(log.contains("are unreadable"));
+    prefs->setBoolForKey("music", true);
+    UserDefault::resetInstance();
+    EXPECT_TRUE(UserDefault::getInstance()->getBoolForKey("music"));
 }

@@ -62,3 +62,28 @@ TEST(Utf8Test, FindsChineseCharacters) {
     EXPECT_TRUE(utf8::containsCJK("\xEF\xBC\x8C"));  // full-width comma
     EXPECT_FALSE(utf8::containsCJK("Caf\xC3\xA9 \xF0\x9F\x8C\xB8"));
 }
+
+TEST(Utf8Test, StrictValidationAndRepairAtTheBoundary) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool valid;
+        std::string repaired;
+    };
+    const std::string bad = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"ascii and CJK", "Hi \xE8\x8A\xB1", true, "Hi \xE8\x8A\xB1"},
+        {"a stray continuation byte", "a\x80", false, "a" + bad},
+        {"an overlong slash", "\xC0\xAF", false, bad + bad},
+        {"a surrogate", "\xED\xA0\x80", false, bad + bad + bad},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false, bad + bad + bad + bad},
+        {"a cut sequence at the end", "ok\xE8\x8A", false, "ok" + bad + bad},
+        {"the largest code point", "\xF4\x8F\xBF\xBF", true, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(utf8::isValid(c.text), c.valid);
+        EXPECT_EQ(utf8::repaired(c.text), c.repaired);
+        EXPECT_TRUE(utf8::isValid(utf8::repaired(c.text)));
+    }
+}

@@ -173,3 +173,20 @@ TEST(ValueTest, ParseErrorsCarryTheReason) {
         EXPECT_THROW(Value::parseJsonOrThrow(bad), std::runtime_error);
     }
 }
+
+TEST(ValueTest, JsonNestedPastTheLimitIsRefusedWithAReason) {
+    auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(Value::parseJson(nested(Value::MAX_JSON_DEPTH)));
+    auto refused = Value::parseJson(nested(Value::MAX_JSON_DEPTH + 1));
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error.find("nested"), std::string::npos) << refused.error;
+    // The size of an unsigned save file that crashed every start.
+    EXPECT_FALSE(Value::parseJson("{\"s\":" + nested(18500) + "}"));
+    // Brackets inside texts are not nesting.
+    EXPECT_TRUE(Value::parseJson("[\"" + std::string(500, '[') + "\\\"\"]"));
+
+    // JSON parsed elsewhere is cut off where it nests too deep instead of overflowing the stack.
+    auto deep = nlohmann::json::parse(nested(100000));
+    Value converted = Value::fromJson(deep);
+    EXPECT_TRUE(converted.isTable());
+}

@@ -1,4 +1,4 @@
-#include "tests/support/EngineTest.h"
+#include "tests/support/velk/VelkTest.h"
 #include "velk/AppGameConfig.h"
 #include "velk/GameConfig.h"
 
@@ -26,15 +26,15 @@ const std::vector<Switch>& switches() {
     return table;
 }
 
-class AppGameConfigTest : public testing_support::EngineTest {
+class AppGameConfigTest : public testing_support::VelkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        VelkTest::SetUp();
         GameConfig::reset();
     }
     void TearDown() override {
         GameConfig::reset();
-        EngineTest::TearDown();
+        VelkTest::TearDown();
     }
 };
 

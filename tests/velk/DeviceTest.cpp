@@ -10,7 +10,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/velk/VelkTest.h"
 #include "velk/ADSManage.h"
 #include "velk/GameActivity.h"
 #include "velk/GameCenterIosForC.h"
@@ -23,15 +23,15 @@ using velk::VelkDevice;
 
 namespace {
 
-class DeviceTest : public testing_support::EngineTest {
+class DeviceTest : public testing_support::VelkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        VelkTest::SetUp();
         resetAll();
     }
     void TearDown() override {
         resetAll();
-        EngineTest::TearDown();
+        VelkTest::TearDown();
     }
     static void resetAll() {
         velk::VelkDebug::reset();
@@ -80,6 +80,31 @@ TEST_F(DeviceTest, UnreadableFileGivesDefaultsWithAnError) {
     GameConfig::getInstance().setConfigFile("device/broken_config.json");
     EXPECT_EQ(VelkDevice::getAppVersion(), "1.0.0");
     EXPECT_TRUE(log.contains("is not a JSON object"));
+}
+
+// A missing or mistyped key setting once printed its built-in key.
+TEST_F(DeviceTest, SecretDefaultsNeverReachTheLog) {
+    GameConfig::getInstance().setConfigFile("device/partial_config.json");
+    auto& config = GameConfig::getInstance();
+    engine::LogCapture log;
+    for (const auto& key : GameConfig::keys()) (void)config.getString(key.name);
+    for (const auto& key : GameConfig::keys()) {
+        if (!key.secret) continue;
+        for (const auto& line : log.lines())
+            EXPECT_EQ(line.find(key.defaultValue), std::string::npos) << key.name << ": " << line;
+    }
+    EXPECT_TRUE(log.contains("no 'saveFile.cipherKey', using the built-in default"));
+}
+
+TEST_F(DeviceTest, CountsAreWholeNumbersOrTheFallback) {
+    auto& config = GameConfig::getInstance();
+    EXPECT_EQ(config.getCount("unzip.maxEntries", 7), 65536u);
+    for (const char* bad : {"-1", "12x", "", "1e3"}) {
+        ASSERT_EQ(config.setOverride("unzip.maxEntries", bad), std::nullopt);
+        engine::LogCapture log;
+        EXPECT_EQ(config.getCount("unzip.maxEntries", 7), 7u) << bad;
+        engine::resetLogOnce();
+    }
 }
 
 TEST_F(DeviceTest, PackagedConfigurationHoldsEveryKey) {

@@ -16,8 +16,8 @@
 #include "engine/ParticleSystem.h"
 #include "engine/SdlRenderer.h"
 #include "engine/TextureCache.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/RecordingRenderer.h"
+#include "tests/support/velk/VelkTest.h"
+#include "tests/support/engine/RecordingRenderer.h"
 #include "velk/ScreenShot.h"
 #include "velk/ShadowLayer.h"
 #include "velk/Shake.h"
@@ -29,7 +29,7 @@ using namespace engine;
 
 namespace {
 
-class EffectsTest : public testing_support::EngineTest {};
+class EffectsTest : public testing_support::VelkTest {};
 
 TEST_F(EffectsTest, AParticleFileTextureLoadsFromBesideTheFileThroughTheCache) {
     auto system = ParticleSystem::create("clip/fromfile.plist");

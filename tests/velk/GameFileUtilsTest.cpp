@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/velk/VelkTest.h"
 
 using velk::GameFileUtils;
 
-class GameFileUtilsTest : public testing_support::EngineTest {};
+class GameFileUtilsTest : public testing_support::VelkTest {};
 
 TEST_F(GameFileUtilsTest, SaveFileAppendsAndReSaveFileReplaces) {
     EXPECT_FALSE(GameFileUtils::getFileDataByName("gameServerLog.txt"));

@@ -4,11 +4,11 @@
 
 #include <fstream>
 
-#include "tests/support/EngineTest.h"
+#include "tests/support/velk/VelkTest.h"
 
 using velk::GameTracker;
 
-class GameTrackerTest : public testing_support::EngineTest {
+class GameTrackerTest : public testing_support::VelkTest {
 protected:
     std::vector<nlohmann::json> lines() {
         std::vector<nlohmann::json> out;

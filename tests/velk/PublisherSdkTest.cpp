@@ -2,7 +2,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/velk/VelkTest.h"
 #include "velk/GameConfig.h"
 #include "velk/RODUZIVO.h"
 
@@ -15,17 +15,17 @@ struct SignIn {
     std::vector<int> failures;          // failure codes
 };
 
-class PublisherSdkTest : public testing_support::EngineTest {
+class PublisherSdkTest : public testing_support::VelkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        VelkTest::SetUp();
         RODUZIVO::reset();
         velk::GameConfig::reset();
     }
     void TearDown() override {
         RODUZIVO::reset();
         velk::GameConfig::reset();
-        EngineTest::TearDown();
+        VelkTest::TearDown();
     }
     SignIn signIn() {
         SignIn result;

@@ -8,7 +8,7 @@
 #include "engine/ErrorBoundary.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/velk/VelkTest.h"
 #include "velk/SkeletonData.h"
 #include "velk/SkeletonNode.h"
 #include "velk/SpineCache.h"
@@ -31,15 +31,15 @@ const char* typeName(SkeletonEventType type) {
     return "?";
 }
 
-class SkeletonTest : public testing_support::EngineTest {
+class SkeletonTest : public testing_support::VelkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        VelkTest::SetUp();
         SpineCache::resetInstance();
     }
     void TearDown() override {
         SpineCache::resetInstance();
-        EngineTest::TearDown();
+        VelkTest::TearDown();
     }
 
     /// The fixture skeleton in the running scene, with every listener writing to `log`
@@ -72,6 +72,24 @@ protected:
 };
 
 using Lines = std::vector<std::string>;
+
+TEST(SkeletonDataTest, HostileFilesAreRefusedWithAReason) {
+    struct Case {
+        const char* name;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"timelines nested past the limit",
+         R"({"animations": {"a": {"bones": )" + std::string(30000, '[') + std::string(30000, ']') + "}}}"},
+        {"an event int far past an int", R"({"events": {"hit": {"int": 1e300}}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = velk::parseSkeletonJson(c.json, "fx/hostile.json");
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find("fx/hostile.json"), std::string::npos) << result.error;
+    }
+}
 
 TEST(SkeletonDataTest, ReadsBoundsSkinsLengthsAndEventValues) {
     std::string json = R"({

@@ -7,21 +7,21 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/velk/VelkTest.h"
 #include "velk/SoundPlayer.h"
 
 namespace {
 
-class SoundDeviceTest : public testing_support::EngineTest {
+class SoundDeviceTest : public testing_support::VelkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        VelkTest::SetUp();
         if (const char* driver = std::getenv("SDL_AUDIODRIVER")) savedDriver = driver;
         unsetenv("SDL_AUDIODRIVER");  // the real probe, as a player's start has it
     }
     void TearDown() override {
         if (savedDriver) setenv("SDL_AUDIODRIVER", savedDriver->c_str(), 1);
-        EngineTest::TearDown();
+        VelkTest::TearDown();
     }
     std::optional<std::string> savedDriver;
 };

@@ -6,7 +6,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/velk/VelkTest.h"
 #include "velk/SoundPlayer.h"
 
 using velk::SoundPlayer;
@@ -14,10 +14,10 @@ using Kind = SoundPlayer::RecordKind;
 
 namespace {
 
-class SoundPlayerTest : public testing_support::EngineTest {
+class SoundPlayerTest : public testing_support::VelkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        VelkTest::SetUp();
         SoundPlayer::resetInstance(SoundPlayer::Output::Silent);
         player = SoundPlayer::getInstance();
         auto text = engine::FileUtils::getInstance()->getStringFromFile("velk/audio_config.json");
@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override {
         SoundPlayer::resetInstance(SoundPlayer::Output::Silent);
-        EngineTest::TearDown();
+        VelkTest::TearDown();
     }
 
     /// "kind:id" lines of the record since the last call.

@@ -4,7 +4,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/velk/VelkTest.h"
 #include "velk/StandInStore.h"
 #include "velk/VelkDevice.h"
 
@@ -18,15 +18,15 @@ struct Answer {
     std::string text;
 };
 
-class StoreTest : public testing_support::EngineTest {
+class StoreTest : public testing_support::VelkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        VelkTest::SetUp();
         StandInStore::reset();
     }
     void TearDown() override {
         StandInStore::reset();
-        EngineTest::TearDown();
+        VelkTest::TearDown();
     }
     /// Pays and returns every answer seen over the next few steps.
     std::vector<Answer> pay(const std::string& product, const std::string& payload) {
@@ -200,3 +200,22 @@ TEST_F(StoreTest, StateEntriesThatAreNotPurchasesAreDroppedOnLoad) {
 }
 
 }  // namespace
+
+TEST_F(StoreTest, DeeplyNestedStateFileIsUnreadableNotACrash) {
+    engine::FileUtils::getInstance()->writeStringToFile(
+        "{\"unfinished\":[{\"orderId\":\"SI.1\",\"x\":" + std::string(50000, '[') + std::string(50000, ']') + "}]}",
+        writable("standin_store.json"));
+    engine::LogCapture log;
+    EXPECT_TRUE(StandInStore::getInstance().getUnfinishedPurchases().empty());
+    EXPECT_TRUE(log.contains("is unreadable"));
+}
+
+TEST_F(StoreTest, PayloadThatIsNotUtf8IsRepairedAndThePurchaseKept) {
+    auto paid = pay("com.game.diamond.g1", "P-\xff");
+    ASSERT_EQ(paid.size(), 1u);
+    ASSERT_EQ(paid[0].code, StandInStore::CODE_PAID);
+    auto record = nlohmann::json::parse(paid[0].text);
+    EXPECT_EQ(record["signatureData"]["developerPayload"], "P-\xEF\xBF\xBD");
+    StandInStore::reset();
+    EXPECT_EQ(StandInStore::getInstance().getUnfinishedPurchases().size(), 1u);
+}

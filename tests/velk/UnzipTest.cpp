@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/velk/VelkTest.h"
 #include "velk/AsyncUnzip.h"
 #include "velk/Utils.h"
 
@@ -44,16 +44,16 @@ double area(const std::vector<engine::Vec2>& t, size_t i) {
 }
 }  // namespace
 
-class UnzipTest : public testing_support::EngineTest {
+class UnzipTest : public testing_support::VelkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        VelkTest::SetUp();
         target = writable("box/target/");
         outside = writable("box/");
     }
     void TearDown() override {
         AsyncUnzip::resetInstance();  // joins the worker before the director goes
-        EngineTest::TearDown();
+        VelkTest::TearDown();
     }
     // Unpacks asynchronously and collects every report until the final one (bounded).
     std::vector<int> unzipAsync(const std::string& archive) {
@@ -140,6 +140,59 @@ TEST_F(UnzipTest, MissingDamagedAndMalformedArchivesFailWithAReason) {
     log.clear();
     EXPECT_FALSE(Utils::unzipToDirectory(archive, target));
     EXPECT_TRUE(log.contains("damaged"));
+}
+
+// A refused archive once left its earlier entries and the bad one in the target.
+TEST_F(UnzipTest, ARefusedArchiveLeavesTheTargetAsItWas) {
+    fs::create_directories(target);
+    std::ofstream(target + "kept.txt") << "before";
+    const std::string archive = writable("damaged.zip");
+    const std::string payload(2000, 'q');
+    writeZip(archive, {{"first.txt", "fine"}, {"kept.txt", "replaced"}, {"data.bin", payload}}, STORED);
+    std::string bytes = readFile(archive);
+    bytes[bytes.find(payload) + 1000] = 'Z';
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+
+    engine::LogCapture log;
+    EXPECT_FALSE(Utils::unzipToDirectory(archive, target));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(target)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"kept.txt"});  // no entry, no staging folder
+    EXPECT_EQ(readFile(target + "kept.txt"), "before");
+}
+
+TEST_F(UnzipTest, ArchivesPastTheCapsOrWithANameTwiceAreRefused) {
+    struct Case {
+        const char* name;
+        Entries entries;
+        Utils::UnzipLimits limits;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"more bytes than the cap", {{"a.txt", std::string(600, 'a')}, {"b.txt", std::string(600, 'b')}}, {1000, 10},
+         "more than the limit"},
+        {"more entries than the cap", {{"a", "1"}, {"b", "2"}, {"c", "3"}}, {1000, 2}, "more than the limit"},
+        {"a name twice", {{"a.txt", "first"}, {"a.txt", "second"}}, {1000, 10}, "twice"},
+        {"one name spelled two ways", {{"d/a.txt", "first"}, {"d//a.txt", "second"}}, {1000, 10}, "twice"},
+        {"a file where a folder is", {{"d/a.txt", "first"}, {"d", "second"}}, {1000, 10}, "clashes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(outside);
+        const std::string archive = writable("capped.zip");
+        writeZip(archive, c.entries);
+        engine::LogCapture log;
+        EXPECT_FALSE(Utils::unzipToDirectory(archive, target, nullptr, c.limits));
+        EXPECT_TRUE(log.contains(c.reason));
+        EXPECT_TRUE(!fs::exists(target) || fs::is_empty(target));
+    }
+    // Within the caps the same kind of archive unpacks, over what was there.
+    fs::create_directories(target);
+    std::ofstream(target + "a.txt") << "old";
+    const std::string archive = writable("fits.zip");
+    writeZip(archive, {{"a.txt", std::string(600, 'a')}});
+    ASSERT_TRUE(Utils::unzipToDirectory(archive, target, nullptr, {1000, 10}));
+    EXPECT_EQ(readFile(target + "a.txt"), std::string(600, 'a'));
 }
 
 TEST_F(UnzipTest, AsyncProgressRisesAndEndsInExactlyOneHundred) {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/common/ui/CommonUiServices.h"
+#include "app/common/ui/GardenQueries.h"
 #include "app/data/UserData.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"

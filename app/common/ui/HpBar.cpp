@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/common/ui/CommonUiServices.h"
+#include "app/common/ui/GardenQueries.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
 #include "app/mapscene/SchedulerManager.h"

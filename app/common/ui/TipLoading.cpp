@@ -1,5 +1,7 @@
 #include "app/common/ui/TipLoading.h"
 
+#include "app/Game.h"
+#include "app/seams/GameServer.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -11,11 +13,6 @@
 namespace app {
 
 namespace {
-
-std::shared_ptr<GameServerRequests>& requestsSlot() {
-    static std::shared_ptr<GameServerRequests> requests;
-    return requests;
-}
 
 std::shared_ptr<velk::SkeletonNode> makeWaitSpine(float scale) {
     auto spine = velk::SpineCache::getInstance()->getSpine("wait/skeleton.json", "wait/skeleton.atlas",
@@ -34,9 +31,6 @@ void swallowAllTouches(engine::Node* node) {
 }
 
 }  // namespace
-
-GameServerRequests* gameServerRequests() { return requestsSlot().get(); }
-void setGameServerRequests(std::shared_ptr<GameServerRequests> requests) { requestsSlot() = std::move(requests); }
 
 engine::Value makeFailureResult(double code, const std::string& message) {
     engine::Value data = engine::Value::table();
@@ -183,15 +177,21 @@ void TaskLoading::tradeBegin(const engine::Value& id, ServerReply successCallbac
     m_successCallback = std::move(successCallback);
     m_failCallback = std::move(failCallback);
     if (!kind) return;
-    auto self = std::static_pointer_cast<TaskLoading>(getSharedPtr());
-    auto* requests = gameServerRequests();
-    if (!requests) {
+    auto* server = Game::current().gameServer();
+    if (!server) {
         onFail(makeFailureResult(-2, "no game-server client"));
         return;
     }
-    requests->getDailyTaskReward(
-        id, *kind, [self](const engine::Value& r) { self->onSuccess(r); },
-        [self](const engine::Value& r) { self->onFail(r); });
+    // A reply after the overlay is gone does nothing.
+    std::weak_ptr<TaskLoading> weak = std::static_pointer_cast<TaskLoading>(getSharedPtr());
+    server->getDailyTaskReward(
+        id, *kind,
+        [weak](const engine::Value& r) {
+            if (auto self = weak.lock()) self->onSuccess(r);
+        },
+        [weak](const engine::Value& r) {
+            if (auto self = weak.lock()) self->onFail(r);
+        });
 }
 
 void TaskLoading::onSuccess(const engine::Value& result) {

@@ -1,7 +1,7 @@
 #include "app/common/ui/TopBarBox.h"
 
 #include "app/common/popupview/PopupBox.h"
-#include "app/common/ui/CommonUiServices.h"
+#include "app/common/ui/GardenQueries.h"
 #include "app/config/consts.h"
 #include "app/data/UserData.h"
 #include "app/utils/VelkLabelTTF.h"

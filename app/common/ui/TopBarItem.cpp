@@ -1,7 +1,7 @@
 #include "app/common/ui/TopBarItem.h"
 
 #include "app/common/popupview/PopupBox.h"
-#include "app/common/ui/CommonUiServices.h"
+#include "app/common/ui/GardenQueries.h"
 
 namespace app {
 

@@ -1,6 +1,7 @@
 #include "app/common/ui/UIButton.h"
 
 #include "app/AdministrateFrame.h"
+#include "app/Game.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -10,10 +11,7 @@
 
 namespace app {
 
-double& buttonTapTime() {
-    static double last = 0.0;
-    return last;
-}
+double& buttonTapTime() { return Game::current().lastButtonTap(); }
 
 std::shared_ptr<UIButtonItem> UIButtonItem::create() {
     auto item = std::make_shared<UIButtonItem>();

@@ -26,7 +26,7 @@ class VelkLabelTTF;
 
 inline constexpr double BUTTON_TAP_GAP_SEC = 0.2;
 /// BUTTON_TAP_Time: seconds (utils clock, fractions kept) of the last accepted tap of any
-/// UIButton in the run; 0 at start. Tests may reset it.
+/// UIButton in the game (Game::lastButtonTap); 0 at start.
 double& buttonTapTime();
 
 /// The image item of a UIButton: content size = its normal image's size, anchor at the

@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "app/data/UserCommandQueue.h"
-#include "tests/app/UserDataTestFixture.h"
+#include "tests/app/data/UserDataTestFixture.h"
 #include "tests/app/data/FakeRecordHost.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "app/data/UserDailyRecords.h"
-#include "tests/app/UserDataTestFixture.h"
+#include "tests/app/data/UserDataTestFixture.h"
 #include "tests/app/data/FakeRecordHost.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "tests/app/UserDataTestFixture.h"
+#include "tests/app/data/UserDataTestFixture.h"
 
 namespace {
 

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "tests/app/UserDataTestFixture.h"
+#include "tests/app/data/UserDataTestFixture.h"
+#include "tests/support/app/FakeSeams.h"
 
 namespace {
 
 using app::LevelSyncOutcome;
 using engine::Value;
-using Reply = app::UserDataServices::Reply;
+using app::ServerReply;
 
 class UserDataLoginTest : public testing_support::UserDataTest {
 protected:
@@ -40,9 +41,9 @@ protected:
 
 TEST_F(UserDataLoginTest, TheServerBalancesStandWhateverTheItemsListCarries) {
     std::vector<std::string> itemLogs;
-    app::UserDataServices services;
-    services.logUserItemERR = [&itemLogs](const Value& id, double, double) { itemLogs.push_back(id.asString()); };
-    record().setServices(services);
+    auto server = std::make_shared<testing_support::FakeGameServer>();
+    server->onLogUserItemERR = [&itemLogs](const Value& id, double, double) { itemLogs.push_back(id.asString()); };
+    game().plugSeams({.gameServer = server});
 
     Value info = loginReply(500, 800, 1);
     info.set("Items", Value::list({itemEntry(1279, 500), itemEntry(1280, 800), itemEntry(1283, 4)}));
@@ -56,7 +57,7 @@ TEST_F(UserDataLoginTest, TheServerBalancesStandWhateverTheItemsListCarries) {
 }
 
 TEST_F(UserDataLoginTest, EveryRoadCallsDoneOnceWithItsOutcome) {
-    enum class Scores { Unhooked, Answer, Fail, AnswerThenFail };
+    enum class Scores { Offline, Answer, Fail, AnswerThenFail };
     struct Case {
         const char* name;
         std::optional<int> levelsAhead;  // of the server; none: no reply data at all
@@ -65,10 +66,10 @@ TEST_F(UserDataLoginTest, EveryRoadCallsDoneOnceWithItsOutcome) {
         LevelSyncOutcome expected;
     };
     const Case cases[] = {
-        {"equal levels", 0, true, Scores::Unhooked, LevelSyncOutcome::Settled},
+        {"equal levels", 0, true, Scores::Offline, LevelSyncOutcome::Settled},
         {"server ahead, scores arrive", 3, true, Scores::Answer, LevelSyncOutcome::Settled},
         {"server ahead, fetch fails", 3, true, Scores::Fail, LevelSyncOutcome::ScoresUnavailable},
-        {"server ahead, no score hook", 3, true, Scores::Unhooked, LevelSyncOutcome::ScoresUnavailable},
+        {"server ahead, no game server", 3, true, Scores::Offline, LevelSyncOutcome::ScoresUnavailable},
         {"a reply that answers twice", 3, true, Scores::AnswerThenFail, LevelSyncOutcome::Settled},
         {"no level in the record", 3, false, Scores::Answer, LevelSyncOutcome::Incomplete},
         {"no reply data", std::nullopt, true, Scores::Answer, LevelSyncOutcome::Incomplete},
@@ -76,9 +77,10 @@ TEST_F(UserDataLoginTest, EveryRoadCallsDoneOnceWithItsOutcome) {
     engine::LogCapture log;  // the failed fetch and the record without a level are reported
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app::UserDataServices services;
-        if (c.scores != Scores::Unhooked) {
-            services.getScores = [scores = c.scores](const Reply& ok, const Reply& fail) {
+        std::shared_ptr<testing_support::FakeGameServer> server;
+        if (c.scores != Scores::Offline) {
+            server = std::make_shared<testing_support::FakeGameServer>();
+            server->onGetScores = [scores = c.scores](const ServerReply& ok, const ServerReply& fail) {
                 Value failure = Value::table();
                 failure.set("code", 500);
                 if (scores == Scores::Fail) return fail(failure);
@@ -90,7 +92,7 @@ TEST_F(UserDataLoginTest, EveryRoadCallsDoneOnceWithItsOutcome) {
                 if (scores == Scores::AnswerThenFail) fail(failure);
             };
         }
-        record().setServices(services);
+        game().plugSeams({.gameServer = server});
 
         Value info;
         if (c.levelsAhead) {
@@ -106,15 +108,15 @@ TEST_F(UserDataLoginTest, EveryRoadCallsDoneOnceWithItsOutcome) {
 }
 
 TEST_F(UserDataLoginTest, ScoresArrivingAfterTheRecordIsGoneOnlyEndTheWait) {
-    Reply answer;
-    app::UserDataServices services;
-    services.getScores = [&answer](Reply ok, Reply) { answer = std::move(ok); };
-    record().setServices(services);
+    ServerReply answer;
+    auto server = std::make_shared<testing_support::FakeGameServer>();
+    server->onGetScores = [&answer](ServerReply ok, ServerReply) { answer = std::move(ok); };
+    game().plugSeams({.gameServer = server});
     std::vector<LevelSyncOutcome> outcomes;
     record().initUserData(loginReply(100, 1000, 6), true, false, false, true,
                           [&outcomes](LevelSyncOutcome outcome) { outcomes.push_back(outcome); });
     ASSERT_TRUE(answer);
-    app::UserData::resetInstance();
+    restartGame();
 
     Value entry = Value::table();
     entry.set("level", 1);

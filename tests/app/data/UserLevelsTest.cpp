@@ -1,7 +1,7 @@
 #include <optional>
 
 #include "app/data/UserLevels.h"
-#include "tests/app/UserDataTestFixture.h"
+#include "tests/app/data/UserDataTestFixture.h"
 #include "tests/app/data/FakeRecordHost.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
-#include "tests/app/UserDataTestFixture.h"
+#include "tests/app/data/UserDataTestFixture.h"
 
 namespace {
 

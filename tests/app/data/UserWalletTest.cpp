@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/data/UserWallet.h"
-#include "tests/app/UserDataTestFixture.h"
+#include "tests/app/data/UserDataTestFixture.h"
 #include "tests/app/data/FakeRecordHost.h"
 
 namespace {

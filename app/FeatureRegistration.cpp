@@ -1,0 +1,12 @@
+#include "app/FeatureRegistration.h"
+
+#include "app/test/DemoScene.h"
+
+namespace app {
+
+void registerFeatures(ModuleRegistry& registry) {
+    // One line a feature folder, as each comes.
+    registerTestModules(registry);
+}
+
+}  // namespace app

@@ -1,0 +1,162 @@
+#include "app/Game.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "app/AdministrateFrame.h"
+#include "app/FeatureRegistration.h"
+#include "app/LoadingLayer.h"
+#include "app/LoadingScene.h"
+#include "app/ModuleRegistry.h"
+#include "app/common/ui/BvStageTable.h"
+#include "app/config/PropResUtils.h"
+#include "app/config/TextLookup.h"
+#include "app/config/config.h"
+#include "app/config/prop.h"
+#include "app/config/silverCoin.h"
+#include "app/data/DailyMissionData.h"
+#include "app/data/DailySignData.h"
+#include "app/data/LogData.h"
+#include "app/data/MessageData.h"
+#include "app/data/UserData.h"
+#include "app/data/UserTmpData.h"
+#include "app/language/Language.h"
+#include "app/mapscene/SchedulerManager.h"
+#include "app/seams/CloudBackend.h"
+#include "app/seams/GameServer.h"
+#include "app/seams/GardenModel.h"
+#include "app/seams/PigTower.h"
+#include "app/seams/Tutorials.h"
+#include "app/utils/GameClock.h"
+#include "app/utils/SQlite.h"
+#include "app/utils/utils_garden.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace app {
+
+namespace {
+Game* g_current = nullptr;
+}  // namespace
+
+// In order of construction; destroyed in reverse. The records are made on first use, as
+// their readers of the configuration expect, but go in this order whatever the order of use.
+struct Game::Services {
+    GameClock clock;
+    LanguageState language;
+    std::optional<GameRunState> runState;
+    ModuleRegistry modules;
+    SchedulerManager jobs;
+    std::unique_ptr<UserData> userData;
+    std::unique_ptr<UserTmpData> userTmpData;
+    std::unique_ptr<LogData> logData;
+    std::unique_ptr<DailySignData> dailySign;
+    std::unique_ptr<DailyMissionData> dailyMission;
+    std::unique_ptr<MessageData> messages;
+    AdministrateFrame popups;
+    SceneSwitchState sceneSwitch;
+    CurtainState curtain;
+    double lastButtonTap = 0.0;
+};
+
+Game::Game() {
+    if (g_current) {
+        std::fprintf(stderr, "app::Game: a second game was started while one runs\n");
+        std::abort();
+    }
+    g_current = this;
+    dropModuleCaches();
+    m_services = std::make_unique<Services>();
+    registerFeatures(m_services->modules);
+}
+
+Game::~Game() {
+    // Nothing of the old game may run once it is gone: its timers, its switcher, its curtain.
+    if (m_services->userData) m_services->userData->unscheduleUnlimtTime();
+    m_services->jobs.allStop();
+    m_services->popups.clear();
+    LoadingScene::dropInstance();
+    LoadingLayer::dropInstance();
+    dropModuleCaches();
+    m_services.reset();
+    m_seams = {};
+    m_screens.clear();
+    g_current = nullptr;
+}
+
+void Game::dropModuleCaches() {
+    utils::resetQuestJson();
+    Prop::reset();
+    SilverCoin::reset();
+    PropResUtils::reset();
+    reloadBvStageTable();
+    setConfigTextLookup(nullptr);
+    SQlite::closeDB();
+    SQlite::setTimeSource(nullptr);
+}
+
+Game& Game::current() {
+    if (!g_current) {
+        std::fprintf(stderr, "app::Game: no game runs (main makes one; a test of the game layer uses AppTest)\n");
+        std::abort();
+    }
+    return *g_current;
+}
+
+Game* Game::currentIfAlive() { return g_current; }
+
+void Game::plugSeams(Seams seams) { m_seams = std::move(seams); }
+
+void Game::attachScreen(const std::shared_ptr<engine::Scene>& scene, const std::shared_ptr<GameScreen>& screen) {
+    if (!scene || !screen) {
+        engine::logError("Game: attachScreen needs a scene and its screen");
+        return;
+    }
+    std::erase_if(m_screens, [&](const AttachedScreen& attached) {
+        auto held = attached.scene.lock();
+        return !held || held == scene || attached.screen.expired();
+    });
+    m_screens.push_back({scene, screen});
+}
+
+std::shared_ptr<GameScreen> Game::runningScreen() const {
+    auto* director = engine::Director::instanceIfAlive();
+    auto running = director ? director->getRunningScene() : nullptr;
+    if (!running) return nullptr;
+    for (const auto& attached : m_screens)
+        if (attached.scene.lock() == running) return attached.screen.lock();
+    return nullptr;
+}
+
+GameClock& Game::clock() { return m_services->clock; }
+LanguageState& Game::language() { return m_services->language; }
+
+GameRunState& Game::runState() {
+    if (!m_services->runState) m_services->runState = GameRunState::fromConfig();
+    return *m_services->runState;
+}
+
+void Game::resetRunState() { m_services->runState.reset(); }
+ModuleRegistry& Game::modules() { return m_services->modules; }
+SchedulerManager& Game::jobs() { return m_services->jobs; }
+
+template <typename Record>
+Record& Game::made(std::unique_ptr<Record>& slot) {
+    if (!slot) slot.reset(new Record());
+    return *slot;
+}
+
+UserData& Game::userData() { return made(m_services->userData); }
+UserTmpData& Game::userTmpData() { return made(m_services->userTmpData); }
+LogData& Game::logData() { return made(m_services->logData); }
+DailySignData& Game::dailySign() { return made(m_services->dailySign); }
+DailyMissionData& Game::dailyMission() { return made(m_services->dailyMission); }
+MessageData& Game::messages() { return made(m_services->messages); }
+AdministrateFrame& Game::popups() { return m_services->popups; }
+SceneSwitchState& Game::sceneSwitch() { return m_services->sceneSwitch; }
+CurtainState& Game::curtain() { return m_services->curtain; }
+double& Game::lastButtonTap() { return m_services->lastButtonTap; }
+
+}  // namespace app

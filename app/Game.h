@@ -1,0 +1,121 @@
+// The composition root of the game layer. One game exists at a time: main()
+// makes it for the run, and each test of the game layer makes a fresh one.
+// It owns the game-level services, built in the order of its members and
+// destroyed in the reverse order, so a service may use those declared before
+// it, also in its destructor. The names the game's code calls
+// (UserData::getInstance(), AdministrateFrame::getInstance(), utils::now() and
+// the rest) forward to the current game.
+//
+// What the game needs of subsystems not built yet (the game server, the cloud
+// backend, the garden model, the tutorials, the pig tower) it reaches through
+// the small interfaces of app/seams, plugged in at one place (plugSeams). An
+// unplugged seam is nullptr, and its callers take their offline road.
+//
+// Construction also registers every feature folder's scenes and popups in the
+// game's module registry (registerFeatures in Game.cpp).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+class AdministrateFrame;
+struct CurtainState;
+struct SceneSwitchState;
+class CloudBackend;
+class DailyMissionData;
+class DailySignData;
+class GameScreen;
+class GameClock;
+class GameServer;
+class GardenModel;
+class LogData;
+class MessageData;
+class ModuleRegistry;
+class PigTower;
+class SchedulerManager;
+class Tutorials;
+class UserData;
+class UserTmpData;
+struct GameRunState;
+struct LanguageState;
+
+class Game {
+public:
+    /// The subsystems not built yet; each may stay empty.
+    struct Seams {
+        std::shared_ptr<GameServer> gameServer;
+        std::shared_ptr<CloudBackend> cloudBackend;
+        std::shared_ptr<GardenModel> gardenModel;
+        std::shared_ptr<Tutorials> tutorials;
+        std::shared_ptr<PigTower> pigTower;
+    };
+
+    /// Builds the services and becomes the current game. A second game while one exists
+    /// is a programming error (logged, then the process ends).
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    /// The current game; with none the process ends with a message (a test without AppTest).
+    [[nodiscard]] static Game& current();
+    [[nodiscard]] static Game* currentIfAlive();
+
+    /// Replaces every seam at once (start-up, tests).
+    void plugSeams(Seams seams);
+    [[nodiscard]] const Seams& seams() const { return m_seams; }
+    [[nodiscard]] GameServer* gameServer() const { return m_seams.gameServer.get(); }
+    [[nodiscard]] CloudBackend* cloudBackend() const { return m_seams.cloudBackend.get(); }
+    [[nodiscard]] GardenModel* gardenModel() const { return m_seams.gardenModel.get(); }
+    [[nodiscard]] Tutorials* tutorials() const { return m_seams.tutorials.get(); }
+    [[nodiscard]] PigTower* pigTower() const { return m_seams.pigTower.get(); }
+
+    /// Makes `screen` the screen of `scene` while both live (a scene attaches itself when made).
+    void attachScreen(const std::shared_ptr<engine::Scene>& scene, const std::shared_ptr<GameScreen>& screen);
+    /// The screen of the director's running scene, or nullptr when it attached none.
+    [[nodiscard]] std::shared_ptr<GameScreen> runningScreen() const;
+
+    // The services, in their order of construction.
+    [[nodiscard]] GameClock& clock();
+    [[nodiscard]] LanguageState& language();
+    /// The run-time switches, read from the configuration on first use after a reset.
+    [[nodiscard]] GameRunState& runState();
+    void resetRunState();
+    [[nodiscard]] ModuleRegistry& modules();
+    [[nodiscard]] SchedulerManager& jobs();
+    [[nodiscard]] UserData& userData();
+    [[nodiscard]] UserTmpData& userTmpData();
+    [[nodiscard]] LogData& logData();
+    [[nodiscard]] DailySignData& dailySign();
+    [[nodiscard]] DailyMissionData& dailyMission();
+    [[nodiscard]] MessageData& messages();
+    [[nodiscard]] AdministrateFrame& popups();
+    [[nodiscard]] SceneSwitchState& sceneSwitch();
+    [[nodiscard]] CurtainState& curtain();
+    /// The time of the last accepted button tap (seconds of the game clock), shared by all buttons.
+    [[nodiscard]] double& lastButtonTap();
+
+private:
+    struct Services;
+    static void dropModuleCaches();
+    /// The record in `slot`, made on first use (the records' constructors are the game's alone).
+    template <typename Record>
+    static Record& made(std::unique_ptr<Record>& slot);
+
+    struct AttachedScreen {
+        std::weak_ptr<engine::Scene> scene;
+        std::weak_ptr<GameScreen> screen;
+    };
+
+    std::unique_ptr<Services> m_services;
+    Seams m_seams;  // dropped after the services: no service outlives what it calls through them
+    std::vector<AttachedScreen> m_screens;
+};
+
+}  // namespace app

@@ -1,0 +1,27 @@
+// What a game scene offers the shared code while it is the running scene: its
+// HUD (the garden's `mapUi`), the HUD's HP bar and its back-key handler. A
+// scene that has any of them attaches itself to the game when it is made
+// (Game::attachScreen(scene, screen)); the shared code asks the game for the
+// running scene's screen (Game::runningScreen()), never the scene's type.
+#pragma once
+
+#include "engine/Node.h"
+
+namespace app {
+
+class PopupHud;
+
+class GameScreen {
+public:
+    virtual ~GameScreen() = default;
+    /// The HUD the popup manager hides and shows buttons on; nullptr while there is none.
+    [[nodiscard]] virtual PopupHud* getMapUi() { return nullptr; }
+    /// The HUD as a node, the parent of the popups the top bars open on it; nullptr while none.
+    [[nodiscard]] virtual engine::Node::Ptr getMapUiNode() { return nullptr; }
+    /// Shows a new life count on the HUD's HP bar; a screen without one ignores it.
+    virtual void updateHpBar(int /*lives*/) {}
+    /// The back key (Escape on a desktop), when the back lock is off.
+    virtual void onKeyback() {}
+};
+
+}  // namespace app

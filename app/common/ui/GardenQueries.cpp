@@ -1,0 +1,36 @@
+#include "app/common/ui/GardenQueries.h"
+
+#include <algorithm>
+
+#include "app/AdministrateFrame.h"
+#include "app/Game.h"
+#include "app/GameScreen.h"
+#include "app/data/UserData.h"
+#include "app/seams/GardenModel.h"
+#include "app/seams/Tutorials.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+
+namespace app {
+
+int spendableStars() {
+    const GardenModel* garden = Game::current().gardenModel();
+    return std::max(0, garden ? garden->getStarNum() : UserData::getInstance().getCurrentStar());
+}
+
+bool isBuildSelectorOpen() {
+    const GardenModel* garden = Game::current().gardenModel();
+    return garden && garden->isOpenBuilSelectLayer();
+}
+
+bool isGardenGuideRunning() {
+    const Tutorials* tutorials = Game::current().tutorials();
+    return tutorials && tutorials->getGuideStatus();
+}
+
+engine::Node::Ptr runningMapUiNode() {
+    auto screen = Game::current().runningScreen();
+    return screen ? screen->getMapUiNode() : nullptr;
+}
+
+}  // namespace app

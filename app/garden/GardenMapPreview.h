@@ -1,0 +1,22 @@
+// A development view of the garden map: the map node in its scroll view with
+// every element of one chapter element file, standing, blocking and sorted as
+// the garden places them, and the touch layer on top (its messages are
+// logged). It lets the map be looked at, also in a headless screenshot,
+// before the garden scene exists.
+//
+// Turned on in a development build (switch "isDebugHotUpdate") by the switch
+// "gardenMapPreview": a folder holding "json/garden/chapter1/buildingList.json"
+// and optionally "placeholder_sizes.json" for its placeholder art.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+/// Shows the preview when the switches ask for it; false (nothing done) otherwise.
+bool showGardenMapPreviewIfSwitched();
+/// Shows the preview of the chapter file under `folder` (a path, or one under a search path).
+/// False, logged, when the folder cannot be found.
+bool showGardenMapPreview(const std::string& folder);
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#include "app/garden/MessageCenter.h"
+
+#include "engine/Log.h"
+
+namespace app {
+
+namespace {
+std::unique_ptr<MessageCenter>& instanceSlot() {
+    static std::unique_ptr<MessageCenter> instance;
+    return instance;
+}
+}  // namespace
+
+MessageCenter* MessageCenter::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot = std::make_unique<MessageCenter>();
+    return slot.get();
+}
+
+void MessageCenter::resetInstance() { instanceSlot().reset(); }
+
+void MessageCenter::RegisterMessageObject(const std::string& name, std::weak_ptr<MessageReceiver> receiver) {
+    m_objects[name] = std::move(receiver);
+}
+
+void MessageCenter::UnRegisterMessageObject(const std::string& name) { m_objects.erase(name); }
+
+void MessageCenter::SendMessage(const std::string& name, const std::string& message, const engine::Value& data) {
+    auto it = m_objects.find(name);
+    // Held for the call, so a handler that unregisters its own name is not destroyed under itself.
+    std::shared_ptr<MessageReceiver> receiver = it == m_objects.end() ? nullptr : it->second.lock();
+    if (!receiver) {
+        if (it != m_objects.end()) m_objects.erase(it);
+        engine::logWarning("WARNNING:", name, " IS NOT FOUND!");
+        return;
+    }
+    receiver->checkMessage(message, data);
+}
+
+bool MessageCenter::hasReceiver(const std::string& name) const {
+    auto it = m_objects.find(name);
+    return it != m_objects.end() && !it->second.expired();
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+// What the element registry needs from outside the map: the garden model's
+// open chapters and its building-part check, the characters' class and the
+// named building effects. The garden wires its own host; tests hand in a
+// small fixture host.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class BaseElement;
+
+class ElementHost {
+public:
+    virtual ~ElementHost() = default;
+    /// The element files of chapters 1..this one are loaded (0: none).
+    [[nodiscard]] virtual int getOpenChapterId() const = 0;
+    /// False when the resources of the building part that shows this element are not loaded.
+    [[nodiscard]] virtual bool checkBuildLoad(const std::string& elementId) const = 0;
+    /// A new character element for the bird of that name, or nullptr when none can be made.
+    [[nodiscard]] virtual std::shared_ptr<BaseElement> createBird(const std::string& name) = 0;
+    /// Runs the named building effect on the elements and calls `done` when it ends;
+    /// false when no effect has that name (then `done` is not called).
+    virtual bool runBuildEffect(const std::string& effectName, const std::vector<std::shared_ptr<BaseElement>>& elements,
+                                std::function<void()> done) = 0;
+};
+
+/// The game's host: the garden model (Game::gardenModel) for chapters and build parts. Characters
+/// and building effects join it with their own subsystems; until then it makes none.
+class GardenModelElementHost : public ElementHost {
+public:
+    [[nodiscard]] int getOpenChapterId() const override;
+    /// utils::checkBuildLoad: false without a garden model.
+    [[nodiscard]] bool checkBuildLoad(const std::string& elementId) const override;
+    [[nodiscard]] std::shared_ptr<BaseElement> createBird(const std::string& name) override;
+    bool runBuildEffect(const std::string& effectName, const std::vector<std::shared_ptr<BaseElement>>& elements,
+                        std::function<void()> done) override;
+};
+
+}  // namespace app

@@ -1,0 +1,60 @@
+// What the game asks of the game server (the online client, built later): the
+// reports, the commands the record and the friends modules send, and the task
+// requests. The game plugs one client in (Game::plugSeams); until then there is
+// none and every caller takes its offline road.
+//
+// Contract of every operation with replies: it sends, and later (on the main
+// thread) calls exactly one of `ok(reply)` or `fail(result)`; a failure result
+// carries `data` with `code` and `message`. Replies are decoded records.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Value.h"
+
+namespace app {
+
+using ServerReply = std::function<void(const engine::Value& result)>;
+
+class GameServer {
+public:
+    virtual ~GameServer() = default;
+
+    // Reports of the player record
+    /// "log/write" {"economy", 9401, {typeName, localCount, serverCount}}.
+    virtual void logUserInfoERR(const std::string& typeName, double local, double server) = 0;
+    /// Code 9402 with the item id.
+    virtual void logUserItemERR(const engine::Value& itemId, double local, double server) = 0;
+    /// Code 9501.
+    virtual void logLevelDataERR(double local, double server) = 0;
+    /// The friends-count report "log/write" {"level", 9601, {FriendsType, localCount, serverCount}}.
+    virtual void logFriendsDataERR(const std::string& type, double localCount, double serverCount) = 0;
+    /// The server-command log of LogData.
+    virtual void sendCommandLog() = 0;
+
+    // Commands
+    /// A request to the zone server, sent at once; the reply is only printed.
+    virtual void sendZoneRequest(const engine::Value& request) = 0;
+    /// "score/getScores": ok gets the reply, whose data.scores lists {level, score, star}.
+    virtual void getScores(ServerReply ok, ServerReply fail) = 0;
+    /// "user/getallfriends" with the player's user id; ok with `data.friends`
+    /// (uuid, customerId, username, uid, stars, new_level, ico).
+    virtual void getServerFriends(ServerReply ok, ServerReply fail) = 0;
+    /// "family/getInfo" for the account; ok with `data.quests`.
+    virtual void pullAllGardenData(const std::string& accountId, ServerReply ok, ServerReply fail) = 0;
+    /// "friends/receiveLives" with the request id and the flag.
+    virtual void receiveLife(const engine::Value& requestId, bool flag, ServerReply ok, ServerReply fail) = 0;
+    /// "task/rewardByType" with [id, kind]; kind is "daily" or "weekly".
+    virtual void getDailyTaskReward(const engine::Value& id, const std::string& kind, ServerReply ok,
+                                    ServerReply fail) = 0;
+    /// A task command ("task/masterList", "task/questList") with its arguments.
+    virtual void sendTaskCommand(const std::string& command, const engine::Value& args, ServerReply ok,
+                                 ServerReply fail) = 0;
+    /// "shop/gold": the credit of a paid diamond package. `purchase` is {serverId (the shop
+    /// key), info (the purchase record as JSON text), activityName}; `onResult` gets the reply
+    /// or the failure record, once, whatever the outcome.
+    virtual void buyDiamond(const engine::Value& purchase, ServerReply onResult) = 0;
+};
+
+}  // namespace app

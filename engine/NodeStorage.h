@@ -1,0 +1,46 @@
+// Where nodes live in memory. A frame visits every node, so nodes made together
+// should lie together: NodeAllocator hands out slots from slabs kept apart from
+// the general heap (actions, strings and vectors made between two nodes do not
+// land between them), lowest free address first, so that a scene built after
+// another was torn down is laid out in the order it is built again.
+//
+//     auto node = std::allocate_shared<Node>(NodeAllocator<Node>{});
+//
+// Slots are for blocks up to kMaxSlotBytes; larger ones go to the general heap.
+// Safe to use from any thread.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace engine {
+
+namespace node_storage {
+inline constexpr size_t kMaxSlotBytes = 1024;
+/// A block of at least `bytes`, aligned to 16.
+void* allocate(size_t bytes);
+void deallocate(void* block, size_t bytes) noexcept;
+/// Slabs held now (tests and benchmarks).
+size_t slabCount();
+}  // namespace node_storage
+
+template <typename T>
+struct NodeAllocator {
+    using value_type = T;
+    NodeAllocator() = default;
+    template <typename U>
+    NodeAllocator(const NodeAllocator<U>&) noexcept {}
+
+    T* allocate(size_t n) {
+        static_assert(alignof(T) <= 16, "node storage aligns to 16");
+        return static_cast<T*>(node_storage::allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n) noexcept { node_storage::deallocate(p, n * sizeof(T)); }
+
+    template <typename U>
+    bool operator==(const NodeAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// Sequence: runs actions one after another.
+#pragma once
+
+#include <memory>
+#include <initializer_list>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Action.h"
+
+namespace engine {
+
+/// Runs actions one after another. An instant action runs in the frame its time
+/// comes; a frame that spans several steps runs them all, in order.
+class Sequence : public ActionInterval {
+public:
+    /// Null entries are skipped with a warning.
+    static std::shared_ptr<Sequence> create(const std::vector<FiniteTimeActionPtr>& actions);
+    static std::shared_ptr<Sequence> create(std::initializer_list<FiniteTimeActionPtr> actions) {
+        return create(std::vector<FiniteTimeActionPtr>(actions));
+    }
+    template <typename... A>
+        requires(sizeof...(A) >= 1 && (std::is_base_of_v<FiniteTimeAction, A> && ...))
+    static std::shared_ptr<Sequence> create(const std::shared_ptr<A>&... actions) {
+        return create(std::vector<FiniteTimeActionPtr>{actions...});
+    }
+
+    [[nodiscard]] std::shared_ptr<Action> clone() const override;
+    /// The reversed steps in reverse order; none if a step has no reverse.
+    [[nodiscard]] std::shared_ptr<Action> reverse() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    void update(float t) override;
+    [[nodiscard]] size_t getActionCount() const { return m_actions.size(); }
+
+private:
+    struct Item {
+        FiniteTimeActionPtr action;
+        double start = 0.0;   // seconds from the sequence's start
+        double length = 0.0;  // 0 for instant actions
+    };
+    Sequence() = default;
+    /// Brings the steps to `time` seconds; `final` finishes them all.
+    void advance(double time, bool final);
+
+    std::vector<Item> m_actions;
+    size_t m_lastTimed = 0;    // the last step that takes time (size() when none does)
+    size_t m_next = 0;         // first step not finished
+    bool m_nextStarted = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// What the top bars ask of the garden and its tutorials: the plugged seams
+// answer, and without them the record and a closed, untutored garden do.
+#include <gtest/gtest.h>
+
+#include "app/common/ui/GardenQueries.h"
+#include "app/data/UserData.h"
+#include "tests/support/app/AppTest.h"
+#include "tests/support/app/FakeSeams.h"
+
+namespace {
+
+using GardenQueriesTest = testing_support::AppTest;
+
+TEST_F(GardenQueriesTest, WithoutAGardenTheRecordAnswersAndNothingIsOpenOrRunning) {
+    EXPECT_EQ(app::spendableStars(), std::max(0, app::UserData::getInstance().getCurrentStar()));
+    EXPECT_FALSE(app::isBuildSelectorOpen());
+    EXPECT_FALSE(app::isGardenGuideRunning());
+    EXPECT_EQ(app::runningMapUiNode(), nullptr);
+}
+
+TEST_F(GardenQueriesTest, APluggedGardenAndTutorialsAnswerAndStarsNeverGoBelowZero) {
+    auto garden = std::make_shared<testing_support::FakeGardenModel>();
+    auto tutorials = std::make_shared<testing_support::FakeTutorials>();
+    game().plugSeams({.gardenModel = garden, .tutorials = tutorials});
+    for (int stars : {12, 0, -3}) {
+        SCOPED_TRACE(stars);
+        garden->stars = stars;
+        EXPECT_EQ(app::spendableStars(), std::max(0, stars));
+    }
+    garden->buildSelectorOpen = true;
+    tutorials->running = true;
+    EXPECT_TRUE(app::isBuildSelectorOpen());
+    EXPECT_TRUE(app::isGardenGuideRunning());
+}
+
+}  // namespace

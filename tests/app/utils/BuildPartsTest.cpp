@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "app/LoadingScene.h"
+#include "app/data/UserData.h"
+#include "app/utils/utils.h"
+#include "app/utils/utils_garden.h"
+#include "engine/FileUtils.h"
+#include "tests/support/app/AppTest.h"
+#include "tests/support/app/FakeSeams.h"
+
+namespace {
+
+class BuildPartsTest : public testing_support::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/scenes", true);
+        garden = std::make_shared<testing_support::FakeGardenModel>();
+        garden->parts = {1};
+    }
+    void plugGarden() { game().plugSeams({.gardenModel = garden}); }
+    std::shared_ptr<testing_support::FakeGardenModel> garden;
+};
+
+TEST_F(BuildPartsTest, QuestsMapToTheirPartsAndTheLastOfAPartIsMarked) {
+    using app::utils::getQuestPartByID;
+    EXPECT_EQ(getQuestPartByID("q_a"), std::make_pair(1, false));
+    EXPECT_EQ(getQuestPartByID("q_b"), std::make_pair(1, true));
+    EXPECT_EQ(getQuestPartByID("q_c"), std::make_pair(2, true));
+    EXPECT_EQ(getQuestPartByID("unknown"), std::make_pair(0, false));
+    EXPECT_EQ(app::utils::getQuestMaxPart(), 3);
+    EXPECT_EQ(app::utils::getBuildSpinePath("2001"), "garden/build/fountain.json");
+    EXPECT_EQ(app::utils::getBuildSpinePath("9"), std::nullopt);
+}
+
+TEST_F(BuildPartsTest, ElementsRemovedByPartsBehindAreNotLoaded) {
+    EXPECT_FALSE(app::utils::checkBuildLoad(501));  // no garden model
+    plugGarden();
+    garden->parts = {1, 2};
+    EXPECT_TRUE(app::utils::checkBuildLoad(501));
+    garden->parts = {2, 3};
+    EXPECT_FALSE(app::utils::checkBuildLoad(501));
+    EXPECT_TRUE(app::utils::checkBuildLoad(601));
+    EXPECT_TRUE(app::utils::checkBuildLoad(999));
+}
+
+TEST_F(BuildPartsTest, ResourceSyncLoadsNewAfterArtAndDropsOldBeforeArtOnlyWhenTheLowPartRises) {
+    plugGarden();
+    garden->parts = {1};
+    garden->minCurPart = 1;
+    garden->maxCurPart = 1;
+    garden->parts = {1, 2};  // the high part rises
+    app::utils::checkResLoad();
+    EXPECT_EQ(garden->minCurPart, 1);
+    EXPECT_EQ(garden->maxCurPart, 2);
+
+    garden->parts = {2};  // the low part rises, the high stays: nothing to load, so nothing dropped
+    app::utils::checkResLoad();
+    EXPECT_EQ(garden->minCurPart, 2);
+    EXPECT_EQ(garden->maxCurPart, 2);
+}
+
+TEST_F(BuildPartsTest, GardenBuildInfoListsCommonBeforeAndAfterArtForTheCurrentParts) {
+    plugGarden();
+    garden->parts = {2, 3};
+    auto info = app::LoadingScene::getInstance()->getGardenBuildInfo();
+    std::vector<std::string> files;
+    for (const auto& entry : info)
+        if (entry.kind == 0) files.push_back(entry.arg(0));
+    EXPECT_EQ(files, (std::vector<std::string>{"img/common.png", "before2.png", "before3.png", "after1.png",
+                                               "after2.png", "after3.png"}));
+    EXPECT_EQ(garden->minCurPart, 2);
+    EXPECT_EQ(garden->maxCurPart, 3);
+}
+
+TEST_F(BuildPartsTest, BirdSkeletonLookupMatchesPathOrAliasAndFallsBack) {
+    EXPECT_EQ(app::utils::getBirdSpineConfig("lily.json").arg(0), "garden/bird/2/remove/1/lily.skel");
+    EXPECT_EQ(app::utils::getBirdSpineConfig("kiko_talk.json").arg(0), "garden/bird/1/keep/2/kiko_talk.json");
+    EXPECT_EQ(app::utils::getBirdSpineConfig("nobody.json").arg(0), "garden/bird/1/keep/1/reza.skel");
+}
+
+TEST_F(BuildPartsTest, FlowerRollsAddUpToFiveAndRepeatWithinASecond) {
+    app::utils::setClockForTests([] { return 1700000000.4; });
+    auto first = app::utils::rollCustomerFlower();
+    int total = 0;
+    for (const auto& [flower, count] : first) {
+        EXPECT_GE(std::stoi(flower), 13001);
+        EXPECT_LE(std::stoi(flower), 13006);
+        total += count;
+    }
+    EXPECT_EQ(total, 5);
+    app::utils::setClockForTests([] { return 1700000000.9; });
+    EXPECT_EQ(app::utils::rollCustomerFlower(), first);
+}
+
+TEST_F(BuildPartsTest, TheFirstTenRewardRollsNeverGiveDiamonds) {
+    for (int i = 0; i < 10; ++i) {
+        app::utils::setClockForTests([i] { return 1700000000.0 + i; });
+        for (const auto& reward : app::utils::rollCustomerReward()) EXPECT_NE(reward.id, app::USER_COIN_GOLD) << i;
+    }
+    // The rows' counters moved and live in the player record.
+    EXPECT_NE(app::UserData::getInstance().getCustomerRewardData(), app::CUSTOMER_REWARD_CONFIG());
+}
+
+}  // namespace
