@@ -45,7 +45,8 @@ Value purchaseTable() {
     return table.isTable() ? table : Value::table();
 }
 
-const Value& recordOf(const Value& table, const std::string& purchaseId) { return table.get(purchaseId); }
+// A copy: the table changes under every write.
+Value recordOf(const std::string& purchaseId) { return UserData::getInstance().getPurchaseData().get(purchaseId); }
 
 int statusOf(const Value& record) { return static_cast<int>(record.get("status").asNumber()); }
 
@@ -110,7 +111,7 @@ void resumeEarlierRun() {
     Value kept = user.getKeptPurchases().isTable() ? user.getKeptPurchases() : Value::array();
     bool keptChanged = false;
     for (const std::string& id : purchaseIds(table)) {
-        Value record = recordOf(table, id);
+        Value record = table.get(id);
         record.set("status", status::resumed(statusOf(record)));
         if (statusOf(record) == 100 + status::MARKED_USED && !hasSignature(record)) {
             int starts = static_cast<int>(record.get("unsignedStarts").asNumber()) + 1;
@@ -139,7 +140,7 @@ void addStorePurchases(const Value& storeList) {
         const Value& signatureData = storeRecord.get("signatureData");
         const std::string payload = signatureData.get("developerPayload").asString();
         if (payload.empty() || !seen.insert(payload).second || isKept(payload)) continue;
-        const Value& known = recordOf(purchaseTable(), payload);
+        const Value known = recordOf(payload);
         // A record the table holds keeps its progress, unless the store is the first to say it was paid.
         if (known.isTable() && statusOf(known) != status::CREATED) continue;
         Value info = storeRecord;
@@ -165,7 +166,7 @@ void ServerManager::changePurchaseData(const Value& info, double value) {
         user.setPurchaseData(table);
         return;
     }
-    Value record = recordOf(table, purchaseId).isTable() ? recordOf(table, purchaseId) : Value::table();
+    Value record = table.get(purchaseId).isTable() ? table.get(purchaseId) : Value::table();
     std::optional<int> current;
     if (auto n = record.get("status").toNumber()) current = static_cast<int>(*n);
     const int composed = status::compose(current, written);
@@ -215,7 +216,7 @@ void ServerManager::getServerUnconsumeList() {
             const size_t count = std::min(list.length(), MAX_BACKEND_ORDERS);
             for (size_t i = 1; i <= count; ++i) {
                 const std::string purchaseId = list.get(static_cast<double>(i)).asString();
-                if (purchaseId.empty() || recordOf(purchaseTable(), purchaseId).isTable() || isKept(purchaseId))
+                if (purchaseId.empty() || recordOf(purchaseId).isTable() || isKept(purchaseId))
                     continue;
                 getPurchaseInfo(
                     purchaseId,
@@ -225,7 +226,7 @@ void ServerManager::getServerUnconsumeList() {
                             engine::logError("the backend's order info does not name order ", purchaseId);
                             return;
                         }
-                        if (recordOf(purchaseTable(), purchaseId).isTable()) return;  // the store listed it meanwhile
+                        if (recordOf(purchaseId).isTable()) return;  // the store listed it meanwhile
                         Value record = Value::table();
                         record.set("productId", order.get("product_id"));
                         record.set("purchaseId", purchaseId);
@@ -242,8 +243,8 @@ void ServerManager::getServerUnconsumeList() {
 
 void ServerManager::handlePurchaseData() {
     for (const std::string& id : purchaseIds(purchaseTable())) {
-        if (status::storeDigit(statusOf(recordOf(purchaseTable(), id))) == 1) consumeChannelPurchaesId(id);
-        const Value record = recordOf(purchaseTable(), id);
+        if (status::storeDigit(statusOf(recordOf(id))) == 1) consumeChannelPurchaesId(id);
+        const Value record = recordOf(id);
         if (!record.isTable()) continue;
         switch (status::backendDigit(statusOf(record))) {
             case status::MARK_AGAIN: consumeBrisqPurchaesId(id); break;
@@ -277,7 +278,7 @@ void ServerManager::checkPurchaseData(const Value& record, Reply ok, Reply fail)
 }
 
 void ServerManager::addPurchaseItem(const std::string& purchaseId, Reply ok, Reply fail) {
-    const Value record = recordOf(purchaseTable(), purchaseId);
+    const Value record = recordOf(purchaseId);
     if (record.isTable()) addProductItem(record, std::move(ok), std::move(fail));
 }
 
@@ -353,7 +354,7 @@ void ServerManager::consumeBrisqPurchaesId(const std::string& purchaseId) {
 
 void ServerManager::consumeChannelPurchaesId(const std::string& purchaseId) {
     if (consumptionInFlight()) return;  // the chain of checkConsumePurchase takes it in turn
-    const Value record = recordOf(purchaseTable(), purchaseId);
+    const Value record = recordOf(purchaseId);
     if (!hasSignature(record)) return;
     setDigit(purchaseId, status::STORE_CONSUMING);
     consumptionInFlight() = true;
@@ -406,7 +407,7 @@ void ServerManager::startPayProduct(const Value& product, Reply ok, Reply fail) 
                 changePurchaseData(info, status::STORE_TO_CONSUME);
                 consumeChannelPurchaesId(purchaseId);
                 setDigit(purchaseId, status::PAID);
-                checkPurchaseData(recordOf(purchaseTable(), purchaseId), ok, fail);
+                checkPurchaseData(recordOf(purchaseId), ok, fail);
                 Value members = Value::table();
                 members.set("content_type", "diamond");
                 members.set("item_id", productId);

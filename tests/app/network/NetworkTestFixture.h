@@ -15,6 +15,7 @@
 #include "app/network/ServerCrypto.h"
 #include "app/network/ServerProxy.h"
 #include "app/network/Synchronizer.h"
+#include "app/utils/utils.h"
 #include "devserver/GameServer.h"
 #include "engine/Log.h"
 #include "tests/app/data/UserDataTestFixture.h"
@@ -34,6 +35,7 @@ protected:
         devserver::GameServerOptions options;
         options.commandKey = COMMAND_KEY;
         options.sdkTokenKey = SDK_TOKEN_KEY;
+        if (auto shop = app::utils::json2lua("json/goldShop.json")) options.diamondShop = engine::Value::fromJson(*shop);
         server = std::make_unique<devserver::GameServer>(options);
         ASSERT_TRUE(server->start());
         auto& config = velk::GameConfig::getInstance();
