@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 
+#include "engine/Crypto.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/JsonLimits.h"
@@ -22,13 +23,7 @@ std::string digestHex(const std::string& text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) return "";
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
+    return engine::crypto::toHex(engine::crypto::Bytes(digest, digest + length));
 }
 
 std::string memberText(const nlohmann::json& object, const char* name) {

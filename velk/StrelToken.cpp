@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include "engine/Crypto.h"
 #include "velk/RandomUtils.h"
 
 namespace velk {
@@ -19,13 +20,7 @@ std::string mac(const std::string& uid, const std::string& nonce, const std::str
     if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
               reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length))
         return "";
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
+    return engine::crypto::toHex(engine::crypto::Bytes(digest, digest + length));
 }
 
 }  // namespace

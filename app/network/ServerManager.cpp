@@ -5,7 +5,6 @@
 
 #include "app/config/config.h"
 #include "app/data/UserData.h"
-#include "app/network/BoundedJson.h"
 #include "app/network/HttpStatus.h"
 #include "app/network/ServerCrypto.h"
 #include "app/network/ServerProxy.h"
@@ -36,11 +35,8 @@ void handleReply(const engine::HttpResponse& response, const Reply& ok, const Re
         return;
     }
     if (status >= 200 && status <= 206) {
-        std::optional<std::string> text = response.body;
-        if (ServerCrypto::isOn()) text = ServerCrypto::decodeCommand(response.body);
-        std::optional<Value> reply;
-        if (text) reply = decodeBoundedJson(*text);
-        if (!reply || !reply->isTable()) {
+        std::optional<Value> reply = ServerCrypto::openReply(response.body);
+        if (!reply) {
             fail(Value());
             return;
         }

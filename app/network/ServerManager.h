@@ -122,9 +122,6 @@ public:
     /// The only writer of records; see PurchaseStatus.h for the arithmetic.
     static void changePurchaseData(const engine::Value& info, double value);
     static std::string deletePurchaseId(const std::string& purchaseId);
-
-    /// Forgets the run's state (the consumption in flight) for a new run (tests).
-    static void reset();
 };
 
 }  // namespace app::network

@@ -35,11 +35,6 @@ constexpr double CODE_CREDITED_BEFORE = 40001;  // the game server credited this
 constexpr int UNSIGNED_STARTS_KEPT = 3;         // starts a record that cannot be consumed stays in the table
 constexpr size_t MAX_BACKEND_ORDERS = 100;      // orders looked up from one backend list
 
-bool& consumptionInFlight() {
-    static bool flag = false;
-    return flag;
-}
-
 Value purchaseTable() {
     const Value& table = UserData::getInstance().getPurchaseData();
     return table.isTable() ? table : Value::table();
@@ -152,8 +147,6 @@ void addStorePurchases(const Value& storeList) {
 }
 
 }  // namespace
-
-void ServerManager::reset() { consumptionInFlight() = false; }
 
 void ServerManager::changePurchaseData(const Value& info, double value) {
     const std::string purchaseId = info.get("purchaseId").asString();
@@ -353,13 +346,13 @@ void ServerManager::consumeBrisqPurchaesId(const std::string& purchaseId) {
 }
 
 void ServerManager::consumeChannelPurchaesId(const std::string& purchaseId) {
-    if (consumptionInFlight()) return;  // the chain of checkConsumePurchase takes it in turn
+    if (gameState().purchaseConsuming) return;  // the chain of checkConsumePurchase takes it in turn
     const Value record = recordOf(purchaseId);
     if (!hasSignature(record)) return;
     setDigit(purchaseId, status::STORE_CONSUMING);
-    consumptionInFlight() = true;
+    gameState().purchaseConsuming = true;
     velk::VelkDevice::consumePurchase(record.toJsonText(), [purchaseId](int code, const std::string& message) {
-        consumptionInFlight() = false;
+        gameState().purchaseConsuming = false;
         if (code == 0 || code == 8) setDigit(purchaseId, status::STORE_CONSUMED);
         else engine::logInfo("store consumption of ", purchaseId, " answered ", code, ": ", message);
         checkConsumePurchase();

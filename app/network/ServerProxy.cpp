@@ -7,7 +7,6 @@
 #include "app/config/config.h"
 #include "app/data/LogData.h"
 #include "app/data/UserData.h"
-#include "app/network/BoundedJson.h"
 #include "app/network/HttpStatus.h"
 #include "app/network/ServerCrypto.h"
 #include "app/utils/utils.h"
@@ -38,11 +37,8 @@ void handleReply(const ServerProxy::Request& request, const engine::HttpResponse
         return;
     }
     if (status >= 200 && status <= 206) {
-        std::optional<std::string> text = response.body;
-        if (ServerCrypto::isOn()) text = ServerCrypto::decodeCommand(response.body);
-        std::optional<Value> reply;
-        if (text) reply = decodeBoundedJson(*text);
-        if (!reply || !reply->isTable()) {
+        std::optional<Value> reply = ServerCrypto::openReply(response.body);
+        if (!reply) {
             Value record = Value::table();
             record.set("data", Value::table());
             fail(record, FailureKind::Transport);

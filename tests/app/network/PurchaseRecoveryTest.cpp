@@ -53,7 +53,6 @@ protected:
     void SetUp() override {
         NetworkTest::SetUp();
         StandInStore::reset();
-        ServerManager::reset();
         app::ModuleRegistry::getInstance().registerPopup("TradeBox", [this](const Value& params) {
             receipts.push_back(params);
             return scenes_test::TestPopup::create(params);
@@ -112,8 +111,8 @@ protected:
     /// A new run of the game reaching the title scene's play button.
     void startRun() {
         backendListsAsked = server->receivedCloud("purchase/unused").size();
-        ServerManager::reset();
         app::gameState().IsUnconsumePurchase = false;
+        app::gameState().purchaseConsuming = false;
         ServerManager::IsGetUnconsumePurchase();
     }
 
