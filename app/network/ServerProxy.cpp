@@ -6,10 +6,12 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/Game.h"
 #include "app/config/config.h"
 #include "app/data/LogData.h"
 #include "app/data/UserData.h"
 #include "app/network/BoundedJson.h"
+#include "app/network/OnlineSession.h"
 #include "app/network/ServerCrypto.h"
 #include "app/utils/utils.h"
 #include "engine/HttpClient.h"
@@ -21,11 +23,6 @@ namespace app::network {
 using engine::Value;
 
 namespace {
-
-double& timeoutSlot() {
-    static double seconds = ServerProxy::REQUEST_TIMEOUT_SEC;
-    return seconds;
-}
 
 std::string statusText(long status) {
     switch (status) {
@@ -181,7 +178,7 @@ void ServerProxy::post(Request request) {
     if (ServerCrypto::isOn()) body = ServerCrypto::encodeCommand(body);
     const std::string url = request.url;
     engine::HttpClient::getInstance()->post(
-        url, body, {{"Content-Type", "application/json"}}, timeoutSlot(),
+        url, body, {{"Content-Type", "application/json"}}, Game::current().online().requestTimeoutSec,
         [request = std::move(request)](const engine::HttpResponse& response) { handleReply(request, response); });
 }
 
@@ -219,6 +216,6 @@ void ServerProxy::runZoneCommand(const std::string& command, const Value& argume
     sendCommand(UserData::getInstance().getZoneServer(), command, arguments, std::move(ok), std::move(fail));
 }
 
-void ServerProxy::setTimeoutSec(double seconds) { timeoutSlot() = seconds; }
+void ServerProxy::setTimeoutSec(double seconds) { Game::current().online().requestTimeoutSec = seconds; }
 
 }  // namespace app::network

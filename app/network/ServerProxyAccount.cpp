@@ -1,7 +1,10 @@
 // Registration on the center server, creation on the zone and the zone login.
+#include "app/Game.h"
 #include "app/data/UserData.h"
 #include "app/network/ServerProxy.h"
-#include "app/network/Synchronizer.h"
+#include "app/network/OnlineSession.h"
+#include "app/network/StartSceneHooks.h"
+#include "app/seams/CloudBackend.h"
 #include "engine/Log.h"
 #include "velk/VelkDevice.h"
 
@@ -11,12 +14,7 @@ using engine::Value;
 
 namespace {
 
-bool& creatingSlot() {
-    static bool creating = false;
-    return creating;
-}
-
-void setCreating(bool on) { creatingSlot() = on; }
+void setCreating(bool on) { Game::current().online().creating = on; }
 
 Reply orNothing(Reply reply) {
     if (reply) return reply;
@@ -48,13 +46,7 @@ bool hasCode(const Value& record, int code) {
 
 }  // namespace
 
-bool ServerProxy::isCreatting() { return creatingSlot(); }
-
-void ServerProxy::reset() {
-    setCreating(false);
-    setTimeoutSec(REQUEST_TIMEOUT_SEC);
-    resetLogSending();
-}
+bool ServerProxy::isCreatting() { return Game::current().online().creating; }
 
 void ServerProxy::reg(Reply ok, Reply fail) {
     checkCustomerId();
@@ -151,7 +143,7 @@ void ServerProxy::createUser(Reply ok, Reply fail) {
         initUser(
             [ok](const Value& record) {
                 setCreating(false);
-                if (auto cloud = cloudAccount()) {
+                if (auto* cloud = Game::current().cloudBackend()) {
                     Value info = Value::table();
                     info.set("username", UserData::getInstance().getUserName());
                     cloud->updateAccountInfo(
@@ -182,7 +174,7 @@ void ServerProxy::createUser(Reply ok, Reply fail) {
 }
 
 void ServerProxy::initUser(Reply ok, Reply fail, bool skipApply) {
-    Synchronizer::getInstance().runAllCommands([ok, fail, skipApply](bool flushed) {
+    Game::current().online().synchronizer.runAllCommands([ok, fail, skipApply](bool flushed) {
         if (!flushed) logSubmitSyncCommandERR("game start init");
         init(
             [ok, skipApply](const Value& reply) {
@@ -193,7 +185,7 @@ void ServerProxy::initUser(Reply ok, Reply fail, bool skipApply) {
                     if (mismatch && *mismatch) logSubmitLogDataERR();
                 }
                 if (record.isTable()) user.setBoxNum(record.get("userInfo").get("chest_number").toNumber().value_or(0));
-                Synchronizer::getInstance().offerKeptActions();
+                Game::current().online().synchronizer.offerKeptActions();
                 if (ok) {
                     markUpdateInfo();
                     ok(record);

@@ -17,7 +17,6 @@ protected:
         baseline = server->received().size();
     }
 
-    Synchronizer& runner() { return Synchronizer::getInstance(); }
 
     /// One flush; its answer.
     std::optional<bool> flush() {
@@ -155,8 +154,6 @@ TEST_F(SynchronizerTest, AfterAFailedSendARestartSendsTheMergedRunOnce) {
     record().save();
 
     restart();
-    resetOnline();
-    game().plugSeams({.gameServer = std::make_shared<app::network::OnlineClient>()});
     ASSERT_EQ(record().getSyncCommandList().size(), 2u);
     EXPECT_EQ(record().getSyncCommandList()[0].actions.size(), 2u);  // the merge was kept
     EXPECT_EQ(flush(), true);
