@@ -1,9 +1,10 @@
 // Registration on the center server, creation on the zone and the zone login.
 #include "app/Game.h"
 #include "app/data/UserData.h"
-#include "app/network/ServerProxy.h"
 #include "app/network/OnlineSession.h"
+#include "app/network/ServerProxy.h"
 #include "app/network/StartSceneHooks.h"
+#include "app/network/Synchronizer.h"
 #include "app/seams/CloudBackend.h"
 #include "engine/Log.h"
 #include "velk/VelkDevice.h"
@@ -174,7 +175,7 @@ void ServerProxy::createUser(Reply ok, Reply fail) {
 }
 
 void ServerProxy::initUser(Reply ok, Reply fail, bool skipApply) {
-    Game::current().online().synchronizer.runAllCommands([ok, fail, skipApply](bool flushed) {
+    Synchronizer::getInstance().runAllCommands([ok, fail, skipApply](bool flushed) {
         if (!flushed) logSubmitSyncCommandERR("game start init");
         init(
             [ok, skipApply](const Value& reply) {
@@ -185,7 +186,7 @@ void ServerProxy::initUser(Reply ok, Reply fail, bool skipApply) {
                     if (mismatch && *mismatch) logSubmitLogDataERR();
                 }
                 if (record.isTable()) user.setBoxNum(record.get("userInfo").get("chest_number").toNumber().value_or(0));
-                Game::current().online().synchronizer.offerKeptActions();
+                Synchronizer::getInstance().offerKeptActions();
                 if (ok) {
                     markUpdateInfo();
                     ok(record);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "app/Game.h"
 #include "app/data/MessageData.h"
 #include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
+#include "app/network/OnlineSession.h"
 #include "app/network/StartSceneHooks.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
@@ -52,6 +54,8 @@ struct Synchronizer::SplitPass {
     std::vector<size_t> accepted;  // indexes into keys
     std::vector<std::pair<size_t, Value>> refused;  // index, the refusal's code
 };
+
+Synchronizer& Synchronizer::getInstance() { return Game::current().online().synchronizer; }
 
 Synchronizer::~Synchronizer() {
     // A later runner may live at the same address: its timers must not look scheduled.

@@ -12,7 +12,7 @@
 // 9505) and offered again after the next successful login. Transport failures
 // never set anything aside.
 //
-// One instance a game (Game::online().synchronizer); its timers and reply
+// One instance a game (getInstance forwards to Game::online()); its timers and reply
 // callbacks hold its alive token, so a late one after the game ended does nothing.
 #pragma once
 
@@ -36,6 +36,9 @@ public:
     static constexpr int REFUSALS_BEFORE_SPLIT = 5;
     /// The record's member holding the set-aside actions: a list of {serverType, key, action, code}.
     static constexpr const char* KEPT_ACTIONS_MEMBER = "keptSyncActions";
+
+    /// The current game's runner.
+    static Synchronizer& getInstance();
 
     Synchronizer() = default;
     Synchronizer(const Synchronizer&) = delete;

@@ -66,7 +66,7 @@ protected:
         seams.cloudBackend = std::move(cloud);
         game().plugSeams(std::move(seams));
     }
-    static app::network::Synchronizer& runner() { return app::Game::current().online().synchronizer; }
+    static app::network::Synchronizer& runner() { return app::network::Synchronizer::getInstance(); }
     /// A title scene runs, with a screen that records the hooks it is asked for.
     std::shared_ptr<FakeStartScreen> showStartScreen() {
         auto scene = engine::Scene::create();
