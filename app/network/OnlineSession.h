@@ -4,6 +4,7 @@
 
 #include "app/network/ServerProxy.h"
 #include "app/network/Synchronizer.h"
+#include "app/utils/AliveToken.h"
 
 namespace app::network {
 
@@ -12,6 +13,7 @@ struct OnlineSession {
     double requestTimeoutSec = ServerProxy::REQUEST_TIMEOUT_SEC;
     bool creating = false;         // registration and creation are under way (isCreatting)
     bool userLogInFlight = false;  // one user-log batch at a time
+    AliveToken alive;              // a reply that comes after its game ended is dropped
 };
 
 }  // namespace app::network

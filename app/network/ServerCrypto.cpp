@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include "engine/Crypto.h"
+#include "engine/Log.h"
 #include "velk/GameConfig.h"
 
 namespace app::network {
@@ -27,6 +28,12 @@ crypto::Bytes keyFrom(const std::string& keyText) {
 }  // namespace
 
 bool ServerCrypto::isOn() { return velk::GameConfig::getInstance().getBool("servers.cipher"); }
+
+void ServerCrypto::setSecret(const std::string& key) {
+    // The key lives in the configuration, where the stand-in and the cloud transport read it too.
+    if (auto error = velk::GameConfig::getInstance().setOverride("servers.commandKey", key))
+        engine::logWarning("ServerCrypto: the command key was not replaced: ", *error);
+}
 
 std::string ServerCrypto::encodeCommand(std::string_view plain) { return encodeWithKey(plain, commandKey()); }
 

@@ -17,6 +17,8 @@ class ServerCrypto {
 public:
     /// Whether bodies are encrypted (the configuration's "servers.cipher").
     [[nodiscard]] static bool isOn();
+    /// Replaces the command key for this run (nothing in the game calls it).
+    static void setSecret(const std::string& key);
 
     /// `plain` encrypted under the command key, as Base64 text.
     [[nodiscard]] static std::string encodeCommand(std::string_view plain);

@@ -174,12 +174,15 @@ void ServerProxy::post(Request request) {
         request.fail(failureRecord(-1, "no newWork !!!"), FailureKind::Transport);
         return;
     }
+    OnlineSession& session = Game::current().online();
     std::string body = request.envelope.toJsonText();
     if (ServerCrypto::isOn()) body = ServerCrypto::encodeCommand(body);
     const std::string url = request.url;
     engine::HttpClient::getInstance()->post(
-        url, body, {{"Content-Type", "application/json"}}, Game::current().online().requestTimeoutSec,
-        [request = std::move(request)](const engine::HttpResponse& response) { handleReply(request, response); });
+        url, body, {{"Content-Type", "application/json"}}, session.requestTimeoutSec,
+        [request = std::move(request), alive = session.alive.handle()](const engine::HttpResponse& response) {
+            if (!alive.expired()) handleReply(request, response);
+        });
 }
 
 void ServerProxy::runNetRequest(const std::string& url, const Value& envelope, Reply ok, Reply fail,

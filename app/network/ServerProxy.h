@@ -3,7 +3,8 @@
 // One request posts one JSON envelope holding one or more actions, encrypted
 // by ServerCrypto, and reports exactly once through its success or its failure
 // callback (both optional), on the game thread; under the no-server debug
-// switch nothing is sent and neither runs.
+// switch nothing is sent and neither runs, nor when the reply comes after the
+// game that sent it ended.
 //
 // Reply rules: a 200..206 reply is decrypted and decoded; it is done when
 // `success` is true and `data.code` reads "1". A 31010 reply (the zone does not

@@ -77,6 +77,18 @@ TEST_F(ServerProxyTransportTest, UndecodableSilentOrDroppedRepliesFailWithoutDat
     EXPECT_EQ(late.okCalls, 0);
 }
 
+TEST_F(ServerProxyTransportTest, AReplyThatComesAfterItsGameEndedIsDropped) {
+    Outcome old;
+    ServerProxy::runNetRequest(record().getLogServer(), ServerProxy::buildCommandEnvelope("log/write"), old.ok(),
+                               old.fail());
+    restart();
+    // One request at a time, in order: the old reply is delivered before this one.
+    Outcome fresh = postLog();
+    EXPECT_EQ(fresh.okCalls, 1);
+    EXPECT_EQ(server->received().size(), 2u);
+    EXPECT_FALSE(old.done());
+}
+
 TEST_F(ServerProxyTransportTest, LocalChecksFailBeforeAnythingIsSent) {
     auto run = [this](const std::string& url) {
         Outcome outcome;
