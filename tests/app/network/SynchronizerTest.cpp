@@ -242,4 +242,18 @@ TEST_F(SynchronizerTest, ExpiredOffersAreDroppedAndRestartTimesStay) {
     EXPECT_TRUE(kept.has("payerRestartTime"));
 }
 
+TEST_F(SynchronizerTest, AFlushTheZoneAnswers31010KeepsItsCommandsForAfterTheRegistration) {
+    ASSERT_TRUE(server->forgetZoneUser(UUID));
+    queue(level(4));
+    EXPECT_EQ(flush(), false);
+    ASSERT_TRUE(pumpUntil([] { return !app::network::ServerProxy::isCreatting(); }));
+    EXPECT_TRUE(server->userRecord(UUID));  // registered and created again
+    EXPECT_EQ(record().getSyncCommandList().size(), 1u);
+    EXPECT_TRUE(server->levelResults().empty());
+
+    EXPECT_EQ(flush(), true);
+    EXPECT_TRUE(record().getSyncCommandList().empty());
+    EXPECT_EQ(server->levelResults().size(), 1u);
+}
+
 }  // namespace
