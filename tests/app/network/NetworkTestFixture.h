@@ -20,7 +20,7 @@
 #include "devserver/GameServer.h"
 #include "engine/Log.h"
 #include "tests/app/data/UserDataTestFixture.h"
-#include "tests/app/network/FakeStartScene.h"
+#include "tests/app/network/FakeStartScreen.h"
 #include "tests/support/app/FakeSeams.h"
 
 namespace testing_support {
