@@ -2,6 +2,7 @@
 // and the notice fetch.
 #include "app/Game.h"
 #include "app/config/config.h"
+#include "app/data/FriendsData.h"
 #include "app/data/LogData.h"
 #include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
@@ -31,7 +32,7 @@ Value record(std::initializer_list<std::pair<const char*, Value>> members) {
 bool ServerProxy::isSendingUserLog() { return userLogInFlight(); }
 
 void ServerProxy::addLogAction(const std::string& category, double code, Value params) {
-    LogData::getInstance().addUserLog(createBaseCommand("log/write", Value::list({category, code, std::move(params)})));
+    LogData::getInstance().addUserLog(makeLogWriteEntry(category, code, std::move(params)));
 }
 
 void ServerProxy::logCreateFail(const std::string& api, const Value& code, const Value& message) {
@@ -82,8 +83,7 @@ void ServerProxy::logSubmitSyncCommandERR(const std::string& site) {
     addLogAction("level", 9504, record({{"Site", site}}));
 }
 void ServerProxy::logFriendsDataERR(const std::string& friendsType, double local, double server) {
-    addLogAction("level", 9601,
-                 record({{"FriendsType", friendsType}, {"localCount", local}, {"serverCount", server}}));
+    writeFriendsCountReport(friendsType, local, server);
 }
 void ServerProxy::logCountsPromotionShow(const std::string& id) {
     addLogAction("promotion", 9701, record({{"id", id}}));
