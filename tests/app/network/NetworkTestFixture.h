@@ -13,8 +13,6 @@
 #include "app/data/LogData.h"
 #include "app/data/NotificationData.h"
 #include "app/network/OnlineClient.h"
-#include "app/network/OnlineSession.h"
-#include "app/network/ServerCrypto.h"
 #include "app/network/ServerProxy.h"
 #include "app/network/Synchronizer.h"
 #include "devserver/GameServer.h"

@@ -2,6 +2,7 @@
 // the envelope as the server receives it, and the cipher.
 #include <openssl/evp.h>
 
+#include "app/network/ServerCrypto.h"
 #include "tests/app/network/NetworkTestFixture.h"
 
 using app::network::FailureKind;
