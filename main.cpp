@@ -82,8 +82,10 @@ int main(int argc, char** argv) {
         std::unique_ptr<devserver::GameServer> standIn;
         status = app.run(parsed.options, [&game, &standIn] {
             standIn = devserver::startConfiguredStandIn();
-            game.plugSeams({.gameServer = std::make_shared<app::network::OnlineClient>(),
-                            .cloudBackend = std::make_shared<app::network::CloudClient>()});
+            app::Game::Seams seams;
+            seams.gameServer = std::make_shared<app::network::OnlineClient>();
+            seams.cloudBackend = std::make_shared<app::network::CloudClient>();
+            game.plugSeams(std::move(seams));
             // The configured servers are then on loopback: reachable with no network at all.
             if (standIn) engine::HttpClient::setReachabilityOverride(true);
             if (!app::showGardenMapPreviewIfSwitched()) app::showDemoScene();

@@ -3,9 +3,11 @@
 // ServerManagerPurchase.cpp.
 #include "app/network/ServerManager.h"
 
+#include "app/Game.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
 #include "app/network/HttpStatus.h"
+#include "app/network/OnlineSession.h"
 #include "app/network/ServerCrypto.h"
 #include "app/network/ServerProxy.h"
 #include "app/utils/utils.h"
@@ -128,8 +130,9 @@ void ServerManager::runNetRequest(const std::string& url, Value envelope, Reply 
     if (ServerCrypto::isOn()) envelope.set("data", ServerCrypto::encodeCommand(envelope.get("data").toJsonText()));
     engine::HttpClient::getInstance()->post(
         url, envelope.toJsonText(), {{"Content-Type", "application/json"}}, REQUEST_TIMEOUT_SEC,
-        [ok = std::move(ok), fail = std::move(fail)](const engine::HttpResponse& response) {
-            handleReply(response, ok, fail);
+        [ok = std::move(ok), fail = std::move(fail),
+         alive = Game::current().online().alive.handle()](const engine::HttpResponse& response) {
+            if (!alive.expired()) handleReply(response, ok, fail);  // a reply after its game ended is dropped
         });
 }
 

@@ -24,10 +24,12 @@
 #include <functional>
 #include <string>
 
-#include "app/network/OnlineSeams.h"
+#include "app/seams/GameServer.h"
 #include "engine/Value.h"
 
 namespace app::network {
+
+using Reply = ServerReply;
 
 class ServerManager {
 public:

@@ -13,6 +13,7 @@
 #include "app/config/consts.h"
 #include "app/data/UserData.h"
 #include "app/network/BoundedJson.h"
+#include "app/network/OnlineSession.h"
 #include "app/network/PurchaseStatus.h"
 #include "app/network/ServerManager.h"
 #include "app/network/ServerProxy.h"
@@ -89,6 +90,9 @@ Reply receiptFor(const std::string& productId) {
 Reply orNothing(Reply reply) {
     return reply ? std::move(reply) : [](const Value&) {};
 }
+
+// The store answers on a later step; an answer after its game ended is dropped.
+std::weak_ptr<void> sessionAlive() { return Game::current().online().alive.handle(); }
 
 bool isKept(const std::string& purchaseId) {
     const Value& kept = UserData::getInstance().getKeptPurchases();
@@ -191,7 +195,8 @@ void ServerManager::IsGetUnconsumePurchase() {
 
 void ServerManager::getUnconsumePurchase() {
     resumeEarlierRun();
-    velk::VelkDevice::getUnconsumePurchase([](int code, const std::string& text) {
+    velk::VelkDevice::getUnconsumePurchase([alive = sessionAlive()](int code, const std::string& text) {
+        if (alive.expired()) return;
         if (code != 0 && text.size() >= 10) {
             auto list = decodeBoundedJson(text);
             if (list && list->isTable()) addStorePurchases(*list);
@@ -351,7 +356,9 @@ void ServerManager::consumeChannelPurchaesId(const std::string& purchaseId) {
     if (!hasSignature(record)) return;
     setDigit(purchaseId, status::STORE_CONSUMING);
     gameState().purchaseConsuming = true;
-    velk::VelkDevice::consumePurchase(record.toJsonText(), [purchaseId](int code, const std::string& message) {
+    velk::VelkDevice::consumePurchase(record.toJsonText(), [purchaseId, alive = sessionAlive()](
+                                                               int code, const std::string& message) {
+        if (alive.expired()) return;
         gameState().purchaseConsuming = false;
         if (code == 0 || code == 8) setDigit(purchaseId, status::STORE_CONSUMED);
         else engine::logInfo("store consumption of ", purchaseId, " answered ", code, ": ", message);
@@ -392,7 +399,9 @@ void ServerManager::startPayProduct(const Value& product, Reply ok, Reply fail) 
         Value order = reply;
         order.set("productId", productId);
         changePurchaseData(order, status::CREATED);
-        payProduct(productId, purchaseId, [product, productId, purchaseId, ok, fail](int code, const std::string& message) {
+        payProduct(productId, purchaseId, [product, productId, purchaseId, ok, fail, alive = sessionAlive()](
+                                              int code, const std::string& message) {
+            if (alive.expired()) return;
             if (code == 1) {
                 auto storeRecord = decodeBoundedJson(message);
                 Value info = storeRecord && storeRecord->isTable() ? *storeRecord : Value::table();

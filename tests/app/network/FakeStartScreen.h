@@ -1,15 +1,15 @@
-// A title scene that records what the online layer asks of it.
+// A title screen that records what the online layer asks of it.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "app/network/OnlineSeams.h"
-#include "engine/Scene.h"
+#include "app/GameScreen.h"
+#include "app/network/StartSceneHooks.h"
 
 namespace testing_support {
 
-class FakeStartScene : public engine::Scene, public app::network::StartSceneHooks {
+class FakeStartScreen : public app::GameScreen, public app::network::StartSceneHooks {
 public:
     void setHadUpdateInfo(bool done) override { calls.push_back(done ? "hadUpdateInfo" : "hadUpdateInfo false"); }
     void updateResources() override { calls.push_back("updateResources"); }
