@@ -3,8 +3,6 @@
 #include <functional>
 #include <map>
 
-#include <nlohmann/json.hpp>
-
 #include "app/network/BoundedJson.h"
 #include "velk/StandInStore.h"
 #include "velk/StrelToken.h"
@@ -307,13 +305,13 @@ Value verifyGoogle(const Request& r) {
         r,
         [&](const CloudOrder& order) {
             if (!isId(storeOrderId) || !isShortText(dataText, MAX_STORE_DATA) || !isShortText(signature)) return false;
-            auto data = nlohmann::json::parse(dataText.asString(), nullptr, false);
-            if (data.is_discarded() || !data.is_object()) return false;
+            auto data = app::network::decodeBoundedJson(dataText.asString());
+            if (!data || !data->isTable()) return false;
             auto member = [&data](const char* name) {
-                auto it = data.find(name);
-                return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
+                const Value& v = data->get(name);
+                return v.isString() ? v.asString() : std::string();
             };
-            return velk::StandInStore::signatureOf(data) == signature.asString() &&
+            return velk::StandInStore::signatureOf(data->toJson()) == signature.asString() &&
                    member("developerPayload") == order.purchaseId && member("productId") == order.productId &&
                    member("orderId") == storeOrderId.asString();
         },

@@ -1,6 +1,7 @@
 // The cloud-backend client against the stand-in backend: the envelope as the
 // backend receives it, the reply and failure shapes, and the account look-up
 // and binding with the publisher SDK's sign-in token.
+#include "app/network/CloudClient.h"
 #include "app/network/ServerManager.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "velk/RODUZIVO.h"
@@ -208,6 +209,35 @@ TEST_F(ServerManagerTest, AResultWithoutTheAskedOpenIdFailsWithACodeOfItsOwn) {
     Outcome outcome = run([&](Outcome& o) { ServerManager::getInfoByOpenIds(user, o.ok(), o.fail()); });
     EXPECT_EQ(outcome.failCalls, 1);
     EXPECT_EQ(outcome.result.get("code").asNumber(), ServerManager::CODE_OPEN_ID_UNKNOWN);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServerManagerTest, ThePluggedCloudClientReadsLeaderboardsAndWritesTheDisplayName) {
+    ASSERT_NO_FATAL_FAILURE(registerDevice());
+    server->withCloudStore([](devserver::CloudStore& store) {
+        store.setPoints("lv_10003", "friend-a", 1200);
+        store.setPoints("lv_10003", "friend-b", 800);
+    });
+    app::network::CloudClient client;
+    Outcome board = run([&](Outcome& o) {
+        client.getLeaderboardByIds("lv_10003", Value::list({"friend-b", "friend-a", "nobody"}), o.ok(), o.fail());
+    });
+    ASSERT_EQ(board.okCalls, 1);
+    const Value& ranks = board.result.get("rankInfo");
+    ASSERT_EQ(ranks.length(), 2u);
+    EXPECT_EQ(ranks.get(1).get("accountId").asString(), "friend-a");
+
+    Value info = Value::table();
+    info.set("username", "Dee");
+    ASSERT_EQ(run([&](Outcome& o) { client.updateAccountInfo(info, o.ok(), o.fail()); }).okCalls, 1);
+    std::string stored;
+    server->withCloudStore([&](devserver::CloudStore& store) {
+        stored = store.accountByUuid(record().getGameUUID())->username;
+    });
+    EXPECT_EQ(stored, "Dee");
 }
 
 }  // namespace
