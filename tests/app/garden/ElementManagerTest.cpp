@@ -162,6 +162,14 @@ TEST_F(ElementManagerTest, TheHitTestFindsTheFrontmostElementHiddenOrNot) {
     // A fixed z order above the sorted ones puts the sign in front.
     elements()->createElement("d_sign");
     EXPECT_EQ(elements()->checkIsTouchElement(onHouse), std::optional<std::string>("d_sign"));
+    // At the same fixed z order the one drawn last wins: the banner, added later, until the
+    // sign's z order is set again, which draws it after the others of that z.
+    auto sign = elements()->getElement("d_sign");
+    ASSERT_TRUE(elements()->createElement("i_banner"));
+    EXPECT_EQ(elements()->checkIsTouchElement(onHouse), std::optional<std::string>("i_banner"));
+    sign->setLocalZOrder(29999);
+    sign->setLocalZOrder(30000);
+    EXPECT_EQ(elements()->checkIsTouchElement(onHouse), std::optional<std::string>("d_sign"));
     EXPECT_EQ(elements()->checkIsTouchElement(house->getParent()->convertToWorldSpace({5, 5})), std::nullopt);
 }
 
