@@ -279,16 +279,11 @@ void ElementManager::updateBuildsData() {
             continue;
         }
         building->setPosition(record->pos);
-        building->setIgnoreZoder(record->ignoreZoder);
-        if (record->ignoreZoder && record->zorder) building->setLocalZOrder(*record->zorder);
+        building->applyPlacement(*record);
+        // Released before they are blocked again, so that a cell the building still lists stays blocked.
         releaseObstacles(*building);
         building->setObstacles(paths->addObstaclesBlock(record->obstacles));
         countObstacles(*record);
-        building->setRegionLeftPos(record->leftPos ? MapPoint{record->leftPos->x - GardenConfig::tileWidth, record->leftPos->y}
-                                                   : mapcoords::nodeToMap({0, 0}));
-        building->setRegionRightPos(record->rightPos
-                                        ? MapPoint{record->rightPos->x + GardenConfig::tileWidth, record->rightPos->y}
-                                        : mapcoords::nodeToMap({0, 0}));
     }
 }
 

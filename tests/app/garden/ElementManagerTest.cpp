@@ -120,6 +120,24 @@ TEST_F(ElementManagerTest, RemovingEverythingFreesTheCellsAndSendsNothing) {
     EXPECT_TRUE(receiver->messages.empty());
 }
 
+TEST_F(ElementManagerTest, ReloadedRecordsMoveTheBuildingsAndRemoveThoseWithoutARecord) {
+    elements()->createElement("a_house");  // cells 11_41 and 12_41
+    auto gate = elements()->createElement("f_gate");  // chapter 2 only; cell 12_41 again
+    auto moved = elements()->createElement("g_moved");  // chapter 2's record: at (2000, 2500)
+    ASSERT_TRUE(gate && moved);
+    EXPECT_EQ(elements()->getObstaclesList().at("12_41").depth, 2);
+    host->openChapter = 1;
+    elements()->updateBuildsData();
+    EXPECT_FALSE(elements()->getElement("f_gate"));
+    EXPECT_EQ(receiver->last("RemoveElement")->get("id").asString(), "f_gate");
+    EXPECT_EQ(moved->getPosition(), app::mapcoords::mapToNode({10, 10}));  // chapter 1's record now
+    // The house's cells were released and blocked again: still blocked, counted once each.
+    EXPECT_EQ(elements()->getObstaclesList().at("12_41").depth, 1);
+    EXPECT_EQ(elements()->getObstaclesList().at("11_41").depth, 1);
+    EXPECT_FALSE(walkable(11, 41));
+    EXPECT_FALSE(walkable(12, 41));
+}
+
 TEST_F(ElementManagerTest, TheDepthJobSortsEveryThreeTenthsAndFixedOrdersStay) {
     auto house = elements()->createElement("a_house");  // footprint at node y 11485: farther back
     auto tree = elements()->createElement("b_tree");    // footprint at node y 10185: in front
