@@ -54,21 +54,27 @@ bool TiledLayerUpdate::compareBuilding(const BaseElement& a, const BaseElement& 
 
 // Bottom-up merge sort of `order` (places into `measures`). The right run's head goes first
 // only when it is behind the left run's head, so the sort is defined whatever the comparisons
-// answer and keeps the incoming order where they do not decide. The entries move with their
-// measures, so that each merge reads memory in order.
+// answer and keeps the incoming order where they do not decide. The entries carry their
+// heights, so that the rules that settle most comparisons read memory in order.
 void TiledLayerUpdate::mergeSortByBehind(std::vector<int>& order, const std::vector<Measures>& measures) {
     const size_t n = order.size();
     std::vector<Entry>& runs = m_sortRuns;
     std::vector<Entry>& buffer = m_sortBuffer;
     runs.clear();
-    for (int place : order) runs.push_back({measures[place], place});
-    buffer.resize(n, runs.empty() ? Entry{Measures(Footprint{}), 0} : runs.front());
+    for (int place : order) runs.push_back({measures[place].low.y, measures[place].high.y, place});
+    buffer.resize(n);
+    // Behind(a, b), with its first two rules read from the entries.
+    auto behind = [&](const Entry& a, const Entry& b) {
+        if (b.lowY > a.highY) return false;
+        if (a.lowY > b.highY) return true;
+        return behindMeasured(measures[a.place], measures[b.place]);
+    };
     for (size_t width = 1; width < n; width *= 2) {
         for (size_t lo = 0; lo < n; lo += 2 * width) {
             const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
             size_t i = lo, j = mid, k = lo;
             while (i < mid && j < hi)
-                buffer[k++] = behindMeasured(runs[j].measures, runs[i].measures) ? runs[j++] : runs[i++];
+                buffer[k++] = behind(runs[j], runs[i]) ? runs[j++] : runs[i++];
             while (i < mid) buffer[k++] = runs[i++];
             while (j < hi) buffer[k++] = runs[j++];
         }

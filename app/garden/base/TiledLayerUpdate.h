@@ -58,8 +58,9 @@ private:
     };
     [[nodiscard]] static inline bool behindMeasured(const Measures& a, const Measures& b);
     void mergeSortByBehind(std::vector<int>& order, const std::vector<Measures>& measures);
+    // An entry of the merge: its heights side by side for the first two rules of Behind.
     struct Entry {
-        Measures measures;
+        float lowY, highY;
         int place;
     };
     std::vector<Entry> m_sortRuns, m_sortBuffer;  // the merge sort's work, kept between passes
