@@ -40,6 +40,7 @@ class MessageCenter;
 class MessageData;
 class ModuleRegistry;
 class PathfindManager;
+class NotificationData;
 class PigTower;
 class SchedulerManager;
 class TiledMapManager;
@@ -48,6 +49,9 @@ class UserData;
 class UserTmpData;
 struct GameRunState;
 struct LanguageState;
+namespace network {
+struct OnlineSession;
+}
 
 class Game {
 public:
@@ -104,6 +108,9 @@ public:
     [[nodiscard]] TiledMapManager& tiledMaps();
     [[nodiscard]] PathfindManager& pathfinding();
     [[nodiscard]] ElementManager& gardenElements();
+    [[nodiscard]] NotificationData& notifications();
+    /// The online client's state: the queue runner and the request state.
+    [[nodiscard]] network::OnlineSession& online();
     [[nodiscard]] AdministrateFrame& popups();
     [[nodiscard]] SceneSwitchState& sceneSwitch();
     [[nodiscard]] CurtainState& curtain();
