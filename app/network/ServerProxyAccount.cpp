@@ -54,6 +54,7 @@ void ServerProxy::reset() {
     setCreating(false);
     setTimeoutSec(REQUEST_TIMEOUT_SEC);
     resetLogSending();
+    stopOnlineLogSchedule();
 }
 
 void ServerProxy::reg(Reply ok, Reply fail) {
@@ -242,13 +243,5 @@ void ServerProxy::updateZoneServer(Reply ok, Reply fail) {
 }
 
 void ServerProxy::requestUnlimitTime() { UserData::getInstance().disableUnlimitTime(); }
-
-void ServerProxy::getScores(Reply ok, Reply fail) {
-    runZoneCommand("score/getScores", Value::array(), std::move(ok), std::move(fail));
-}
-
-void ServerProxy::getRequestLife(Reply ok, Reply fail) {
-    runZoneCommand("friends/getRequest", Value::array(), std::move(ok), std::move(fail));
-}
 
 }  // namespace app::network
