@@ -338,8 +338,8 @@ void ServerCommands::getLifeBuffTime(const Value& value, Reply ok, Reply fail) {
 
 void ServerCommands::getTaskNewData(Reply ok, Reply fail) {
     Value actions = ServerProxy::createBaseCommand(commandRow(C::getDailyTaskList).command);
-    for (const auto& [key, action] : ServerProxy::createBaseCommand(commandRow(C::getDailyInit).command).textMembers())
-        actions.set(key, action);
+    const Value second = ServerProxy::createBaseCommand(commandRow(C::getDailyInit).command);
+    for (const auto& [key, action] : second.textMembers()) actions.set(key, action);
     ServerProxy::runNetRequest(serverAddress(CommandServer::Zone), ServerProxy::buildEnvelope(actions), std::move(ok),
                                std::move(fail));
 }
