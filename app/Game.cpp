@@ -19,10 +19,12 @@
 #include "app/data/DailySignData.h"
 #include "app/data/LogData.h"
 #include "app/data/MessageData.h"
+#include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
 #include "app/data/UserTmpData.h"
 #include "app/language/Language.h"
 #include "app/mapscene/SchedulerManager.h"
+#include "app/network/OnlineSession.h"
 #include "app/seams/CloudBackend.h"
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenModel.h"
@@ -55,6 +57,8 @@ struct Game::Services {
     std::unique_ptr<DailySignData> dailySign;
     std::unique_ptr<DailyMissionData> dailyMission;
     std::unique_ptr<MessageData> messages;
+    std::unique_ptr<NotificationData> notifications;
+    std::unique_ptr<network::OnlineSession> online;
     AdministrateFrame popups;
     SceneSwitchState sceneSwitch;
     CurtainState curtain;
@@ -154,6 +158,8 @@ LogData& Game::logData() { return made(m_services->logData); }
 DailySignData& Game::dailySign() { return made(m_services->dailySign); }
 DailyMissionData& Game::dailyMission() { return made(m_services->dailyMission); }
 MessageData& Game::messages() { return made(m_services->messages); }
+NotificationData& Game::notifications() { return made(m_services->notifications); }
+network::OnlineSession& Game::online() { return made(m_services->online); }
 AdministrateFrame& Game::popups() { return m_services->popups; }
 SceneSwitchState& Game::sceneSwitch() { return m_services->sceneSwitch; }
 CurtainState& Game::curtain() { return m_services->curtain; }

@@ -37,6 +37,7 @@ class GardenModel;
 class LogData;
 class MessageData;
 class ModuleRegistry;
+class NotificationData;
 class PigTower;
 class SchedulerManager;
 class Tutorials;
@@ -44,6 +45,9 @@ class UserData;
 class UserTmpData;
 struct GameRunState;
 struct LanguageState;
+namespace network {
+struct OnlineSession;
+}
 
 class Game {
 public:
@@ -95,6 +99,9 @@ public:
     [[nodiscard]] DailySignData& dailySign();
     [[nodiscard]] DailyMissionData& dailyMission();
     [[nodiscard]] MessageData& messages();
+    [[nodiscard]] NotificationData& notifications();
+    /// The online client's state: the queue runner and the request state.
+    [[nodiscard]] network::OnlineSession& online();
     [[nodiscard]] AdministrateFrame& popups();
     [[nodiscard]] SceneSwitchState& sceneSwitch();
     [[nodiscard]] CurtainState& curtain();

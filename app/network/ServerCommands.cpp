@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "app/config/consts.h"
+#include "app/Game.h"
 #include "app/data/UserData.h"
 #include "app/garden/MessageCenter.h"
+#include "app/network/OnlineSession.h"
 #include "app/network/ServerProxy.h"
 #include "app/network/Synchronizer.h"
 #include "app/utils/utils.h"
@@ -99,9 +101,8 @@ const std::vector<CommandRow> ROWS = {
     {C::sendOnlineLog, "sendOnlineLog", "online/setlog", S::Log},
 };
 
+// The heartbeat's schedule belongs to the game's online session: one per game.
 constexpr const char* ONLINE_LOG_KEY = "sendLiveLogSch";
-// The heartbeat schedule's target: the schedule belongs to the run, not to an object.
-const int ONLINE_LOG_TARGET = 0;
 
 Value args(std::vector<Value> items) { return items.empty() ? Value::array() : Value::list(std::move(items)); }
 
@@ -587,15 +588,16 @@ void ServerCommands::sendLineLog() {
 void ServerCommands::startSendOnlineLog() {
     sendLineLog();
     if (hasOnlineLogSchedule()) return;
-    scheduler()->schedule([](float) { sendLineLog(); }, &ONLINE_LOG_TARGET, ONLINE_LOG_INTERVAL_SEC,
-                          engine::Scheduler::REPEAT_FOREVER, 0.f, false, ONLINE_LOG_KEY);
+    OnlineSession& session = Game::current().online();
+    scheduler()->schedule(
+        [alive = session.alive.handle()](float) {
+            if (!alive.expired()) sendLineLog();
+        },
+        &session, ONLINE_LOG_INTERVAL_SEC, engine::Scheduler::REPEAT_FOREVER, 0.f, false, ONLINE_LOG_KEY);
 }
 
-bool ServerCommands::hasOnlineLogSchedule() { return scheduler()->isScheduled(ONLINE_LOG_KEY, &ONLINE_LOG_TARGET); }
-
-void ServerCommands::stopOnlineLogSchedule() {
-    if (auto* director = engine::Director::instanceIfAlive(); director && director->getScheduler())
-        director->getScheduler()->unschedule(ONLINE_LOG_KEY, &ONLINE_LOG_TARGET);
+bool ServerCommands::hasOnlineLogSchedule() {
+    return scheduler()->isScheduled(ONLINE_LOG_KEY, &Game::current().online());
 }
 
 }  // namespace app::network

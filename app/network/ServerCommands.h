@@ -13,10 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/network/OnlineSeams.h"
+#include "app/seams/GameServer.h"
 #include "engine/Value.h"
 
 namespace app::network {
+
+using Reply = ServerReply;
 
 enum class CommandServer { Center, Zone, Log };
 
@@ -216,8 +218,6 @@ public:
     /// One heartbeat now, and the 60 s heartbeat schedule (made once per run).
     static void startSendOnlineLog();
     [[nodiscard]] static bool hasOnlineLogSchedule();
-    /// Stops the heartbeat schedule (tests).
-    static void stopOnlineLogSchedule();
     static constexpr float ONLINE_LOG_INTERVAL_SEC = 60.f;
 };
 

@@ -1,12 +1,12 @@
 // The stand-in game server on its own, spoken to with raw HTTP: its state
 // across restarts, all-or-nothing requests, and what it refuses.
-#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <filesystem>
 
 #include "app/network/ServerCrypto.h"
 #include "devserver/GameServer.h"
+#include "tests/support/engine/EngineTest.h"
 
 using app::network::ServerCrypto;
 using devserver::GameServer;
@@ -17,19 +17,17 @@ namespace {
 
 constexpr const char* KEY = "00112233aabbccdd";
 
-class GameServerTest : public ::testing::Test {
+// The engine's fixture for its per-test writable folder, which holds the server's database.
+class GameServerTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() / "flower-garden-tests" /
-                 (std::string("devserver.") + info->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        EngineTest::SetUp();
+        folder = writableDir;
         server = start();
     }
     void TearDown() override {
         server.reset();
-        std::filesystem::remove_all(folder);
+        EngineTest::TearDown();
     }
     std::unique_ptr<GameServer> start() {
         GameServerOptions options;
