@@ -25,7 +25,7 @@ bool isPlainName(const std::string& uid) {
     return true;
 }
 
-const Value& friendAt(const Value& friends, int index) { return friends.get(static_cast<double>(index)); }
+Value friendAt(const Value& friends, int index) { return friends.get(static_cast<double>(index)); }
 
 void answerNextFrame(ServerLocalHelpers::ShareResult result, Value value) {
     if (!result) return;
@@ -70,7 +70,7 @@ void ServerLocalHelpers::getImage(const std::string& url, const std::string& uid
 void ServerLocalHelpers::getFriendLevel(int index, Done done) {
     if (!done) done = [] {};
     UserData& user = UserData::getInstance();
-    const Value& friendRecord = friendAt(user.getFriendsData(), index);
+    const Value friendRecord = friendAt(user.getFriendsData(), index);
     if (user.getUserId().empty() || !friendRecord.isTable()) {
         done();
         return;
