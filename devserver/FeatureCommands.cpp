@@ -413,7 +413,8 @@ CommandResult questBox(const Value& action, CommandContext& context, const std::
 
 CommandResult albumList(const Value&, CommandContext& context, const std::string& uid) {
     Value rewarded = Value::array();
-    for (const auto& [id, yes] : state(context, uid, "album").get("taken").textMembers()) rewarded.push(id);
+    const Value album = state(context, uid, "album");
+    for (const auto& [id, yes] : album.get("taken").textMembers()) rewarded.push(id);
     return done(record({{"rewarded", std::move(rewarded)}}));
 }
 
@@ -454,7 +455,8 @@ CommandResult rewardStatus(const Value& action, CommandContext& context, const s
 
 CommandResult getBirds(const Value&, CommandContext& context, const std::string& uid) {
     Value birds = Value::array();
-    for (const auto& [id, bird] : state(context, uid, "birds").textMembers()) birds.push(bird);
+    const Value stored = state(context, uid, "birds");
+    for (const auto& [id, bird] : stored.textMembers()) birds.push(bird);
     return done(record({{"birds", std::move(birds)}}));
 }
 

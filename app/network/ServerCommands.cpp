@@ -204,7 +204,7 @@ void ServerCommands::buyDiamond(const DiamondPurchase& purchase) {
     Value order = Value::table();
     order.set("order_id", info.get("purchaseId"));
     order.set("skip_pay", info.get("skipPay"));
-    order.set("map_version", user.getMapVersion().empty() ? Value(0) : Value(Value(user.getMapVersion()).asNumber()));
+    order.set("map_version", Value(user.getMapVersion()).asNumber());
     order.set("map_name", user.get("mapName").asString("default"));
     order.set("sceneName", sceneNameForPurchase());
     order.set("sceneValue", user.getCurrentLevel());
