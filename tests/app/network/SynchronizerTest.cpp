@@ -117,7 +117,7 @@ TEST_F(SynchronizerTest, AFailedSendRetriesEveryTenSecondsUntilOneSucceeds) {
     advanceWithReplies(9);
     EXPECT_EQ(sent().size(), 1u);
     advanceWithReplies(1);  // the second 404: retry mode stays as it is
-    ASSERT_TRUE(pumpUntil([&] { return sent().size() == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return sent().size() == 2 && !runner().isRunningCommand(); }));
     EXPECT_TRUE(runner().isPause());
     EXPECT_FALSE(runner().hasSchedule());
 
