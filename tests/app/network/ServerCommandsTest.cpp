@@ -1,6 +1,7 @@
 // Every command wrapper against the stand-in: the action it posts (name,
 // arguments in order, server) and the stand-in's answer; then the wrappers
 // with effects of their own and the roads that send nothing.
+#include <ctime>
 #include <set>
 
 #include "app/config/consts.h"
@@ -303,6 +304,31 @@ TEST_F(ServerCommandsTest, BvWrappersAnswerANoteWithoutDataWhenTheyHaveNothingTo
     ASSERT_TRUE(wait(init));
     EXPECT_EQ(init.okCalls, 1);
     EXPECT_EQ(garden->messages, std::vector<std::string>{"UpdateVipLevel"});
+}
+
+TEST_F(ServerCommandsTest, TheFlowerShopsInitAppliesTheServersValueAndGrade) {
+    record().setIsOpenBvSystem(true);
+    // Open at grade 3 with 40 experience, last looked at two hours ago: 6 earned meanwhile.
+    const double now = static_cast<double>(std::time(nullptr));
+    ASSERT_TRUE(server->setFeatureState(
+        UUID, "bv", items({{"open", true}, {"grade", 3}, {"experience", 40}, {"lastInit", now - 2 * 3600 - 60}})));
+    Outcome init;
+    ServerProxy::initBvSystem(init.ok(), init.fail());
+    ASSERT_TRUE(wait(init));
+    ASSERT_EQ(init.okCalls, 1);
+    EXPECT_EQ(init.result.get("data").get("offLiveExperience").asNumber(), 6);
+    EXPECT_EQ(record().getCurrentBv(), 46);
+    EXPECT_EQ(record().getUserVipLevel(), 3);
+    EXPECT_EQ(server->featureState(UUID, "bv").get("experience").asNumber(), 46);
+
+    // A refusal changes nothing.
+    server->addFault(Fault::dataCode(20001));
+    record().setCurrentBv(1);
+    Outcome refused;
+    ServerProxy::initBvSystem(refused.ok(), refused.fail());
+    ASSERT_TRUE(wait(refused));
+    EXPECT_EQ(refused.failCalls, 1);
+    EXPECT_EQ(record().getCurrentBv(), 1);
 }
 
 TEST_F(ServerCommandsTest, BvGradesTravelAsEightyThousandFollowedByTheirDigits) {
