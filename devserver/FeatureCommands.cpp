@@ -41,9 +41,12 @@ bool spendDiamonds(CommandContext& context, const std::string& uid, double price
 }
 
 void give(CommandContext& context, const std::string& uid, double item, double amount) {
-    if (item == DIAMONDS_ITEM) context.store.addToUser(uid, "gold_coin", amount);
-    else if (item == GOLD_ITEM) context.store.addToUser(uid, "silver_coin", amount);
-    else context.store.addItem(uid, item, amount);
+    if (item == DIAMONDS_ITEM)
+        context.store.addToUser(uid, "gold_coin", amount);
+    else if (item == GOLD_ITEM)
+        context.store.addToUser(uid, "silver_coin", amount);
+    else
+        context.store.addItem(uid, item, amount);
 }
 
 /// Gives every reward of {item id text: amount} and answers it as `rewardDetail`.
@@ -120,14 +123,15 @@ CommandResult shopBuyGold(const Value& action, CommandContext& context, const st
     if (times < 0) return refused(CODE_BAD_ARGUMENTS, "bad times");
     if (!spendDiamonds(context, uid, GOLD_TRADE_PRICE * times)) return refused(CODE_NOT_ENOUGH_DIAMONDS, "diamonds");
     context.store.addToUser(uid, "silver_coin", GOLD_PER_TRADE * times);
-    return done(record({{"gold_coin", counter(context, uid, "gold_coin")},
-                        {"silver_coin", counter(context, uid, "silver_coin")}}));
+    return done(record(
+        {{"gold_coin", counter(context, uid, "gold_coin")}, {"silver_coin", counter(context, uid, "silver_coin")}}));
 }
 
 // A promotion order counts once, however often it is sent.
 CommandResult shopGoldVar(const Value& action, CommandContext& context, const std::string& uid) {
     const Value& info = action.get(2);
-    std::string order = info.isTable() ? info.get("order_id").asString(info.get("purchaseId").asString()) : info.asString();
+    std::string order =
+        info.isTable() ? info.get("order_id").asString(info.get("purchaseId").asString()) : info.asString();
     if (order.empty()) return refused(CODE_BAD_ARGUMENTS, "order missing");
     Value v = state(context, uid, "promotions");
     const bool fresh = takeOnce(v, "orders", order);
@@ -189,10 +193,11 @@ CommandResult unlimitedLife(const Value&, CommandContext& context, const std::st
 // ---- Daily dig mission
 
 Value digInfo(CommandContext& context, const Value& dig) {
-    return record({{"num", std::max(0.0, DIG_PLAYS_PER_DAY + dig.get("extra").asNumber() - dig.get("played").asNumber())},
-                   {"price", DIG_PLAY_PRICE},
-                   {"residualTime", secondsToMidnight(context)},
-                   {"score", dig.get("best").asNumber()}});
+    return record(
+        {{"num", std::max(0.0, DIG_PLAYS_PER_DAY + dig.get("extra").asNumber() - dig.get("played").asNumber())},
+         {"price", DIG_PLAY_PRICE},
+         {"residualTime", secondsToMidnight(context)},
+         {"score", dig.get("best").asNumber()}});
 }
 
 CommandResult digInit(const Value&, CommandContext& context, const std::string& uid) {
@@ -266,9 +271,8 @@ std::pair<Value, Value> board(CommandContext& context, const std::string& uid, c
         const double rank = static_cast<double>(i + 1);
         if (rows[i].second == uid) own = record({{"rank", rank}, {"score", rows[i].first}});
         if (i < count)
-            list.push(record({{"accountId", context.store.uuidOfUser(rows[i].second)},
-                              {"score", rows[i].first},
-                              {"rank", rank}}));
+            list.push(record(
+                {{"accountId", context.store.uuidOfUser(rows[i].second)}, {"score", rows[i].first}, {"rank", rank}}));
     }
     return {std::move(list), std::move(own)};
 }
@@ -400,7 +404,8 @@ CommandResult questInit(const Value&, CommandContext& context, const std::string
     for (const auto& [id, yes] : quests.get("taken").textMembers()) taken.push(id);
     Value boxes = Value::array();
     for (const auto& [id, yes] : quests.get("boxes").textMembers()) boxes.push(id);
-    return done(record({{"rewarded", std::move(taken)}, {"boxRewarded", std::move(boxes)},
+    return done(record({{"rewarded", std::move(taken)},
+                        {"boxRewarded", std::move(boxes)},
                         {"residualTime", secondsToMidnight(context)}}));
 }
 
@@ -608,15 +613,13 @@ const std::map<std::string, CommandHandler>& featureCommands() {
         {"Dailymission/start", forUser(digStart)},
         {"dailymission/buy", forUser(digBuy)},
         {"dailymission/giveLife", forUser(digGiveLife)},
-        {"Dailymission/num", forUser([](const Value&, CommandContext& c, const std::string& uid) {
-             return digMember("num", c, uid);
-         })},
+        {"Dailymission/num",
+         forUser([](const Value&, CommandContext& c, const std::string& uid) { return digMember("num", c, uid); })},
         {"Dailymission/ResidualTime", forUser([](const Value&, CommandContext& c, const std::string& uid) {
              return digMember("residualTime", c, uid);
          })},
-        {"Dailymission/lifePrice", forUser([](const Value&, CommandContext& c, const std::string& uid) {
-             return digMember("price", c, uid);
-         })},
+        {"Dailymission/lifePrice",
+         forUser([](const Value&, CommandContext& c, const std::string& uid) { return digMember("price", c, uid); })},
         {"dailymission/eliminatePig", forUser(digEliminatePig)},
         {"dailymission/levelUpdate", forUser(digLevelUpdate)},
         {"Dailymission/rank", forUser(digRank)},

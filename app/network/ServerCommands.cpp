@@ -135,14 +135,13 @@ Value noteReply(const std::string& note) {
 
 /// The task lists: flush first, then send whatever the flush gave.
 void sendAfterFlush(Command id, Value arguments, const std::string& site, Reply ok, Reply fail) {
-    Synchronizer::getInstance().runAllCommands(
-        [id, arguments = std::move(arguments), site, ok = std::move(ok), fail = std::move(fail)](bool sent) {
-            if (!sent) ServerProxy::logSubmitSyncCommandERR(site);
-            ServerCommands::send(
-                id, arguments,
-                afterEffect([](const Value&) { UserData::getInstance().updateMissionDotTime(utils::now()); }, ok),
-                fail);
-        });
+    Synchronizer::getInstance().runAllCommands([id, arguments = std::move(arguments), site, ok = std::move(ok),
+                                                fail = std::move(fail)](bool sent) {
+        if (!sent) ServerProxy::logSubmitSyncCommandERR(site);
+        ServerCommands::send(
+            id, arguments,
+            afterEffect([](const Value&) { UserData::getInstance().updateMissionDotTime(utils::now()); }, ok), fail);
+    });
 }
 
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
@@ -185,14 +184,12 @@ void ServerCommands::buyItem(const Value& record, Reply ok, Reply fail) {
             reply(result);
         };
     };
-    send(C::buyItem,
-         args({record.get("serverId"), record.get("site"), record.get("times"), record.get("randItemId")}),
+    send(C::buyItem, args({record.get("serverId"), record.get("site"), record.get("times"), record.get("randItemId")}),
          unblockThen(std::move(ok)), unblockThen(std::move(fail)));
 }
 
 void ServerCommands::buyGold(const Value& record, Reply onSuccess, Reply onFail) {
-    send(C::buyGold,
-         args({record.get("serverId"), record.get("site"), record.get("times"), record.get("randItemId")}),
+    send(C::buyGold, args({record.get("serverId"), record.get("site"), record.get("times"), record.get("randItemId")}),
          std::move(onSuccess), std::move(onFail));
 }
 
@@ -283,8 +280,7 @@ void ServerCommands::receiveLife(const Value& messageId, bool add, Reply ok, Rep
 }
 
 void ServerCommands::sendFriendLivesCommand(const Value& friends, Reply ok, Reply fail) {
-    send(C::sendFriendLivesCommand, args({friends.isNil() ? Value::array() : friends}), std::move(ok),
-         std::move(fail));
+    send(C::sendFriendLivesCommand, args({friends.isNil() ? Value::array() : friends}), std::move(ok), std::move(fail));
 }
 
 void ServerCommands::requestFriendLevel(const Value& accountId, Reply ok, Reply fail) {
@@ -299,8 +295,7 @@ void ServerCommands::getServerFriends(Reply ok, Reply fail) {
 
 void ServerCommands::getDailyTaskList(Reply ok, Reply fail) {
     send(C::getDailyTaskList, args({}),
-         afterEffect([](const Value&) { UserData::getInstance().updatedailyBtnDotTime(utils::now()); },
-                     std::move(ok)),
+         afterEffect([](const Value&) { UserData::getInstance().updatedailyBtnDotTime(utils::now()); }, std::move(ok)),
          std::move(fail));
 }
 
@@ -544,9 +539,8 @@ void ServerCommands::piggySeasion(Reply ok, Reply fail) {
 void ServerCommands::piggyLevelUpdate(const Value& state, const Value& level, const Value& score, const Value& star,
                                       const Value& itemsUsed, const Value& removed, const Value& passData,
                                       const Value& normalTasksDone, const Value& season, Reply ok, Reply fail) {
-    send(C::piggyLevelUpdate,
-         args({state, level, score, star, itemsUsed, removed, passData, normalTasksDone, season}), std::move(ok),
-         std::move(fail));
+    send(C::piggyLevelUpdate, args({state, level, score, star, itemsUsed, removed, passData, normalTasksDone, season}),
+         std::move(ok), std::move(fail));
 }
 
 void ServerCommands::piggyRankingList(const Value& friendIds, bool force, Reply ok, Reply fail) {

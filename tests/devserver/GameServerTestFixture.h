@@ -60,7 +60,8 @@ protected:
 
     engine::Value createPlayer(const std::string& uuid) {
         engine::Value reg = post("/v1", envelope(uuid, {engine::Value::list({"global/reg", uuid, 9, "GooglePlay"})}));
-        post("/zone/v2", envelope(uuid, {engine::Value::list({"user/create", reg.get("data").get("uid"), 9, "x", "android", 50})}));
+        post("/zone/v2", envelope(uuid, {engine::Value::list(
+                                            {"user/create", reg.get("data").get("uid"), 9, "x", "android", 50})}));
         return reg;
     }
 

@@ -69,16 +69,25 @@ TEST_F(ServerCommandsTest, EveryWrapperPostsItsRowsCommandAndTheStandInCarriesIt
         {Command::buyGold, [&](Reply ok, Reply fail) { ServerProxy::buyGold(buy, ok, fail); }, list({1536, 3, 2, 0})},
         {Command::buyDiamond,
          [&](Reply ok, Reply) {
-             ServerProxy::buyDiamond({.serverId = 7, .info = R"({"purchaseId":"p-1","skipPay":0})",
-                                      .activityName = "spring", .onResult = ok});
+             ServerProxy::buyDiamond({.serverId = 7,
+                                      .info = R"({"purchaseId":"p-1","skipPay":0})",
+                                      .activityName = "spring",
+                                      .onResult = ok});
          },
-         list({7, items({{"order_id", "p-1"}, {"skip_pay", 0}, {"map_version", 1}, {"map_name", "default"},
-                         {"sceneName", "garden"}, {"sceneValue", record().getCurrentLevel()},
+         list({7, items({{"order_id", "p-1"},
+                         {"skip_pay", 0},
+                         {"map_version", 1},
+                         {"map_name", "default"},
+                         {"sceneName", "garden"},
+                         {"sceneValue", record().getCurrentLevel()},
                          {"activityName", "spring"}})})},
         {Command::buyPreItem, [](Reply ok, Reply fail) { ServerProxy::buyPreItem(1001, ok, fail); }, list({1001})},
-        {Command::buyPromotion, [](Reply ok, Reply fail) { ServerProxy::buyPromotion("o-9", ok, fail); }, list({"o-9"})},
+        {Command::buyPromotion, [](Reply ok, Reply fail) { ServerProxy::buyPromotion("o-9", ok, fail); },
+         list({"o-9"})},
         {Command::changeItems,
-         [&](Reply ok, Reply fail) { ServerProxy::changeItems(items({{"1536", -1}}), "quest", ok, fail); },
+         [&](Reply ok, Reply fail) {
+             ServerProxy::changeItems(items({{"1536", -1}}), "quest", ok, fail);
+         },
          list({items({{"1536", -1}}), "quest"})},
         {Command::presentItem, [](Reply ok, Reply fail) { ServerProxy::presentItem(3, 1536, "gm", ok, fail); },
          list({1536, 3, "gm"})},
@@ -91,7 +100,9 @@ TEST_F(ServerCommandsTest, EveryWrapperPostsItsRowsCommandAndTheStandInCarriesIt
          list({1, 3, 900, 2, items({{"1001", 1}}), items({{"5", 20}}), pass, L})},
         {Command::getScores, [](Reply ok, Reply fail) { ServerProxy::getScores(ok, fail); }, L},
         {Command::digModeLevelUpdate,
-         [&](Reply ok, Reply fail) { ServerProxy::digModeLevelUpdate(items({{"1001", 1}}), 35, pass, ok, fail); },
+         [&](Reply ok, Reply fail) {
+             ServerProxy::digModeLevelUpdate(items({{"1001", 1}}), 35, pass, ok, fail);
+         },
          list({items({{"1001", 1}}), items({{"10050", 35}}), pass})},
         {Command::getRequestLife, [](Reply ok, Reply fail) { ServerProxy::getRequestLife(ok, fail); }, L},
         {Command::sendLife, [](Reply ok, Reply fail) { ServerProxy::sendLife("r-1", true, ok, fail); },
@@ -125,7 +136,10 @@ TEST_F(ServerCommandsTest, EveryWrapperPostsItsRowsCommandAndTheStandInCarriesIt
         {Command::getDailyLifePrice, [](Reply ok, Reply fail) { ServerProxy::getDailyLifePrice(ok, fail); }, L},
         {Command::getUserEliminatePig, [](Reply ok, Reply fail) { ServerProxy::getUserEliminatePig(6, ok, fail); },
          list({6})},
-        {Command::getRankInfo, [&](Reply ok, Reply fail) { ServerProxy::getRankInfo(list({10, 10}), ok, fail); },
+        {Command::getRankInfo,
+         [&](Reply ok, Reply fail) {
+             ServerProxy::getRankInfo(list({10, 10}), ok, fail);
+         },
          list({10, 10})},
         {Command::openBvSystem, [](Reply ok, Reply fail) { ServerProxy::openBvSystem(ok, fail); }, L},
         {Command::initBvSystem, [](Reply ok, Reply fail) { ServerProxy::initBvSystem(ok, fail); }, L},
@@ -174,9 +188,8 @@ TEST_F(ServerCommandsTest, EveryWrapperPostsItsRowsCommandAndTheStandInCarriesIt
         {Command::piggyTowerInit, [](Reply ok, Reply fail) { ServerProxy::piggyTowerInit(ok, fail); }, L},
         {Command::piggySeasion, [](Reply ok, Reply fail) { ServerProxy::piggySeasion(ok, fail); }, L},
         {Command::piggyLevelUpdate,
-         [&](Reply ok, Reply fail) {
-             ServerProxy::piggyLevelUpdate(1, 2, 500, 3, L, L, pass, false, "season-1", ok, fail);
-         },
+         [&](Reply ok,
+             Reply fail) { ServerProxy::piggyLevelUpdate(1, 2, 500, 3, L, L, pass, false, "season-1", ok, fail); },
          list({1, 2, 500, 3, L, L, pass, false, "season-1"})},
         {Command::piggyRankingList,
          [&](Reply ok, Reply fail) { ServerProxy::piggyRankingList(list({"f-1"}), true, ok, fail); },
@@ -186,8 +199,8 @@ TEST_F(ServerCommandsTest, EveryWrapperPostsItsRowsCommandAndTheStandInCarriesIt
         {Command::piggyChestReward,
          [](Reply ok, Reply fail) { ServerProxy::piggyChestReward("star", 4, "season-1", ok, fail); },
          list({"star", 4, "season-1"})},
-        {Command::piggyLevelReward, [](Reply ok, Reply fail) { ServerProxy::piggyLevelReward(2, "season-1", ok, fail); },
-         list({2, "season-1"})},
+        {Command::piggyLevelReward,
+         [](Reply ok, Reply fail) { ServerProxy::piggyLevelReward(2, "season-1", ok, fail); }, list({2, "season-1"})},
         {Command::sendWorldChestCollect, [](Reply ok, Reply fail) { ServerProxy::sendWorldChestCollect(ok, fail); }, L},
         {Command::sendOnlineLog, [](Reply ok, Reply fail) { ServerProxy::sendOnlineLog(ok, fail); }, L},
     };
@@ -206,8 +219,10 @@ TEST_F(ServerCommandsTest, EveryWrapperPostsItsRowsCommandAndTheStandInCarriesIt
         auto [path, action] = lastAction(row.command);
         EXPECT_EQ(path, row.server == CommandServer::Log ? "/log/v1" : "/zone/v2");
         EXPECT_EQ(argumentsOf(action).toJsonText(), c.arguments.toJsonText());
-        if (c.code == 1) EXPECT_EQ(outcome.okCalls, 1) << outcome.result.toJsonText();
-        else EXPECT_EQ(outcome.code(), c.code) << outcome.result.toJsonText();
+        if (c.code == 1)
+            EXPECT_EQ(outcome.okCalls, 1) << outcome.result.toJsonText();
+        else
+            EXPECT_EQ(outcome.code(), c.code) << outcome.result.toJsonText();
     }
     // Every row of the table is exercised, and the rows follow the enum.
     const auto& rows = app::network::commandRows();
@@ -405,7 +420,8 @@ TEST_F(ServerCommandsTest, TheGmGiftIsRefusedOutsideADevelopmentBuild) {
 
 TEST_F(ServerCommandsTest, BuyDiamondWithoutAPurchaseSendsNothing) {
     int calls = 0;
-    ServerProxy::buyDiamond({.serverId = 7, .info = "", .activityName = "", .onResult = [&](const Value&) { ++calls; }});
+    ServerProxy::buyDiamond(
+        {.serverId = 7, .info = "", .activityName = "", .onResult = [&](const Value&) { ++calls; }});
     for (int i = 0; i < 20; ++i) step(0.f);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(sentCount("shop/gold"), 0);

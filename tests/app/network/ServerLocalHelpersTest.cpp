@@ -157,8 +157,8 @@ TEST_F(ServerLocalHelpersTest, SharesAnswerOnTheNextFrameWithWhetherAnythingWasS
         double result;
     };
     const Case cases[] = {
-        {"a link", [](auto r) { ServerProxy::shareSheetFB("https://social.example/flower", "", "share facebook", 0, r, 0); },
-         1},
+        {"a link",
+         [](auto r) { ServerProxy::shareSheetFB("https://social.example/flower", "", "share facebook", 0, r, 0); }, 1},
         {"no link", [](auto r) { ServerProxy::shareSheetFB("", "", "share facebook", 0, r, 0); }, 0},
         {"debug share, all empty", [](auto r) { ServerProxy::plimmShareFB("", "", "", "", "", r, ""); }, 0},
         {"debug share, a text", [](auto r) { ServerProxy::plimmShareFB("hello", "", "", "", "", r, ""); }, 1},
