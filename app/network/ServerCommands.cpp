@@ -101,7 +101,7 @@ const std::vector<CommandRow> ROWS = {
     {C::sendOnlineLog, "sendOnlineLog", "online/setlog", S::Log},
 };
 
-// The heartbeat's schedule belongs to the game's online session: one per game.
+// The heartbeat's schedule belongs to the game's online session (its token is the target): one per game.
 constexpr const char* ONLINE_LOG_KEY = "sendLiveLogSch";
 
 Value args(std::vector<Value> items) { return items.empty() ? Value::array() : Value::list(std::move(items)); }
@@ -587,11 +587,11 @@ void ServerCommands::startSendOnlineLog() {
         [alive = session.alive.handle()](float) {
             if (!alive.expired()) sendLineLog();
         },
-        &session, ONLINE_LOG_INTERVAL_SEC, engine::Scheduler::REPEAT_FOREVER, 0.f, false, ONLINE_LOG_KEY);
+        &session.alive, ONLINE_LOG_INTERVAL_SEC, engine::Scheduler::REPEAT_FOREVER, 0.f, false, ONLINE_LOG_KEY);
 }
 
 bool ServerCommands::hasOnlineLogSchedule() {
-    return scheduler()->isScheduled(ONLINE_LOG_KEY, &Game::current().online());
+    return scheduler()->isScheduled(ONLINE_LOG_KEY, &Game::current().online().alive);
 }
 
 }  // namespace app::network
