@@ -30,16 +30,20 @@ struct SceneSwitchState;
 class CloudBackend;
 class DailyMissionData;
 class DailySignData;
+class ElementManager;
 class GameScreen;
 class GameClock;
 class GameServer;
 class GardenModel;
 class LogData;
+class MessageCenter;
 class MessageData;
 class ModuleRegistry;
+class PathfindManager;
 class NotificationData;
 class PigTower;
 class SchedulerManager;
+class TiledMapManager;
 class Tutorials;
 class UserData;
 class UserTmpData;
@@ -99,6 +103,11 @@ public:
     [[nodiscard]] DailySignData& dailySign();
     [[nodiscard]] DailyMissionData& dailyMission();
     [[nodiscard]] MessageData& messages();
+    // The garden map's registries: its messages, map node, walk grid and elements.
+    [[nodiscard]] MessageCenter& messageCenter();
+    [[nodiscard]] TiledMapManager& tiledMaps();
+    [[nodiscard]] PathfindManager& pathfinding();
+    [[nodiscard]] ElementManager& gardenElements();
     [[nodiscard]] NotificationData& notifications();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();

@@ -1,9 +1,7 @@
 #include "app/network/OnlineClient.h"
 
-#include <map>
-
 #include "app/data/UserData.h"
-#include "app/network/BoundedJson.h"
+#include "app/network/ServerCommands.h"
 #include "app/network/ServerProxy.h"
 #include "engine/Log.h"
 
@@ -37,21 +35,19 @@ void OnlineClient::sendZoneRequest(const Value& request) {
 void OnlineClient::getScores(ServerReply ok, ServerReply fail) { ServerProxy::getScores(std::move(ok), std::move(fail)); }
 
 void OnlineClient::getServerFriends(ServerReply ok, ServerReply fail) {
-    ServerProxy::runZoneCommand("user/getallfriends", Value::list({UserData::getInstance().getUserId()}),
-                                std::move(ok), std::move(fail));
+    ServerProxy::getServerFriends(std::move(ok), std::move(fail));
 }
 
 void OnlineClient::pullAllGardenData(const std::string& accountId, ServerReply ok, ServerReply fail) {
-    ServerProxy::runZoneCommand("family/getInfo", Value::list({accountId}), std::move(ok), std::move(fail));
+    ServerProxy::pullAllGardenData(accountId, std::move(ok), std::move(fail));
 }
 
 void OnlineClient::receiveLife(const Value& requestId, bool flag, ServerReply ok, ServerReply fail) {
-    ServerProxy::runZoneCommand("friends/receiveLives", Value::list({requestId, flag}), std::move(ok),
-                                std::move(fail));
+    ServerProxy::receiveLife(requestId, flag, std::move(ok), std::move(fail));
 }
 
 void OnlineClient::getDailyTaskReward(const Value& id, const std::string& kind, ServerReply ok, ServerReply fail) {
-    ServerProxy::runZoneCommand("task/rewardByType", Value::list({id, kind}), std::move(ok), std::move(fail));
+    ServerProxy::getDailyTaskReward(id, kind, std::move(ok), std::move(fail));
 }
 
 void OnlineClient::sendTaskCommand(const std::string& command, const Value& args, ServerReply ok, ServerReply fail) {
@@ -70,21 +66,8 @@ void OnlineClient::sendTaskCommand(const std::string& command, const Value& args
 }
 
 void OnlineClient::buyDiamond(const Value& purchase, ServerReply onResult) {
-    auto info = decodeBoundedJson(purchase.get("info").asString());
-    if (!info || !info->isTable()) return;
-    UserData& user = UserData::getInstance();
-    static const std::map<int, const char*> sceneNames = {{13, "garden"}, {14, "normal"}, {15, "dig"}};
-    auto scene = sceneNames.find(user.getSite());
-    Value order = Value::table();
-    order.set("order_id", info->get("purchaseId"));
-    order.set("skip_pay", info->get("skipPay"));
-    order.set("map_version", Value(user.getMapVersion()).asNumber());
-    order.set("map_name", "");  // the level-file set is chosen by the level files' locator, not built yet
-    order.set("sceneName", scene != sceneNames.end() ? scene->second : "garden");
-    order.set("sceneValue", user.getCurrentLevel());
-    order.set("activityName", purchase.get("activityName"));
-    ServerProxy::runZoneCommand("shop/gold", Value::list({purchase.get("serverId"), std::move(order)}), onResult,
-                                onResult);
+    ServerCommands::buyDiamond(DiamondPurchase{purchase.get("serverId"), purchase.get("info").asString(),
+                                               purchase.get("activityName").asString(), std::move(onResult)});
 }
 
 }  // namespace app::network

@@ -26,6 +26,9 @@
 #include <string>
 
 #include "app/data/SyncCommand.h"
+#include "app/network/PublisherSdk.h"
+#include "app/network/ServerCommands.h"
+#include "app/network/ServerLocalHelpers.h"
 #include "app/seams/GameServer.h"
 #include "engine/Value.h"
 
@@ -40,7 +43,8 @@ enum class FailureKind {
     Registration,  // 31010: the registration chain ran (or one was under way)
 };
 
-class ServerProxy {
+// The command wrappers, the publisher-SDK calls and the local helpers are its bases.
+class ServerProxy : public ServerCommands, public PublisherSdk, public ServerLocalHelpers {
 public:
     using HttpFailHook = std::function<void(long status, const std::string& statusText)>;
     using KindedFailure = std::function<void(const engine::Value& failure, FailureKind kind)>;
@@ -99,10 +103,6 @@ public:
     static void initUser(Reply ok = {}, Reply fail = {}, bool skipApply = false);
     static void updateZoneServer(Reply ok = {}, Reply fail = {});
     static void requestUnlimitTime();
-    /// "score/getScores" on the zone server; the reply's data.scores lists {level, score, star}.
-    static void getScores(Reply ok = {}, Reply fail = {});
-    /// "friends/getRequest" on the zone server (the lives inbox).
-    static void getRequestLife(Reply ok = {}, Reply fail = {});
 
     // Error logs (ServerProxyLogs.cpp): each queues one "log/write" action in the user log.
     static void logCreateFail(const std::string& api, const engine::Value& code, const engine::Value& message);

@@ -236,12 +236,4 @@ void ServerProxy::updateZoneServer(Reply ok, Reply fail) {
 
 void ServerProxy::requestUnlimitTime() { UserData::getInstance().disableUnlimitTime(); }
 
-void ServerProxy::getScores(Reply ok, Reply fail) {
-    runZoneCommand("score/getScores", Value::array(), std::move(ok), std::move(fail));
-}
-
-void ServerProxy::getRequestLife(Reply ok, Reply fail) {
-    runZoneCommand("friends/getRequest", Value::array(), std::move(ok), std::move(fail));
-}
-
 }  // namespace app::network

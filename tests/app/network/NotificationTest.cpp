@@ -35,10 +35,10 @@ protected:
     static NotificationData& notices() { return NotificationData::getInstance(); }
     void SetUp() override {
         NetworkTest::SetUp();
-        static bool registered = app::ModuleRegistry::getInstance().registerPopup(
+        // Each game has a registry of its own.
+        ASSERT_TRUE(app::ModuleRegistry::getInstance().registerPopup(
             NotificationData::FORCE_UPDATE_BOX,
-            [](const Value&) -> std::shared_ptr<app::PopupView> { return std::make_shared<FakeForceUpdateBox>(); });
-        ASSERT_TRUE(registered);
+            [](const Value&) -> std::shared_ptr<app::PopupView> { return std::make_shared<FakeForceUpdateBox>(); }));
         velk::VelkDevice::setUrlLauncher([this](const std::string& url) {
             opened.push_back(url);
             return true;
