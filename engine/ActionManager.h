@@ -53,6 +53,10 @@ private:
     /// since it may be the one being stepped.
     std::shared_ptr<Action> retire(std::shared_ptr<Action>& slot);
     void compact();
+    /// Asks the cache for what the elements after `k` will need.
+    void prefetchAhead(size_t k) const;
+    static constexpr size_t kPrefetchLists = 8;    // elements ahead whose node and action list are fetched
+    static constexpr size_t kPrefetchActions = 4;  // elements ahead whose first action is fetched
 
     // A vector, so that a frame walks the elements in one sweep; m_index maps a target to its
     // position and is rebuilt by compact(), the only place that moves elements.

@@ -6,7 +6,9 @@
 //
 //     auto node = std::allocate_shared<Node>(NodeAllocator<Node>{});
 //
-// Slots are for blocks up to kMaxSlotBytes; larger ones go to the general heap.
+// Slots are for blocks up to kMaxSlotBytes; larger ones go to the general heap. Slabs are
+// cut from arenas of 2 MB, asked of the system as huge pages where it has them; an arena
+// with no slab in use is given back, except the last one with room.
 // Safe to use from any thread.
 #pragma once
 
@@ -20,8 +22,9 @@ inline constexpr size_t kMaxSlotBytes = 1024;
 /// A block of at least `bytes`, aligned to 16.
 void* allocate(size_t bytes);
 void deallocate(void* block, size_t bytes) noexcept;
-/// Slabs held now (tests and benchmarks).
+/// Slabs and arenas held now (tests and benchmarks).
 size_t slabCount();
+size_t arenaCount();
 }  // namespace node_storage
 
 template <typename T>
