@@ -444,9 +444,18 @@ void Node::resume() {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!m_visible) return;
+    const bool program = m_colorProgram.kind != ColorProgram::Kind::None;
+    if (m_children.empty() && !program) {
+        // Most nodes are leaves: drawn without the walk's bookkeeping.
+        draw(renderer, parentTransform.concat(getNodeToParentTransform()));
+        return;
+    }
+    visitWithChildren(renderer, parentTransform, program);
+}
+
+void Node::visitWithChildren(Renderer& renderer, const AffineTransform& parentTransform, bool program) {
     if (!m_childrenSorted) sortAllChildren();
     const AffineTransform world = parentTransform.concat(getNodeToParentTransform());
-    bool program = m_colorProgram.kind != ColorProgram::Kind::None;
     if (program) renderer.pushColorProgram(m_colorProgram);
     size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) m_children[i]->visit(renderer, world);
