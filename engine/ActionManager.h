@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/NodeStorage.h"
+
 namespace engine {
 
 class Action;
@@ -41,7 +43,8 @@ private:
     struct Element {
         Node* target = nullptr;             // key only; `alive` tells whether it still exists
         std::weak_ptr<Node> alive;
-        std::vector<std::shared_ptr<Action>> actions;  // null slots are removed actions, compacted later
+        // Null slots are removed actions, compacted later. In the node storage, beside the actions.
+        std::vector<std::shared_ptr<Action>, NodeAllocator<std::shared_ptr<Action>>> actions;
         bool paused = false;
         bool removed = false;
     };
