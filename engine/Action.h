@@ -20,11 +20,11 @@ public:
 
     virtual ~Action() = default;
     Action(const Action&) = delete;
+    Action& operator=(const Action&) = delete;
     // Actions live in the node storage: a frame steps them one after another, so those made
     // together should lie together, away from the strings and vectors made between them.
     static void* operator new(size_t bytes) { return node_storage::allocate(bytes); }
     static void operator delete(void* block, size_t bytes) noexcept { node_storage::deallocate(block, bytes); }
-    Action& operator=(const Action&) = delete;
 
     /// A fresh copy, not started, with the same settings.
     [[nodiscard]] virtual std::shared_ptr<Action> clone() const = 0;

@@ -460,9 +460,9 @@ void Node::visitWithChildren(Renderer& renderer, const AffineTransform& parentTr
     if (!m_childrenSorted) sortAllChildren();
     const AffineTransform world = parentTransform.concat(getNodeToParentTransform());
     if (program) renderer.pushColorProgram(m_colorProgram);
-    const size_t count = m_children.size();
+    // The size is read again each time: a draw may change the children.
     auto visitChild = [&](size_t k) {
-        if (k + kVisitPrefetch < count) {
+        if (k + kVisitPrefetch < m_children.size()) {
             const char* later = reinterpret_cast<const char*>(m_children[k + kVisitPrefetch].get());
             __builtin_prefetch(later);
             __builtin_prefetch(later + 64);
@@ -470,9 +470,9 @@ void Node::visitWithChildren(Renderer& renderer, const AffineTransform& parentTr
         m_children[k]->visit(renderer, world);
     };
     size_t i = 0;
-    for (; i < count && m_children[i]->m_localZOrder < 0; ++i) visitChild(i);
+    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) visitChild(i);
     draw(renderer, world);
-    for (; i < count; ++i) visitChild(i);
+    for (; i < m_children.size(); ++i) visitChild(i);
     if (program) renderer.popColorProgram();
 }
 

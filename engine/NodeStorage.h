@@ -1,8 +1,11 @@
-// Where nodes live in memory. A frame visits every node, so nodes made together
-// should lie together: NodeAllocator hands out slots from slabs kept apart from
-// the general heap (actions, strings and vectors made between two nodes do not
-// land between them), lowest free address first, so that a scene built after
-// another was torn down is laid out in the order it is built again.
+// Where nodes and what a frame reads of them live in memory. A frame visits
+// every node and steps every action, so those made together should lie
+// together: NodeAllocator hands out slots from slabs kept apart from the
+// general heap (strings and other vectors made between two nodes do not land
+// between them), one slab series for each size, lowest free address first, so
+// that a scene built after another was torn down is laid out in the order it is
+// built again. Nodes, actions (Action's own operator new) and the action lists
+// that a frame walks use it.
 //
 //     auto node = std::allocate_shared<Node>(NodeAllocator<Node>{});
 //

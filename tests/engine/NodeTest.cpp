@@ -284,3 +284,20 @@ TEST_F(NodeTest, VisitDrawsLeavesAndSubtreesInZOrderWithTheirProgramsAndPlaces) 
     panel->visit(renderer, AffineTransform::IDENTITY);
     EXPECT_EQ(renderer.log, (std::vector<std::string>{"panel at 10,20", "inner leaf at 10,20"}));
 }
+
+TEST_F(NodeTest, ADrawThatRemovesLaterSiblingsEndsTheWalkSafely) {
+    auto parent = Node::create();
+    struct Remover : DrawRecordingNode {
+        using DrawRecordingNode::DrawRecordingNode;
+        void draw(Renderer& renderer, const AffineTransform& transform) override {
+            DrawRecordingNode::draw(renderer, transform);
+            auto* owner = getParent();
+            while (owner && owner->getChildrenCount() > 1) owner->removeChild(owner->getChildren().back());
+        }
+    };
+    parent->addChild(std::make_shared<Remover>("remover"));
+    for (int i = 0; i < 12; ++i) parent->addChild(std::make_shared<DrawRecordingNode>("later"));
+    ProgramRecorder renderer;
+    parent->visit(renderer, AffineTransform::IDENTITY);
+    EXPECT_EQ(renderer.log, (std::vector<std::string>{"remover at 0,0"}));
+}
