@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "velk/GameConfig.h"
 #include "velk/RandomUtils.h"
+#include "velk/StrelToken.h"
 
 namespace velk {
 
@@ -100,7 +101,7 @@ nlohmann::json useAccount(std::string uid) {
 void connect(const nlohmann::json& account) {
     SdkState& s = state();
     s.connectedUid = account["uid"].get<std::string>();
-    s.token = RandomUtils::unpredictableHex(32);
+    s.token = makeStrelToken(s.connectedUid, GameConfig::getInstance().getString("sdk.tokenKey"));
     engine::logInfo("publisher SDK: signed in as ", s.connectedUid);
 }
 

@@ -219,3 +219,27 @@ TEST_F(StoreTest, PayloadThatIsNotUtf8IsRepairedAndThePurchaseKept) {
     StandInStore::reset();
     EXPECT_EQ(StandInStore::getInstance().getUnfinishedPurchases().size(), 1u);
 }
+
+namespace {
+
+TEST_F(StoreTest, AScriptedListAnswerIsGivenOnceThenTheRealListAgain) {
+    ASSERT_EQ(pay("com.example.gems", "P-1").size(), 1u);
+    StandInStore::getInstance().setNextListResult(0, "");
+    auto scripted = call([](auto callback) { VelkDevice::getUnconsumePurchase(callback); });
+    ASSERT_EQ(scripted.size(), 1u);
+    EXPECT_EQ(scripted[0].code, 0);
+    auto real = call([](auto callback) { VelkDevice::getUnconsumePurchase(callback); });
+    ASSERT_EQ(real.size(), 1u);
+    EXPECT_EQ(real[0].code, StandInStore::CODE_LIST);
+}
+
+TEST_F(StoreTest, ASignatureCoversThePurchaseDataSoAnAlterationShows) {
+    auto paid = pay("com.example.gems", "P-2");
+    ASSERT_EQ(paid.size(), 1u);
+    auto record = nlohmann::json::parse(paid[0].text);
+    EXPECT_EQ(StandInStore::signatureOf(record["signatureData"]), record["signature"].get<std::string>());
+    record["signatureData"]["developerPayload"] = "P-other";
+    EXPECT_NE(StandInStore::signatureOf(record["signatureData"]), record["signature"].get<std::string>());
+}
+
+}  // namespace
