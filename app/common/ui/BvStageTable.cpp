@@ -5,6 +5,7 @@
 
 #include "app/config/consts.h"
 #include "app/utils/utils.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace app {
@@ -28,10 +29,16 @@ std::optional<BvStage> bvStage(int stage) {
             const std::string prefix = VIP_LEVEL_PRE;
             for (const auto& [key, row] : json->items()) {
                 if (key.rfind(prefix, 0) != 0 || !row.is_object()) continue;
+                // json::value() throws on a member of another type: read each by hand.
+                auto number = [&row](const char* name) {
+                    auto it = row.find(name);
+                    return it != row.end() && it->is_number() ? it->get<double>() : 0.0;
+                };
                 BvStage s;
-                s.progress = row.value("progress", 0.0);
-                s.lifeMax = row.value("life_max", 0);
-                s.online = row.value("online", 0.0);
+                s.progress = number("progress");
+                auto lifeMax = row.find("life_max");
+                s.lifeMax = lifeMax != row.end() ? engine::jsonInt(*lifeMax).value_or(0) : 0;
+                s.online = number("online");
                 try {
                     (*stageTable())[std::stoi(key.substr(prefix.size()))] = s;
                 } catch (const std::exception&) {
