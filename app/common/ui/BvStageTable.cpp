@@ -15,6 +15,11 @@ std::optional<std::map<int, BvStage>>& stageTable() {
     static std::optional<std::map<int, BvStage>> table;
     return table;
 }
+// json::value() throws on a member of another type: each is read by hand.
+double numberOf(const nlohmann::json& row, const char* name) {
+    auto it = row.find(name);
+    return it != row.end() && it->is_number() ? it->get<double>() : 0.0;
+}
 }  // namespace
 
 void reloadBvStageTable() { stageTable().reset(); }
@@ -29,16 +34,11 @@ std::optional<BvStage> bvStage(int stage) {
             const std::string prefix = VIP_LEVEL_PRE;
             for (const auto& [key, row] : json->items()) {
                 if (key.rfind(prefix, 0) != 0 || !row.is_object()) continue;
-                // json::value() throws on a member of another type: read each by hand.
-                auto number = [&row](const char* name) {
-                    auto it = row.find(name);
-                    return it != row.end() && it->is_number() ? it->get<double>() : 0.0;
-                };
                 BvStage s;
-                s.progress = number("progress");
+                s.progress = numberOf(row, "progress");
                 auto lifeMax = row.find("life_max");
                 s.lifeMax = lifeMax != row.end() ? engine::jsonInt(*lifeMax).value_or(0) : 0;
-                s.online = number("online");
+                s.online = numberOf(row, "online");
                 try {
                     (*stageTable())[std::stoi(key.substr(prefix.size()))] = s;
                 } catch (const std::exception&) {
