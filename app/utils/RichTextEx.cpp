@@ -1,5 +1,6 @@
 #include "app/utils/RichTextEx.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <utility>
@@ -15,6 +16,7 @@ namespace app {
 namespace {
 
 constexpr const char* BLANKS = " \t\n\r";
+constexpr double MAX_OUTLINE = 64;  // pixels
 
 std::string trim(const std::string& text) {
     const size_t first = text.find_first_not_of(BLANKS);
@@ -186,7 +188,9 @@ void RichTextEx::applyTag(const std::string& tag) {
         return;
     }
     if (auto size = valueOf(tag, "outLine")) {
-        m_outLine = static_cast<int>(toNumber(*size).value_or(0));
+        // Markup is outside text: a size no outline can have (nor an int hold) is none.
+        const double outline = toNumber(*size).value_or(0);
+        m_outLine = std::fabs(outline) <= MAX_OUTLINE ? static_cast<int>(outline) : 0;
         return;
     }
     if (auto flag = valueOf(tag, "underLine")) {

@@ -74,6 +74,17 @@ TEST_F(RichTextExTest, FontOutlineAndUnderlineTags) {
     EXPECT_FLOAT_EQ(runs[2]->getFontSize(), 20.f);
 }
 
+// An outline size past an int was cast as it stood (undefined behaviour).
+TEST_F(RichTextExTest, OutlineSizesNoOutlineCanHaveAreNone) {
+    auto rich = RichTextEx::create(20, engine::Color3B(1, 2, 3));
+    rich->setText("<outLine 1e300>a<outLine -1e300>b<outLine 64>c");
+    const auto runs = texts(*rich);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0]->getOutlineSize(), 0);
+    EXPECT_EQ(runs[1]->getOutlineSize(), 0);
+    EXPECT_EQ(runs[2]->getOutlineSize(), 64);
+}
+
 TEST_F(RichTextExTest, SetTextReplacesTheContentAndResetsSizeAndColourButNotTheFont) {
     auto rich = RichTextEx::create();
     rich->setDefaultFont("fonts/keep.ttf");
