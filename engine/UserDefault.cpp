@@ -31,6 +31,7 @@ UserDefault::UserDefault() {
     if (!parsed || !parsed->is_object()) {
         logError("preferences '", filePath(), "' are unreadable (", parsed ? "not an object" : error,
                  "); starting with none");
+        FileUtils::keepAside(filePath());  // the next set would write over them
         return;
     }
     m_values = std::move(*parsed);

@@ -51,6 +51,7 @@ void ensureLoaded() {
     if (!parsed.is_object() || !parsed.contains("accounts") ||
         !parsed["accounts"].is_array() || !parsed.contains("current") || !parsed["current"].is_string()) {
         engine::logError("publisher SDK accounts '", path, "' are unreadable: starting with none");
+        files->keepAside(path);  // the next save would write over the accounts
         return;
     }
     // Only entries with a text uid are accounts; anything else is dropped.

@@ -163,6 +163,7 @@ TEST_F(PublisherSdkTest, DeeplyNestedAccountsFileIsUnreadableAndBadTextsAreRepai
     auto first = signIn();
     ASSERT_EQ(first.accounts.size(), 1u);
     EXPECT_TRUE(log.contains("are unreadable"));
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(writable("roduzivo_accounts.json.unreadable.1")));
 
     EXPECT_EQ(RODUZIVO::simulateSwitch("rz\xff"), "rz\xff");
     auto file = engine::FileUtils::getInstance()->getStringFromFile(writable("roduzivo_accounts.json"));
