@@ -169,18 +169,22 @@ void RichTextEx::applyTag(const std::string& tag) {
         m_underLine = false;
         return;
     }
+    // Markup is outside text: a size a label cannot draw (a glyph of gigabytes) keeps the current one.
+    auto setFontSize = [this](double size) {
+        if (size >= 0 && size <= engine::RichText::MAX_MARKUP_LENGTH) m_fontSize = static_cast<float>(size);
+    };
     if (const char op = tag[0]; op == '+' || op == '-' || op == '*' || op == '/') {
         if (auto n = toNumber(tag.substr(1))) {
-            const auto value = static_cast<float>(*n);
-            if (op == '+') m_fontSize += value;
-            if (op == '-') m_fontSize -= value;
-            if (op == '*') m_fontSize *= value;
-            if (op == '/' && value != 0.f) m_fontSize /= value;
+            const double value = *n;
+            if (op == '+') setFontSize(m_fontSize + value);
+            if (op == '-') setFontSize(m_fontSize - value);
+            if (op == '*') setFontSize(m_fontSize * value);
+            if (op == '/' && value != 0) setFontSize(m_fontSize / value);
             return;
         }
     }
     if (auto n = toNumber(tag)) {
-        m_fontSize = static_cast<float>(*n);
+        setFontSize(*n);
         return;
     }
     if (auto name = valueOf(tag, "font")) {
