@@ -8,5 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velk::RODUZIVO::reset();
     velk::RODUZIVO::loginStrel(nullptr, nullptr);  // no answer: nothing is posted
     velk::RODUZIVO::reset();
+    fuzz::clearWritableFolder();
     return 0;
 }

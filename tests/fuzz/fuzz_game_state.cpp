@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Value owner = engine::Value::table();
     store.loadInto(owner, "fuzz");
     store.save(owner);
-    std::filesystem::remove_all(fuzz::writableFolder());
-    std::filesystem::create_directories(fuzz::writableFolder());
+    fuzz::clearWritableFolder();
     return 0;
 }
