@@ -13,6 +13,7 @@
 #include "engine/TextureCache.h"
 #include "velk/SoundPlayer.h"
 #include "velk/SpineCache.h"
+#include "engine/JsonLimits.h"
 
 namespace app {
 
@@ -111,7 +112,7 @@ int ResourceBatchLoader::soundFileCount(const std::string& id) {
     auto text = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json");
     if (!text) return 0;
     if (*text != cachedText) {
-        cached = nlohmann::json::parse(*text, nullptr, false);
+        cached = engine::parseJsonWithin(*text).value_or(nlohmann::json());
         cachedText = *text;
     }
     if (!cached.is_object()) return 0;

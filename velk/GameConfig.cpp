@@ -8,6 +8,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "velk/RandomUtils.h"
+#include "engine/JsonLimits.h"
 
 namespace velk {
 
@@ -132,8 +133,8 @@ void GameConfig::ensureLoaded() {
                         "configuration file '" + m_fileName + "' not found: every key takes its default");
         return;
     }
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    auto parsed = engine::parseJsonWithin(*text).value_or(nlohmann::json());
+    if (!parsed.is_object()) {
         engine::logOnce(engine::LogLevel::Error,
                         "configuration file '" + m_fileName + "' is not a JSON object: every key takes its default");
         return;

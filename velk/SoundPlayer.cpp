@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "velk/AlsaQuiet.h"
+#include "engine/JsonLimits.h"
 
 namespace velk {
 
@@ -195,8 +196,8 @@ void SoundPlayer::record(RecordKind kind, const std::string& id, EffectHandle ha
 
 bool SoundPlayer::init(const std::string& configJson, bool muteMusic, bool muteEffects) {
     bool ok = false;
-    auto root = nlohmann::json::parse(configJson, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("audio") || !root["audio"].is_object()) {
+    auto root = engine::parseJsonWithin(configJson).value_or(nlohmann::json());
+    if (!root.is_object() || !root.contains("audio") || !root["audio"].is_object()) {
         engine::logError("sound: audio/config.json is malformed (expected an object with an \"audio\" object); ",
                          m_table.empty() ? "no sounds known" : "keeping the previous table");
     } else {

@@ -88,6 +88,7 @@ void StandInStore::ensureLoaded() {
     if (!parsed || !parsed->is_object()) {
         engine::logError("store state '", path, "' is unreadable (", parsed ? "not an object" : error,
                          "): starting with no unfinished purchases");
+        engine::FileUtils::keepAside(path);  // the next save would write over the purchases it holds
         return;
     }
     nlohmann::json& state = *parsed;

@@ -16,6 +16,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "engine/JsonLimits.h"
 
 namespace app {
 
@@ -51,11 +52,9 @@ std::optional<nlohmann::json> readJson(const std::string& file) {
         engine::logError("utils_garden: cannot read ", file);
         return std::nullopt;
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
-        engine::logError("utils_garden: ", file, " is not JSON");
-        return std::nullopt;
-    }
+    std::string error;
+    auto json = engine::parseJsonWithin(*text, &error);
+    if (!json) engine::logError("utils_garden: ", file, " is not readable JSON: ", error);
     return json;
 }
 

@@ -201,13 +201,14 @@ TEST_F(StoreTest, StateEntriesThatAreNotPurchasesAreDroppedOnLoad) {
 
 }  // namespace
 
-TEST_F(StoreTest, DeeplyNestedStateFileIsUnreadableNotACrash) {
-    engine::FileUtils::getInstance()->writeStringToFile(
-        "{\"unfinished\":[{\"orderId\":\"SI.1\",\"x\":" + std::string(50000, '[') + std::string(50000, ']') + "}]}",
-        writable("standin_store.json"));
+TEST_F(StoreTest, DeeplyNestedStateFileIsUnreadableNotACrashAndIsKeptAside) {
+    const std::string nested =
+        "{\"unfinished\":[{\"orderId\":\"SI.1\",\"x\":" + std::string(50000, '[') + std::string(50000, ']') + "}]}";
+    engine::FileUtils::getInstance()->writeStringToFile(nested, writable("standin_store.json"));
     engine::LogCapture log;
     EXPECT_TRUE(StandInStore::getInstance().getUnfinishedPurchases().empty());
     EXPECT_TRUE(log.contains("is unreadable"));
+    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(writable("standin_store.json.unreadable.1")), nested);
 }
 
 TEST_F(StoreTest, PayloadThatIsNotUtf8IsRepairedAndThePurchaseKept) {

@@ -5,6 +5,7 @@
 
 #include "app/config/consts.h"
 #include "app/utils/utils.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace app {
@@ -13,6 +14,11 @@ namespace {
 std::optional<std::map<int, BvStage>>& stageTable() {
     static std::optional<std::map<int, BvStage>> table;
     return table;
+}
+// json::value() throws on a member of another type: each is read by hand.
+double numberOf(const nlohmann::json& row, const char* name) {
+    auto it = row.find(name);
+    return it != row.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 }  // namespace
 
@@ -29,9 +35,10 @@ std::optional<BvStage> bvStage(int stage) {
             for (const auto& [key, row] : json->items()) {
                 if (key.rfind(prefix, 0) != 0 || !row.is_object()) continue;
                 BvStage s;
-                s.progress = row.value("progress", 0.0);
-                s.lifeMax = row.value("life_max", 0);
-                s.online = row.value("online", 0.0);
+                s.progress = numberOf(row, "progress");
+                auto lifeMax = row.find("life_max");
+                s.lifeMax = lifeMax != row.end() ? engine::jsonInt(*lifeMax).value_or(0) : 0;
+                s.online = numberOf(row, "online");
                 try {
                     (*stageTable())[std::stoi(key.substr(prefix.size()))] = s;
                 } catch (const std::exception&) {
