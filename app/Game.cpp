@@ -11,7 +11,6 @@
 #include "app/ModuleRegistry.h"
 #include "app/common/ui/BvStageTable.h"
 #include "app/config/PropResUtils.h"
-#include "app/config/TextLookup.h"
 #include "app/config/config.h"
 #include "app/config/prop.h"
 #include "app/config/silverCoin.h"
@@ -46,6 +45,7 @@ Game* g_current = nullptr;
 struct Game::Services {
     GameClock clock;
     LanguageState language;
+    SqlConnection sqlStore;
     std::optional<GameRunState> runState;
     ModuleRegistry modules;
     SchedulerManager jobs;
@@ -92,9 +92,6 @@ void Game::dropModuleCaches() {
     SilverCoin::reset();
     PropResUtils::reset();
     reloadBvStageTable();
-    setConfigTextLookup(nullptr);
-    SQlite::closeDB();
-    SQlite::setTimeSource(nullptr);
 }
 
 Game& Game::current() {
@@ -132,6 +129,7 @@ std::shared_ptr<GameScreen> Game::runningScreen() const {
 
 GameClock& Game::clock() { return m_services->clock; }
 LanguageState& Game::language() { return m_services->language; }
+SqlConnection& Game::sqlStore() { return m_services->sqlStore; }
 
 GameRunState& Game::runState() {
     if (!m_services->runState) m_services->runState = GameRunState::fromConfig();

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/utils/AliveToken.h"
+
 namespace engine {
 class Scene;
 }
@@ -39,6 +41,7 @@ class MessageData;
 class ModuleRegistry;
 class PigTower;
 class SchedulerManager;
+struct SqlConnection;
 class Tutorials;
 class UserData;
 class UserTmpData;
@@ -49,11 +52,11 @@ class Game {
 public:
     /// The subsystems not built yet; each may stay empty.
     struct Seams {
-        std::shared_ptr<GameServer> gameServer;
-        std::shared_ptr<CloudBackend> cloudBackend;
-        std::shared_ptr<GardenModel> gardenModel;
-        std::shared_ptr<Tutorials> tutorials;
-        std::shared_ptr<PigTower> pigTower;
+        std::shared_ptr<GameServer> gameServer = nullptr;
+        std::shared_ptr<CloudBackend> cloudBackend = nullptr;
+        std::shared_ptr<GardenModel> gardenModel = nullptr;
+        std::shared_ptr<Tutorials> tutorials = nullptr;
+        std::shared_ptr<PigTower> pigTower = nullptr;
     };
 
     /// Builds the services and becomes the current game. A second game while one exists
@@ -66,6 +69,10 @@ public:
     /// The current game; with none the process ends with a message (a test without AppTest).
     [[nodiscard]] static Game& current();
     [[nodiscard]] static Game* currentIfAlive();
+
+    /// Expires when this game ends: a reply of a module with no owner object of its own
+    /// (FriendsData's static requests) holds it, so it does nothing in a later game.
+    [[nodiscard]] std::weak_ptr<void> aliveHandle() const { return m_alive.handle(); }
 
     /// Replaces every seam at once (start-up, tests).
     void plugSeams(Seams seams);
@@ -84,6 +91,8 @@ public:
     // The services, in their order of construction.
     [[nodiscard]] GameClock& clock();
     [[nodiscard]] LanguageState& language();
+    /// The local SQL store's connection (SQlite works on it).
+    [[nodiscard]] SqlConnection& sqlStore();
     /// The run-time switches, read from the configuration on first use after a reset.
     [[nodiscard]] GameRunState& runState();
     void resetRunState();
@@ -116,6 +125,7 @@ private:
     std::unique_ptr<Services> m_services;
     Seams m_seams;  // dropped after the services: no service outlives what it calls through them
     std::vector<AttachedScreen> m_screens;
+    AliveToken m_alive;
 };
 
 }  // namespace app

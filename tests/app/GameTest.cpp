@@ -6,11 +6,13 @@
 #include "app/Game.h"
 #include "app/GameScreen.h"
 #include "app/ModuleRegistry.h"
+#include "app/config/TextLookup.h"
 #include "app/config/taskUtils.h"
 #include "app/data/MessageData.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "app/mapscene/SchedulerManager.h"
+#include "app/utils/SQlite.h"
 #include "app/utils/utils.h"
 #include "engine/Scene.h"
 #include "tests/support/app/AppTest.h"
@@ -28,6 +30,8 @@ TEST_F(GameTest, ANewGameStartsEveryServiceAfresh) {
     app::utils::setClockForTests([] { return 1000.0; });
     app::SchedulerManager::getInstance()->setFun([] {});
     app::ModuleRegistry::getInstance().registerPopup("OnlyInTheOldGame", [](const Value&) { return nullptr; });
+    app::setConfigTextLookup([](const std::string&) { return "old game's text"; });
+    ASSERT_TRUE(app::SQlite::initDB());
     game().plugSeams({.gameServer = std::make_shared<testing_support::FakeGameServer>()});
 
     restartGame();
@@ -37,6 +41,8 @@ TEST_F(GameTest, ANewGameStartsEveryServiceAfresh) {
     EXPECT_EQ(app::SchedulerManager::getInstance()->getJobCount(), 0u);
     EXPECT_EQ(app::SchedulerManager::getInstance()->setFun([] {}), 1) << "ids start again";
     EXPECT_FALSE(app::ModuleRegistry::getInstance().hasPopup("OnlyInTheOldGame"));
+    EXPECT_NE(app::configText("Dailypanel_0006"), "old game's text");
+    EXPECT_EQ(game().sqlStore().handle, nullptr) << "the store opens again in each game";
     EXPECT_NE(game().gameServer(), nullptr) << "a restart keeps the plugged seams";
 }
 
