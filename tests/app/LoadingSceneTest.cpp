@@ -98,7 +98,6 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/scenes", true);
-        velk::SoundPlayer::resetInstance(velk::SoundPlayer::Output::Silent);
         auto config = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json");
         ASSERT_TRUE(config);
         velk::SoundPlayer::getInstance()->init(*config, false, false);
