@@ -6,14 +6,11 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/FeatureRegistration.h"
+#include "app/GameTables.h"
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
-#include "app/common/ui/BvStageTable.h"
-#include "app/config/PropResUtils.h"
 #include "app/config/config.h"
-#include "app/config/prop.h"
-#include "app/config/silverCoin.h"
 #include "app/data/DailyMissionData.h"
 #include "app/data/DailySignData.h"
 #include "app/data/LogData.h"
@@ -29,7 +26,6 @@
 #include "app/seams/Tutorials.h"
 #include "app/utils/GameClock.h"
 #include "app/utils/SQlite.h"
-#include "app/utils/utils_garden.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -46,6 +42,7 @@ struct Game::Services {
     GameClock clock;
     LanguageState language;
     SqlConnection sqlStore;
+    GameTables tables;
     std::optional<GameRunState> runState;
     ModuleRegistry modules;
     SchedulerManager jobs;
@@ -67,7 +64,6 @@ Game::Game() {
         std::abort();
     }
     g_current = this;
-    dropModuleCaches();
     m_services = std::make_unique<Services>();
     registerFeatures(m_services->modules);
 }
@@ -79,19 +75,10 @@ Game::~Game() {
     m_services->popups.clear();
     LoadingScene::dropInstance();
     LoadingLayer::dropInstance();
-    dropModuleCaches();
     m_services.reset();
     m_seams = {};
     m_screens.clear();
     g_current = nullptr;
-}
-
-void Game::dropModuleCaches() {
-    utils::resetQuestJson();
-    Prop::reset();
-    SilverCoin::reset();
-    PropResUtils::reset();
-    reloadBvStageTable();
 }
 
 Game& Game::current() {
@@ -130,6 +117,7 @@ std::shared_ptr<GameScreen> Game::runningScreen() const {
 GameClock& Game::clock() { return m_services->clock; }
 LanguageState& Game::language() { return m_services->language; }
 SqlConnection& Game::sqlStore() { return m_services->sqlStore; }
+GameTables& Game::tables() { return m_services->tables; }
 
 GameRunState& Game::runState() {
     if (!m_services->runState) m_services->runState = GameRunState::fromConfig();

@@ -35,6 +35,7 @@ class DailySignData;
 class GameScreen;
 class GameClock;
 class GameServer;
+class GameTables;
 class GardenModel;
 class LogData;
 class MessageData;
@@ -93,6 +94,8 @@ public:
     [[nodiscard]] LanguageState& language();
     /// The local SQL store's connection (SQlite works on it).
     [[nodiscard]] SqlConnection& sqlStore();
+    /// The tables the modules read from files and keep for this game.
+    [[nodiscard]] GameTables& tables();
     /// The run-time switches, read from the configuration on first use after a reset.
     [[nodiscard]] GameRunState& runState();
     void resetRunState();
@@ -112,7 +115,6 @@ public:
 
 private:
     struct Services;
-    static void dropModuleCaches();
     /// The record in `slot`, made on first use (the records' constructors are the game's alone).
     template <typename Record>
     static Record& made(std::unique_ptr<Record>& slot);

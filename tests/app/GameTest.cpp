@@ -7,6 +7,8 @@
 #include "app/GameScreen.h"
 #include "app/ModuleRegistry.h"
 #include "app/config/TextLookup.h"
+#include "app/config/consts.h"
+#include "app/config/prop.h"
 #include "app/config/taskUtils.h"
 #include "app/data/MessageData.h"
 #include "app/data/UserData.h"
@@ -14,6 +16,7 @@
 #include "app/mapscene/SchedulerManager.h"
 #include "app/utils/SQlite.h"
 #include "app/utils/utils.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/FakeSeams.h"
@@ -32,6 +35,9 @@ TEST_F(GameTest, ANewGameStartsEveryServiceAfresh) {
     app::ModuleRegistry::getInstance().registerPopup("OnlyInTheOldGame", [](const Value&) { return nullptr; });
     app::setConfigTextLookup([](const std::string&) { return "old game's text"; });
     ASSERT_TRUE(app::SQlite::initDB());
+    app::Prop::reset("config/no_such_shop.json");
+    engine::LogCapture missingShop;
+    ASSERT_EQ(app::Prop::getCostFromAll(app::USER_PROP_REFRESH), std::nullopt);
     game().plugSeams({.gameServer = std::make_shared<testing_support::FakeGameServer>()});
 
     restartGame();
@@ -43,6 +49,7 @@ TEST_F(GameTest, ANewGameStartsEveryServiceAfresh) {
     EXPECT_FALSE(app::ModuleRegistry::getInstance().hasPopup("OnlyInTheOldGame"));
     EXPECT_NE(app::configText("Dailypanel_0006"), "old game's text");
     EXPECT_EQ(game().sqlStore().handle, nullptr) << "the store opens again in each game";
+    EXPECT_NE(app::Prop::getCostFromAll(app::USER_PROP_REFRESH), std::nullopt) << "the shop table is read again";
     EXPECT_NE(game().gameServer(), nullptr) << "a restart keeps the plugged seams";
 }
 

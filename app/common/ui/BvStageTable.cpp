@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "app/Game.h"
+#include "app/GameTables.h"
 #include "app/config/consts.h"
 #include "app/utils/utils.h"
 #include "engine/Log.h"
@@ -10,13 +12,11 @@
 namespace app {
 
 namespace {
-std::optional<std::map<int, BvStage>>& stageTable() {
-    static std::optional<std::map<int, BvStage>> table;
-    return table;
-}
+struct StageSlot {
+    std::optional<std::map<int, BvStage>> table;  // read on first use
+};
+std::optional<std::map<int, BvStage>>& stageTable() { return Game::current().tables().get<StageSlot>().table; }
 }  // namespace
-
-void reloadBvStageTable() { stageTable().reset(); }
 
 std::optional<BvStage> bvStage(int stage) {
     if (!stageTable()) {
