@@ -58,12 +58,17 @@ struct Game::Services {
     double lastButtonTap = 0.0;
 };
 
-Game::Game() {
+Game::CurrentGame::CurrentGame(Game* game) {
     if (g_current) {
         std::fprintf(stderr, "app::Game: a second game was started while one runs\n");
         std::abort();
     }
-    g_current = this;
+    g_current = game;
+}
+
+Game::CurrentGame::~CurrentGame() { g_current = nullptr; }
+
+Game::Game() : m_current(this) {
     m_services = std::make_unique<Services>();
     registerFeatures(m_services->modules);
 }
@@ -75,10 +80,7 @@ Game::~Game() {
     m_services->popups.clear();
     LoadingScene::dropInstance();
     LoadingLayer::dropInstance();
-    m_services.reset();
-    m_seams = {};
-    m_screens.clear();
-    g_current = nullptr;
+    // The members go in reverse order: the services first, the current-game mark last.
 }
 
 Game& Game::current() {

@@ -12,7 +12,7 @@
 // unplugged seam is nullptr, and its callers take their offline road.
 //
 // Construction also registers every feature folder's scenes and popups in the
-// game's module registry (registerFeatures in Game.cpp).
+// game's module registry (registerFeatures, FeatureRegistration.h).
 #pragma once
 
 #include <memory>
@@ -124,10 +124,21 @@ private:
         std::weak_ptr<GameScreen> screen;
     };
 
-    std::unique_ptr<Services> m_services;
+    /// This game is the current one from its first member to its last: declared first, undone last.
+    struct CurrentGame {
+        explicit CurrentGame(Game* game);
+        ~CurrentGame();
+        CurrentGame(const CurrentGame&) = delete;
+        CurrentGame& operator=(const CurrentGame&) = delete;
+    };
+
+    CurrentGame m_current;
     Seams m_seams;  // dropped after the services: no service outlives what it calls through them
     std::vector<AttachedScreen> m_screens;
     AliveToken m_alive;
+    // Last, so it goes first, while the game is still current and its services reachable: a
+    // service's destructor may call the forwarders of those declared before it.
+    std::unique_ptr<Services> m_services;
 };
 
 }  // namespace app

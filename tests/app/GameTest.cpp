@@ -3,7 +3,10 @@
 // arrives after its owner is gone does nothing.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/Game.h"
+#include "app/GameTables.h"
 #include "app/GameScreen.h"
 #include "app/ModuleRegistry.h"
 #include "app/config/TextLookup.h"
@@ -51,6 +54,18 @@ TEST_F(GameTest, ANewGameStartsEveryServiceAfresh) {
     EXPECT_EQ(game().sqlStore().handle, nullptr) << "the store opens again in each game";
     EXPECT_NE(app::Prop::getCostFromAll(app::USER_PROP_REFRESH), std::nullopt) << "the shop table is read again";
     EXPECT_NE(game().gameServer(), nullptr) << "a restart keeps the plugged seams";
+}
+
+TEST_F(GameTest, WhatTheGameKeepsCanStillReachTheServicesBeforeItWhileTheGameEnds) {
+    static std::optional<double> seenAtEnd;
+    struct ReadsTheClockAtEnd {
+        ~ReadsTheClockAtEnd() { seenAtEnd = app::utils::now(); }
+    };
+    app::utils::setClockForTests([] { return 4321.0; });
+    (void)game().tables().get<ReadsTheClockAtEnd>();
+    seenAtEnd.reset();
+    restartGame();
+    EXPECT_EQ(seenAtEnd, 4321.0) << "the old game's clock, through the forwarder";
 }
 
 TEST_F(GameTest, TheFeatureFoldersAreRegisteredAndTheRegistryCanBeReset) {
