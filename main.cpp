@@ -2,17 +2,21 @@
 // game (app::Game) that owns the game-level services for the run. Until the
 // game's own start-up exists it shows a demo scene of engine nodes and a popup.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
 #include "app/garden/GardenMapPreview.h"
+#include "app/network/OnlineClient.h"
 #include "app/test/DemoScene.h"
+#include "devserver/StandIn.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "engine/SdlInput.h"
 #include "velk/AppGameConfig.h"
 #include "velk/GameConfig.h"
@@ -73,13 +77,20 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         app::Game game;
-        status = app.run(parsed.options, [] {
+        // The loopback stand-in game server, once the writable folder is known (its state lives there).
+        std::unique_ptr<devserver::GameServer> standIn;
+        status = app.run(parsed.options, [&game, &standIn] {
+            standIn = devserver::startConfiguredStandIn();
+            game.plugSeams({.gameServer = std::make_shared<app::network::OnlineClient>()});
+            // The configured servers are then on loopback: reachable with no network at all.
+            if (standIn) engine::HttpClient::setReachabilityOverride(true);
             if (!app::showGardenMapPreviewIfSwitched()) app::showDemoScene();
         });
         // The scenes end while the game they call still runs; then the game's services go in
         // their declared order, all before the process's static objects (the caches the
         // director empties on its way out among them).
         engine::Director::resetInstance();
+        standIn.reset();
     }
     return status;
 }

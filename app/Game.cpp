@@ -17,6 +17,10 @@
 #include "app/data/MessageData.h"
 #include "app/data/UserData.h"
 #include "app/data/UserTmpData.h"
+#include "app/garden/MessageCenter.h"
+#include "app/garden/astar/PathfindManager.h"
+#include "app/garden/base/ElementManager.h"
+#include "app/garden/base/TiledMapManager.h"
 #include "app/language/Language.h"
 #include "app/mapscene/SchedulerManager.h"
 #include "app/seams/CloudBackend.h"
@@ -52,6 +56,11 @@ struct Game::Services {
     std::unique_ptr<DailySignData> dailySign;
     std::unique_ptr<DailyMissionData> dailyMission;
     std::unique_ptr<MessageData> messages;
+    // The element registry uses the three before it; the walk grid is large, so all wait for the garden.
+    std::unique_ptr<MessageCenter> messageCenter;
+    std::unique_ptr<TiledMapManager> tiledMaps;
+    std::unique_ptr<PathfindManager> pathfinding;
+    std::unique_ptr<ElementManager> gardenElements;
     AdministrateFrame popups;
     SceneSwitchState sceneSwitch;
     CurtainState curtain;
@@ -142,6 +151,10 @@ LogData& Game::logData() { return made(m_services->logData); }
 DailySignData& Game::dailySign() { return made(m_services->dailySign); }
 DailyMissionData& Game::dailyMission() { return made(m_services->dailyMission); }
 MessageData& Game::messages() { return made(m_services->messages); }
+MessageCenter& Game::messageCenter() { return made(m_services->messageCenter); }
+TiledMapManager& Game::tiledMaps() { return made(m_services->tiledMaps); }
+PathfindManager& Game::pathfinding() { return made(m_services->pathfinding); }
+ElementManager& Game::gardenElements() { return made(m_services->gardenElements); }
 AdministrateFrame& Game::popups() { return m_services->popups; }
 SceneSwitchState& Game::sceneSwitch() { return m_services->sceneSwitch; }
 CurtainState& Game::curtain() { return m_services->curtain; }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Game.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/BaseElement.h"
 #include "app/garden/base/ElementManager.h"
@@ -183,9 +184,11 @@ void benchDepth() {
 int main() {
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
     engine::Director::getInstance();
-    benchPaths();
-    benchDepth();
-    app::ElementManager::resetInstance();
+    {
+        app::Game game;  // owns the registries the depth pass uses
+        benchPaths();
+        benchDepth();
+    }
     engine::Director::resetInstance();
     engine::setLogSink(nullptr);
     return 0;

@@ -25,7 +25,6 @@ namespace engine {
 namespace {
 
 constexpr double kFrameSec = 1.0 / 60.0;
-constexpr double kMaxDtSec = 0.1;
 
 Application* g_current = nullptr;
 
@@ -291,9 +290,9 @@ int Application::run(const AppOptions& options, const std::function<void()>& sta
         double frameStart = secondsNow();
         pumpEvents();
         if (m_quitRequested) break;
-        double dt = windowed ? std::min(frameStart - last, kMaxDtSec) : kFrameSec;
+        const float dt = windowed ? Director::frameDeltaFor(frameStart - last) : static_cast<float>(kFrameSec);
         last = frameStart;
-        director->step(static_cast<float>(dt));
+        director->step(dt);
         ++m_frameCount;
         if (paced) {
             double left = kFrameSec - (secondsNow() - frameStart);

@@ -2,8 +2,10 @@
 // game build its first scene, then pumps events and steps the director until
 // the player quits or the asked number of frames has run.
 //
-// The loop only decides dt: wall-clock time capped at 0.1 s in a window,
-// exactly 1/60 s a frame headless. The clock itself is the director's.
+// The loop only decides the director's dt: the frame's wall-clock time, capped
+// (Director::frameDeltaFor) in a window, exactly 1/60 s a frame headless. That
+// is animation time; the game's clock reads the wall clock itself, so a stall
+// still counts whole in game time.
 #pragma once
 
 #include <atomic>

@@ -1,5 +1,7 @@
 #include "engine/Director.h"
 
+#include <algorithm>
+
 #include "engine/ActionManager.h"
 #include "engine/ErrorBoundary.h"
 #include "engine/EventDispatcher.h"
@@ -178,6 +180,11 @@ void Director::swapToNextScene() {
 void Director::runOnMainThread(std::function<void()> task) {
     std::lock_guard lock(m_queueMutex);
     m_mainThreadQueue.push_back(std::move(task));
+}
+
+float Director::frameDeltaFor(double elapsedSec) {
+    if (!(elapsedSec > 0.0)) return 0.f;  // also NaN
+    return static_cast<float>(std::min(elapsedSec, MAX_FRAME_DELTA_SEC));
 }
 
 void Director::step(float dt) {

@@ -4,8 +4,10 @@
 //
 // Time is virtual: step(dt) advances the clock by exactly dt seconds, runs the
 // main-thread queue, the timers and actions, swaps in a replaced scene and draws
-// a frame. The platform loop calls step() with wall-clock time; tests call it
-// with exact amounts.
+// a frame. The platform loop calls step() with the wall-clock time of the frame,
+// capped by frameDeltaFor() so that a stall does not jump every animation to its
+// end; tests call it with exact amounts. This clock is animation time only: the
+// game's own "now" follows the wall clock (the game layer's clock).
 //
 // The design canvas is 1334 x 750 points, scaled to the window's width: the
 // visible height follows the window's shape. When the shape changes while scenes
@@ -85,6 +87,11 @@ public:
     [[nodiscard]] bool isSceneSwitchPending() const { return m_nextScene != nullptr; }
 
     // Clock and loop
+    /// The most one frame moves the virtual clock in the platform loop, in seconds.
+    static constexpr double MAX_FRAME_DELTA_SEC = 0.1;
+    /// The step for a frame that took `elapsedSec` of real time: that time, at most
+    /// MAX_FRAME_DELTA_SEC, and 0 for a negative or non-finite reading.
+    [[nodiscard]] static float frameDeltaFor(double elapsedSec);
     /// Advances the virtual clock by `dt` seconds and runs one frame.
     void step(float dt);
     /// Seconds on the virtual clock since the director was made.

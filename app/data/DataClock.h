@@ -24,7 +24,7 @@ namespace app::data::clock {
 /// Local midnight of today, seconds since the epoch.
 [[nodiscard]] double localMidnightSeconds();
 
-/// Replaces the shared clock (nullptr restores the engine-backed one); also forgets the last stamp.
+/// Replaces the shared clock (nullptr goes back to its time sources); also forgets the last stamp.
 void setSourceForTests(std::function<double()> epochSeconds);
 
 }  // namespace app::data::clock

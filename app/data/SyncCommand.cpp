@@ -1,6 +1,9 @@
 #include "app/data/SyncCommand.h"
 
 #include "app/data/DataClock.h"
+#include "app/data/UserData.h"
+#include "app/network/ServerProxy.h"
+#include "engine/Log.h"
 
 namespace app {
 
@@ -33,6 +36,55 @@ SyncCommand SyncCommand::createLevelUpdateCommand(double state, double level, do
 }
 
 SyncCommand SyncCommand::useHpJar(double id) { return create("Items/AddLife", {id}); }
+
+SyncCommand SyncCommand::buyItemWithSilver(const Value& serverItemId) { return create("shop/prebuy", {serverItemId}); }
+SyncCommand SyncCommand::createMailBindCommand(const std::string& address) {
+    return create("global/bindEmail", {address, ""}, CENTER_SERVER);
+}
+SyncCommand SyncCommand::buyGold(const Value& argument) { return create("shop/gold", {argument}); }
+SyncCommand SyncCommand::createGetScoresCommand() { return create("score/getScores", {}); }
+SyncCommand SyncCommand::createSendLivesCommand(const Value& a, const Value& b) {
+    return create("friends/sendLives", {a, b});
+}
+SyncCommand SyncCommand::createReceiveLivesCommand(const Value& a, const Value& b) {
+    return create("friends/receiveLives", {a, b});
+}
+SyncCommand SyncCommand::createRequestLivesCommand(const Value& friends) {
+    return create("friends/requestLives", {friends});
+}
+SyncCommand SyncCommand::createSendFriendLivesCommand(const Value& friends) {
+    return create("friends/sendLivesDirectly", {friends});
+}
+SyncCommand SyncCommand::createReturnLivesCommand(const Value& argument) {
+    return create("friends/returnLives", {argument});
+}
+SyncCommand SyncCommand::updateShopName(const std::string& name, bool pigName) {
+    return create("User/UpdateExtraSimpleInfo", {pigName ? 11 : 10, name});
+}
+SyncCommand SyncCommand::createRegCommand() { return create("global/reg", {}, CENTER_SERVER); }
+SyncCommand SyncCommand::createCreateCommand(const Value& argument) { return create("user/create", {argument}); }
+
+void SyncCommand::mergeSyncCommand(SyncCommand& first, const SyncCommand& other) {
+    if (first.serverType != other.serverType) {
+        engine::logInfo("mergeSyncCommand: the server types differ; nothing merged");
+        return;
+    }
+    for (const auto& [key, action] : other.actions.numberMembers()) first.actions.set(key, action);
+    for (const auto& [key, action] : other.actions.textMembers()) first.actions.set(key, action);
+}
+
+Value SyncCommand::getData() const {
+    const Value full = network::ServerProxy::buildSyncEnvelope(*this);
+    Value reduced = Value::table();
+    for (const char* member : {"uuid", "configVersion", "appVersion", "platform", "bindPlatform", "openId", "deviceId",
+                               "actions"})
+        reduced.set(member, full.get(member));
+    return reduced;
+}
+
+void SyncCommand::submitLevelScorePlimm(int level, double score) {
+    UserData::getInstance().addLevelScorePlimm(level, score);
+}
 
 Value SyncCommand::toValue() const {
     Value stored = Value::table();

@@ -33,6 +33,28 @@ struct SyncCommand {
                                                 engine::Value passData, engine::Value rewards);
     /// "Items/AddLife" with the life jar's id.
     static SyncCommand useHpJar(double id);
+    /// "shop/prebuy" with the booster's server id (bought with gold coins).
+    static SyncCommand buyItemWithSilver(const engine::Value& serverItemId);
+    /// Center "global/bindEmail" with the address and "".
+    static SyncCommand createMailBindCommand(const std::string& address);
+    static SyncCommand buyGold(const engine::Value& argument);        // "shop/gold"
+    static SyncCommand createGetScoresCommand();                       // "score/getScores"
+    static SyncCommand createSendLivesCommand(const engine::Value& a, const engine::Value& b);
+    static SyncCommand createReceiveLivesCommand(const engine::Value& a, const engine::Value& b);
+    static SyncCommand createRequestLivesCommand(const engine::Value& friends);
+    static SyncCommand createSendFriendLivesCommand(const engine::Value& friends);
+    static SyncCommand createReturnLivesCommand(const engine::Value& argument);
+    /// "User/UpdateExtraSimpleInfo" with 11 for the pig's name, else 10, and the name.
+    static SyncCommand updateShopName(const std::string& name, bool pigName);
+    static SyncCommand createRegCommand();                             // center "global/reg"
+    static SyncCommand createCreateCommand(const engine::Value& argument);  // "user/create"
+    /// Copies the other command's actions into `first` when both go to the same server.
+    static void mergeSyncCommand(SyncCommand& first, const SyncCommand& other);
+    /// The reduced envelope {uuid, configVersion, appVersion, platform, bindPlatform, openId,
+    /// deviceId, actions} around this command's actions.
+    [[nodiscard]] engine::Value getData() const;
+    /// Only stores the score for the cloud-gaming edition.
+    static void submitLevelScorePlimm(int level, double score);
 
     /// The stored form {serverType, actions}.
     [[nodiscard]] engine::Value toValue() const;

@@ -1,23 +1,11 @@
 #include "app/garden/MessageCenter.h"
 
+#include "app/Game.h"
 #include "engine/Log.h"
 
 namespace app {
 
-namespace {
-std::unique_ptr<MessageCenter>& instanceSlot() {
-    static std::unique_ptr<MessageCenter> instance;
-    return instance;
-}
-}  // namespace
-
-MessageCenter* MessageCenter::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot = std::make_unique<MessageCenter>();
-    return slot.get();
-}
-
-void MessageCenter::resetInstance() { instanceSlot().reset(); }
+MessageCenter* MessageCenter::getInstance() { return &Game::current().messageCenter(); }
 
 void MessageCenter::RegisterMessageObject(const std::string& name, std::weak_ptr<MessageReceiver> receiver) {
     m_objects[name] = std::move(receiver);

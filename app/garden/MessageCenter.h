@@ -26,9 +26,8 @@ public:
 
 class MessageCenter {
 public:
+    /// The current game's registry.
     static MessageCenter* getInstance();
-    /// Forgets every receiver (tests).
-    static void resetInstance();
 
     /// Stores `receiver` under `name`; a later registration replaces an earlier one.
     void RegisterMessageObject(const std::string& name, std::weak_ptr<MessageReceiver> receiver);

@@ -1,25 +1,43 @@
 #include "app/utils/GameClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
-#include "engine/Director.h"
-
 namespace app {
 
-double GameClock::engineNow() {
-    const engine::Director* director = engine::Director::instanceIfAlive();
-    const double total = director ? director->getTotalTime() : 0.0;
-    if (m_anchorEpoch == 0.0 || director != m_director) {
-        using namespace std::chrono;
-        m_director = director;
-        m_anchorEpoch = duration<double>(system_clock::now().time_since_epoch()).count();
-        m_anchorTotal = total;
-    }
-    return m_anchorEpoch + (total - m_anchorTotal);
+GameClock::TimeSources GameClock::systemSources() {
+    using namespace std::chrono;
+    return {[] { return duration<double>(system_clock::now().time_since_epoch()).count(); },
+            [] { return duration<double>(steady_clock::now().time_since_epoch()).count(); }};
 }
 
-double GameClock::now() { return m_source ? m_source() : engineNow(); }
+void GameClock::setTimeSources(TimeSources sources) {
+    TimeSources system = systemSources();
+    m_sources.wall = sources.wall ? std::move(sources.wall) : std::move(system.wall);
+    m_sources.monotonic = sources.monotonic ? std::move(sources.monotonic) : std::move(system.monotonic);
+    m_started = false;
+}
+
+double GameClock::followWallClock() {
+    const double wall = m_sources.wall();
+    const double monotonic = m_sources.monotonic();
+    if (!m_started) {
+        m_started = true;
+        m_last = wall;
+    } else if (wall >= m_last) {
+        // The wall clock leads: a suspend, which the monotonic clock does not count, and a
+        // stalled loop are both seen whole.
+        m_last = wall;
+    } else {
+        // Set back: carry on from the last value rather than run the game's time backwards.
+        m_last += std::max(0.0, monotonic - m_lastMonotonic);
+    }
+    m_lastMonotonic = monotonic;
+    return m_last;
+}
+
+double GameClock::now() { return m_source ? m_source() : followWallClock(); }
 
 int64_t GameClock::getTimeStamp() {
     // Whole units: a fraction would be lost once the stamp is written as a key, and two

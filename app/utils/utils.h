@@ -4,9 +4,8 @@
 // few node effects.
 //
 // Time: game code reads "now" only through now() / getTimeStamp() / getToday().
-// By default the clock is the wall-clock epoch taken once, advanced by the
-// director's virtual clock, so a test that steps the director moves "now" by
-// exactly that much; setClockForTests() replaces it outright.
+// It follows the wall clock and never runs backwards within a run (GameClock);
+// setClockForTests() replaces it outright.
 //
 // Lengths of texts are counted in UTF-8 characters unless bytes are named.
 #pragma once
@@ -46,7 +45,7 @@ namespace app::utils {
 
 /// Epoch seconds with a fraction.
 using EpochClock = std::function<double()>;
-/// Replaces the clock (tests); an empty function restores the engine-backed one.
+/// Replaces the clock (tests); an empty function goes back to the game clock's time sources.
 void setClockForTests(EpochClock epochSeconds);
 /// Forgets the last time stamp, as at program start (tests).
 void resetTimeStampForTests();

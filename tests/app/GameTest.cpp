@@ -46,7 +46,7 @@ TEST_F(GameTest, ANewGameStartsEveryServiceAfresh) {
     restartGame();
     EXPECT_NE(app::UserData::getInstance().getGoldCoin(), 1234);
     EXPECT_EQ(app::utils::getLanguage(), "zh");
-    EXPECT_NE(app::utils::now(), 1000.0) << "the engine-backed clock again";
+    EXPECT_NE(app::utils::now(), 1000.0) << "the clock of the new game";
     EXPECT_EQ(app::SchedulerManager::getInstance()->getJobCount(), 0u);
     EXPECT_EQ(app::SchedulerManager::getInstance()->setFun([] {}), 1) << "ids start again";
     EXPECT_FALSE(app::ModuleRegistry::getInstance().hasPopup("OnlyInTheOldGame"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -63,6 +65,23 @@ TEST_F(DirectorTest, PushedScenePausesTheOneBelowUntilPopped) {
     EXPECT_EQ(director->getRunningScene(), below);
     step(0.1f);
     EXPECT_GT(ticks, before);
+}
+
+TEST_F(DirectorTest, AFrameMovesAnimationsByItsRealTimeUpToTheCap) {
+    struct Case {
+        double elapsedSec;
+        float delta;
+    };
+    for (const Case& c : {Case{1.0 / 60.0, 1.f / 60.f}, Case{0.1, 0.1f}, Case{1.5, 0.1f}, Case{3 * 3600.0, 0.1f},
+                          Case{0.0, 0.f}, Case{-2.0, 0.f}, Case{std::nan(""), 0.f}}) {
+        EXPECT_FLOAT_EQ(Director::frameDeltaFor(c.elapsedSec), c.delta) << c.elapsedSec;
+    }
+    // A stalled frame moves an action only by the cap: it goes on from where it was.
+    auto mover = Node::create();
+    director->getRunningScene()->addChild(mover);
+    mover->runAction(MoveBy::create(1.f, {100, 0}));
+    step(Director::frameDeltaFor(1.5));
+    EXPECT_NEAR(mover->getPositionX(), 10.f, 1e-3);
 }
 
 #include <cstdlib>

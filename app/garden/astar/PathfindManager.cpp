@@ -1,26 +1,13 @@
 #include "app/garden/astar/PathfindManager.h"
 
 #include <cmath>
-#include <memory>
 
+#include "app/Game.h"
 #include "engine/Log.h"
 
 namespace app {
 
-namespace {
-std::unique_ptr<PathfindManager>& instanceSlot() {
-    static std::unique_ptr<PathfindManager> instance;
-    return instance;
-}
-}  // namespace
-
-PathfindManager* PathfindManager::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot = std::make_unique<PathfindManager>();
-    return slot.get();
-}
-
-void PathfindManager::resetInstance() { instanceSlot().reset(); }
+PathfindManager* PathfindManager::getInstance() { return &Game::current().pathfinding(); }
 
 void PathfindManager::init() { m_grid.makeAllWalkable(); }
 

@@ -1,5 +1,6 @@
-// The garden's walk grid and path search, for the whole run: the element
-// registry blocks and frees cells, the characters ask for paths.
+// The garden's walk grid and path search, for the whole run (the game owns
+// it): the element registry blocks and frees cells, the characters ask for
+// paths.
 //
 // init() makes every cell of the 192 x 546 grid walkable (the garden runs it on
 // each entry); cells blocked by elements are then blocked again by them.
@@ -17,9 +18,8 @@ namespace app {
 
 class PathfindManager {
 public:
+    /// The current game's grid.
     static PathfindManager* getInstance();
-    /// A fresh, empty grid and cache (tests).
-    static void resetInstance();
 
     PathfindManager() : m_finder(m_astar) {}
     PathfindManager(const PathfindManager&) = delete;

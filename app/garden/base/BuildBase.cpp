@@ -37,11 +37,7 @@ BuildBase::SkeletonFiles BuildBase::skeletonFiles(const ElementRecord& record) {
 
 void BuildBase::applyRecord(const ElementRecord& record) {
     if (!record.obstacles.empty()) setObstacles(PathfindManager::getInstance()->addObstaclesBlock(record.obstacles));
-    setIgnoreZoder(record.ignoreZoder);
-    if (record.ignoreZoder && record.zorder) setLocalZOrder(*record.zorder);
-    // Each footprint end is pushed one cell width outward.
-    if (record.leftPos) setRegionLeftPos({record.leftPos->x - GardenConfig::tileWidth, record.leftPos->y});
-    if (record.rightPos) setRegionRightPos({record.rightPos->x + GardenConfig::tileWidth, record.rightPos->y});
+    applyPlacement(record);
     if (record.scale) {
         // Image scales are written against the art's 0.7 export size.
         m_oriscale = record.type == ElementRecord::Type::Image ? *record.scale / IMAGE_SCALE_FACTOR : *record.scale;
@@ -55,6 +51,16 @@ void BuildBase::applyRecord(const ElementRecord& record) {
     m_oriPos = record.pos;
     if (m_buildType == ElementRecord::Type::Spine) m_skeletonFiles = skeletonFiles(record);
     setObjVisible(true);
+}
+
+void BuildBase::applyPlacement(const ElementRecord& record) {
+    setIgnoreZoder(record.ignoreZoder);
+    if (record.ignoreZoder && record.zorder) setLocalZOrder(*record.zorder);
+    // Each footprint end is pushed one cell width outward.
+    const MapPoint none = mapcoords::nodeToMap({0, 0});
+    setRegionLeftPos(record.leftPos ? MapPoint{record.leftPos->x - GardenConfig::tileWidth, record.leftPos->y} : none);
+    setRegionRightPos(record.rightPos ? MapPoint{record.rightPos->x + GardenConfig::tileWidth, record.rightPos->y}
+                                      : none);
 }
 
 void BuildBase::setObjVisible(bool visible) {

@@ -66,6 +66,9 @@ public:
     void bindQuestInfo(const std::string& questId, const std::string& step) { m_questInfo = {questId, step}; }
     [[nodiscard]] const std::optional<QuestBinding>& getQuestInfo() const { return m_questInfo; }
 
+    /// The record's z-order mode and footprint (each end pushed one cell width outward; an end
+    /// the record does not give stands at node point (0, 0)).
+    void applyPlacement(const ElementRecord& record);
     /// Makes (true) or removes (false) the image or skeleton object; reports a change.
     void setObjVisible(bool visible);
     /// Starts or stops the selection blink (nothing without an object or on the "mac" platform).

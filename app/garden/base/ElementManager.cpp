@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Game.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/BaseElement.h"
@@ -21,11 +22,6 @@ namespace {
 
 constexpr const char* DEPTH_JOB_KEY = "ElementManager.depth";
 
-std::unique_ptr<ElementManager>& instanceSlot() {
-    static std::unique_ptr<ElementManager> instance;
-    return instance;
-}
-
 // Later in the draw order: a higher z, or the same z and a later arrival.
 bool drawnAfter(const engine::Node& a, const engine::Node& b) {
     if (a.getLocalZOrder() != b.getLocalZOrder()) return a.getLocalZOrder() > b.getLocalZOrder();
@@ -34,13 +30,7 @@ bool drawnAfter(const engine::Node& a, const engine::Node& b) {
 
 }  // namespace
 
-ElementManager* ElementManager::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot = std::make_unique<ElementManager>();
-    return slot.get();
-}
-
-void ElementManager::resetInstance() { instanceSlot().reset(); }
+ElementManager* ElementManager::getInstance() { return &Game::current().gardenElements(); }
 
 ElementManager::ElementManager() : m_host(std::make_shared<GardenModelElementHost>()) {}
 
@@ -90,10 +80,9 @@ void ElementManager::startDepthJob() {
     auto* director = engine::Director::instanceIfAlive();
     if (!director) return;
     director->getScheduler()->schedule(
-        [alive = std::weak_ptr<bool>(m_alive)](float) {
-            if (alive.lock()) ElementManager::getInstance()->updateElementZOrder();
-        },
-        this, DEPTH_INTERVAL_SEC, engine::Scheduler::REPEAT_FOREVER, 0.f, false, DEPTH_JOB_KEY, m_alive);
+        // The scheduler runs the job only while this registry lives.
+        [this](float) { updateElementZOrder(); }, this, DEPTH_INTERVAL_SEC, engine::Scheduler::REPEAT_FOREVER, 0.f,
+        false, DEPTH_JOB_KEY, m_alive.handle());
     m_checkZorder = true;
 }
 
@@ -290,16 +279,11 @@ void ElementManager::updateBuildsData() {
             continue;
         }
         building->setPosition(record->pos);
-        building->setIgnoreZoder(record->ignoreZoder);
-        if (record->ignoreZoder && record->zorder) building->setLocalZOrder(*record->zorder);
+        building->applyPlacement(*record);
+        // Released before they are blocked again, so that a cell the building still lists stays blocked.
         releaseObstacles(*building);
         building->setObstacles(paths->addObstaclesBlock(record->obstacles));
         countObstacles(*record);
-        building->setRegionLeftPos(record->leftPos ? MapPoint{record->leftPos->x - GardenConfig::tileWidth, record->leftPos->y}
-                                                   : mapcoords::nodeToMap({0, 0}));
-        building->setRegionRightPos(record->rightPos
-                                        ? MapPoint{record->rightPos->x + GardenConfig::tileWidth, record->rightPos->y}
-                                        : mapcoords::nodeToMap({0, 0}));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "app/garden/base/ElementHost.h"
 #include "app/garden/base/ElementRecord.h"
 #include "app/garden/base/TiledLayerUpdate.h"
+#include "app/utils/AliveToken.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -43,9 +44,8 @@ public:
         TileIndex pos;
     };
 
+    /// The current game's registry.
     static ElementManager* getInstance();
-    /// Stops the depth job and forgets everything (tests).
-    static void resetInstance();
 
     ElementManager();
     ~ElementManager();
@@ -131,7 +131,7 @@ private:
     std::vector<BaseElement*> m_lastElements;  // this pass's elements (non-owning: the layer holds them)
     TiledLayerUpdate m_depthSort;
     bool m_checkZorder = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // the depth job runs only while this lives
+    AliveToken m_alive;  // the depth job runs only while it holds
 };
 
 }  // namespace app

@@ -54,21 +54,33 @@ bool TiledLayerUpdate::compareBuilding(const BaseElement& a, const BaseElement& 
 
 // Bottom-up merge sort of `order` (places into `measures`). The right run's head goes first
 // only when it is behind the left run's head, so the sort is defined whatever the comparisons
-// answer and keeps the incoming order where they do not decide.
+// answer and keeps the incoming order where they do not decide. The entries carry their
+// heights, so that the rules that settle most comparisons read memory in order.
 void TiledLayerUpdate::mergeSortByBehind(std::vector<int>& order, const std::vector<Measures>& measures) {
     const size_t n = order.size();
-    std::vector<int> buffer(n);
+    std::vector<Entry>& runs = m_sortRuns;
+    std::vector<Entry>& buffer = m_sortBuffer;
+    runs.clear();
+    for (int place : order) runs.push_back({measures[place].low.y, measures[place].high.y, place});
+    buffer.resize(n);
+    // Behind(a, b), with its first two rules read from the entries.
+    auto behind = [&](const Entry& a, const Entry& b) {
+        if (b.lowY > a.highY) return false;
+        if (a.lowY > b.highY) return true;
+        return behindMeasured(measures[a.place], measures[b.place]);
+    };
     for (size_t width = 1; width < n; width *= 2) {
         for (size_t lo = 0; lo < n; lo += 2 * width) {
             const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
             size_t i = lo, j = mid, k = lo;
             while (i < mid && j < hi)
-                buffer[k++] = behindMeasured(measures[order[j]], measures[order[i]]) ? order[j++] : order[i++];
-            while (i < mid) buffer[k++] = order[i++];
-            while (j < hi) buffer[k++] = order[j++];
+                buffer[k++] = behind(runs[j], runs[i]) ? runs[j++] : runs[i++];
+            while (i < mid) buffer[k++] = runs[i++];
+            while (j < hi) buffer[k++] = runs[j++];
         }
-        order.swap(buffer);
+        runs.swap(buffer);
     }
+    for (size_t k = 0; k < n; ++k) order[k] = runs[k].place;
 }
 
 bool TiledLayerUpdate::sameAsLastPass(const std::vector<BaseElement*>& elements) const {
@@ -85,6 +97,10 @@ bool TiledLayerUpdate::sameAsLastPass(const std::vector<BaseElement*>& elements)
 
 void TiledLayerUpdate::sortBuildings(const std::vector<BaseElement*>& elements) {
     const int n = static_cast<int>(elements.size());
+    // The name order depends on the names alone: it is kept while they stay (a building moved).
+    bool sameNames = elements.size() == m_seen.size();
+    for (size_t i = 0; sameNames && i < elements.size(); ++i)
+        sameNames = elements[i]->isBird() == m_seen[i].bird && elements[i]->getName() == m_seen[i].name;
     m_seen.clear();
     m_measures.clear();
     for (const BaseElement* e : elements) {
@@ -92,14 +108,17 @@ void TiledLayerUpdate::sortBuildings(const std::vector<BaseElement*>& elements) 
         m_seen.push_back({e->getName(), e->isBird() ? Footprint{} : f, e->isBird()});
         m_measures.emplace_back(f);
     }
-    std::vector<int> byName(n);
-    for (int i = 0; i < n; ++i) byName[i] = i;
-    std::stable_sort(byName.begin(), byName.end(), [&](int a, int b) { return m_seen[a].name < m_seen[b].name; });
+    if (!sameNames) {
+        m_byName.resize(n);
+        for (int i = 0; i < n; ++i) m_byName[i] = i;
+        std::stable_sort(m_byName.begin(), m_byName.end(),
+                         [&](int a, int b) { return m_seen[a].name < m_seen[b].name; });
+    }
     m_characters.clear();
     m_buildingOrder.clear();
-    for (auto it = byName.rbegin(); it != byName.rend(); ++it)
+    for (auto it = m_byName.rbegin(); it != m_byName.rend(); ++it)
         if (m_seen[*it].bird) m_characters.push_back(*it);
-    for (int i : byName)
+    for (int i : m_byName)
         if (!m_seen[i].bird) m_buildingOrder.push_back(i);
     mergeSortByBehind(m_buildingOrder, m_measures);
     // The heights side by side in depth order, so that the characters' scans settle most

@@ -11,7 +11,8 @@
 //
 // A pass depends only on the elements' names, footprints and kinds, so the
 // buildings' order is kept from one pass to the next and sorted again only
-// when one of those changed; characters, which walk, are placed every pass.
+// when one of those changed (the name order only when a name changed);
+// characters, which walk, are placed every pass.
 #pragma once
 
 #include <string>
@@ -56,7 +57,13 @@ private:
         [[nodiscard]] bool below(const engine::Vec2& p) const;
     };
     [[nodiscard]] static inline bool behindMeasured(const Measures& a, const Measures& b);
-    static void mergeSortByBehind(std::vector<int>& order, const std::vector<Measures>& measures);
+    void mergeSortByBehind(std::vector<int>& order, const std::vector<Measures>& measures);
+    // An entry of the merge: its heights side by side for the first two rules of Behind.
+    struct Entry {
+        float lowY, highY;
+        int place;
+    };
+    std::vector<Entry> m_sortRuns, m_sortBuffer;  // the merge sort's work, kept between passes
     struct Seen {
         std::string name;
         Footprint footprint;  // buildings only; characters are measured every pass
@@ -67,6 +74,7 @@ private:
     void sortBuildings(const std::vector<BaseElement*>& elements);
 
     std::vector<Seen> m_seen;          // the last pass's elements, in the order given
+    std::vector<int> m_byName;         // their places in name order
     std::vector<int> m_buildingOrder;  // the last pass's buildings in depth order (places in m_seen)
     std::vector<Measures> m_measures;  // of the last pass's elements (buildings), by place
     std::vector<int> m_characters;     // places of the characters, in descending name order

@@ -1,24 +1,12 @@
 #include "app/garden/base/TiledMapManager.h"
 
+#include "app/Game.h"
 #include "app/config/GardenConfig.h"
 #include "app/garden/base/TiledMapLayer.h"
 
 namespace app {
 
-namespace {
-std::unique_ptr<TiledMapManager>& instanceSlot() {
-    static std::unique_ptr<TiledMapManager> instance;
-    return instance;
-}
-}  // namespace
-
-TiledMapManager* TiledMapManager::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot = std::make_unique<TiledMapManager>();
-    return slot.get();
-}
-
-void TiledMapManager::resetInstance() { instanceSlot().reset(); }
+TiledMapManager* TiledMapManager::getInstance() { return &Game::current().tiledMaps(); }
 
 void TiledMapManager::init(const std::shared_ptr<TiledMapLayer>& mapNode) {
     m_mapNode = mapNode;

@@ -19,9 +19,8 @@ class TiledMapLayer;
 
 class TiledMapManager {
 public:
+    /// The current game's registry.
     static TiledMapManager* getInstance();
-    /// Forgets the nodes and zeroes the size records (tests).
-    static void resetInstance();
 
     /// Keeps the map node and looks up its seven sub-layers by name.
     void init(const std::shared_ptr<TiledMapLayer>& mapNode);

@@ -115,6 +115,14 @@ TEST(DepthSortTest, APassAfterAChangeSortsAgainAndAWalkingCharacterIsPlacedAnew)
     depth.updateBuildingsZOrder(pass);
     EXPECT_EQ(a->getLocalZOrder(), 10001);
     EXPECT_EQ(b->getLocalZOrder(), 10003);
+    // A renamed element takes its new name's place among footprints that do not decide.
+    b->setRegionLeftPos(app::mapcoords::nodeToMap({0, 100}));
+    b->setRegionRightPos(app::mapcoords::nodeToMap({100, 100}));
+    depth.updateBuildingsZOrder(pass);
+    EXPECT_LT(a->getLocalZOrder(), b->getLocalZOrder());
+    a->setName("c");
+    depth.updateBuildingsZOrder(pass);
+    EXPECT_GT(a->getLocalZOrder(), b->getLocalZOrder());
 }
 
 // Characters placed one by one with the plain scan, into the buildings' own depth order.

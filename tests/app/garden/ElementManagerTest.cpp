@@ -7,6 +7,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "tests/app/garden/GardenMapTestSupport.h"
+#include "tests/support/app/FakeSeams.h"
 #include "velk/SkeletonNode.h"
 
 namespace {
@@ -75,6 +76,25 @@ TEST_F(ElementManagerTest, ABuildingStandsAtItsRecordAsTheRecordSays) {
     EXPECT_EQ(flag->getRegionRightPos(), engine::Vec2(0, 0));
 }
 
+TEST_F(ElementManagerTest, TheGamesHostAsksTheGardenModelForChaptersAndBuildingParts) {
+    elements()->setHost(nullptr);  // the game's own host
+    EXPECT_FALSE(elements()->createElement("a_house"));  // without a garden model nothing is built
+    EXPECT_TRUE(log.contains("------未加载此建筑的资源------"));
+
+    auto model = std::make_shared<testing_support::FakeGardenModel>();
+    model->openChapter = 1;
+    model->parts = {2};
+    app::Game::Seams seams;
+    seams.gardenModel = model;
+    game().plugSeams(seams);
+    elements()->initData();
+    EXPECT_FALSE(elements()->getElementData("f_gate"));  // chapter 2 is not open
+    EXPECT_TRUE(elements()->createElement("a_house"));
+    EXPECT_FALSE(elements()->createElement("501"));  // part 1, below the current part 2, removed it
+    model->parts = {1};
+    EXPECT_TRUE(elements()->createElement("501"));
+}
+
 TEST_F(ElementManagerTest, CreationIsRefusedForADuplicateAnUnloadedPartOrNoRecord) {
     ASSERT_TRUE(elements()->createElement("a_house"));
     EXPECT_FALSE(elements()->createElement("a_house"));
@@ -120,6 +140,24 @@ TEST_F(ElementManagerTest, RemovingEverythingFreesTheCellsAndSendsNothing) {
     EXPECT_TRUE(receiver->messages.empty());
 }
 
+TEST_F(ElementManagerTest, ReloadedRecordsMoveTheBuildingsAndRemoveThoseWithoutARecord) {
+    elements()->createElement("a_house");  // cells 11_41 and 12_41
+    auto gate = elements()->createElement("f_gate");  // chapter 2 only; cell 12_41 again
+    auto moved = elements()->createElement("g_moved");  // chapter 2's record: at (2000, 2500)
+    ASSERT_TRUE(gate && moved);
+    EXPECT_EQ(elements()->getObstaclesList().at("12_41").depth, 2);
+    host->openChapter = 1;
+    elements()->updateBuildsData();
+    EXPECT_FALSE(elements()->getElement("f_gate"));
+    EXPECT_EQ(receiver->last("RemoveElement")->get("id").asString(), "f_gate");
+    EXPECT_EQ(moved->getPosition(), app::mapcoords::mapToNode({10, 10}));  // chapter 1's record now
+    // The house's cells were released and blocked again: still blocked, counted once each.
+    EXPECT_EQ(elements()->getObstaclesList().at("12_41").depth, 1);
+    EXPECT_EQ(elements()->getObstaclesList().at("11_41").depth, 1);
+    EXPECT_FALSE(walkable(11, 41));
+    EXPECT_FALSE(walkable(12, 41));
+}
+
 TEST_F(ElementManagerTest, TheDepthJobSortsEveryThreeTenthsAndFixedOrdersStay) {
     auto house = elements()->createElement("a_house");  // footprint at node y 11485: farther back
     auto tree = elements()->createElement("b_tree");    // footprint at node y 10185: in front
@@ -161,6 +199,14 @@ TEST_F(ElementManagerTest, TheHitTestFindsTheFrontmostElementHiddenOrNot) {
     EXPECT_EQ(elements()->checkIsTouchElement(onBoth), std::optional<std::string>("b_tree"));
     // A fixed z order above the sorted ones puts the sign in front.
     elements()->createElement("d_sign");
+    EXPECT_EQ(elements()->checkIsTouchElement(onHouse), std::optional<std::string>("d_sign"));
+    // At the same fixed z order the one drawn last wins: the banner, added later, until the
+    // sign's z order is set again, which draws it after the others of that z.
+    auto sign = elements()->getElement("d_sign");
+    ASSERT_TRUE(elements()->createElement("i_banner"));
+    EXPECT_EQ(elements()->checkIsTouchElement(onHouse), std::optional<std::string>("i_banner"));
+    sign->setLocalZOrder(29999);
+    sign->setLocalZOrder(30000);
     EXPECT_EQ(elements()->checkIsTouchElement(onHouse), std::optional<std::string>("d_sign"));
     EXPECT_EQ(elements()->checkIsTouchElement(house->getParent()->convertToWorldSpace({5, 5})), std::nullopt);
 }

@@ -1,7 +1,8 @@
 // The garden map as the garden scene builds it, for the map tests: a scroll
-// view over the map node, the registries initialised in the garden's order, a
-// recording "GardenScene" receiver and a small fixture host for the element
-// registry (open chapters, refused building parts, characters).
+// view over the map node, the registries (fresh with each test's game)
+// initialised in the garden's order, a recording "GardenScene" receiver and a
+// small fixture host for the element registry (open chapters, refused
+// building parts, characters).
 #pragma once
 
 #include <cstdio>
@@ -80,19 +81,10 @@ public:
     [[nodiscard]] bool isInStory() const override { return inStory; }
 };
 
-/// Forgets every garden map registry.
-inline void resetGardenMap() {
-    app::ElementManager::resetInstance();
-    app::PathfindManager::resetInstance();
-    app::TiledMapManager::resetInstance();
-    app::MessageCenter::resetInstance();
-}
-
 class GardenMapTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        resetGardenMap();
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/garden/elements", true);
         host = std::make_shared<FakeElementHost>();
         app::ElementManager::getInstance()->setHost(host);
@@ -100,7 +92,6 @@ protected:
         app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", receiver);
     }
     void TearDown() override {
-        resetGardenMap();
         if (HasFailure())
             for (const auto& line : log.lines()) std::fprintf(stderr, "%s\n", line.c_str());
         AppTest::TearDown();

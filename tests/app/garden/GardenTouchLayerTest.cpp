@@ -21,13 +21,8 @@ protected:
     void SetUp() override {
         GardenMapTest::SetUp();
         scenes_test::registerTestPopups();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            app::ModuleRegistry::getInstance().registerPopup(
-                LETTER, [](const engine::Value& p) { return scenes_test::TestPopup::create(p); });
-        }
-        app::AdministrateFrame::getInstance()->clear();
+        app::ModuleRegistry::getInstance().registerPopup(
+            LETTER, [](const engine::Value& p) { return scenes_test::TestPopup::create(p); });
         buildMap();
         view->setZoomScale(0.5f);
         house = elements()->createElement("a_house");
@@ -43,11 +38,6 @@ protected:
         onGround = layer->convertToWorldSpace({3000, 9000});
         receiver->messages.clear();
     }
-    void TearDown() override {
-        app::AdministrateFrame::getInstance()->clear();
-        GardenMapTest::TearDown();
-    }
-
     engine::EventDispatcher& input() { return *director->getEventDispatcher(); }
     void press(engine::Vec2 at) { input().handleTouchBegan(0, at); }
     void release(engine::Vec2 at) { input().handleTouchEnded(0, at); }

@@ -7,10 +7,8 @@ namespace {
 
 using garden_test::RecordingReceiver;
 
-class MessageCenterTest : public ::testing::Test {
+class MessageCenterTest : public testing_support::AppTest {
 protected:
-    void SetUp() override { app::MessageCenter::resetInstance(); }
-    void TearDown() override { app::MessageCenter::resetInstance(); }
     app::MessageCenter& center() { return *app::MessageCenter::getInstance(); }
 };
 

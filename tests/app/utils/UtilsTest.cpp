@@ -4,6 +4,7 @@
 
 #include "app/data/UserData.h"
 #include "app/GameScreen.h"
+#include "app/utils/GameClock.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -71,12 +72,15 @@ TEST_F(UtilsTest, TimeStampsAreWholeUnitsRoundedUp) {
     EXPECT_EQ(utils::getTimeStamp(), 17413056000002);
 }
 
-TEST_F(UtilsTest, TheDefaultClockMovesWithTheDirector) {
+TEST_F(UtilsTest, TheDefaultClockFollowsTheWallClockNotTheFrames) {
     utils::setClockForTests(nullptr);
+    game().clock().setTimeSources({});  // the system's clocks, not the fixture's virtual ones
+    const auto wall = app::GameClock::systemSources().wall;
     const double before = utils::now();
-    EXPECT_GT(before, MARCH_7_2025 - 86400 * 365);  // a real epoch, not zero
-    step(2.5f);
-    EXPECT_NEAR(utils::now() - before, 2.5, 1e-5);
+    EXPECT_NEAR(before, wall(), 1.0);
+    step(2.5f);  // 2.5 s of animation time in no real time
+    EXPECT_NEAR(utils::now(), wall(), 1.0);
+    EXPECT_LT(utils::now() - before, 2.0) << "frames do not move game time";
 }
 
 TEST_F(UtilsTest, DayKeysFollowUtcAroundMidnightAndTheYearTurn) {

@@ -1,12 +1,29 @@
 #include "tests/support/app/AppTest.h"
 
+#include "app/utils/GameClock.h"
+#include "engine/Director.h"
 #include "engine/UserDefault.h"
 
 namespace testing_support {
 
+namespace {
+
+// The game's clock on the director's virtual clock, from the real epoch at the game's start.
+void runOnVirtualTime(app::Game& game) {
+    auto virtualSeconds = [] {
+        const engine::Director* director = engine::Director::instanceIfAlive();
+        return director ? director->getTotalTime() : 0.0;
+    };
+    const double startEpoch = app::GameClock::systemSources().wall() - virtualSeconds();
+    game.clock().setTimeSources({[startEpoch, virtualSeconds] { return startEpoch + virtualSeconds(); }, virtualSeconds});
+}
+
+}  // namespace
+
 void AppTest::SetUp() {
     VelkTest::SetUp();
     m_game = std::make_unique<app::Game>();
+    runOnVirtualTime(*m_game);
 }
 
 void AppTest::TearDown() {
@@ -20,6 +37,7 @@ void AppTest::restartGame() {
     m_game.reset();
     engine::UserDefault::resetInstance();
     m_game = std::make_unique<app::Game>();
+    runOnVirtualTime(*m_game);
     m_game->plugSeams(std::move(seams));
 }
 

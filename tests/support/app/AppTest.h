@@ -2,7 +2,9 @@
 // (app::Game) per test, made after the director and gone after it, so that
 // the scenes still reach the game as they end. Every
 // game-level service starts new with it; nothing is reset by hand. The seams
-// start unplugged; a test plugs the fakes it needs (plugSeams).
+// start unplugged; a test plugs the fakes it needs (plugSeams). The game's clock
+// runs on the director's virtual clock (from the real epoch at the game's start),
+// so stepping the director moves "now" by exactly that much.
 #pragma once
 
 #include <memory>

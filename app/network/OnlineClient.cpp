@@ -1,0 +1,69 @@
+#include "app/network/OnlineClient.h"
+
+#include "app/data/UserData.h"
+#include "app/network/ServerProxy.h"
+#include "engine/Log.h"
+
+namespace app::network {
+
+using engine::Value;
+
+void OnlineClient::logUserInfoERR(const std::string& typeName, double local, double server) {
+    ServerProxy::logUserInfoERR(typeName, local, server);
+}
+
+void OnlineClient::logUserItemERR(const Value& itemId, double local, double server) {
+    ServerProxy::logUserItemERR(itemId, local, server);
+}
+
+void OnlineClient::logLevelDataERR(double local, double server) { ServerProxy::logLevelDataERR(local, server); }
+
+void OnlineClient::logFriendsDataERR(const std::string& type, double localCount, double serverCount) {
+    ServerProxy::logFriendsDataERR(type, localCount, serverCount);
+}
+
+void OnlineClient::sendCommandLog() { ServerProxy::sendCommandLog(); }
+
+void OnlineClient::sendZoneRequest(const Value& request) {
+    ServerProxy::runNetRequest(
+        UserData::getInstance().getZoneServer(), request,
+        [](const Value& reply) { engine::logInfo("level catch-up: ", reply.get("data").get("code").asString()); },
+        [](const Value& failure) { engine::logInfo("level catch-up failed: ", failure.toJsonText()); });
+}
+
+void OnlineClient::getScores(ServerReply ok, ServerReply fail) { ServerProxy::getScores(std::move(ok), std::move(fail)); }
+
+void OnlineClient::getServerFriends(ServerReply ok, ServerReply fail) {
+    ServerProxy::runZoneCommand("user/getallfriends", Value::list({UserData::getInstance().getUserId()}),
+                                std::move(ok), std::move(fail));
+}
+
+void OnlineClient::pullAllGardenData(const std::string& accountId, ServerReply ok, ServerReply fail) {
+    ServerProxy::runZoneCommand("family/getInfo", Value::list({accountId}), std::move(ok), std::move(fail));
+}
+
+void OnlineClient::receiveLife(const Value& requestId, bool flag, ServerReply ok, ServerReply fail) {
+    ServerProxy::runZoneCommand("friends/receiveLives", Value::list({requestId, flag}), std::move(ok),
+                                std::move(fail));
+}
+
+void OnlineClient::getDailyTaskReward(const Value& id, const std::string& kind, ServerReply ok, ServerReply fail) {
+    ServerProxy::runZoneCommand("task/rewardByType", Value::list({id, kind}), std::move(ok), std::move(fail));
+}
+
+void OnlineClient::sendTaskCommand(const std::string& command, const Value& args, ServerReply ok, ServerReply fail) {
+    // The arguments go in order: a list as it is, a record's values by name.
+    Value arguments = Value::array();
+    if (args.length() > 0) arguments = args;
+    else
+        for (const auto& [name, value] : args.textMembers()) arguments.push(value);
+    // The task screens read the reply's data.
+    ServerProxy::runZoneCommand(
+        command, arguments,
+        [ok = std::move(ok)](const Value& reply) {
+            if (ok) ok(reply.get("data"));
+        },
+        std::move(fail));
+}
+
+}  // namespace app::network

@@ -1,0 +1,31 @@
+// The game-server client the game plugs into its GameServer seam: the
+// reports, the catch-up request, the scores and the friends, lives and task
+// commands go out through ServerProxy.
+#pragma once
+
+#include <string>
+
+#include "app/seams/GameServer.h"
+
+namespace app::network {
+
+class OnlineClient : public GameServer {
+public:
+    void logUserInfoERR(const std::string& typeName, double local, double server) override;
+    void logUserItemERR(const engine::Value& itemId, double local, double server) override;
+    void logLevelDataERR(double local, double server) override;
+    void logFriendsDataERR(const std::string& type, double localCount, double serverCount) override;
+    void sendCommandLog() override;
+
+    void sendZoneRequest(const engine::Value& request) override;
+    void getScores(ServerReply ok, ServerReply fail) override;
+    void getServerFriends(ServerReply ok, ServerReply fail) override;
+    void pullAllGardenData(const std::string& accountId, ServerReply ok, ServerReply fail) override;
+    void receiveLife(const engine::Value& requestId, bool flag, ServerReply ok, ServerReply fail) override;
+    void getDailyTaskReward(const engine::Value& id, const std::string& kind, ServerReply ok,
+                            ServerReply fail) override;
+    void sendTaskCommand(const std::string& command, const engine::Value& args, ServerReply ok,
+                         ServerReply fail) override;
+};
+
+}  // namespace app::network

@@ -1,0 +1,36 @@
+// The cipher of the game-server bodies, shared by the client, the cloud-backend
+// transport and the stand-in server:
+//   AES-256-CBC, key = SHA-256 of the command key text, a random 16-byte IV
+//   in front of the cipher text, PKCS#7 padding, the whole as Base64 text.
+// With the switch off bodies travel as plain JSON. The key and the switch come
+// from the configuration ("servers.commandKey", "servers.cipher") on first use;
+// the key is never logged.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app::network {
+
+class ServerCrypto {
+public:
+    /// Whether bodies are encrypted (the configuration's "servers.cipher").
+    [[nodiscard]] static bool isOn();
+    static void setSwitch(bool on);
+    /// Replaces the command key (nothing in the game calls it; tests and the stand-in do).
+    static void setSecret(const std::string& key);
+    /// Forgets the switch and key, so the next use reads the configuration again (tests).
+    static void reset();
+
+    /// `plain` encrypted under the command key, as Base64 text.
+    [[nodiscard]] static std::string encodeCommand(std::string_view plain);
+    /// The plain text; nothing when `text` is not Base64, too short or does not decrypt.
+    [[nodiscard]] static std::optional<std::string> decodeCommand(std::string_view text);
+
+    /// The same cipher under an explicit key text (the stand-in speaks with its own settings).
+    [[nodiscard]] static std::string encodeWithKey(std::string_view plain, const std::string& keyText);
+    [[nodiscard]] static std::optional<std::string> decodeWithKey(std::string_view text, const std::string& keyText);
+};
+
+}  // namespace app::network

@@ -1,0 +1,262 @@
+#include "devserver/GameCommands.h"
+
+#include <functional>
+#include <map>
+
+namespace devserver {
+
+using engine::Value;
+
+namespace {
+
+using Handler = std::function<CommandResult(const Value& action, CommandContext& context)>;
+
+constexpr double DIAMOND_ITEM = 1279;
+constexpr double GOLD_ITEM = 1280;
+
+CommandResult done(Value data = Value::table()) { return CommandResult{CODE_DONE, "", std::move(data)}; }
+CommandResult refused(double code, const std::string& message, Value data = Value::table()) {
+    return CommandResult{code, message, std::move(data)};
+}
+
+Value accountData(const Account& account, const std::string& zoneUrl) {
+    Value data = Value::table();
+    data.set("uid", account.uid);
+    data.set("server_name", account.serverName);
+    data.set("server_url", zoneUrl);
+    data.set("createtime", account.createTime);
+    return data;
+}
+
+// The zone's player: the envelope's uuid, registered and created.
+std::optional<std::string> zoneUser(CommandContext& context) {
+    auto account = context.store.accountByUuid(context.envelope.get("uuid").asString());
+    if (!account || !context.store.hasUser(account->uid)) return std::nullopt;
+    return account->uid;
+}
+
+CommandResult needUser(CommandContext& context, const std::function<CommandResult(const std::string& uid)>& then) {
+    auto uid = zoneUser(context);
+    if (!uid) return refused(CODE_INIT_NOT_EXITS, "user not exists");
+    return then(*uid);
+}
+
+CommandResult reg(const Value& action, CommandContext& context) {
+    const std::string uuid = action.get(2).asString();
+    if (uuid.empty()) return refused(CODE_BAD_ARGUMENTS, "uuid missing");
+    if (auto account = context.store.accountByUuid(uuid))
+        return refused(CODE_REG_ALREADY_EXITS, "uuid already registered", accountData(*account, context.zoneUrl));
+    if (context.registrationLimit >= 0 && context.store.accountCount() >= context.registrationLimit)
+        return refused(CODE_REG_LIMIT, "registration closed");
+    auto account = context.store.addAccount(uuid, action.get(3).asNumber(), context.serverName, context.now);
+    if (!account) return refused(CODE_BAD_ARGUMENTS, "cannot register");
+    return done(accountData(*account, context.zoneUrl));
+}
+
+CommandResult getServer(const Value& action, CommandContext& context) {
+    const Value& key = action.get(2);
+    auto account = key.isNumber() ? context.store.accountByCustomerId(key.asNumber())
+                                  : context.store.accountByUuid(key.asString());
+    if (!account) return refused(CODE_GETSERVER_NOT_EXITS, "server not exists");
+    Value data = Value::table();
+    data.set("server_url", context.zoneUrl);
+    data.set("server", account->serverName);
+    return done(std::move(data));
+}
+
+CommandResult allServer(const Value&, CommandContext& context) {
+    Value server = Value::table();
+    server.set("server", context.serverName);
+    server.set("server_url", context.zoneUrl);
+    Value data = Value::table();
+    data.set("servers", Value::list({std::move(server)}));
+    return done(std::move(data));
+}
+
+CommandResult bindEmail(const Value& action, CommandContext& context) {
+    context.store.setAccountEmail(context.envelope.get("uuid").asString(), action.get(2).asString());
+    return done();
+}
+
+CommandResult createUser(const Value& action, CommandContext& context) {
+    auto account = context.store.accountByUuid(context.envelope.get("uuid").asString());
+    if (!account) return refused(CODE_INIT_NOT_EXITS, "user not registered");
+    if (context.store.hasUser(account->uid)) return refused(CODE_CREATE_ALREADY_EXITS, "user already created");
+    if (!context.store.addUser(account->uid, account->uuid, action.get(6).asNumber()))
+        return refused(CODE_BAD_ARGUMENTS, "cannot create");
+    return done();
+}
+
+CommandResult initialize(const Value&, CommandContext& context) {
+    return needUser(context, [&context](const std::string& uid) {
+        Value data = *context.store.userRecord(uid);
+        Value config = Value::table();
+        config.set("scoreApp", 0);
+        data.set("config", std::move(config));
+        data.set("isDirectlySend", 1);
+        return done(std::move(data));
+    });
+}
+
+CommandResult levelUpdate(const Value& action, CommandContext& context) {
+    return needUser(context, [&](const std::string& uid) {
+        if (!action.get(3).toNumber()) return refused(CODE_BAD_ARGUMENTS, "level missing");
+        if (!context.store.addLevelResult(uid, context.actionKey, action)) return refused(CODE_BAD_ARGUMENTS, "not stored");
+        return done();
+    });
+}
+
+CommandResult getScores(const Value&, CommandContext& context) {
+    return needUser(context, [&context](const std::string& uid) {
+        Value data = Value::table();
+        data.set("scores", context.store.scores(uid));
+        return done(std::move(data));
+    });
+}
+
+void changeOne(CommandContext& context, const std::string& uid, double item, double amount) {
+    if (item == DIAMOND_ITEM) context.store.addToUser(uid, "gold_coin", amount);
+    else if (item == GOLD_ITEM) context.store.addToUser(uid, "silver_coin", amount);
+    else context.store.addItem(uid, item, amount);
+}
+
+CommandResult changeItem(const Value& action, CommandContext& context) {
+    return needUser(context, [&](const std::string& uid) {
+        const Value& items = action.get(2);
+        for (const auto& [key, amount] : items.textMembers()) {
+            auto item = Value::textToNumber(key);
+            if (!item) return refused(CODE_BAD_ARGUMENTS, "bad item id");
+            changeOne(context, uid, *item, amount.asNumber());
+        }
+        for (const auto& [item, amount] : items.numberMembers()) changeOne(context, uid, item, amount.asNumber());
+        return done();
+    });
+}
+
+CommandResult addLife(const Value& action, CommandContext& context) {
+    return needUser(context, [&](const std::string& uid) {
+        context.store.addItem(uid, action.get(2).asNumber(), -1);
+        context.store.addToUser(uid, "lives", 1);
+        return done();
+    });
+}
+
+CommandResult updateExtraInfo(const Value& action, CommandContext& context) {
+    return needUser(context, [&](const std::string& uid) {
+        const char* column = action.get(2).asNumber() == 11 ? "pet_name" : "shop_name";
+        context.store.setUserText(uid, column, action.get(3).asString());
+        return done();
+    });
+}
+
+CommandResult acceptForUser(const Value&, CommandContext& context) {
+    return needUser(context, [](const std::string&) { return done(); });
+}
+
+CommandResult livesInbox(const Value&, CommandContext& context) {
+    return needUser(context, [](const std::string&) {
+        Value data = Value::table();
+        data.set("livesRequest", Value::array());
+        return done(std::move(data));
+    });
+}
+
+CommandResult allFriends(const Value&, CommandContext& context) {
+    return needUser(context, [](const std::string&) {
+        Value data = Value::table();
+        data.set("friends", Value::array());  // the stand-in keeps no friends
+        return done(std::move(data));
+    });
+}
+
+CommandResult masterTasks(const Value&, CommandContext& context) {
+    return needUser(context, [](const std::string&) {
+        Value data = Value::table();
+        data.set("masterList", Value::array());
+        return done(std::move(data));
+    });
+}
+
+CommandResult questTasks(const Value&, CommandContext& context) {
+    return needUser(context, [](const std::string&) {
+        Value taskList = Value::table();
+        taskList.set("dailyList", Value::array());
+        taskList.set("dailyFinished", Value::array());
+        Value data = Value::table();
+        data.set("taskList", std::move(taskList));
+        data.set("dailyEliminatedList", Value::array());
+        return done(std::move(data));
+    });
+}
+
+CommandResult familyInfo(const Value& action, CommandContext& context) {
+    auto account = context.store.accountByUuid(action.get(2).asString());
+    Value data = Value::table();
+    data.set("quests", account ? context.store.gardenQuests(account->uid) : Value::array());
+    return done(std::move(data));
+}
+
+CommandResult notificationGet(const Value& action, CommandContext& context) {
+    Value data = Value::table();
+    data.set("notificationDetail", context.store.notices(action.get(2)));
+    return done(std::move(data));
+}
+
+CommandResult logWrite(const Value& action, CommandContext& context) {
+    context.store.addLog(context.envelope.get("uuid").asString(), action.get(2), action.get(3), action.get(4));
+    return done();
+}
+
+const std::map<std::string, Handler>& handlersFor(ServerRole role) {
+    static const std::map<std::string, Handler> center = {
+        {"global/reg", reg},
+        {"global/getServer", getServer},
+        {"global/allServer", allServer},
+        {"global/bindEmail", bindEmail},
+        {"hotupdate/update", [](const Value&, CommandContext&) { return done(); }},
+    };
+    static const std::map<std::string, Handler> zone = {
+        {"user/create", createUser},
+        {"user/initialize", initialize},
+        {"score/newLevelUpdate", levelUpdate},
+        {"score/getScores", getScores},
+        {"shop/changeItem", changeItem},
+        {"shop/prebuy", acceptForUser},
+        {"shop/gold", acceptForUser},
+        {"Items/AddLife", addLife},
+        {"User/UpdateExtraSimpleInfo", updateExtraInfo},
+        {"friends/sendLives", acceptForUser},
+        {"friends/receiveLives", acceptForUser},
+        {"friends/requestLives", acceptForUser},
+        {"friends/sendLivesDirectly", acceptForUser},
+        {"friends/returnLives", acceptForUser},
+        {"friends/getRequest", livesInbox},
+        {"family/getInfo", familyInfo},
+        {"user/getallfriends", allFriends},
+        {"task/masterList", masterTasks},
+        {"task/questList", questTasks},
+        {"task/rewardByType", acceptForUser},
+        {"notification/get", notificationGet},
+    };
+    static const std::map<std::string, Handler> log = {
+        {"log/write", logWrite},
+        {"online/setlog", [](const Value&, CommandContext&) { return done(); }},
+    };
+    switch (role) {
+        case ServerRole::Center: return center;
+        case ServerRole::Zone: return zone;
+        case ServerRole::Log: break;
+    }
+    return log;
+}
+
+}  // namespace
+
+CommandResult runCommand(ServerRole role, const Value& action, CommandContext& context) {
+    const auto& handlers = handlersFor(role);
+    auto handler = handlers.find(action.get(1).asString());
+    if (handler == handlers.end()) return refused(CODE_UNKNOWN_COMMAND, "unknown command " + action.get(1).asString());
+    return handler->second(action, context);
+}
+
+}  // namespace devserver

@@ -1,0 +1,47 @@
+// The stand-in's game commands: what each of the center, zone and log servers
+// does with one action, as the client reads it in the replies. Each command
+// runs inside the request's transaction; a code other than 1 undoes the whole
+// request.
+#pragma once
+
+#include <string>
+
+#include "devserver/GameServerStore.h"
+#include "engine/Value.h"
+
+namespace devserver {
+
+enum class ServerRole { Center, Zone, Log };
+
+/// The outcome of one action: its code (1 done) and the members it adds to the reply's data.
+struct CommandResult {
+    double code = 1;
+    std::string message;
+    engine::Value data = engine::Value::table();
+};
+
+/// What a command knows of its request.
+struct CommandContext {
+    GameServerStore& store;
+    const engine::Value& envelope;  // uuid, customerId, channel...
+    std::string zoneUrl;            // server_url handed out: host:port/zone, without the scheme
+    std::string serverName;
+    int64_t now = 0;                // epoch seconds
+    int64_t registrationLimit = -1; // accounts accepted by "global/reg"; -1 without limit
+    std::string actionKey;          // the key of the action being run
+};
+
+/// Codes the client knows (registration) and the stand-in's own.
+inline constexpr double CODE_DONE = 1;
+inline constexpr double CODE_REG_ALREADY_EXITS = 31002;
+inline constexpr double CODE_GETSERVER_NOT_EXITS = 31004;
+inline constexpr double CODE_CREATE_ALREADY_EXITS = 31005;
+inline constexpr double CODE_INIT_NOT_EXITS = 31010;
+inline constexpr double CODE_REG_LIMIT = 31506;
+inline constexpr double CODE_UNKNOWN_COMMAND = 10404;
+inline constexpr double CODE_BAD_ARGUMENTS = 10400;
+
+/// Runs one action (`action` = [command, arguments...]) for the server `role`.
+[[nodiscard]] CommandResult runCommand(ServerRole role, const engine::Value& action, CommandContext& context);
+
+}  // namespace devserver

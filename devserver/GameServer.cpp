@@ -1,0 +1,291 @@
+#include "devserver/GameServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+#include "app/network/BoundedJson.h"
+#include "app/network/ServerCrypto.h"
+#include "engine/Log.h"
+
+namespace devserver {
+
+using app::network::ServerCrypto;
+using engine::Value;
+
+namespace {
+
+constexpr const char* HOST = "127.0.0.1";
+constexpr const char* CENTER_PATH = "/v1";
+constexpr const char* ZONE_PATH = "/zone/v2";
+constexpr const char* LOG_PATH = "/log/v1";
+
+bool holdsCommand(const Value& envelope, const std::string& command) {
+    const Value& actions = envelope.get("actions");
+    for (const auto& [key, action] : actions.textMembers())
+        if (action.get(1).asString() == command) return true;
+    for (const auto& [key, action] : actions.numberMembers())
+        if (action.get(1).asString() == command) return true;
+    return false;
+}
+
+// The actions in the order of their keys (time stamps).
+std::vector<std::pair<std::string, Value>> orderedActions(const Value& actions) {
+    std::vector<std::pair<std::string, Value>> list;
+    for (const auto& [key, action] : actions.textMembers()) list.emplace_back(key, action);
+    for (const auto& [key, action] : actions.numberMembers()) list.emplace_back(Value::numberToText(key), action);
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        return Value::textToNumber(a.first).value_or(0) < Value::textToNumber(b.first).value_or(0);
+    });
+    return list;
+}
+
+Value replyOf(bool success, Value data) {
+    Value reply = Value::table();
+    reply.set("success", success);
+    reply.set("data", std::move(data));
+    return reply;
+}
+
+Value codeData(double code, const std::string& message) {
+    Value data = Value::table();
+    data.set("code", code);
+    data.set("message", message);
+    return data;
+}
+
+}  // namespace
+
+GameServer::GameServer(GameServerOptions options)
+    : m_options(std::move(options)), m_store(m_options.databasePath), m_port(m_options.port) {}
+
+GameServer::~GameServer() { stop(); }
+
+std::string GameServer::url(const std::string& path) const {
+    return std::string("http://") + HOST + ":" + std::to_string(m_port) + path;
+}
+
+bool GameServer::start() {
+    if (m_running) return true;
+    if (!m_store.isOpen()) return false;
+    m_server = std::make_unique<httplib::Server>();
+    m_server->set_payload_max_length(app::network::MAX_BODY_BYTES);
+    // Rebinding after a stop, but never sharing the port with another listener (no SO_REUSEPORT).
+    m_server->set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    auto route = [this](ServerRole role) {
+        return [this, role](const httplib::Request& request, httplib::Response& response) {
+            handle(role, request, response);
+        };
+    };
+    m_server->Post(CENTER_PATH, route(ServerRole::Center));
+    m_server->Post(ZONE_PATH, route(ServerRole::Zone));
+    m_server->Post(LOG_PATH, route(ServerRole::Log));
+    if (m_port > 0) {
+        if (!m_server->bind_to_port(HOST, m_port)) return false;
+    } else {
+        m_port = m_server->bind_to_any_port(HOST);
+        if (m_port <= 0) return false;
+    }
+    m_running = true;
+    m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
+    // stop() before the accept loop runs would be lost, so wait for it (bounded).
+    for (long i = 0; i < 50'000'000 && !m_server->is_running(); ++i) std::this_thread::yield();
+    return true;
+}
+
+void GameServer::stop() {
+    if (!m_running) return;
+    m_running = false;
+    m_server->stop();
+    if (m_thread.joinable()) m_thread.join();
+    m_server.reset();
+}
+
+void GameServer::addFault(Fault fault) {
+    std::lock_guard lock(m_mutex);
+    m_faults.push_back(std::move(fault));
+}
+
+void GameServer::clearFaults() {
+    std::lock_guard lock(m_mutex);
+    m_faults.clear();
+}
+
+std::optional<Fault> GameServer::takeFault(const Value* envelope) {
+    for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
+        if (!it->command.empty() && !(envelope && holdsCommand(*envelope, it->command))) continue;
+        Fault fault = *it;
+        if (it->count > 0 && --it->count == 0) m_faults.erase(it);
+        return fault;
+    }
+    return std::nullopt;
+}
+
+std::string GameServer::seal(const Value& reply) const {
+    std::string text = reply.toJsonText();
+    return m_options.cipher ? ServerCrypto::encodeWithKey(text, m_options.commandKey) : text;
+}
+
+bool GameServer::answerWithFault(ServerRole role, const Fault& fault, httplib::Response& response) {
+    // Notice ids ride on any zone reply, refusals included.
+    auto withNotices = [this, role](Value data) {
+        if (role != ServerRole::Zone) return data;
+        std::lock_guard lock(m_mutex);
+        Value ids = m_store.noticeIds();
+        if (ids.length() > 0) data.set("notifications", std::move(ids));
+        return data;
+    };
+    switch (fault.kind) {
+        case Fault::Kind::Delay: {
+            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(fault.delaySec);
+            while (m_running && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return false;  // then answered as usual
+        }
+        case Fault::Kind::HttpStatus:
+            response.status = fault.status;
+            if (fault.status >= 200 && fault.status <= 299) return false;
+            response.set_content("stand-in fault", "text/plain");
+            return true;
+        case Fault::Kind::Undecodable:
+            response.set_content("%% not a reply %%", "application/json");
+            return true;
+        case Fault::Kind::SuccessFalse:
+            response.set_content(
+                seal(replyOf(false, withNotices(fault.code != 0 ? codeData(fault.code, "refused") : Value::table()))),
+                "application/json");
+            return true;
+        case Fault::Kind::DataCode: {
+            Value data = codeData(fault.code, "stand-in fault");
+            if (fault.codeAsText) data.set("code", Value::numberToText(fault.code));
+            response.set_content(seal(replyOf(true, withNotices(std::move(data)))), "application/json");
+            return true;
+        }
+        case Fault::Kind::DropConnection:
+            response.set_content_provider(64, "application/json",
+                                          [](size_t, size_t, httplib::DataSink&) { return false; });
+            return true;
+    }
+    return false;
+}
+
+void GameServer::handle(ServerRole role, const httplib::Request& request, httplib::Response& response) {
+    std::optional<std::string> plain = request.body;
+    if (m_options.cipher) plain = ServerCrypto::decodeWithKey(request.body, m_options.commandKey);
+    std::optional<Value> envelope;
+    if (plain) envelope = app::network::decodeBoundedJson(*plain);
+    if (envelope && !(envelope->isTable() && envelope->get("actions").isTable())) envelope.reset();
+
+    std::optional<Fault> fault;
+    {
+        std::lock_guard lock(m_mutex);
+        if (envelope) {
+            Value record = *envelope;
+            record.set("path", request.path);
+            m_received.push_back(std::move(record));
+        }
+        fault = takeFault(envelope ? &*envelope : nullptr);
+    }
+    if (fault && answerWithFault(role, *fault, response)) return;
+    if (!envelope) {
+        response.status = 400;
+        response.set_content("undecodable request", "text/plain");
+        return;
+    }
+    Value reply;
+    {
+        std::lock_guard lock(m_mutex);
+        reply = runActions(role, *envelope);
+    }
+    response.set_content(seal(reply), "application/json");
+}
+
+Value GameServer::runActions(ServerRole role, const Value& envelope) {
+    CommandContext context{.store = m_store,
+                           .envelope = envelope,
+                           .zoneUrl = std::string(HOST) + ":" + std::to_string(m_port) + "/zone",
+                           .serverName = m_options.serverName,
+                           .now = static_cast<int64_t>(std::time(nullptr)),
+                           .registrationLimit = m_options.registrationLimit,
+                           .actionKey = ""};
+    Value data = Value::table();
+    m_store.begin();
+    for (const auto& [key, action] : orderedActions(envelope.get("actions"))) {
+        context.actionKey = key;
+        CommandResult result = runCommand(role, action, context);
+        if (result.code != CODE_DONE) {
+            m_store.rollback();
+            Value refusal = codeData(result.code, result.message);
+            for (const auto& [name, value] : result.data.textMembers()) refusal.set(name, value);
+            return replyOf(true, std::move(refusal));
+        }
+        for (const auto& [name, value] : result.data.textMembers()) data.set(name, value);
+    }
+    m_store.commit();
+    data.set("code", CODE_DONE);
+    data.set("message", "ok");
+    if (role == ServerRole::Zone) {
+        Value ids = m_store.noticeIds();
+        if (ids.length() > 0) data.set("notifications", std::move(ids));
+    }
+    return replyOf(true, std::move(data));
+}
+
+void GameServer::setRegistrationLimit(int64_t limit) {
+    std::lock_guard lock(m_mutex);
+    m_options.registrationLimit = limit;
+}
+
+bool GameServer::addNotice(const std::string& id, const std::string& type, const std::string& extra) {
+    std::lock_guard lock(m_mutex);
+    return m_store.addNotice(id, type, extra);
+}
+
+bool GameServer::forgetZoneUser(const std::string& uuid) {
+    std::lock_guard lock(m_mutex);
+    auto account = m_store.accountByUuid(uuid);
+    return account && m_store.deleteUser(account->uid);
+}
+
+std::optional<Value> GameServer::userRecord(const std::string& uuid) {
+    std::lock_guard lock(m_mutex);
+    auto account = m_store.accountByUuid(uuid);
+    if (!account) return std::nullopt;
+    return m_store.userRecord(account->uid);
+}
+
+std::vector<Value> GameServer::levelResults() {
+    std::lock_guard lock(m_mutex);
+    return m_store.levelResults();
+}
+
+std::vector<Value> GameServer::logs() {
+    std::lock_guard lock(m_mutex);
+    return m_store.logs();
+}
+
+int64_t GameServer::accountCount() {
+    std::lock_guard lock(m_mutex);
+    return m_store.accountCount();
+}
+
+std::vector<Value> GameServer::received() {
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+std::vector<Value> GameServer::receivedActions(const std::string& command) {
+    std::lock_guard lock(m_mutex);
+    std::vector<Value> actions;
+    for (const Value& envelope : m_received)
+        for (const auto& [key, action] : orderedActions(envelope.get("actions")))
+            if (action.get(1).asString() == command) actions.push_back(action);
+    return actions;
+}
+
+}  // namespace devserver

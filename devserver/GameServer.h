@@ -1,0 +1,129 @@
+// The stand-in game server: the center ("/v1"), zone ("/zone/v2") and log
+// ("/log/v1") servers of the game's protocol on one loopback port, with their
+// state in SQLite (GameServerStore). It decrypts the envelope with the
+// configured command key, runs its actions in one transaction (all or
+// nothing) and answers {success, data = {code, ...}} encrypted the same way;
+// zone replies carry the ids of the held notices.
+//
+// Tests start it on a free port and script faults for the next requests
+// (a delay, an HTTP status, an undecodable body, success false, a chosen
+// code, a dropped connection); the game's default configuration starts it in
+// process so that it plays with no network. It listens on 127.0.0.1 only.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devserver/GameCommands.h"
+#include "devserver/GameServerStore.h"
+#include "engine/Value.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace devserver {
+
+struct GameServerOptions {
+    std::string databasePath = ":memory:";
+    int port = 0;                    // 0: a free port
+    std::string commandKey;          // the configuration's servers.commandKey
+    bool cipher = true;              // the configuration's servers.cipher
+    std::string serverName = "Stand-in 1";
+    int64_t registrationLimit = -1;  // -1: no limit
+};
+
+/// One scripted fault, applied to the next matching requests.
+struct Fault {
+    enum class Kind { Delay, HttpStatus, Undecodable, SuccessFalse, DataCode, DropConnection };
+    Kind kind = Kind::HttpStatus;
+    std::string command;   // only requests holding this command; "" any request
+    int count = 1;         // requests it applies to; -1 every one
+    int status = 500;      // HttpStatus; a 2xx status answers the request as usual with that status
+    double code = 0;       // DataCode; SuccessFalse adds it when not 0
+    bool codeAsText = false;  // DataCode: the code written as text ("1")
+    double delaySec = 0;   // Delay: the request is then answered as usual
+
+    static Fault delay(double seconds) { return make(Kind::Delay).with([=](Fault& f) { f.delaySec = seconds; }); }
+    static Fault httpStatus(int status) { return make(Kind::HttpStatus).with([=](Fault& f) { f.status = status; }); }
+    static Fault undecodable() { return make(Kind::Undecodable); }
+    static Fault successFalse(double code = 0) {
+        return make(Kind::SuccessFalse).with([=](Fault& f) { f.code = code; });
+    }
+    static Fault dataCode(double code, bool asText = false) {
+        return make(Kind::DataCode).with([=](Fault& f) { f.code = code, f.codeAsText = asText; });
+    }
+    static Fault dropConnection() { return make(Kind::DropConnection); }
+    /// Only requests holding `name`.
+    Fault forCommand(std::string name) && { command = std::move(name); return std::move(*this); }
+    /// For the next `n` matching requests; -1 for every one.
+    Fault times(int n) && { count = n; return std::move(*this); }
+
+private:
+    static Fault make(Kind kind) { Fault f; f.kind = kind; return f; }
+    template <typename F>
+    Fault with(F set) && { set(*this); return std::move(*this); }
+};
+
+class GameServer {
+public:
+    explicit GameServer(GameServerOptions options);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    /// Binds 127.0.0.1 (the options' port, or the port of the last start) and serves on its
+    /// own thread; false when the port cannot be bound or the database did not open.
+    bool start();
+    /// Stops serving; the state stays, and start() serves it again on the same port.
+    void stop();
+    [[nodiscard]] bool isRunning() const { return m_running; }
+    [[nodiscard]] int port() const { return m_port; }
+    /// "http://127.0.0.1:port" followed by `path`.
+    [[nodiscard]] std::string url(const std::string& path = "") const;
+
+    // Faults
+    void addFault(Fault fault);
+    void clearFaults();
+
+    // State, for tests and development (thread-safe)
+    void setRegistrationLimit(int64_t limit);
+    bool addNotice(const std::string& id, const std::string& type, const std::string& extra);
+    /// Forgets the zone's player of `uuid`, so the zone answers 31010 to it.
+    bool forgetZoneUser(const std::string& uuid);
+    [[nodiscard]] std::optional<engine::Value> userRecord(const std::string& uuid);
+    [[nodiscard]] std::vector<engine::Value> levelResults();
+    [[nodiscard]] std::vector<engine::Value> logs();
+    [[nodiscard]] int64_t accountCount();
+    /// The decoded envelopes received, oldest first, each with a `path` member added.
+    [[nodiscard]] std::vector<engine::Value> received();
+    /// Actions received under `command`, in the order they came.
+    [[nodiscard]] std::vector<engine::Value> receivedActions(const std::string& command);
+
+private:
+    void handle(ServerRole role, const httplib::Request& request, httplib::Response& response);
+    /// True when the fault gave the answer (a delay only holds the request back).
+    bool answerWithFault(ServerRole role, const Fault& fault, httplib::Response& response);
+    [[nodiscard]] std::optional<Fault> takeFault(const engine::Value* envelope);
+    [[nodiscard]] engine::Value runActions(ServerRole role, const engine::Value& envelope);
+    [[nodiscard]] std::string seal(const engine::Value& reply) const;
+
+    GameServerOptions m_options;
+    std::mutex m_mutex;  // the store, the faults and the record of requests
+    GameServerStore m_store;
+    std::vector<Fault> m_faults;
+    std::vector<engine::Value> m_received;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    std::atomic<bool> m_running = false;
+    int m_port = 0;
+};
+
+}  // namespace devserver

@@ -1,0 +1,83 @@
+// The stand-in game server's state in SQLite: accounts (center server), user
+// records with their items and best scores, level results as received, garden
+// saves, logs and notices. Every statement binds its values; nothing from a
+// request becomes part of the SQL. Not thread-safe: the server serialises use.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Value.h"
+
+struct sqlite3;
+
+namespace devserver {
+
+struct Account {
+    std::string uuid;
+    double customerId = 0;
+    std::string uid;
+    std::string serverName;
+    int64_t createTime = 0;
+};
+
+class GameServerStore {
+public:
+    /// Opens (and sets up) the database at `path`; ":memory:" keeps it in memory.
+    explicit GameServerStore(const std::string& path);
+    ~GameServerStore();
+    GameServerStore(const GameServerStore&) = delete;
+    GameServerStore& operator=(const GameServerStore&) = delete;
+
+    [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
+    bool begin();
+    bool commit();
+    void rollback();
+
+    // Accounts
+    [[nodiscard]] std::optional<Account> accountByUuid(const std::string& uuid);
+    [[nodiscard]] std::optional<Account> accountByCustomerId(double customerId);
+    [[nodiscard]] int64_t accountCount();
+    std::optional<Account> addAccount(const std::string& uuid, double customerId, const std::string& serverName,
+                                      int64_t now);
+    void setAccountEmail(const std::string& uuid, const std::string& email);
+
+    // Users (zone)
+    /// The user record of `uid` as the login gives it ({userInfo, Items}), or nothing.
+    [[nodiscard]] std::optional<engine::Value> userRecord(const std::string& uid);
+    [[nodiscard]] bool hasUser(const std::string& uid);
+    bool addUser(const std::string& uid, const std::string& uuid, double diamonds);
+    bool deleteUser(const std::string& uid);
+    /// Adds `delta` to one of the counters gold_coin, silver_coin, lives, new_level (floored at 0).
+    bool addToUser(const std::string& uid, const std::string& column, double delta);
+    bool raiseLevel(const std::string& uid, double level);
+    bool setUserText(const std::string& uid, const std::string& column, const std::string& text);
+    bool addItem(const std::string& uid, double item, double delta);
+
+    // Levels
+    bool addLevelResult(const std::string& uid, const std::string& actionKey, const engine::Value& action);
+    /// Every level result received, oldest first: {uid, key, level, star, score, state}.
+    [[nodiscard]] std::vector<engine::Value> levelResults();
+    [[nodiscard]] engine::Value scores(const std::string& uid);
+
+    // Garden saves
+    [[nodiscard]] engine::Value gardenQuests(const std::string& uid);
+    bool setGardenQuests(const std::string& uid, const engine::Value& quests);
+
+    // Logs and notices
+    bool addLog(const std::string& uuid, const engine::Value& category, const engine::Value& code,
+                const engine::Value& params);
+    /// Every log received, oldest first: {uuid, category, code, params}.
+    [[nodiscard]] std::vector<engine::Value> logs();
+    bool addNotice(const std::string& id, const std::string& type, const std::string& extra);
+    [[nodiscard]] engine::Value noticeIds();
+    [[nodiscard]] engine::Value notices(const engine::Value& ids);
+
+private:
+    bool exec(const char* sql);
+    sqlite3* m_db = nullptr;
+};
+
+}  // namespace devserver

@@ -1,0 +1,32 @@
+#include "devserver/StandIn.h"
+
+#include <filesystem>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Value.h"
+#include "velk/GameConfig.h"
+
+namespace devserver {
+
+std::unique_ptr<GameServer> startConfiguredStandIn() {
+    auto& config = velk::GameConfig::getInstance();
+    if (!config.getBool("servers.standIn")) return nullptr;
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath() + "devserver/";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    GameServerOptions options;
+    options.databasePath = folder + "game_server.sqlite";
+    options.port = static_cast<int>(engine::Value(config.getString("servers.standInPort")).asInt(0));
+    options.commandKey = config.getString("servers.commandKey");
+    options.cipher = config.getBool("servers.cipher");
+    auto server = std::make_unique<GameServer>(options);
+    if (options.port <= 0 || !server->start()) {
+        engine::logWarning("stand-in game server: cannot listen on 127.0.0.1:", options.port,
+                           "; the game plays offline and keeps its commands queued");
+        return nullptr;
+    }
+    return server;
+}
+
+}  // namespace devserver

@@ -1,0 +1,114 @@
+// A fresh player record talking to a fresh stand-in game server on a free
+// loopback port: the record's center and log addresses point at it, the
+// player holds a game uuid and customer id (as after the cloud registration),
+// and log lines are captured (shown only when a test fails).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/data/LogData.h"
+#include "app/data/NotificationData.h"
+#include "app/network/OnlineClient.h"
+#include "app/network/ServerCrypto.h"
+#include "app/network/ServerProxy.h"
+#include "app/network/Synchronizer.h"
+#include "devserver/GameServer.h"
+#include "engine/Log.h"
+#include "tests/app/data/UserDataTestFixture.h"
+
+namespace testing_support {
+
+class NetworkTest : public UserDataTest {
+protected:
+    static constexpr const char* UUID = "player-uuid-1";
+    static constexpr const char* COMMAND_KEY = "0123456789abcdef";
+
+    void SetUp() override {
+        UserDataTest::SetUp();
+        m_logs = std::make_unique<engine::LogCapture>();
+        resetOnline();
+        devserver::GameServerOptions options;
+        options.commandKey = COMMAND_KEY;
+        server = std::make_unique<devserver::GameServer>(options);
+        ASSERT_TRUE(server->start());
+        auto& config = velk::GameConfig::getInstance();
+        ASSERT_FALSE(config.setOverride("servers.commandKey", COMMAND_KEY));
+        ASSERT_FALSE(config.setOverride("servers.test.center", server->url("/v1")));
+        ASSERT_FALSE(config.setOverride("servers.test.log", server->url("/log")));
+        app::network::ServerProxy::setTimeoutSec(5);
+        record().init();
+        record().setGameUUID(UUID);
+        record().setCustomerId(7);
+        game().plugSeams({.gameServer = std::make_shared<app::network::OnlineClient>()});
+    }
+    void TearDown() override {
+        engine::HttpClient::resetInstance();
+        server.reset();
+        resetOnline();
+        if (HasFailure())
+            for (const auto& line : m_logs->lines()) std::fprintf(stderr, "%s\n", line.c_str());
+        m_logs.reset();
+        UserDataTest::TearDown();
+    }
+    static void resetOnline() {
+        app::network::Synchronizer::resetInstance();
+        app::network::ServerProxy::reset();
+        app::network::ServerCrypto::reset();
+        app::network::setCloudAccount(nullptr);
+        app::NotificationData::reset();
+    }
+
+    /// Registers, creates and logs in the player; true when the chain succeeded.
+    bool registerPlayer() {
+        bool finished = false, succeeded = false;
+        app::network::ServerProxy::regAccount(
+            [&](const engine::Value&) { finished = succeeded = true; }, [&](const engine::Value&) { finished = true; });
+        return pumpUntil([&] { return finished; }) && succeeded;
+    }
+
+    /// One request's outcome.
+    struct Outcome {
+        int okCalls = 0;
+        int failCalls = 0;
+        engine::Value result;
+        app::network::Reply ok() {
+            return [this](const engine::Value& v) {
+                ++okCalls;
+                result = v;
+            };
+        }
+        app::network::Reply fail() {
+            return [this](const engine::Value& v) {
+                ++failCalls;
+                result = v;
+            };
+        }
+        [[nodiscard]] bool done() const { return okCalls + failCalls > 0; }
+        [[nodiscard]] double code() const { return result.get("data").get("code").asNumber(); }
+    };
+
+    /// Waits for the outcome, then a little longer so a second report would show.
+    bool wait(const Outcome& outcome) {
+        bool done = pumpUntil([&] { return outcome.done(); });
+        for (int i = 0; i < 20; ++i) step(0.f);
+        return done;
+    }
+
+    /// How many user-log entries carry `code`.
+    static int userLogsWithCode(double code) {
+        int n = 0;
+        const engine::Value& log = app::LogData::getInstance().getUserLogEntries();
+        for (const auto& [key, action] : log.textMembers())
+            if (action.get(3).asNumber() == code) ++n;
+        return n;
+    }
+
+    std::unique_ptr<devserver::GameServer> server;
+
+private:
+    std::unique_ptr<engine::LogCapture> m_logs;
+};
+
+}  // namespace testing_support
