@@ -81,7 +81,9 @@ int main(int argc, char** argv) {
         std::unique_ptr<devserver::GameServer> standIn;
         status = app.run(parsed.options, [&game, &standIn] {
             standIn = devserver::startConfiguredStandIn();
-            game.plugSeams({.gameServer = std::make_shared<app::network::OnlineClient>()});
+            app::Game::Seams seams;
+            seams.gameServer = std::make_shared<app::network::OnlineClient>();
+            game.plugSeams(std::move(seams));
             // The configured servers are then on loopback: reachable with no network at all.
             if (standIn) engine::HttpClient::setReachabilityOverride(true);
             if (!app::showGardenMapPreviewIfSwitched()) app::showDemoScene();

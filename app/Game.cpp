@@ -15,6 +15,7 @@
 #include "app/data/DailySignData.h"
 #include "app/data/LogData.h"
 #include "app/data/MessageData.h"
+#include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
 #include "app/data/UserTmpData.h"
 #include "app/garden/MessageCenter.h"
@@ -23,6 +24,7 @@
 #include "app/garden/base/TiledMapManager.h"
 #include "app/language/Language.h"
 #include "app/mapscene/SchedulerManager.h"
+#include "app/network/OnlineSession.h"
 #include "app/seams/CloudBackend.h"
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenModel.h"
@@ -61,6 +63,8 @@ struct Game::Services {
     std::unique_ptr<TiledMapManager> tiledMaps;
     std::unique_ptr<PathfindManager> pathfinding;
     std::unique_ptr<ElementManager> gardenElements;
+    std::unique_ptr<NotificationData> notifications;
+    std::unique_ptr<network::OnlineSession> online;
     AdministrateFrame popups;
     SceneSwitchState sceneSwitch;
     CurtainState curtain;
@@ -155,6 +159,8 @@ MessageCenter& Game::messageCenter() { return made(m_services->messageCenter); }
 TiledMapManager& Game::tiledMaps() { return made(m_services->tiledMaps); }
 PathfindManager& Game::pathfinding() { return made(m_services->pathfinding); }
 ElementManager& Game::gardenElements() { return made(m_services->gardenElements); }
+NotificationData& Game::notifications() { return made(m_services->notifications); }
+network::OnlineSession& Game::online() { return made(m_services->online); }
 AdministrateFrame& Game::popups() { return m_services->popups; }
 SceneSwitchState& Game::sceneSwitch() { return m_services->sceneSwitch; }
 CurtainState& Game::curtain() { return m_services->curtain; }

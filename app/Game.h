@@ -43,6 +43,7 @@ class MessageCenter;
 class MessageData;
 class ModuleRegistry;
 class PathfindManager;
+class NotificationData;
 class PigTower;
 class SchedulerManager;
 struct SqlConnection;
@@ -52,6 +53,9 @@ class UserData;
 class UserTmpData;
 struct GameRunState;
 struct LanguageState;
+namespace network {
+struct OnlineSession;
+}
 
 class Game {
 public:
@@ -116,6 +120,9 @@ public:
     [[nodiscard]] TiledMapManager& tiledMaps();
     [[nodiscard]] PathfindManager& pathfinding();
     [[nodiscard]] ElementManager& gardenElements();
+    [[nodiscard]] NotificationData& notifications();
+    /// The online client's state: the queue runner and the request state.
+    [[nodiscard]] network::OnlineSession& online();
     [[nodiscard]] AdministrateFrame& popups();
     [[nodiscard]] SceneSwitchState& sceneSwitch();
     [[nodiscard]] CurtainState& curtain();

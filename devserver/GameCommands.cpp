@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 
+#include "devserver/FeatureCommands.h"
+
 namespace devserver {
 
 using engine::Value;
@@ -33,12 +35,6 @@ std::optional<std::string> zoneUser(CommandContext& context) {
     auto account = context.store.accountByUuid(context.envelope.get("uuid").asString());
     if (!account || !context.store.hasUser(account->uid)) return std::nullopt;
     return account->uid;
-}
-
-CommandResult needUser(CommandContext& context, const std::function<CommandResult(const std::string& uid)>& then) {
-    auto uid = zoneUser(context);
-    if (!uid) return refused(CODE_INIT_NOT_EXITS, "user not exists");
-    return then(*uid);
 }
 
 CommandResult reg(const Value& action, CommandContext& context) {
@@ -252,9 +248,20 @@ const std::map<std::string, Handler>& handlersFor(ServerRole role) {
 
 }  // namespace
 
+CommandResult needUser(CommandContext& context, const std::function<CommandResult(const std::string& uid)>& then) {
+    auto uid = zoneUser(context);
+    if (!uid) return refused(CODE_INIT_NOT_EXITS, "user not exists");
+    return then(*uid);
+}
+
 CommandResult runCommand(ServerRole role, const Value& action, CommandContext& context) {
     const auto& handlers = handlersFor(role);
     auto handler = handlers.find(action.get(1).asString());
+    if (handler == handlers.end() && role == ServerRole::Zone) {
+        const auto& features = featureCommands();
+        if (auto feature = features.find(action.get(1).asString()); feature != features.end())
+            return feature->second(action, context);
+    }
     if (handler == handlers.end()) return refused(CODE_UNKNOWN_COMMAND, "unknown command " + action.get(1).asString());
     return handler->second(action, context);
 }

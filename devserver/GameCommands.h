@@ -4,6 +4,7 @@
 // request.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "devserver/GameServerStore.h"
@@ -40,6 +41,11 @@ inline constexpr double CODE_INIT_NOT_EXITS = 31010;
 inline constexpr double CODE_REG_LIMIT = 31506;
 inline constexpr double CODE_UNKNOWN_COMMAND = 10404;
 inline constexpr double CODE_BAD_ARGUMENTS = 10400;
+
+/// Runs `then` with the uid of the envelope's player, or refuses with 31010 when the zone
+/// does not know the player.
+[[nodiscard]] CommandResult needUser(CommandContext& context,
+                                     const std::function<CommandResult(const std::string& uid)>& then);
 
 /// Runs one action (`action` = [command, arguments...]) for the server `role`.
 [[nodiscard]] CommandResult runCommand(ServerRole role, const engine::Value& action, CommandContext& context);

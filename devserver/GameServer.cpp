@@ -252,6 +252,18 @@ bool GameServer::forgetZoneUser(const std::string& uuid) {
     return account && m_store.deleteUser(account->uid);
 }
 
+Value GameServer::featureState(const std::string& uuid, const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    auto account = m_store.accountByUuid(uuid);
+    return account ? m_store.featureState(account->uid, name) : Value();
+}
+
+bool GameServer::setFeatureState(const std::string& uuid, const std::string& name, const Value& value) {
+    std::lock_guard lock(m_mutex);
+    auto account = m_store.accountByUuid(uuid);
+    return account && m_store.setFeatureState(account->uid, name, value);
+}
+
 std::optional<Value> GameServer::userRecord(const std::string& uuid) {
     std::lock_guard lock(m_mutex);
     auto account = m_store.accountByUuid(uuid);

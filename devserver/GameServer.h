@@ -99,6 +99,9 @@ public:
     /// Forgets the zone's player of `uuid`, so the zone answers 31010 to it.
     bool forgetZoneUser(const std::string& uuid);
     [[nodiscard]] std::optional<engine::Value> userRecord(const std::string& uuid);
+    /// The feature state `name` of the player of `uuid` (nil when none), and its replacement.
+    [[nodiscard]] engine::Value featureState(const std::string& uuid, const std::string& name);
+    bool setFeatureState(const std::string& uuid, const std::string& name, const engine::Value& value);
     [[nodiscard]] std::vector<engine::Value> levelResults();
     [[nodiscard]] std::vector<engine::Value> logs();
     [[nodiscard]] int64_t accountCount();

@@ -26,6 +26,7 @@ CREATE TABLE IF NOT EXISTS level_results (id INTEGER PRIMARY KEY AUTOINCREMENT, 
 CREATE TABLE IF NOT EXISTS garden_saves (uid TEXT PRIMARY KEY, quests TEXT);
 CREATE TABLE IF NOT EXISTS logs (id INTEGER PRIMARY KEY AUTOINCREMENT, uuid TEXT, category TEXT, code REAL,
     params TEXT);
+CREATE TABLE IF NOT EXISTS feature_state (uid TEXT, name TEXT, value TEXT, PRIMARY KEY (uid, name));
 CREATE TABLE IF NOT EXISTS notices (id TEXT PRIMARY KEY, type TEXT, start_at INTEGER, end_at INTEGER, extra TEXT);
 )sql";
 
@@ -328,6 +329,34 @@ Value GameServerStore::notices(const Value& ids) {
                                {"end_at", Kind::Integer}, {"extra", Kind::Text}}));
     }
     return list;
+}
+
+Value GameServerStore::featureState(const std::string& uid, const std::string& name) {
+    Statement row(m_db, "SELECT value FROM feature_state WHERE uid = ? AND name = ?");
+    row.bind(uid).bind(name);
+    return row.step() ? row.json(0) : Value();
+}
+
+bool GameServerStore::setFeatureState(const std::string& uid, const std::string& name, const Value& value) {
+    Statement upsert(m_db,
+                     "INSERT INTO feature_state (uid, name, value) VALUES (?, ?, ?) "
+                     "ON CONFLICT (uid, name) DO UPDATE SET value = excluded.value");
+    upsert.bind(uid).bind(name).bind(value.toJsonText());
+    return upsert.run();
+}
+
+std::vector<Value> GameServerStore::featureStates(const std::string& name) {
+    std::vector<Value> rows;
+    Statement row(m_db, "SELECT uid, value FROM feature_state WHERE name = ? ORDER BY uid");
+    row.bind(name);
+    while (row.step()) rows.push_back(row.record({{"uid", Kind::Text}, {"value", Kind::Json}}));
+    return rows;
+}
+
+std::string GameServerStore::uuidOfUser(const std::string& uid) {
+    Statement row(m_db, "SELECT uuid FROM users WHERE uid = ?");
+    row.bind(uid);
+    return row.step() ? row.text(0) : "";
 }
 
 }  // namespace devserver

@@ -75,6 +75,15 @@ public:
     [[nodiscard]] engine::Value noticeIds();
     [[nodiscard]] engine::Value notices(const engine::Value& ids);
 
+    // Feature state: one JSON value per user and name (the dig mission, the Bv, the tower...)
+    /// The value stored under `name` for `uid`, or nil.
+    [[nodiscard]] engine::Value featureState(const std::string& uid, const std::string& name);
+    bool setFeatureState(const std::string& uid, const std::string& name, const engine::Value& value);
+    /// Every user's value under `name`: {uid, value} records.
+    [[nodiscard]] std::vector<engine::Value> featureStates(const std::string& name);
+    /// The game uuid of a zone user ("" when unknown).
+    [[nodiscard]] std::string uuidOfUser(const std::string& uid);
+
 private:
     bool exec(const char* sql);
     sqlite3* m_db = nullptr;

@@ -205,4 +205,21 @@ void RODUZIVO::Exit() {
     ++state().record.exits;
 }
 
+void RODUZIVO::InitStrel(const std::string& a, const std::string& b) {
+    state().record.calls.push_back("InitStrel " + a + " " + b);
+}
+
+void RODUZIVO::Pay(const std::string& a, const std::string& b, FailureCallback done) {
+    state().record.calls.push_back("Pay " + a + " " + b);
+    if (done) post([done] { done(CODE_NOT_SUPPORTED); });
+}
+
+bool RODUZIVO::IsShowEntrance(const std::string& /*place*/) {
+    return false;
+}
+
+void RODUZIVO::ShowEntrace(const std::string& a, const std::string& b) {
+    state().record.calls.push_back("ShowEntrance " + a + " " + b);
+}
+
 }  // namespace velk

@@ -27,6 +27,7 @@ public:
 
     static constexpr int CODE_CANCELLED = -1;
     static constexpr int CODE_NOT_CONNECTED = 2;  // an answer that needs a signed-in account
+    static constexpr int CODE_NOT_SUPPORTED = 4;  // a call this platform does not offer
 
     enum class LoginOutcome { Success, Failure, Cancel };
 
@@ -37,6 +38,7 @@ public:
         int loginRequests = 0;
         int logouts = 0;
         int exits = 0;
+        std::vector<std::string> calls;      // "InitStrel <a> <b>", "ShowEntrance <a> <b>", "Pay <a> <b>"
     };
 
     /// Forgets the session, the callbacks, the outcome setting and the record; the account
@@ -75,6 +77,15 @@ public:
     /// Makes the SDK have or lack its own exit dialog (tests; reset: lacks).
     static void setHasExitDialog(bool has);
     static void Exit();
+    /// The SDK's own set-up; a desktop needs none, so it is only recorded.
+    static void InitStrel(const std::string& a, const std::string& b);
+    /// The SDK's own payment, which the game does not use (the store stand-in takes payments):
+    /// recorded and answered with CODE_NOT_SUPPORTED.
+    static void Pay(const std::string& a, const std::string& b, FailureCallback done);
+    /// Whether the SDK shows its entrance (a community button) for `place`: a desktop has none.
+    [[nodiscard]] static bool IsShowEntrance(const std::string& place);
+    /// Recorded; a desktop shows nothing.
+    static void ShowEntrace(const std::string& a, const std::string& b);
 
     /// The uid of the signed-in account ("" when signed out).
     [[nodiscard]] static std::string getConnectedUid();

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/AdministrateFrame.h"
+#include "app/Game.h"
 #include "app/data/UserData.h"
-#include "app/network/OnlineSeams.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -17,11 +17,6 @@ namespace app {
 using engine::Value;
 
 namespace {
-
-bool& showSlot() {
-    static bool shown = false;
-    return shown;
-}
 
 std::vector<std::string> idTexts(const Value& list, bool ofRecords) {
     std::vector<std::string> texts;
@@ -48,27 +43,25 @@ std::vector<std::string> splitAtPoints(const std::string& text) {
     return parts;
 }
 
-void openForceUpdate() {
+}  // namespace
+
+NotificationData& NotificationData::getInstance() { return Game::current().notifications(); }
+
+void NotificationData::openForceUpdate() {
     auto scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return;
     if (scene->getChildByName(NotificationData::TIP_UPDATE_BOX)) scene->removeChildByName(NotificationData::TIP_UPDATE_BOX);
     auto box = AdministrateFrame::getInstance()->newBox(NotificationData::FORCE_UPDATE_BOX, scene);
-    auto* receiver = dynamic_cast<network::ConfirmCallbackReceiver*>(box.get());
+    auto* receiver = dynamic_cast<ConfirmCallbackReceiver*>(box.get());
     if (!receiver) {
         engine::logWarning("notice: ", NotificationData::FORCE_UPDATE_BOX, " could not be opened");
         return;
     }
-    receiver->setConfirmCallback([] {
-        NotificationData::setShow(false);
+    receiver->setConfirmCallback([this, alive = m_alive.handle()] {
+        if (!alive.expired()) setShow(false);
         velk::VelkDevice::openURL(velk::GameConfig::getInstance().getString("servers.appStoreUrl"));
     });
 }
-
-}  // namespace
-
-bool NotificationData::isShow() { return showSlot(); }
-void NotificationData::setShow(bool on) { showSlot() = on; }
-void NotificationData::reset() { showSlot() = false; }
 
 Value& NotificationData::screenNoticesIds(Value& ids) {
     UserData& user = UserData::getInstance();
@@ -100,7 +93,7 @@ void NotificationData::closeNotices(const Value& id) {
     UserData::getInstance().addWorkedNotifications(id);
 }
 
-std::optional<std::array<Value, 4>> NotificationData::sortNotices() {
+std::optional<std::array<Value, 4>> NotificationData::sortNotices() const {
     const Value& held = UserData::getInstance().getAllNotifications();
     if (held.length() == 0) return std::nullopt;
     if (isShow() && AdministrateFrame::getInstance()->hadBox(FORCE_UPDATE_BOX)) return std::nullopt;

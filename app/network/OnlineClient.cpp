@@ -34,21 +34,19 @@ void OnlineClient::sendZoneRequest(const Value& request) {
 void OnlineClient::getScores(ServerReply ok, ServerReply fail) { ServerProxy::getScores(std::move(ok), std::move(fail)); }
 
 void OnlineClient::getServerFriends(ServerReply ok, ServerReply fail) {
-    ServerProxy::runZoneCommand("user/getallfriends", Value::list({UserData::getInstance().getUserId()}),
-                                std::move(ok), std::move(fail));
+    ServerProxy::getServerFriends(std::move(ok), std::move(fail));
 }
 
 void OnlineClient::pullAllGardenData(const std::string& accountId, ServerReply ok, ServerReply fail) {
-    ServerProxy::runZoneCommand("family/getInfo", Value::list({accountId}), std::move(ok), std::move(fail));
+    ServerProxy::pullAllGardenData(accountId, std::move(ok), std::move(fail));
 }
 
 void OnlineClient::receiveLife(const Value& requestId, bool flag, ServerReply ok, ServerReply fail) {
-    ServerProxy::runZoneCommand("friends/receiveLives", Value::list({requestId, flag}), std::move(ok),
-                                std::move(fail));
+    ServerProxy::receiveLife(requestId, flag, std::move(ok), std::move(fail));
 }
 
 void OnlineClient::getDailyTaskReward(const Value& id, const std::string& kind, ServerReply ok, ServerReply fail) {
-    ServerProxy::runZoneCommand("task/rewardByType", Value::list({id, kind}), std::move(ok), std::move(fail));
+    ServerProxy::getDailyTaskReward(id, kind, std::move(ok), std::move(fail));
 }
 
 void OnlineClient::sendTaskCommand(const std::string& command, const Value& args, ServerReply ok, ServerReply fail) {

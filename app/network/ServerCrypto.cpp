@@ -3,9 +3,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <mutex>
-
 #include "engine/Crypto.h"
+#include "engine/Log.h"
 #include "velk/GameConfig.h"
 
 namespace app::network {
@@ -16,28 +15,7 @@ namespace {
 
 constexpr size_t IV_SIZE = 16;
 
-struct CipherSettings {
-    std::optional<bool> on;
-    std::optional<std::string> secret;
-};
-
-// The stand-in server decodes on its own thread while the game thread encodes.
-std::mutex& settingsMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-CipherSettings& settings() {
-    static CipherSettings value;
-    return value;
-}
-
-std::string currentSecret() {
-    std::lock_guard lock(settingsMutex());
-    auto& s = settings();
-    if (!s.secret) s.secret = velk::GameConfig::getInstance().getString("servers.commandKey");
-    return *s.secret;
-}
+std::string commandKey() { return velk::GameConfig::getInstance().getString("servers.commandKey"); }
 
 crypto::Bytes keyFrom(const std::string& keyText) {
     crypto::Bytes key(EVP_MAX_MD_SIZE);
@@ -49,32 +27,18 @@ crypto::Bytes keyFrom(const std::string& keyText) {
 
 }  // namespace
 
-bool ServerCrypto::isOn() {
-    std::lock_guard lock(settingsMutex());
-    auto& s = settings();
-    if (!s.on) s.on = velk::GameConfig::getInstance().getBool("servers.cipher");
-    return *s.on;
-}
-
-void ServerCrypto::setSwitch(bool on) {
-    std::lock_guard lock(settingsMutex());
-    settings().on = on;
-}
+bool ServerCrypto::isOn() { return velk::GameConfig::getInstance().getBool("servers.cipher"); }
 
 void ServerCrypto::setSecret(const std::string& key) {
-    std::lock_guard lock(settingsMutex());
-    settings().secret = key;
+    // The key lives in the configuration, where the stand-in and the cloud transport read it too.
+    if (auto error = velk::GameConfig::getInstance().setOverride("servers.commandKey", key))
+        engine::logWarning("ServerCrypto: the command key was not replaced: ", *error);
 }
 
-void ServerCrypto::reset() {
-    std::lock_guard lock(settingsMutex());
-    settings() = CipherSettings{};
-}
-
-std::string ServerCrypto::encodeCommand(std::string_view plain) { return encodeWithKey(plain, currentSecret()); }
+std::string ServerCrypto::encodeCommand(std::string_view plain) { return encodeWithKey(plain, commandKey()); }
 
 std::optional<std::string> ServerCrypto::decodeCommand(std::string_view text) {
-    return decodeWithKey(text, currentSecret());
+    return decodeWithKey(text, commandKey());
 }
 
 std::string ServerCrypto::encodeWithKey(std::string_view plain, const std::string& keyText) {

@@ -3,8 +3,8 @@
 //   AES-256-CBC, key = SHA-256 of the command key text, a random 16-byte IV
 //   in front of the cipher text, PKCS#7 padding, the whole as Base64 text.
 // With the switch off bodies travel as plain JSON. The key and the switch come
-// from the configuration ("servers.commandKey", "servers.cipher") on first use;
-// the key is never logged.
+// from the configuration ("servers.commandKey", "servers.cipher"); the key is
+// never logged.
 #pragma once
 
 #include <optional>
@@ -17,11 +17,8 @@ class ServerCrypto {
 public:
     /// Whether bodies are encrypted (the configuration's "servers.cipher").
     [[nodiscard]] static bool isOn();
-    static void setSwitch(bool on);
-    /// Replaces the command key (nothing in the game calls it; tests and the stand-in do).
+    /// Replaces the command key for this run (nothing in the game calls it).
     static void setSecret(const std::string& key);
-    /// Forgets the switch and key, so the next use reads the configuration again (tests).
-    static void reset();
 
     /// `plain` encrypted under the command key, as Base64 text.
     [[nodiscard]] static std::string encodeCommand(std::string_view plain);

@@ -6,10 +6,12 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/Game.h"
 #include "app/config/config.h"
 #include "app/data/LogData.h"
 #include "app/data/UserData.h"
 #include "app/network/BoundedJson.h"
+#include "app/network/OnlineSession.h"
 #include "app/network/ServerCrypto.h"
 #include "app/utils/utils.h"
 #include "engine/HttpClient.h"
@@ -21,11 +23,6 @@ namespace app::network {
 using engine::Value;
 
 namespace {
-
-double& timeoutSlot() {
-    static double seconds = ServerProxy::REQUEST_TIMEOUT_SEC;
-    return seconds;
-}
 
 std::string statusText(long status) {
     switch (status) {
@@ -177,12 +174,15 @@ void ServerProxy::post(Request request) {
         request.fail(failureRecord(-1, "no newWork !!!"), FailureKind::Transport);
         return;
     }
+    OnlineSession& session = Game::current().online();
     std::string body = request.envelope.toJsonText();
     if (ServerCrypto::isOn()) body = ServerCrypto::encodeCommand(body);
     const std::string url = request.url;
     engine::HttpClient::getInstance()->post(
-        url, body, {{"Content-Type", "application/json"}}, timeoutSlot(),
-        [request = std::move(request)](const engine::HttpResponse& response) { handleReply(request, response); });
+        url, body, {{"Content-Type", "application/json"}}, session.requestTimeoutSec,
+        [request = std::move(request), alive = session.alive.handle()](const engine::HttpResponse& response) {
+            if (!alive.expired()) handleReply(request, response);
+        });
 }
 
 void ServerProxy::runNetRequest(const std::string& url, const Value& envelope, Reply ok, Reply fail,
@@ -219,6 +219,6 @@ void ServerProxy::runZoneCommand(const std::string& command, const Value& argume
     sendCommand(UserData::getInstance().getZoneServer(), command, arguments, std::move(ok), std::move(fail));
 }
 
-void ServerProxy::setTimeoutSec(double seconds) { timeoutSlot() = seconds; }
+void ServerProxy::setTimeoutSec(double seconds) { Game::current().online().requestTimeoutSec = seconds; }
 
 }  // namespace app::network

@@ -3,7 +3,8 @@
 // One request posts one JSON envelope holding one or more actions, encrypted
 // by ServerCrypto, and reports exactly once through its success or its failure
 // callback (both optional), on the game thread; under the no-server debug
-// switch nothing is sent and neither runs.
+// switch nothing is sent and neither runs, nor when the reply comes after the
+// game that sent it ended.
 //
 // Reply rules: a 200..206 reply is decrypted and decoded; it is done when
 // `success` is true and `data.code` reads "1". A 31010 reply (the zone does not
@@ -16,8 +17,8 @@
 // Failure records: the decoded reply, or {data = {code, message}} made here:
 // -1 offline, -2 bad address, the HTTP status otherwise.
 //
-// Static operations with module state (the registration flag, the time-out);
-// reset() gives tests a fresh start.
+// Static operations; their state (the registration flag, the time-out, the
+// log batch in flight) is the game's (Game::online()), new with each game.
 #pragma once
 
 #include <functional>
@@ -25,10 +26,15 @@
 #include <string>
 
 #include "app/data/SyncCommand.h"
-#include "app/network/OnlineSeams.h"
+#include "app/network/PublisherSdk.h"
+#include "app/network/ServerCommands.h"
+#include "app/network/ServerLocalHelpers.h"
+#include "app/seams/GameServer.h"
 #include "engine/Value.h"
 
 namespace app::network {
+
+using Reply = ServerReply;
 
 /// Why a request failed, for the queue runner (callers of the plain API only see the record).
 enum class FailureKind {
@@ -37,7 +43,8 @@ enum class FailureKind {
     Registration,  // 31010: the registration chain ran (or one was under way)
 };
 
-class ServerProxy {
+// The command wrappers, the publisher-SDK calls and the local helpers are its bases.
+class ServerProxy : public ServerCommands, public PublisherSdk, public ServerLocalHelpers {
 public:
     using HttpFailHook = std::function<void(long status, const std::string& statusText)>;
     using KindedFailure = std::function<void(const engine::Value& failure, FailureKind kind)>;
@@ -96,10 +103,6 @@ public:
     static void initUser(Reply ok = {}, Reply fail = {}, bool skipApply = false);
     static void updateZoneServer(Reply ok = {}, Reply fail = {});
     static void requestUnlimitTime();
-    /// "score/getScores" on the zone server; the reply's data.scores lists {level, score, star}.
-    static void getScores(Reply ok = {}, Reply fail = {});
-    /// "friends/getRequest" on the zone server (the lives inbox).
-    static void getRequestLife(Reply ok = {}, Reply fail = {});
 
     // Error logs (ServerProxyLogs.cpp): each queues one "log/write" action in the user log.
     static void logCreateFail(const std::string& api, const engine::Value& code, const engine::Value& message);
@@ -149,7 +152,6 @@ public:
 
     // Settings
     static void setTimeoutSec(double seconds);  // tests; REQUEST_TIMEOUT_SEC by default
-    static void reset();
 
     /// The one path every request takes. `loginAnswers31010`: the login handles 31010 itself.
     struct Request {
@@ -164,7 +166,6 @@ public:
     static void post(Request request);
 
 private:
-    static void resetLogSending();
     static void sendCommand(const std::string& url, const std::string& command, const engine::Value& arguments,
                             Reply ok, Reply fail);
 };

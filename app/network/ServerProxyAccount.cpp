@@ -1,7 +1,11 @@
 // Registration on the center server, creation on the zone and the zone login.
+#include "app/Game.h"
 #include "app/data/UserData.h"
+#include "app/network/OnlineSession.h"
 #include "app/network/ServerProxy.h"
+#include "app/network/StartSceneHooks.h"
 #include "app/network/Synchronizer.h"
+#include "app/seams/CloudBackend.h"
 #include "engine/Log.h"
 #include "velk/VelkDevice.h"
 
@@ -11,12 +15,7 @@ using engine::Value;
 
 namespace {
 
-bool& creatingSlot() {
-    static bool creating = false;
-    return creating;
-}
-
-void setCreating(bool on) { creatingSlot() = on; }
+void setCreating(bool on) { Game::current().online().creating = on; }
 
 Reply orNothing(Reply reply) {
     if (reply) return reply;
@@ -48,13 +47,7 @@ bool hasCode(const Value& record, int code) {
 
 }  // namespace
 
-bool ServerProxy::isCreatting() { return creatingSlot(); }
-
-void ServerProxy::reset() {
-    setCreating(false);
-    setTimeoutSec(REQUEST_TIMEOUT_SEC);
-    resetLogSending();
-}
+bool ServerProxy::isCreatting() { return Game::current().online().creating; }
 
 void ServerProxy::reg(Reply ok, Reply fail) {
     checkCustomerId();
@@ -151,7 +144,7 @@ void ServerProxy::createUser(Reply ok, Reply fail) {
         initUser(
             [ok](const Value& record) {
                 setCreating(false);
-                if (auto cloud = cloudAccount()) {
+                if (auto* cloud = Game::current().cloudBackend()) {
                     Value info = Value::table();
                     info.set("username", UserData::getInstance().getUserName());
                     cloud->updateAccountInfo(
@@ -242,13 +235,5 @@ void ServerProxy::updateZoneServer(Reply ok, Reply fail) {
 }
 
 void ServerProxy::requestUnlimitTime() { UserData::getInstance().disableUnlimitTime(); }
-
-void ServerProxy::getScores(Reply ok, Reply fail) {
-    runZoneCommand("score/getScores", Value::array(), std::move(ok), std::move(fail));
-}
-
-void ServerProxy::getRequestLife(Reply ok, Reply fail) {
-    runZoneCommand("friends/getRequest", Value::array(), std::move(ok), std::move(fail));
-}
 
 }  // namespace app::network

@@ -1,9 +1,12 @@
 // Error logs into the user log, the user-log batches, the server-command log
 // and the notice fetch.
+#include "app/Game.h"
 #include "app/config/config.h"
+#include "app/data/FriendsData.h"
 #include "app/data/LogData.h"
 #include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
+#include "app/network/OnlineSession.h"
 #include "app/network/ServerProxy.h"
 #include "app/utils/utils.h"
 #include "engine/Log.h"
@@ -16,10 +19,7 @@ using engine::Value;
 namespace {
 
 // One batch at a time: a tick during a slow send must not post the same entries twice.
-bool& userLogInFlight() {
-    static bool inFlight = false;
-    return inFlight;
-}
+bool& userLogInFlight() { return Game::current().online().userLogInFlight; }
 
 Value record(std::initializer_list<std::pair<const char*, Value>> members) {
     Value params = Value::table();
@@ -29,11 +29,10 @@ Value record(std::initializer_list<std::pair<const char*, Value>> members) {
 
 }  // namespace
 
-void ServerProxy::resetLogSending() { userLogInFlight() = false; }
 bool ServerProxy::isSendingUserLog() { return userLogInFlight(); }
 
 void ServerProxy::addLogAction(const std::string& category, double code, Value params) {
-    LogData::getInstance().addUserLog(createBaseCommand("log/write", Value::list({category, code, std::move(params)})));
+    LogData::getInstance().addUserLog(makeLogWriteEntry(category, code, std::move(params)));
 }
 
 void ServerProxy::logCreateFail(const std::string& api, const Value& code, const Value& message) {
@@ -84,8 +83,7 @@ void ServerProxy::logSubmitSyncCommandERR(const std::string& site) {
     addLogAction("level", 9504, record({{"Site", site}}));
 }
 void ServerProxy::logFriendsDataERR(const std::string& friendsType, double local, double server) {
-    addLogAction("level", 9601,
-                 record({{"FriendsType", friendsType}, {"localCount", local}, {"serverCount", server}}));
+    writeFriendsCountReport(friendsType, local, server);
 }
 void ServerProxy::logCountsPromotionShow(const std::string& id) {
     addLogAction("promotion", 9701, record({{"id", id}}));
@@ -148,13 +146,13 @@ void ServerProxy::sendCommandLog(Reply ok, Reply fail) {
 }
 
 void ServerProxy::getNotification(Value ids, Reply ok, Reply fail) {
-    NotificationData::screenNoticesIds(ids);
+    NotificationData::getInstance().screenNoticesIds(ids);
     if (ids.length() == 0) return;
     runNetRequest(
         UserData::getInstance().getZoneServer(), buildCommandEnvelope("notification/get", Value::list({ids})),
         [ok = std::move(ok)](const Value& reply) {
             if (ok) ok(reply);
-            NotificationData::addNotices(reply.get("data").get("notificationDetail"));
+            NotificationData::getInstance().addNotices(reply.get("data").get("notificationDetail"));
         },
         std::move(fail), true);
 }

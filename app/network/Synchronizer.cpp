@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <set>
 
+#include "app/Game.h"
 #include "app/data/MessageData.h"
 #include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
+#include "app/network/OnlineSession.h"
+#include "app/network/StartSceneHooks.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -19,11 +22,6 @@ namespace {
 
 constexpr const char* CHECK_KEY = "Synchronizer.check";
 constexpr const char* RETRY_KEY = "Synchronizer.retry";
-
-std::unique_ptr<Synchronizer>& instanceSlot() {
-    static std::unique_ptr<Synchronizer> instance;
-    return instance;
-}
 
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
@@ -57,13 +55,7 @@ struct Synchronizer::SplitPass {
     std::vector<std::pair<size_t, Value>> refused;  // index, the refusal's code
 };
 
-Synchronizer& Synchronizer::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new Synchronizer());
-    return *slot;
-}
-
-void Synchronizer::resetInstance() { instanceSlot().reset(); }
+Synchronizer& Synchronizer::getInstance() { return Game::current().online().synchronizer; }
 
 Synchronizer::~Synchronizer() {
     // A later runner may live at the same address: its timers must not look scheduled.
@@ -78,13 +70,12 @@ void Synchronizer::start() {
         startSchedule();
         return;
     }
-    std::weak_ptr<int> alive = aliveToken();
     ServerProxy::regAccount(
-        [alive](const Value&) {
-            if (alive.lock()) getInstance().firstStartSchedule();
+        [this, alive = m_alive.handle()](const Value&) {
+            if (!alive.expired()) firstStartSchedule();
         },
-        [alive](const Value& failure) {
-            if (alive.lock()) getInstance().firstStartFailed(failure);
+        [this, alive = m_alive.handle()](const Value& failure) {
+            if (!alive.expired()) firstStartFailed(failure);
         });
 }
 
@@ -108,14 +99,14 @@ void Synchronizer::firstStartFailed(const Value& failure) {
 void Synchronizer::startSchedule() {
     if (hasSchedule()) return;
     scheduler()->schedule([this](float) { check(); }, this, CHECK_INTERVAL_SEC, engine::Scheduler::REPEAT_FOREVER, 0.f,
-                          false, CHECK_KEY, m_alive);
+                          false, CHECK_KEY, m_alive.handle());
 }
 
 void Synchronizer::stop() { scheduler()->unschedule(CHECK_KEY, this); }
 
 void Synchronizer::DelayCheck(float seconds) {
     scheduler()->schedule([this](float) { check(); }, this, seconds, engine::Scheduler::REPEAT_FOREVER, 0.f, false,
-                          RETRY_KEY, m_alive);
+                          RETRY_KEY, m_alive.handle());
 }
 
 bool Synchronizer::hasSchedule() const { return scheduler()->isScheduled(CHECK_KEY, this); }
@@ -125,7 +116,7 @@ void Synchronizer::check() {
     if (utils::getInternetConnectionStatus()) return;
     runAllCommands();
     ServerProxy::sendAllUserLog();
-    NotificationData::showNotice();
+    NotificationData::getInstance().showNotice();
     checkPromotion();
 }
 
@@ -157,18 +148,17 @@ void Synchronizer::runCommand(size_t count, Done done) {
     }
     std::vector<SyncCommand> run;
     for (size_t i = 1; i <= count; ++i) run.push_back(SyncCommand::fromValue(queue.get(static_cast<double>(i))));
-    std::weak_ptr<int> alive = aliveToken();
     ServerProxy::runSyncCommand(
         run.front(),
-        [alive, run, done](const Value&) {
-            if (!alive.lock()) return;
+        [this, alive = m_alive.handle(), run, done](const Value&) {
+            if (alive.expired()) return;
             UserData::getInstance().removeSyncCommands(run);
-            getInstance().onSent(done);
+            onSent(done);
         },
-        [alive, done](const Value&, FailureKind kind) {
-            if (!alive.lock()) return;
-            if (kind == FailureKind::Refused) ++getInstance().m_refusals;
-            getInstance().onFailed(done);
+        [this, alive = m_alive.handle(), done](const Value&, FailureKind kind) {
+            if (alive.expired()) return;
+            if (kind == FailureKind::Refused) ++m_refusals;
+            onFailed(done);
         },
         [](long status, const std::string& text) {
             engine::logInfo("queue flush: HTTP ", status, " ", text);
@@ -220,22 +210,21 @@ void Synchronizer::sendNextSplitAction(const std::shared_ptr<SplitPass>& pass, D
     single.serverType = pass->serverType;
     if (key.isNumber()) single.actions.set(key.asNumber(), memberAt(pass->actions, key));
     else single.actions.set(key.textView(), memberAt(pass->actions, key));
-    std::weak_ptr<int> alive = aliveToken();
     ServerProxy::runSyncCommand(
         single,
-        [alive, pass, done](const Value&) {
-            if (!alive.lock()) return;
+        [this, alive = m_alive.handle(), pass, done](const Value&) {
+            if (alive.expired()) return;
             pass->accepted.push_back(pass->next++);
-            getInstance().sendNextSplitAction(pass, done);
+            sendNextSplitAction(pass, done);
         },
-        [alive, pass, done](const Value& failure, FailureKind kind) {
-            if (!alive.lock()) return;
+        [this, alive = m_alive.handle(), pass, done](const Value& failure, FailureKind kind) {
+            if (alive.expired()) return;
             if (kind != FailureKind::Refused) {
-                getInstance().finishSplit(pass, done);  // no verdict on the rest: they stay queued
+                finishSplit(pass, done);  // no verdict on the rest: they stay queued
                 return;
             }
             pass->refused.emplace_back(pass->next++, failure.get("data").get("code"));
-            getInstance().sendNextSplitAction(pass, done);
+            sendNextSplitAction(pass, done);
         });
 }
 

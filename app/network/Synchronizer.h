@@ -12,8 +12,8 @@
 // 9505) and offered again after the next successful login. Transport failures
 // never set anything aside.
 //
-// One instance for the whole run (getInstance); its timers and reply
-// callbacks hold an alive token, so resetInstance() (tests) silences them.
+// One instance a game (getInstance forwards to Game::online()); its timers and reply
+// callbacks hold its alive token, so a late one after the game ended does nothing.
 #pragma once
 
 #include <functional>
@@ -22,6 +22,7 @@
 
 #include "app/data/SyncCommand.h"
 #include "app/network/ServerProxy.h"
+#include "app/utils/AliveToken.h"
 #include "engine/Value.h"
 
 namespace app::network {
@@ -36,9 +37,10 @@ public:
     /// The record's member holding the set-aside actions: a list of {serverType, key, action, code}.
     static constexpr const char* KEPT_ACTIONS_MEMBER = "keptSyncActions";
 
+    /// The current game's runner.
     static Synchronizer& getInstance();
-    static void resetInstance();
 
+    Synchronizer() = default;
     Synchronizer(const Synchronizer&) = delete;
     Synchronizer& operator=(const Synchronizer&) = delete;
     ~Synchronizer();
@@ -77,19 +79,17 @@ public:
     [[nodiscard]] int refusalsInARow() const { return m_refusals; }
 
 private:
-    Synchronizer() = default;
     struct SplitPass;
     void onSent(Done done);
     void onFailed(Done done);
     void runSplit(Done done);
     void finishSplit(const std::shared_ptr<SplitPass>& pass, Done done);
     void sendNextSplitAction(const std::shared_ptr<SplitPass>& pass, Done done);
-    [[nodiscard]] std::weak_ptr<int> aliveToken() const { return m_alive; }
 
     bool m_isRunningCommand = false;
     bool m_isPause = false;
     int m_refusals = 0;   // decoded refusals of merged sends since the last success
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    AliveToken m_alive;
 };
 
 }  // namespace app::network

@@ -1,4 +1,5 @@
-// What the game asks of the cloud backend (built later): the leaderboards.
+// What the game asks of the cloud backend (built later): the leaderboards and
+// the account update after a registration.
 // Plugged in by the game (Game::plugSeams); none until then. Replies follow
 // the contract of GameServer.h.
 #pragma once
@@ -15,6 +16,8 @@ public:
     /// "leaderboard/get" for these account ids; ok with `rankInfo` (elements accountId, points).
     virtual void getLeaderboardByIds(const std::string& boardName, const engine::Value& accountIds, ServerReply ok,
                                      ServerReply fail) = 0;
+    /// "updateAccountInfo" with the fields of `info` (such as `username`); ok gets the decoded reply.
+    virtual void updateAccountInfo(const engine::Value& info, ServerReply ok, ServerReply fail) = 0;
 };
 
 }  // namespace app

@@ -1,7 +1,7 @@
-// What the game asks of the game server (the online client, built later): the
-// reports, the commands the record and the friends modules send, and the task
-// requests. The game plugs one client in (Game::plugSeams); until then there is
-// none and every caller takes its offline road.
+// What the game asks of the game server: the reports, the commands the record
+// and the friends modules send, and the task requests. main() plugs in the
+// online client (app/network/OnlineClient.h) through Game::plugSeams; without
+// one every caller takes its offline road.
 //
 // Contract of every operation with replies: it sends, and later (on the main
 // thread) calls exactly one of `ok(reply)` or `fail(result)`; a failure result
@@ -48,7 +48,8 @@ public:
     /// "task/rewardByType" with [id, kind]; kind is "daily" or "weekly".
     virtual void getDailyTaskReward(const engine::Value& id, const std::string& kind, ServerReply ok,
                                     ServerReply fail) = 0;
-    /// A task command ("task/masterList", "task/questList") with its arguments.
+    /// A task command ("task/masterList", "task/questList") with its arguments (a list, or a
+    /// record whose values go in the order of their names); ok gets the reply's `data`.
     virtual void sendTaskCommand(const std::string& command, const engine::Value& args, ServerReply ok,
                                  ServerReply fail) = 0;
 };

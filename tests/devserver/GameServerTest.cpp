@@ -1,12 +1,6 @@
 // The stand-in game server on its own, spoken to with raw HTTP: its state
 // across restarts, all-or-nothing requests, and what it refuses.
-#include <gtest/gtest.h>
-#include <httplib.h>
-
-#include <filesystem>
-
-#include "app/network/ServerCrypto.h"
-#include "devserver/GameServer.h"
+#include "tests/devserver/GameServerTestFixture.h"
 
 using app::network::ServerCrypto;
 using devserver::GameServer;
@@ -15,62 +9,8 @@ using engine::Value;
 
 namespace {
 
-constexpr const char* KEY = "00112233aabbccdd";
-
-class GameServerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() / "flower-garden-tests" /
-                 (std::string("devserver.") + info->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        server = start();
-    }
-    void TearDown() override {
-        server.reset();
-        std::filesystem::remove_all(folder);
-    }
-    std::unique_ptr<GameServer> start() {
-        GameServerOptions options;
-        options.databasePath = (folder / "state.sqlite").string();
-        options.commandKey = KEY;
-        auto started = std::make_unique<GameServer>(options);
-        EXPECT_TRUE(started->start());
-        return started;
-    }
-    static Value envelope(const std::string& uuid, std::vector<Value> actions) {
-        Value table = Value::table();
-        double key = 16000000000000;
-        for (auto& action : actions) table.set(Value::numberToText(++key), std::move(action));
-        Value e = Value::table();
-        e.set("uuid", uuid);
-        e.set("actions", std::move(table));
-        return e;
-    }
-    /// Posts a raw body; the status and the decrypted reply (nil when it does not decode).
-    std::pair<int, Value> postRaw(const std::string& path, const std::string& body) {
-        httplib::Client client("127.0.0.1", server->port());
-        auto result = client.Post(path.c_str(), body, "application/json");
-        if (!result) return {0, Value()};
-        auto plain = ServerCrypto::decodeWithKey(result->body, KEY);
-        Value reply = plain ? Value::parseJson(*plain).value : Value();
-        return {result->status, reply};
-    }
-    Value post(const std::string& path, const Value& e) {
-        return postRaw(path, ServerCrypto::encodeWithKey(e.toJsonText(), KEY)).second;
-    }
-    static double code(const Value& reply) { return reply.get("data").get("code").asNumber(); }
-
-    Value createPlayer(const std::string& uuid) {
-        Value reg = post("/v1", envelope(uuid, {Value::list({"global/reg", uuid, 9, "GooglePlay"})}));
-        post("/zone/v2", envelope(uuid, {Value::list({"user/create", reg.get("data").get("uid"), 9, "x", "android", 50})}));
-        return reg;
-    }
-
-    std::filesystem::path folder;
-    std::unique_ptr<GameServer> server;
-};
+using testing_support::GameServerTest;
+using testing_support::KEY;
 
 TEST_F(GameServerTest, ItsStateOutlivesARestartOfTheProcess) {
     Value first = createPlayer("u-1");

@@ -8,12 +8,12 @@
 
 #include "devserver/StandIn.h"
 #include "engine/Log.h"
-#include "tests/support/engine/EngineTest.h"
+#include "tests/support/velk/VelkTest.h"
 #include "velk/GameConfig.h"
 
 namespace {
 
-class StandInTest : public testing_support::EngineTest {
+class StandInTest : public testing_support::VelkTest {
 protected:
     // A port nobody listens on: bound by the system's choice, then released.
     static int freePort() {

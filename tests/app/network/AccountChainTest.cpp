@@ -1,14 +1,12 @@
 // Registration on the center, creation on the zone and the zone login, with
 // their failure roads, against the stand-in server.
-#include "tests/app/network/FakeStartScene.h"
 #include "tests/app/network/NetworkTestFixture.h"
 
 using app::network::ServerProxy;
 using app::network::Synchronizer;
 using devserver::Fault;
 using engine::Value;
-using testing_support::FakeCloudAccount;
-using testing_support::FakeStartScene;
+using testing_support::FakeStartScreen;
 
 namespace {
 
@@ -16,11 +14,7 @@ class AccountChainTest : public testing_support::NetworkTest {
 protected:
     void SetUp() override {
         NetworkTest::SetUp();
-        startScene = std::make_shared<FakeStartScene>();
-        director->replaceScene(startScene);
-        step(0.f);
-        cloud = std::make_shared<FakeCloudAccount>();
-        app::network::setCloudAccount(cloud);
+        startScreen = showStartScreen();
     }
 
     Outcome runChain() {
@@ -41,8 +35,7 @@ protected:
     }
     size_t received(const std::string& command) const { return server->receivedActions(command).size(); }
 
-    std::shared_ptr<FakeStartScene> startScene;
-    std::shared_ptr<FakeCloudAccount> cloud;
+    std::shared_ptr<FakeStartScreen> startScreen;
 };
 
 TEST_F(AccountChainTest, AFreshPlayerIsRegisteredCreatedAndLoggedIn) {
@@ -54,9 +47,9 @@ TEST_F(AccountChainTest, AFreshPlayerIsRegisteredCreatedAndLoggedIn) {
     EXPECT_EQ(record().getUserId(), server->userRecord(UUID)->get("userInfo").get("uid").asString());
     EXPECT_EQ(record().members().get("zoneServer").asString(), zoneBase());
     EXPECT_EQ(userLogsWithCode(9104), 1);
-    ASSERT_EQ(cloud->updates.size(), 1u);
-    EXPECT_EQ(cloud->updates[0].get("username").asString(), record().getUserName());
-    EXPECT_EQ(startScene->calls, (std::vector<std::string>{"hadUpdateInfo"}));
+    ASSERT_EQ(accountUpdates.size(), 1u);
+    EXPECT_EQ(accountUpdates[0].get("username").asString(), record().getUserName());
+    EXPECT_EQ(startScreen->calls, (std::vector<std::string>{"hadUpdateInfo"}));
 }
 
 TEST_F(AccountChainTest, AKnownUuidAndAnExistingUserStillEndInALogin) {
@@ -112,14 +105,14 @@ TEST_F(AccountChainTest, A31010DuringTheChainFailsItWithoutASecondChain) {
 
 TEST_F(AccountChainTest, ALoginTheZoneDoesNotKnowRegistersAgainAndAnswersWithTheFreshRecord) {
     ASSERT_EQ(runChain().okCalls, 1);
-    startScene->calls.clear();
+    startScreen->calls.clear();
     ASSERT_TRUE(server->forgetZoneUser(UUID));
     Outcome outcome = login();
     ASSERT_EQ(outcome.okCalls, 1);
     EXPECT_TRUE(outcome.result.get("userInfo").isTable());
     EXPECT_TRUE(server->userRecord(UUID));
     EXPECT_EQ(received("global/reg"), 2u);
-    EXPECT_EQ(startScene->calls.back(), "hadUpdateInfo");
+    EXPECT_EQ(startScreen->calls.back(), "hadUpdateInfo");
 }
 
 TEST_F(AccountChainTest, AZoneCommandAnswered31010FailsAfterTheChainAndIsNotCarriedOut) {
@@ -184,19 +177,19 @@ TEST_F(AccountChainTest, TheZoneLookUpStoresTheZoneOrRegistersWhenTheCenterForgo
 }
 
 TEST_F(AccountChainTest, TheFirstStartRegistersThenSchedulesOrPlaysWithoutServer) {
-    Synchronizer::getInstance().start();
-    ASSERT_TRUE(pumpUntil([&] { return Synchronizer::getInstance().hasSchedule(); }));
-    EXPECT_EQ(startScene->calls, (std::vector<std::string>{"hadUpdateInfo", "updateResources", "showPlayMenu"}));
+    runner().start();
+    ASSERT_TRUE(pumpUntil([&] { return runner().hasSchedule(); }));
+    EXPECT_EQ(startScreen->calls, (std::vector<std::string>{"hadUpdateInfo", "updateResources", "showPlayMenu"}));
 
-    Synchronizer::resetInstance();
-    startScene->calls.clear();
+    restartGame();  // a new run: a fresh runner
+    startScreen = showStartScreen();
     record().setGameUUID("another-player");
     record().setRegSign(false);
     server->setRegistrationLimit(1);
-    Synchronizer::getInstance().start();
-    ASSERT_TRUE(pumpUntil([&] { return !startScene->calls.empty(); }));
-    EXPECT_EQ(startScene->calls, (std::vector<std::string>{"passNet", "showPlayMenu", "showLimitRegBox"}));
-    EXPECT_FALSE(Synchronizer::getInstance().hasSchedule());
+    runner().start();
+    ASSERT_TRUE(pumpUntil([&] { return !startScreen->calls.empty(); }));
+    EXPECT_EQ(startScreen->calls, (std::vector<std::string>{"passNet", "showPlayMenu", "showLimitRegBox"}));
+    EXPECT_FALSE(runner().hasSchedule());
 }
 
 }  // namespace

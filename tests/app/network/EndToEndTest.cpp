@@ -1,7 +1,6 @@
 // One whole road: a fresh player registers, is created and logs in against the
 // stand-in, makes a level result while the stand-in is down, and the result
 // reaches the server once it is back, exactly once.
-#include "tests/app/network/FakeStartScene.h"
 #include "tests/app/network/NetworkTestFixture.h"
 
 using app::SyncCommand;
@@ -15,18 +14,16 @@ protected:
     void tick(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds); ++i) {
             advance(1.f, 0.5f);
-            pumpUntil([] { return !Synchronizer::getInstance().isRunningCommand(); });
+            pumpUntil([] { return !runner().isRunningCommand(); });
         }
     }
 };
 
 TEST_F(EndToEndTest, ALevelResultMadeWhileTheServerIsDownArrivesOnceItIsBack) {
-    auto title = std::make_shared<testing_support::FakeStartScene>();
-    director->replaceScene(title);
-    step(0.f);
+    auto title = showStartScreen();
 
-    Synchronizer::getInstance().start();
-    ASSERT_TRUE(pumpUntil([] { return Synchronizer::getInstance().hasSchedule(); }));
+    runner().start();
+    ASSERT_TRUE(pumpUntil([] { return runner().hasSchedule(); }));
     EXPECT_EQ(title->calls, (std::vector<std::string>{"hadUpdateInfo", "updateResources", "showPlayMenu"}));
     ASSERT_TRUE(server->userRecord(UUID));
     EXPECT_TRUE(record().getCreateAccountSign());
@@ -36,14 +33,14 @@ TEST_F(EndToEndTest, ALevelResultMadeWhileTheServerIsDownArrivesOnceItIsBack) {
     record().addSyncCommand(SyncCommand::createLevelUpdateCommand(1, 1, 4200, 3, Value::table(), Value::table(),
                                                                   Value::table(), Value::table()));
     tick(180);  // the tick's send finds no server
-    EXPECT_TRUE(Synchronizer::getInstance().isPause());
+    EXPECT_TRUE(runner().isPause());
     tick(30);   // three retries, all refused at the door
     EXPECT_EQ(record().getSyncCommandList().size(), 1u);
 
     ASSERT_TRUE(server->start());
     tick(10);
     ASSERT_TRUE(pumpUntil([&] { return record().getSyncCommandList().empty(); }));
-    EXPECT_FALSE(Synchronizer::getInstance().isPause());
+    EXPECT_FALSE(runner().isPause());
     tick(400);  // later ticks have nothing more to send
 
     auto results = server->levelResults();

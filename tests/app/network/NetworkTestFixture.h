@@ -1,7 +1,9 @@
 // A fresh player record talking to a fresh stand-in game server on a free
 // loopback port: the record's center and log addresses point at it, the
 // player holds a game uuid and customer id (as after the cloud registration),
-// and log lines are captured (shown only when a test fails).
+// the online client is the game's GameServer (the cloud backend a fake that
+// records the account updates), and log lines are captured (shown only when a
+// test fails).
 #pragma once
 
 #include <memory>
@@ -11,12 +13,13 @@
 #include "app/data/LogData.h"
 #include "app/data/NotificationData.h"
 #include "app/network/OnlineClient.h"
-#include "app/network/ServerCrypto.h"
 #include "app/network/ServerProxy.h"
 #include "app/network/Synchronizer.h"
 #include "devserver/GameServer.h"
 #include "engine/Log.h"
 #include "tests/app/data/UserDataTestFixture.h"
+#include "tests/app/network/FakeStartScreen.h"
+#include "tests/support/app/FakeSeams.h"
 
 namespace testing_support {
 
@@ -28,7 +31,6 @@ protected:
     void SetUp() override {
         UserDataTest::SetUp();
         m_logs = std::make_unique<engine::LogCapture>();
-        resetOnline();
         devserver::GameServerOptions options;
         options.commandKey = COMMAND_KEY;
         server = std::make_unique<devserver::GameServer>(options);
@@ -37,27 +39,40 @@ protected:
         ASSERT_FALSE(config.setOverride("servers.commandKey", COMMAND_KEY));
         ASSERT_FALSE(config.setOverride("servers.test.center", server->url("/v1")));
         ASSERT_FALSE(config.setOverride("servers.test.log", server->url("/log")));
+        plugOnlineClient();
         app::network::ServerProxy::setTimeoutSec(5);
         record().init();
         record().setGameUUID(UUID);
         record().setCustomerId(7);
-        game().plugSeams({.gameServer = std::make_shared<app::network::OnlineClient>()});
     }
     void TearDown() override {
         engine::HttpClient::resetInstance();
         server.reset();
-        resetOnline();
         if (HasFailure())
             for (const auto& line : m_logs->lines()) std::fprintf(stderr, "%s\n", line.c_str());
         m_logs.reset();
         UserDataTest::TearDown();
     }
-    static void resetOnline() {
-        app::network::Synchronizer::resetInstance();
-        app::network::ServerProxy::reset();
-        app::network::ServerCrypto::reset();
-        app::network::setCloudAccount(nullptr);
-        app::NotificationData::reset();
+    void plugOnlineClient() {
+        app::Game::Seams seams;
+        seams.gameServer = std::make_shared<app::network::OnlineClient>();
+        auto cloud = std::make_shared<FakeCloudBackend>();
+        cloud->onUpdateAccountInfo = [this](const engine::Value& info, app::ServerReply ok, app::ServerReply) {
+            accountUpdates.push_back(info);
+            if (ok) ok(engine::Value::table());
+        };
+        seams.cloudBackend = std::move(cloud);
+        game().plugSeams(std::move(seams));
+    }
+    static app::network::Synchronizer& runner() { return app::network::Synchronizer::getInstance(); }
+    /// A title scene runs, with a screen that records the hooks it is asked for.
+    std::shared_ptr<FakeStartScreen> showStartScreen() {
+        auto scene = engine::Scene::create();
+        auto screen = std::make_shared<FakeStartScreen>();
+        director->replaceScene(scene);
+        step(0.f);
+        game().attachScreen(scene, screen);
+        return screen;
     }
 
     /// Registers, creates and logs in the player; true when the chain succeeded.
@@ -73,13 +88,13 @@ protected:
         int okCalls = 0;
         int failCalls = 0;
         engine::Value result;
-        app::network::Reply ok() {
+        app::ServerReply ok() {
             return [this](const engine::Value& v) {
                 ++okCalls;
                 result = v;
             };
         }
-        app::network::Reply fail() {
+        app::ServerReply fail() {
             return [this](const engine::Value& v) {
                 ++failCalls;
                 result = v;
@@ -106,6 +121,7 @@ protected:
     }
 
     std::unique_ptr<devserver::GameServer> server;
+    std::vector<engine::Value> accountUpdates;  // what the cloud backend was sent
 
 private:
     std::unique_ptr<engine::LogCapture> m_logs;

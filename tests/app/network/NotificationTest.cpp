@@ -12,7 +12,7 @@ using engine::Value;
 namespace {
 
 // Stands in for the shared-notices popup: one confirm button, no close button.
-class FakeForceUpdateBox : public app::PopupView, public app::network::ConfirmCallbackReceiver {
+class FakeForceUpdateBox : public app::PopupView, public app::ConfirmCallbackReceiver {
 public:
     FakeForceUpdateBox() : m_content(engine::Node::create()) {}
     void onClose() override {
@@ -32,9 +32,10 @@ private:
 
 class NotificationTest : public testing_support::NetworkTest {
 protected:
+    static NotificationData& notices() { return NotificationData::getInstance(); }
     void SetUp() override {
         NetworkTest::SetUp();
-        // Each test's game has a registry of its own.
+        // Each game has a registry of its own.
         ASSERT_TRUE(app::ModuleRegistry::getInstance().registerPopup(
             NotificationData::FORCE_UPDATE_BOX,
             [](const Value&) -> std::shared_ptr<app::PopupView> { return std::make_shared<FakeForceUpdateBox>(); }));
@@ -80,32 +81,32 @@ TEST_F(NotificationTest, TheFirstDifferingNumericPartDecidesWhetherANewerVersion
 
 TEST_F(NotificationTest, AForcedUpdateOpensAtEveryLookUntilTheAppIsUpdated) {
     hold("9", "3", "99.0.0");
-    NotificationData::showNotice();
+    notices().showNotice();
     auto box = openBox();
     ASSERT_TRUE(box);
-    EXPECT_TRUE(NotificationData::isShow());
-    NotificationData::showNotice();  // nothing more while it is open
+    EXPECT_TRUE(notices().isShow());
+    notices().showNotice();  // nothing more while it is open
     EXPECT_EQ(app::AdministrateFrame::getInstance()->getTab().size(), 1u);
 
     box->confirm();
-    EXPECT_FALSE(NotificationData::isShow());
+    EXPECT_FALSE(notices().isShow());
     EXPECT_EQ(opened, (std::vector<std::string>{velk::GameConfig::getInstance().getString("servers.appStoreUrl")}));
-    NotificationData::showNotice();
+    notices().showNotice();
     EXPECT_TRUE(openBox());
     EXPECT_EQ(record().getAllNotifications().length(), 1u);
 }
 
 TEST_F(NotificationTest, ANoticeThatRequiresNoNewerVersionIsHandledForGood) {
     hold("9", "3", velk::VelkDevice::getAppVersion());
-    NotificationData::showNotice();
+    notices().showNotice();
     EXPECT_FALSE(openBox());
-    EXPECT_FALSE(NotificationData::isShow());
+    EXPECT_FALSE(notices().isShow());
     EXPECT_EQ(record().getAllNotifications().length(), 0u);
     EXPECT_EQ(record().getWorkedNotifications(), Value::list({"9"}));
 
     hold("4", "2");
-    NotificationData::showNotice();
-    NotificationData::showNotice();
+    notices().showNotice();
+    notices().showNotice();
     EXPECT_FALSE(openBox());
     EXPECT_EQ(record().getAllNotifications().length(), 1u);  // held, never shown
 }

@@ -2,6 +2,7 @@
 // the envelope as the server receives it, and the cipher.
 #include <openssl/evp.h>
 
+#include "app/network/ServerCrypto.h"
 #include "tests/app/network/NetworkTestFixture.h"
 
 using app::network::FailureKind;
@@ -75,6 +76,18 @@ TEST_F(ServerProxyTransportTest, UndecodableSilentOrDroppedRepliesFailWithoutDat
     Outcome late = (server->addFault(Fault::delay(3)), postLog());
     EXPECT_EQ(late.failCalls, 1);
     EXPECT_EQ(late.okCalls, 0);
+}
+
+TEST_F(ServerProxyTransportTest, AReplyThatComesAfterItsGameEndedIsDropped) {
+    Outcome old;
+    ServerProxy::runNetRequest(record().getLogServer(), ServerProxy::buildCommandEnvelope("log/write"), old.ok(),
+                               old.fail());
+    restart();
+    // One request at a time, in order: the old reply is delivered before this one.
+    Outcome fresh = postLog();
+    EXPECT_EQ(fresh.okCalls, 1);
+    EXPECT_EQ(server->received().size(), 2u);
+    EXPECT_FALSE(old.done());
 }
 
 TEST_F(ServerProxyTransportTest, LocalChecksFailBeforeAnythingIsSent) {
@@ -170,17 +183,16 @@ TEST_F(ServerProxyTransportTest, TheEnvelopeCarriesThePlayerAndTheActionsUnderTe
 
 // The cipher decided for the envelope, checked with the primitives directly.
 TEST(ServerCryptoTest, BodiesAreAes256CbcUnderTheKeyDigestWithARandomIvInFrontAsBase64) {
-    ServerCrypto::setSecret("0123456789abcdef");
+    const std::string secret = "0123456789abcdef";
     const std::string body = R"({"actions":{"1":["log/write"]}})";
-    const std::string first = ServerCrypto::encodeCommand(body);
-    EXPECT_NE(first, ServerCrypto::encodeCommand(body));  // a fresh IV each time
+    const std::string first = ServerCrypto::encodeWithKey(body, secret);
+    EXPECT_NE(first, ServerCrypto::encodeWithKey(body, secret));  // a fresh IV each time
 
     auto bytes = engine::crypto::base64Decode(first);
     ASSERT_TRUE(bytes);
     ASSERT_EQ(bytes->size(), 16u + 32u);  // IV + two padded blocks
     engine::crypto::Bytes key(32);
     unsigned int size = 0;
-    const std::string secret = "0123456789abcdef";
     EVP_Digest(secret.data(), secret.size(), key.data(), &size, EVP_sha256(), nullptr);
     engine::crypto::Bytes iv(bytes->begin(), bytes->begin() + 16);
     engine::crypto::Bytes cipher(bytes->begin() + 16, bytes->end());
@@ -188,11 +200,10 @@ TEST(ServerCryptoTest, BodiesAreAes256CbcUnderTheKeyDigestWithARandomIvInFrontAs
     ASSERT_TRUE(plain);
     EXPECT_EQ(engine::crypto::toString(*plain), body);
 
-    EXPECT_EQ(ServerCrypto::decodeCommand(first), body);
-    EXPECT_FALSE(ServerCrypto::decodeCommand("not base64 !"));
-    EXPECT_FALSE(ServerCrypto::decodeCommand(engine::crypto::base64Encode(std::string(20, 'x'))));
+    EXPECT_EQ(ServerCrypto::decodeWithKey(first, secret), body);
+    EXPECT_FALSE(ServerCrypto::decodeWithKey("not base64 !", secret));
+    EXPECT_FALSE(ServerCrypto::decodeWithKey(engine::crypto::base64Encode(std::string(20, 'x')), secret));
     EXPECT_FALSE(ServerCrypto::decodeWithKey(first, "another key"));
-    ServerCrypto::reset();
 }
 
 }  // namespace

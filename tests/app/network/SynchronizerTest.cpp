@@ -17,7 +17,6 @@ protected:
         baseline = server->received().size();
     }
 
-    Synchronizer& runner() { return Synchronizer::getInstance(); }
 
     /// One flush; its answer.
     std::optional<bool> flush() {
@@ -155,8 +154,6 @@ TEST_F(SynchronizerTest, AfterAFailedSendARestartSendsTheMergedRunOnce) {
     record().save();
 
     restart();
-    resetOnline();
-    game().plugSeams({.gameServer = std::make_shared<app::network::OnlineClient>()});
     ASSERT_EQ(record().getSyncCommandList().size(), 2u);
     EXPECT_EQ(record().getSyncCommandList()[0].actions.size(), 2u);  // the merge was kept
     EXPECT_EQ(flush(), true);
@@ -243,6 +240,20 @@ TEST_F(SynchronizerTest, ExpiredOffersAreDroppedAndRestartTimesStay) {
     EXPECT_TRUE(kept.has("102"));
     EXPECT_TRUE(kept.has("103"));
     EXPECT_TRUE(kept.has("payerRestartTime"));
+}
+
+TEST_F(SynchronizerTest, AFlushTheZoneAnswers31010KeepsItsCommandsForAfterTheRegistration) {
+    ASSERT_TRUE(server->forgetZoneUser(UUID));
+    queue(level(4));
+    EXPECT_EQ(flush(), false);
+    ASSERT_TRUE(pumpUntil([] { return !app::network::ServerProxy::isCreatting(); }));
+    EXPECT_TRUE(server->userRecord(UUID));  // registered and created again
+    EXPECT_EQ(record().getSyncCommandList().size(), 1u);
+    EXPECT_TRUE(server->levelResults().empty());
+
+    EXPECT_EQ(flush(), true);
+    EXPECT_TRUE(record().getSyncCommandList().empty());
+    EXPECT_EQ(server->levelResults().size(), 1u);
 }
 
 }  // namespace

@@ -93,10 +93,15 @@ public:
     std::function<void(const std::string& boardName, const engine::Value& accountIds, ServerReply ok,
                        ServerReply fail)>
         onGetLeaderboardByIds;
+    std::function<void(const engine::Value& info, ServerReply ok, ServerReply fail)> onUpdateAccountInfo;
 
     void getLeaderboardByIds(const std::string& boardName, const engine::Value& accountIds, ServerReply ok,
                              ServerReply fail) override {
         if (onGetLeaderboardByIds) onGetLeaderboardByIds(boardName, accountIds, std::move(ok), std::move(fail));
+        else if (fail) fail(app::offlineFailure());
+    }
+    void updateAccountInfo(const engine::Value& info, ServerReply ok, ServerReply fail) override {
+        if (onUpdateAccountInfo) onUpdateAccountInfo(info, std::move(ok), std::move(fail));
         else if (fail) fail(app::offlineFailure());
     }
 };

@@ -1,0 +1,663 @@
+#include "devserver/FeatureCommands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace devserver {
+
+using engine::Value;
+
+namespace {
+
+constexpr double DIAMONDS_ITEM = 1279;
+constexpr double GOLD_ITEM = 1280;
+constexpr double DIG_SCORE_ITEM = 10050;
+constexpr int64_t DAY_SEC = 86400;
+constexpr double MAX_TIMES = 99;  // purchases and trades asked for at once
+
+CommandResult done(Value data = Value::table()) { return CommandResult{CODE_DONE, "", std::move(data)}; }
+CommandResult refused(double code, const std::string& message) { return CommandResult{code, message, Value::table()}; }
+
+Value record(std::initializer_list<std::pair<const char*, Value>> members) {
+    Value v = Value::table();
+    for (const auto& [name, value] : members) v.set(name, value);
+    return v;
+}
+
+int64_t today(const CommandContext& context) { return context.now / DAY_SEC; }
+int64_t secondsToMidnight(const CommandContext& context) { return DAY_SEC - context.now % DAY_SEC; }
+
+double counter(CommandContext& context, const std::string& uid, const char* column) {
+    auto user = context.store.userRecord(uid);
+    return user ? user->get("userInfo").get(column).asNumber() : 0;
+}
+
+/// Takes `price` diamonds; false (nothing taken) when the player has fewer.
+bool spendDiamonds(CommandContext& context, const std::string& uid, double price) {
+    if (counter(context, uid, "gold_coin") < price) return false;
+    return context.store.addToUser(uid, "gold_coin", -price);
+}
+
+void give(CommandContext& context, const std::string& uid, double item, double amount) {
+    if (item == DIAMONDS_ITEM)
+        context.store.addToUser(uid, "gold_coin", amount);
+    else if (item == GOLD_ITEM)
+        context.store.addToUser(uid, "silver_coin", amount);
+    else
+        context.store.addItem(uid, item, amount);
+}
+
+/// Gives every reward of {item id text: amount} and answers it as `rewardDetail`.
+Value giveAll(CommandContext& context, const std::string& uid, const Value& rewards) {
+    for (const auto& [key, amount] : rewards.textMembers())
+        if (auto item = Value::textToNumber(key)) give(context, uid, *item, amount.asNumber());
+    return record({{"rewardDetail", rewards}});
+}
+
+Value goldReward(double amount) { return record({{"1280", amount}}); }
+
+Value state(CommandContext& context, const std::string& uid, const char* name) {
+    Value v = context.store.featureState(uid, name);
+    return v.isTable() ? v : Value::table();
+}
+
+/// A feature's state for today: a fresh one once the day has turned.
+Value dailyState(CommandContext& context, const std::string& uid, const char* name) {
+    Value v = state(context, uid, name);
+    if (v.get("day").asInt(-1) != today(context)) v = record({{"day", today(context)}});
+    return v;
+}
+
+void save(CommandContext& context, const std::string& uid, const char* name, const Value& value) {
+    context.store.setFeatureState(uid, name, value);
+}
+
+/// Marks `key` taken in the member `set` of `v`; false when it was taken already.
+bool takeOnce(Value& v, const char* set, const std::string& key) {
+    Value taken = v.get(set).isTable() ? v.get(set) : Value::table();
+    if (taken.get(key).asBool()) return false;
+    taken.set(key, true);
+    v.set(set, std::move(taken));
+    return true;
+}
+
+/// A handler that needs the zone's player.
+template <typename F>
+CommandHandler forUser(F body) {
+    return [body](const Value& action, CommandContext& context) {
+        return needUser(context, [&](const std::string& uid) { return body(action, context, uid); });
+    };
+}
+
+/// A reward the player may take once (per day when `daily`): `amount` gold.
+CommandHandler onceReward(const char* feature, bool daily, double amount) {
+    return forUser([=](const Value& action, CommandContext& context, const std::string& uid) {
+        Value v = daily ? dailyState(context, uid, feature) : state(context, uid, feature);
+        const std::string key = action.get(2).isNil() ? "once" : action.get(2).asString();
+        if (!takeOnce(v, "taken", key)) return refused(CODE_ALREADY_TAKEN, "already taken");
+        save(context, uid, feature, v);
+        return done(giveAll(context, uid, goldReward(amount)));
+    });
+}
+
+double timesOf(const Value& times) {
+    const double n = times.isNil() ? 1 : times.asNumber(-1);
+    return n >= 1 && n <= MAX_TIMES && std::floor(n) == n ? n : -1;
+}
+
+// ---- Shop
+
+CommandResult shopBuy(const Value& action, CommandContext& context, const std::string& uid) {
+    auto item = action.get(2).toNumber();
+    const double times = timesOf(action.get(4));
+    if (!item || times < 0) return refused(CODE_BAD_ARGUMENTS, "bad item or times");
+    if (!spendDiamonds(context, uid, SHOP_UNIT_PRICE * times)) return refused(CODE_NOT_ENOUGH_DIAMONDS, "diamonds");
+    give(context, uid, *item, times);
+    return done(record({{"gold_coin", counter(context, uid, "gold_coin")}, {"item", *item}, {"number", times}}));
+}
+
+CommandResult shopBuyGold(const Value& action, CommandContext& context, const std::string& uid) {
+    const double times = timesOf(action.get(4));
+    if (times < 0) return refused(CODE_BAD_ARGUMENTS, "bad times");
+    if (!spendDiamonds(context, uid, GOLD_TRADE_PRICE * times)) return refused(CODE_NOT_ENOUGH_DIAMONDS, "diamonds");
+    context.store.addToUser(uid, "silver_coin", GOLD_PER_TRADE * times);
+    return done(record(
+        {{"gold_coin", counter(context, uid, "gold_coin")}, {"silver_coin", counter(context, uid, "silver_coin")}}));
+}
+
+// A promotion order counts once, however often it is sent.
+CommandResult shopGoldVar(const Value& action, CommandContext& context, const std::string& uid) {
+    const Value& info = action.get(2);
+    std::string order =
+        info.isTable() ? info.get("order_id").asString(info.get("purchaseId").asString()) : info.asString();
+    if (order.empty()) return refused(CODE_BAD_ARGUMENTS, "order missing");
+    Value v = state(context, uid, "promotions");
+    const bool fresh = takeOnce(v, "orders", order);
+    save(context, uid, "promotions", v);
+    return done(record({{"order_id", order}, {"repeated", !fresh}}));
+}
+
+// The GM gift: (item id, amount, reason).
+CommandResult gmSendItem(const Value& action, CommandContext& context, const std::string& uid) {
+    auto item = action.get(2).toNumber();
+    auto amount = action.get(3).toNumber();
+    if (!item || !amount) return refused(CODE_BAD_ARGUMENTS, "item and amount");
+    give(context, uid, *item, *amount);
+    return done();
+}
+
+CommandResult buyLifes(const Value&, CommandContext& context, const std::string& uid) {
+    const double lives = counter(context, uid, "lives");
+    if (lives >= MAX_LIVES) return refused(CODE_LIVES_FULL, "lives are full");
+    if (!spendDiamonds(context, uid, LIFE_REFILL_PRICE)) return refused(CODE_NOT_ENOUGH_DIAMONDS, "diamonds");
+    context.store.addToUser(uid, "lives", MAX_LIVES - lives);
+    return done(record({{"lives", MAX_LIVES}, {"gold_coin", counter(context, uid, "gold_coin")}}));
+}
+
+// ---- Friends
+
+CommandResult getLevel(const Value& action, CommandContext& context, const std::string&) {
+    auto account = context.store.accountByUuid(action.get(2).asString());
+    if (!account || !context.store.hasUser(account->uid)) return refused(CODE_NO_SUCH_ACCOUNT, "no such account");
+    return done(record({{"topLevel", counter(context, account->uid, "new_level")}}));
+}
+
+// ---- Tasks
+
+CommandResult dailyTaskList(const Value&, CommandContext& context, const std::string& uid) {
+    Value v = dailyState(context, uid, "dailyTasks");
+    Value finished = Value::array();
+    for (const auto& [id, taken] : v.get("taken").textMembers()) finished.push(id);
+    Value taskList = record({{"dailyList", Value::list({1, 2, 3})}, {"dailyFinished", std::move(finished)}});
+    return done(record({{"taskList", std::move(taskList)}}));
+}
+
+CommandResult sign(const Value&, CommandContext& context, const std::string& uid) {
+    Value v = state(context, uid, "sign");
+    if (v.get("lastDay").asInt(-1) == today(context)) return refused(CODE_ALREADY_TAKEN, "signed today");
+    v.set("lastDay", today(context));
+    v.set("days", v.get("days").asNumber() + 1);
+    save(context, uid, "sign", v);
+    Value data = giveAll(context, uid, goldReward(100));
+    data.set("signDays", v.get("days"));
+    return done(std::move(data));
+}
+
+CommandResult unlimitedLife(const Value&, CommandContext& context, const std::string& uid) {
+    const double end = state(context, uid, "unlimitedLife").get("endTime").asNumber();
+    return done(record({{"time", std::max(0.0, end - static_cast<double>(context.now))}}));
+}
+
+// ---- Daily dig mission
+
+Value digInfo(CommandContext& context, const Value& dig) {
+    return record(
+        {{"num", std::max(0.0, DIG_PLAYS_PER_DAY + dig.get("extra").asNumber() - dig.get("played").asNumber())},
+         {"price", DIG_PLAY_PRICE},
+         {"residualTime", secondsToMidnight(context)},
+         {"score", dig.get("best").asNumber()}});
+}
+
+CommandResult digInit(const Value&, CommandContext& context, const std::string& uid) {
+    return done(digInfo(context, dailyState(context, uid, "dig")));
+}
+
+CommandResult digStart(const Value&, CommandContext& context, const std::string& uid) {
+    Value dig = dailyState(context, uid, "dig");
+    if (digInfo(context, dig).get("num").asNumber() <= 0) return refused(CODE_NO_DIG_PLAYS, "no play left today");
+    dig.set("played", dig.get("played").asNumber() + 1);
+    save(context, uid, "dig", dig);
+    return done(digInfo(context, dig));
+}
+
+CommandResult digBuy(const Value&, CommandContext& context, const std::string& uid) {
+    if (!spendDiamonds(context, uid, DIG_PLAY_PRICE)) return refused(CODE_NOT_ENOUGH_DIAMONDS, "diamonds");
+    Value dig = dailyState(context, uid, "dig");
+    dig.set("extra", dig.get("extra").asNumber() + 1);
+    save(context, uid, "dig", dig);
+    return done(digInfo(context, dig));
+}
+
+CommandResult digGiveLife(const Value&, CommandContext& context, const std::string& uid) {
+    Value dig = dailyState(context, uid, "dig");
+    if (dig.get("shared").asBool()) return refused(CODE_DIG_SHARE_USED, "shared today");
+    dig.set("shared", true);
+    dig.set("extra", dig.get("extra").asNumber() + 1);
+    save(context, uid, "dig", dig);
+    return done(digInfo(context, dig));
+}
+
+CommandResult digMember(const char* name, CommandContext& context, const std::string& uid) {
+    return done(record({{name, digInfo(context, dailyState(context, uid, "dig")).get(name)}}));
+}
+
+CommandResult digEliminatePig(const Value& action, CommandContext& context, const std::string& uid) {
+    auto pigs = action.get(2).toNumber();
+    if (!pigs || *pigs < 0) return refused(CODE_BAD_ARGUMENTS, "pigs");
+    Value v = state(context, uid, "pigs");
+    v.set("total", v.get("total").asNumber() + *pigs);
+    save(context, uid, "pigs", v);
+    return done(record({{"pigs", v.get("total")}}));
+}
+
+CommandResult digLevelUpdate(const Value& action, CommandContext& context, const std::string& uid) {
+    for (const auto& [key, count] : action.get(2).textMembers())
+        if (auto item = Value::textToNumber(key)) context.store.addItem(uid, *item, -count.asNumber());
+    const double score = action.get(3).get(Value::numberToText(DIG_SCORE_ITEM)).asNumber();
+    // The week's and the day's best: the leaderboards read them.
+    Value dig = dailyState(context, uid, "dig");
+    dig.set("best", std::max(dig.get("best").asNumber(), score));
+    save(context, uid, "dig", dig);
+    Value week = state(context, uid, "digWeek");
+    if (week.get("week").asInt(-1) != today(context) / 7) week = record({{"week", today(context) / 7}});
+    week.set("best", std::max(week.get("best").asNumber(), score));
+    save(context, uid, "digWeek", week);
+    return done(record({{"score", score}, {"best", dig.get("best")}}));
+}
+
+/// One leaderboard of the feature `name` (its `best` for the current `period`), best first.
+std::pair<Value, Value> board(CommandContext& context, const std::string& uid, const char* name, const char* period,
+                              int64_t current, size_t count) {
+    std::vector<std::pair<double, std::string>> rows;
+    for (const Value& row : context.store.featureStates(name))
+        if (row.get("value").get(period).asInt(-1) == current)
+            rows.emplace_back(row.get("value").get("best").asNumber(), row.get("uid").asString());
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    Value list = Value::array();
+    Value own = record({{"rank", 0}, {"score", 0}});
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const double rank = static_cast<double>(i + 1);
+        if (rows[i].second == uid) own = record({{"rank", rank}, {"score", rows[i].first}});
+        if (i < count)
+            list.push(record(
+                {{"accountId", context.store.uuidOfUser(rows[i].second)}, {"score", rows[i].first}, {"rank", rank}}));
+    }
+    return {std::move(list), std::move(own)};
+}
+
+// (day rows, week rows): how many rows of each leaderboard to give.
+CommandResult digRank(const Value& action, CommandContext& context, const std::string& uid) {
+    const auto dayRows = static_cast<size_t>(std::clamp<int64_t>(action.get(2).asInt(10), 0, 100));
+    const auto weekRows = static_cast<size_t>(std::clamp<int64_t>(action.get(3).asInt(10), 0, 100));
+    auto [daily, ownDaily] = board(context, uid, "dig", "day", today(context), dayRows);
+    auto [week, ownWeek] = board(context, uid, "digWeek", "week", today(context) / 7, weekRows);
+    return done(record({{"list", record({{"daily", std::move(daily)}, {"week", std::move(week)}})},
+                        {"own", record({{"daily", std::move(ownDaily)}, {"week", std::move(ownWeek)}})}}));
+}
+
+// ---- Flower-shop business value
+
+CommandResult bvOpen(const Value&, CommandContext& context, const std::string& uid) {
+    Value bv = state(context, uid, "bv");
+    if (!bv.get("open").asBool()) {
+        bv = record({{"open", true}, {"grade", 1}, {"experience", 0}, {"lastInit", context.now}});
+        save(context, uid, "bv", bv);
+    }
+    return done(record({{"maxGrade", bv.get("grade")}}));
+}
+
+// The shop earns its grade in experience for every hour since the last look.
+CommandResult bvInit(const Value&, CommandContext& context, const std::string& uid) {
+    Value bv = state(context, uid, "bv");
+    if (!bv.get("open").asBool()) return refused(CODE_SHOP_NOT_OPEN, "flower shop not open");
+    const int64_t last = bv.get("lastInit").asInt(context.now);
+    const int64_t hours = std::max<int64_t>(0, (context.now - last) / 3600);
+    const double offline = static_cast<double>(hours) * bv.get("grade").asNumber();
+    bv.set("experience", bv.get("experience").asNumber() + offline);
+    bv.set("lastInit", last + hours * 3600);
+    save(context, uid, "bv", bv);
+    return done(record({{"TaskExperience", bv.get("experience").asNumber() - offline},
+                        {"offLiveExperience", offline},
+                        {"maxGrade", bv.get("grade")}}));
+}
+
+/// The grade of "80000" followed by the grade's digits.
+std::optional<double> gradeOf(const Value& argument) {
+    const std::string text = argument.asString();
+    if (text.size() <= 5 || text.compare(0, 5, "80000") != 0) return std::nullopt;
+    return Value::textToNumber(text.substr(5));
+}
+
+CommandResult bvGradeUp(const Value& action, CommandContext& context, const std::string& uid) {
+    Value bv = state(context, uid, "bv");
+    if (!bv.get("open").asBool()) return refused(CODE_SHOP_NOT_OPEN, "flower shop not open");
+    auto grade = gradeOf(action.get(2));
+    if (!grade || *grade < 1) return refused(CODE_BAD_ARGUMENTS, "grade");
+    bv.set("grade", std::max(bv.get("grade").asNumber(), *grade));
+    save(context, uid, "bv", bv);
+    return done(record({{"maxGrade", bv.get("grade")}}));
+}
+
+CommandResult bvGradeReward(const Value& action, CommandContext& context, const std::string& uid) {
+    Value bv = state(context, uid, "bv");
+    auto grade = gradeOf(action.get(2));
+    if (!grade || *grade > bv.get("grade").asNumber()) return refused(CODE_UNKNOWN_ID, "grade not reached");
+    if (!takeOnce(bv, "rewarded", Value::numberToText(*grade))) return refused(CODE_ALREADY_TAKEN, "already taken");
+    save(context, uid, "bv", bv);
+    return done(giveAll(context, uid, goldReward(100 * *grade)));
+}
+
+CommandResult bvDailyReward(const Value&, CommandContext& context, const std::string& uid) {
+    Value bv = state(context, uid, "bv");
+    if (!bv.get("open").asBool()) return refused(CODE_SHOP_NOT_OPEN, "flower shop not open");
+    if (bv.get("dailyDay").asInt(-1) == today(context)) return refused(CODE_ALREADY_TAKEN, "taken today");
+    bv.set("dailyDay", today(context));
+    save(context, uid, "bv", bv);
+    return done(giveAll(context, uid, goldReward(50 * bv.get("grade").asNumber())));
+}
+
+// (experience): experience turned into as much gold.
+CommandResult bvExchange(const Value& action, CommandContext& context, const std::string& uid) {
+    Value bv = state(context, uid, "bv");
+    auto amount = action.get(2).toNumber();
+    if (!amount || *amount <= 0) return refused(CODE_BAD_ARGUMENTS, "amount");
+    if (bv.get("experience").asNumber() < *amount) return refused(CODE_UNKNOWN_ID, "not enough experience");
+    bv.set("experience", bv.get("experience").asNumber() - *amount);
+    save(context, uid, "bv", bv);
+    return done(giveAll(context, uid, goldReward(*amount)));
+}
+
+// ---- Raffle
+
+const std::vector<std::pair<double, double>> PRIZES = {{1280, 200}, {1279, 5}, {1280, 500}, {1536, 1}, {1280, 100}};
+
+Value roll(CommandContext& context, const std::string& uid, Value& raffle) {
+    const double count = raffle.get("rolls").asNumber();
+    raffle.set("rolls", count + 1);
+    const auto& [item, amount] = PRIZES[static_cast<size_t>(count) % PRIZES.size()];
+    Value data = giveAll(context, uid, record({{Value::numberToText(item).c_str(), amount}}));
+    data.set("index", static_cast<double>(static_cast<size_t>(count) % PRIZES.size()) + 1);
+    return data;
+}
+
+CommandResult raffleInit(const Value&, CommandContext& context, const std::string& uid) {
+    Value daily = dailyState(context, uid, "raffleDay");
+    return done(record({{"freeTimes", daily.get("free").asBool() ? 0 : 1}, {"price", RAFFLE_PRICE}}));
+}
+
+CommandResult raffleFree(const Value&, CommandContext& context, const std::string& uid) {
+    Value daily = dailyState(context, uid, "raffleDay");
+    if (daily.get("free").asBool()) return refused(CODE_FREE_ROLL_USED, "free roll used today");
+    daily.set("free", true);
+    save(context, uid, "raffleDay", daily);
+    Value raffle = state(context, uid, "raffle");
+    Value data = roll(context, uid, raffle);
+    save(context, uid, "raffle", raffle);
+    return done(std::move(data));
+}
+
+CommandResult raffleGold(const Value&, CommandContext& context, const std::string& uid) {
+    if (!spendDiamonds(context, uid, RAFFLE_PRICE)) return refused(CODE_NOT_ENOUGH_DIAMONDS, "diamonds");
+    Value raffle = state(context, uid, "raffle");
+    Value data = roll(context, uid, raffle);
+    save(context, uid, "raffle", raffle);
+    return done(std::move(data));
+}
+
+// ---- Daily quests and album
+
+CommandResult questInit(const Value&, CommandContext& context, const std::string& uid) {
+    Value quests = dailyState(context, uid, "dailyQuests");
+    Value taken = Value::array();
+    for (const auto& [id, yes] : quests.get("taken").textMembers()) taken.push(id);
+    Value boxes = Value::array();
+    for (const auto& [id, yes] : quests.get("boxes").textMembers()) boxes.push(id);
+    return done(record({{"rewarded", std::move(taken)},
+                        {"boxRewarded", std::move(boxes)},
+                        {"residualTime", secondsToMidnight(context)}}));
+}
+
+CommandResult questBox(const Value& action, CommandContext& context, const std::string& uid) {
+    Value quests = dailyState(context, uid, "dailyQuests");
+    if (!takeOnce(quests, "boxes", action.get(2).asString())) return refused(CODE_ALREADY_TAKEN, "already taken");
+    save(context, uid, "dailyQuests", quests);
+    return done(giveAll(context, uid, goldReward(300)));
+}
+
+CommandResult albumList(const Value&, CommandContext& context, const std::string& uid) {
+    Value rewarded = Value::array();
+    const Value album = state(context, uid, "album");
+    for (const auto& [id, yes] : album.get("taken").textMembers()) rewarded.push(id);
+    return done(record({{"rewarded", std::move(rewarded)}}));
+}
+
+// ---- Names, garden and birds
+
+CommandResult setName(const Value& action, CommandContext& context, const std::string& uid) {
+    const std::string name = action.get(2).asString();
+    if (name.empty() || name.size() > 64) return refused(CODE_BAD_ARGUMENTS, "name");
+    context.store.setUserText(uid, "username", name);
+    return done(record({{"username", name}}));
+}
+
+CommandResult setBirdName(const Value& action, CommandContext& context, const std::string& uid) {
+    const std::string name = action.get(2).asString();
+    if (name.empty() || name.size() > 64) return refused(CODE_BAD_ARGUMENTS, "name");
+    save(context, uid, "birdName", record({{"name", name}}));
+    return done(record({{"birdName", name}}));
+}
+
+CommandResult familyUpdate(const Value& action, CommandContext& context, const std::string& uid) {
+    const Value& records = action.get(2);
+    if (!records.isTable()) return refused(CODE_BAD_ARGUMENTS, "records");
+    // A record holding quests gives them; a bare list is the quests themselves.
+    const Value& quests = records.get("quests").isTable() ? records.get("quests") : records;
+    if (!context.store.setGardenQuests(uid, quests)) return refused(CODE_BAD_ARGUMENTS, "not stored");
+    return done();
+}
+
+CommandResult chapterRewarded(const Value& action, CommandContext& context, const std::string& uid) {
+    const bool taken = state(context, uid, "gardenRewards").get("taken").get(action.get(2).asString()).asBool();
+    return done(record({{"rewarded", taken}}));
+}
+
+CommandResult rewardStatus(const Value& action, CommandContext& context, const std::string& uid) {
+    const bool taken = state(context, uid, "gardenRewards").get("taken").get(action.get(2).asString()).asBool();
+    return done(record({{"status", taken ? 1 : 0}}));
+}
+
+CommandResult getBirds(const Value&, CommandContext& context, const std::string& uid) {
+    Value birds = Value::array();
+    const Value stored = state(context, uid, "birds");
+    for (const auto& [id, bird] : stored.textMembers()) birds.push(bird);
+    return done(record({{"birds", std::move(birds)}}));
+}
+
+CommandResult updateBird(const Value& action, CommandContext& context, const std::string& uid) {
+    const Value& bird = action.get(2);
+    const std::string id = bird.get("birdId").asString();
+    if (id.empty()) return refused(CODE_BAD_ARGUMENTS, "birdId");
+    Value birds = state(context, uid, "birds");
+    birds.set(id, record({{"birdId", bird.get("birdId")},
+                          {"exp", bird.get("exp").asNumber()},
+                          {"isLock", bird.get("isLock").asBool()}}));
+    save(context, uid, "birds", birds);
+    return done();
+}
+
+CommandResult getFreezing(const Value&, CommandContext& context, const std::string& uid) {
+    const double end = state(context, uid, "freezing").get("endTime").asNumber();
+    return done(record({{"time", std::max(0.0, end - static_cast<double>(context.now))}}));
+}
+
+CommandResult setFreezing(const Value&, CommandContext& context, const std::string& uid) {
+    const double end = static_cast<double>(context.now) + FREEZING_SEC;
+    save(context, uid, "freezing", record({{"endTime", end}}));
+    return done(record({{"time", FREEZING_SEC}}));
+}
+
+// ---- Pig tower
+
+Value seasonTime(CommandContext& context) {
+    // A season runs a week from Monday 00:00 UTC (the epoch began on a Thursday).
+    const int64_t weekStart = (context.now + 3 * DAY_SEC) / (7 * DAY_SEC) * (7 * DAY_SEC) - 3 * DAY_SEC;
+    return record({{"startTime", 0}, {"endTime", weekStart + 7 * DAY_SEC - context.now}});
+}
+
+bool isSeason(const Value& season) { return season.asString() == TOWER_SEASON; }
+
+CommandResult towerInit(const Value&, CommandContext& context, const std::string& uid) {
+    Value tower = state(context, uid, "tower");
+    double total = 0;
+    for (const auto& [floor, level] : tower.get("levels").textMembers()) total += level.get("score").asNumber();
+    return done(record({{"levelInfo", tower.get("levels").isTable() ? tower.get("levels") : Value::table()},
+                        {"medals", Value::table()},
+                        {"totalScores", total},
+                        {"rank", 0},
+                        {"residualTime", seasonTime(context)},
+                        {"goldenLevel", Value::array()}}));
+}
+
+CommandResult towerSeason(const Value&, CommandContext& context, const std::string&) {
+    return done(record({{"seasion", TOWER_SEASON}, {"residualTime", seasonTime(context)}}));
+}
+
+CommandResult towerLevelUpdate(const Value& action, CommandContext& context, const std::string& uid) {
+    if (!isSeason(action.get(10))) return refused(CODE_TOWER_SEASON, "another season");
+    auto floor = action.get(3).toNumber();
+    if (!floor || *floor < 1) return refused(CODE_BAD_ARGUMENTS, "floor");
+    Value tower = state(context, uid, "tower");
+    Value levels = tower.get("levels").isTable() ? tower.get("levels") : Value::table();
+    const std::string key = Value::numberToText(*floor);
+    const Value& old = levels.get(key);
+    const double score = std::max(old.get("score").asNumber(), action.get(4).asNumber());
+    const double star = std::max(old.get("star").asNumber(), action.get(5).asNumber());
+    if (action.get(2).asNumber() == 1) {
+        levels.set(key, record({{"level", *floor}, {"star", star}, {"score", score}}));
+        tower.set("top", std::max(tower.get("top").asNumber(), *floor));
+    }
+    tower.set("levels", std::move(levels));
+    double total = 0;
+    for (const auto& [f, level] : tower.get("levels").textMembers()) total += level.get("score").asNumber();
+    tower.set("total", total);
+    tower.set("season", TOWER_SEASON);
+    tower.set("best", total);
+    save(context, uid, "tower", tower);
+    return done(record({{"rank", record({{"rank", 0}, {"score", total}})}, {"topestScore", score}}));
+}
+
+CommandResult towerRankingList(const Value& action, CommandContext& context, const std::string& uid) {
+    // Every player's total of this season, best first.
+    std::vector<std::pair<double, std::string>> rows;
+    for (const Value& row : context.store.featureStates("tower"))
+        if (row.get("value").get("season").asString() == TOWER_SEASON)
+            rows.emplace_back(row.get("value").get("total").asNumber(), row.get("uid").asString());
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> friends;
+    for (const auto& [i, id] : action.get(2).numberMembers()) friends.push_back(id.asString());
+    Value globalRank = Value::array(), friendsRank = Value::array(), topThree = Value::array();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string accountId = context.store.uuidOfUser(rows[i].second);
+        Value row = record({{"accountId", accountId}, {"score", rows[i].first}, {"rank", static_cast<double>(i + 1)}});
+        if (i < 3) topThree.push(row);
+        if (i < 50) globalRank.push(row);
+        if (rows[i].second == uid || std::find(friends.begin(), friends.end(), accountId) != friends.end())
+            friendsRank.push(row);
+    }
+    return done(record({{"globalRank", std::move(globalRank)},
+                        {"friendsRank", std::move(friendsRank)},
+                        {"topThree", std::move(topThree)}}));
+}
+
+CommandResult towerTaskList(const Value&, CommandContext& context, const std::string& uid) {
+    Value tower = state(context, uid, "tower");
+    Value normal = Value::array(), level = Value::array();
+    for (const auto& [id, yes] : tower.get("chests").textMembers()) normal.push(id);
+    for (const auto& [id, yes] : tower.get("boxes").textMembers()) level.push(Value(id).asNumber());
+    return done(record({{"normal", std::move(normal)}, {"rank", Value::table()}, {"level", std::move(level)}}));
+}
+
+CommandResult towerRankReward(const Value&, CommandContext& context, const std::string& uid) {
+    Value tower = state(context, uid, "tower");
+    if (!takeOnce(tower, "rankRewards", TOWER_SEASON)) return refused(CODE_TOWER_RANK_REWARD_TAKEN, "taken");
+    save(context, uid, "tower", tower);
+    return done(giveAll(context, uid, goldReward(500)));
+}
+
+CommandResult towerChestReward(const Value& action, CommandContext& context, const std::string& uid) {
+    if (!isSeason(action.get(4))) return refused(CODE_TOWER_SEASON, "another season");
+    Value tower = state(context, uid, "tower");
+    if (!takeOnce(tower, "chests", action.get(3).asString())) return refused(CODE_TOWER_BOX_TAKEN, "taken");
+    save(context, uid, "tower", tower);
+    return done(giveAll(context, uid, goldReward(200)));
+}
+
+CommandResult towerLevelBoxReward(const Value& action, CommandContext& context, const std::string& uid) {
+    if (!isSeason(action.get(3))) return refused(CODE_TOWER_SEASON, "another season");
+    Value tower = state(context, uid, "tower");
+    const double floor = action.get(2).asNumber();
+    if (floor < 1 || floor > tower.get("top").asNumber()) return refused(CODE_TOWER_SEASON, "floor not reached");
+    if (!takeOnce(tower, "boxes", Value::numberToText(floor))) return refused(CODE_TOWER_BOX_TAKEN, "taken");
+    save(context, uid, "tower", tower);
+    return done(giveAll(context, uid, goldReward(100)));
+}
+
+}  // namespace
+
+const std::map<std::string, CommandHandler>& featureCommands() {
+    static const std::map<std::string, CommandHandler> handlers = {
+        {"shop/buy", forUser(shopBuy)},
+        {"shop/buyGold", forUser(shopBuyGold)},
+        {"shop/goldVar", forUser(shopGoldVar)},
+        {"user/gmSendItem", forUser(gmSendItem)},
+        {"FlowerShopReward/BuyLifes", forUser(buyLifes)},
+        {"user/getLevel", forUser(getLevel)},
+        {"task/dailyList", forUser(dailyTaskList)},
+        {"task/questReward", onceReward("questRewards", false, 100)},
+        {"task/sign", forUser(sign)},
+        {"task/fbLogin", onceReward("firstLogin", false, 200)},
+        {"task/unlimitedlife", forUser(unlimitedLife)},
+        {"Dailymission/init", forUser(digInit)},
+        {"Dailymission/start", forUser(digStart)},
+        {"dailymission/buy", forUser(digBuy)},
+        {"dailymission/giveLife", forUser(digGiveLife)},
+        {"Dailymission/num",
+         forUser([](const Value&, CommandContext& c, const std::string& uid) { return digMember("num", c, uid); })},
+        {"Dailymission/ResidualTime", forUser([](const Value&, CommandContext& c, const std::string& uid) {
+             return digMember("residualTime", c, uid);
+         })},
+        {"Dailymission/lifePrice",
+         forUser([](const Value&, CommandContext& c, const std::string& uid) { return digMember("price", c, uid); })},
+        {"dailymission/eliminatePig", forUser(digEliminatePig)},
+        {"dailymission/levelUpdate", forUser(digLevelUpdate)},
+        {"Dailymission/rank", forUser(digRank)},
+        {"FlowerShopReward/OpenFlowerShop", forUser(bvOpen)},
+        {"FlowerShopReward/Init", forUser(bvInit)},
+        {"FlowerShopReward/GradeUp", forUser(bvGradeUp)},
+        {"FlowerShopReward/Reward", forUser(bvGradeReward)},
+        {"FlowerShopReward/DailyReward", forUser(bvDailyReward)},
+        {"FlowerShopReward/ExchangeGold", forUser(bvExchange)},
+        {"LuckDraw/Init", forUser(raffleInit)},
+        {"LuckDraw/LuckDraw", forUser(raffleFree)},
+        {"LuckDraw/BuyLuckDraw", forUser(raffleGold)},
+        {"Quest/init", forUser(questInit)},
+        {"Quest/Reward", onceReward("dailyQuests", true, 100)},
+        {"Quest/BoxReward", forUser(questBox)},
+        {"Album/AlbumList", forUser(albumList)},
+        {"Album/Reward", onceReward("album", false, 300)},
+        {"user/updateusername", forUser(setName)},
+        {"user/updatebirdname", forUser(setBirdName)},
+        {"family/update", forUser(familyUpdate)},
+        {"family/reward", onceReward("gardenRewards", false, 200)},
+        {"family/chapterrewarded", forUser(chapterRewarded)},
+        {"family/getreward", forUser(rewardStatus)},
+        {"hatchling/getbirds", forUser(getBirds)},
+        {"hatchling/updatebird", forUser(updateBird)},
+        {"hatchling/getfreezing", forUser(getFreezing)},
+        {"hatchling/setfreezing", forUser(setFreezing)},
+        {"piggytower/init", forUser(towerInit)},
+        {"piggytower/seasion", forUser(towerSeason)},
+        {"piggytower/levelUpdate", forUser(towerLevelUpdate)},
+        {"piggytower/rankingList", forUser(towerRankingList)},
+        {"piggytower/taskList", forUser(towerTaskList)},
+        {"piggytower/rankReward", forUser(towerRankReward)},
+        {"piggytower/chestReward", forUser(towerChestReward)},
+        {"piggytower/levelBoxReward", forUser(towerLevelBoxReward)},
+        {"world/collect", onceReward("worldChest", true, 100)},
+    };
+    return handlers;
+}
+
+}  // namespace devserver

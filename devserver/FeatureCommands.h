@@ -1,0 +1,47 @@
+// The stand-in zone's feature commands: the shop, the dig mission, the flower
+// shop's business value, the raffle, the daily quests and album, the names,
+// the garden rewards, the bird manual, the pig tower and the world chest.
+// Their state lives in the store's feature state (one JSON value per player
+// and feature); days are UTC days of the request's time.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "devserver/GameCommands.h"
+
+namespace devserver {
+
+using CommandHandler = std::function<CommandResult(const engine::Value& action, CommandContext& context)>;
+
+/// Command name to handler.
+[[nodiscard]] const std::map<std::string, CommandHandler>& featureCommands();
+
+// The stand-in's refusals the game reads (the others are for the log).
+inline constexpr double CODE_LIVES_FULL = 31302;         // "FlowerShopReward/BuyLifes": lives at the maximum
+inline constexpr double CODE_NOT_ENOUGH_DIAMONDS = 32102;
+inline constexpr double CODE_FREE_ROLL_USED = 32103;
+inline constexpr double CODE_NO_DIG_PLAYS = 33001;       // no dig-mission play left today
+inline constexpr double CODE_DIG_SHARE_USED = 33002;
+inline constexpr double CODE_TOWER_RANK_REWARD_TAKEN = 34001;
+inline constexpr double CODE_TOWER_BOX_TAKEN = 34007;
+inline constexpr double CODE_TOWER_SEASON = 34010;       // another season, or a floor not reached
+inline constexpr double CODE_SHOP_NOT_OPEN = 35001;
+inline constexpr double CODE_ALREADY_TAKEN = 36001;      // a reward given once (per day where it says)
+inline constexpr double CODE_UNKNOWN_ID = 36002;
+inline constexpr double CODE_NO_SUCH_ACCOUNT = 31020;
+
+// Stand-in prices and amounts.
+inline constexpr double SHOP_UNIT_PRICE = 10;     // diamonds per item of "shop/buy"
+inline constexpr double GOLD_TRADE_PRICE = 10;    // diamonds per "shop/buyGold" trade
+inline constexpr double GOLD_PER_TRADE = 1000;
+inline constexpr double LIFE_REFILL_PRICE = 30;   // "FlowerShopReward/BuyLifes"
+inline constexpr double MAX_LIVES = 5;
+inline constexpr double DIG_PLAYS_PER_DAY = 3;
+inline constexpr double DIG_PLAY_PRICE = 10;
+inline constexpr double RAFFLE_PRICE = 50;
+inline constexpr double FREEZING_SEC = 2 * 3600;  // the bird invitation cooldown
+inline constexpr const char* TOWER_SEASON = "season-1";
+
+}  // namespace devserver

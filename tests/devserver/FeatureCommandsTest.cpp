@@ -1,0 +1,108 @@
+// The stand-in's feature commands: the rewards given once, the daily limits,
+// the prices, and that their state outlives a restart.
+#include "devserver/FeatureCommands.h"
+#include "tests/devserver/GameServerTestFixture.h"
+
+using engine::Value;
+using testing_support::GameServerTest;
+
+namespace {
+
+class FeatureCommandsTest : public GameServerTest {
+protected:
+    static constexpr const char* UUID = "feature-player";
+    void SetUp() override {
+        GameServerTest::SetUp();
+        createPlayer(UUID);
+    }
+    Value run(std::vector<Value> action) { return post("/zone/v2", envelope(UUID, {Value::list(std::move(action))})); }
+    double diamonds() { return server->userRecord(UUID)->get("userInfo").get("gold_coin").asNumber(); }
+};
+
+TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Value>> before;  // run first, each must be done
+        std::vector<Value> action;
+        double code;
+    };
+    const std::vector<Case> cases = {
+        {"lives already full", {}, {"FlowerShopReward/BuyLifes"}, devserver::CODE_LIVES_FULL},
+        {"a second free roll today",
+         {{"LuckDraw/LuckDraw", 1}},
+         {"LuckDraw/LuckDraw", 1},
+         devserver::CODE_FREE_ROLL_USED},
+        {"a fourth dig play today",
+         {{"Dailymission/start"}, {"Dailymission/start"}, {"Dailymission/start"}},
+         {"Dailymission/start"},
+         devserver::CODE_NO_DIG_PLAYS},
+        {"a second share life today",
+         {{"dailymission/giveLife"}},
+         {"dailymission/giveLife"},
+         devserver::CODE_DIG_SHARE_USED},
+        {"the flower shop before it opens", {}, {"FlowerShopReward/Init"}, devserver::CODE_SHOP_NOT_OPEN},
+        {"a grade reward twice",
+         {{"FlowerShopReward/OpenFlowerShop"},
+          {"FlowerShopReward/GradeUp", 800003},
+          {"FlowerShopReward/Reward", 800003}},
+         {"FlowerShopReward/Reward", 800003},
+         devserver::CODE_ALREADY_TAKEN},
+        {"a grade not reached", {}, {"FlowerShopReward/Reward", 800009}, devserver::CODE_UNKNOWN_ID},
+        {"the tower's rank reward twice",
+         {{"piggytower/rankReward"}},
+         {"piggytower/rankReward"},
+         devserver::CODE_TOWER_RANK_REWARD_TAKEN},
+        {"a tower box twice",
+         {{"piggytower/levelUpdate", 1, 2, 100, 3, Value::table(), Value::table(), Value::table(), false, "season-1"},
+          {"piggytower/levelBoxReward", 2, "season-1"}},
+         {"piggytower/levelBoxReward", 2, "season-1"},
+         devserver::CODE_TOWER_BOX_TAKEN},
+        {"a tower box of another season",
+         {},
+         {"piggytower/levelBoxReward", 1, "season-0"},
+         devserver::CODE_TOWER_SEASON},
+        {"the world chest twice today", {{"world/collect"}}, {"world/collect"}, devserver::CODE_ALREADY_TAKEN},
+        {"the sign-in twice today", {{"task/sign"}}, {"task/sign"}, devserver::CODE_ALREADY_TAKEN},
+        {"an album twice", {{"Album/Reward", "a1"}}, {"Album/Reward", "a1"}, devserver::CODE_ALREADY_TAKEN},
+        {"a bird without an id", {}, {"hatchling/updatebird", Value::table()}, devserver::CODE_BAD_ARGUMENTS},
+        {"a purchase of no items", {}, {"shop/buy", 1536, 1, 0, 0}, devserver::CODE_BAD_ARGUMENTS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& step : c.before) ASSERT_EQ(code(run(step)), 1) << step.front().asString();
+        EXPECT_EQ(code(run(c.action)), c.code);
+    }
+}
+
+TEST_F(FeatureCommandsTest, PurchasesTakeTheirPriceOrNothing) {
+    const double start = diamonds();
+    Value bought = run({"shop/buy", 1536, 1, 3, 0});
+    ASSERT_EQ(code(bought), 1);
+    EXPECT_EQ(diamonds(), start - 3 * devserver::SHOP_UNIT_PRICE);
+    // More than the player holds: refused, nothing taken.
+    const double held = diamonds();
+    EXPECT_EQ(code(run({"shop/buy", 1536, 1, 99, 0})), devserver::CODE_NOT_ENOUGH_DIAMONDS);
+    EXPECT_EQ(diamonds(), held);
+    // A promotion order counts once.
+    Value order = Value::table();
+    order.set("order_id", "o-1");
+    EXPECT_FALSE(run({"shop/goldVar", order}).get("data").get("repeated").asBool());
+    EXPECT_TRUE(run({"shop/goldVar", order}).get("data").get("repeated").asBool());
+}
+
+TEST_F(FeatureCommandsTest, FeatureStateOutlivesARestart) {
+    Value bird = Value::table();
+    bird.set("birdId", "owl");
+    bird.set("exp", 12);
+    bird.set("isLock", false);
+    ASSERT_EQ(code(run({"hatchling/updatebird", bird})), 1);
+    ASSERT_EQ(code(run({"Dailymission/start"})), 1);
+    server.reset();
+    server = start();
+    Value birds = run({"hatchling/getbirds"}).get("data").get("birds");
+    ASSERT_EQ(birds.length(), 1u);
+    EXPECT_EQ(birds.get(1).get("exp").asNumber(), 12);
+    EXPECT_EQ(run({"Dailymission/num"}).get("data").get("num").asNumber(), devserver::DIG_PLAYS_PER_DAY - 1);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// The stand-in game server on a fresh database in the test's writable folder,
+// spoken to with raw HTTP: envelopes are built, encrypted and posted here.
+#pragma once
+
+#include <httplib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/network/ServerCrypto.h"
+#include "devserver/GameServer.h"
+#include "tests/support/engine/EngineTest.h"
+
+namespace testing_support {
+
+inline constexpr const char* KEY = "00112233aabbccdd";
+
+// The engine's fixture for its per-test writable folder, which holds the server's database.
+class GameServerTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        folder = writableDir;
+        server = start();
+    }
+    void TearDown() override {
+        server.reset();
+        EngineTest::TearDown();
+    }
+    std::unique_ptr<devserver::GameServer> start() {
+        devserver::GameServerOptions options;
+        options.databasePath = (folder / "state.sqlite").string();
+        options.commandKey = KEY;
+        auto started = std::make_unique<devserver::GameServer>(options);
+        EXPECT_TRUE(started->start());
+        return started;
+    }
+    static engine::Value envelope(const std::string& uuid, std::vector<engine::Value> actions) {
+        engine::Value table = engine::Value::table();
+        double key = 16000000000000;
+        for (auto& action : actions) table.set(engine::Value::numberToText(++key), std::move(action));
+        engine::Value e = engine::Value::table();
+        e.set("uuid", uuid);
+        e.set("actions", std::move(table));
+        return e;
+    }
+    /// Posts a raw body; the status and the decrypted reply (nil when it does not decode).
+    std::pair<int, engine::Value> postRaw(const std::string& path, const std::string& body) {
+        httplib::Client client("127.0.0.1", server->port());
+        auto result = client.Post(path.c_str(), body, "application/json");
+        if (!result) return {0, engine::Value()};
+        auto plain = app::network::ServerCrypto::decodeWithKey(result->body, KEY);
+        engine::Value reply = plain ? engine::Value::parseJson(*plain).value : engine::Value();
+        return {result->status, reply};
+    }
+    engine::Value post(const std::string& path, const engine::Value& e) {
+        return postRaw(path, app::network::ServerCrypto::encodeWithKey(e.toJsonText(), KEY)).second;
+    }
+    static double code(const engine::Value& reply) { return reply.get("data").get("code").asNumber(); }
+
+    engine::Value createPlayer(const std::string& uuid) {
+        engine::Value reg = post("/v1", envelope(uuid, {engine::Value::list({"global/reg", uuid, 9, "GooglePlay"})}));
+        post("/zone/v2", envelope(uuid, {engine::Value::list(
+                                            {"user/create", reg.get("data").get("uid"), 9, "x", "android", 50})}));
+        return reg;
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<devserver::GameServer> server;
+};
+
+}  // namespace testing_support
