@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Game.h"
+#include "app/GameTables.h"
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
 #include "engine/FileUtils.h"
@@ -18,6 +20,12 @@
 namespace app {
 
 namespace {
+
+// audio/config.json as last read, and its parse (a table of the game).
+struct SoundTable {
+    std::string text;
+    nlohmann::json parsed;
+};
 
 // One load call: reports are counted until the expected number is reached, then `done` runs once.
 using Callback = ResourceBatchLoader::Callback;
@@ -107,8 +115,7 @@ void dispatch(const ResourceList& list, bool allowSound, const std::shared_ptr<B
 
 int ResourceBatchLoader::soundFileCount(const std::string& id) {
     if (id.empty()) return 0;
-    static std::string cachedText;
-    static nlohmann::json cached;
+    auto& [cachedText, cached] = Game::current().tables().get<SoundTable>();
     auto text = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json");
     if (!text) return 0;
     if (*text != cachedText) {

@@ -4,6 +4,8 @@
 #include <deque>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Game.h"
 #include "app/config/config.h"
 #include "app/seams/GameServer.h"
@@ -53,7 +55,7 @@ TaskDef taskFrom(const std::string& id, const Ordered& list) {
     if (!list.is_array()) return task;
     if (list.size() > 0) task.consumed = counts(list[0]);
     if (list.size() > 1) task.needed = counts(list[1]);
-    if (list.size() > 2) task.reward = nlohmann::json::parse(list[2].dump());
+    if (list.size() > 2) task.reward = engine::Value::fromJson(list[2]);
     if (list.size() > 3 && list[3].is_array())
         for (const auto& next : list[3]) task.next.push_back(idText(next));
     return task;

@@ -77,13 +77,6 @@ bool Language::loadPosOffsetTable(const std::string& moduleName) {
     return true;
 }
 
-void Language::reset() {
-    auto& tables = state();
-    tables.strings.clear();
-    tables.stringModule.clear();
-    tables.offsets.clear();
-}
-
 std::string Language::getLocalString(const std::string& key) {
     // Always ask the native side: it records the key that labels read their offset row by.
     std::string native = velk::VelkDevice::getLocalString(key, true);

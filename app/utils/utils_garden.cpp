@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
+#include "app/GameTables.h"
 #include "app/LoadingScene.h"
 #include "app/config/gardenBuildResources.h"
 #include "app/data/UserData.h"
@@ -41,10 +42,7 @@ struct QuestTables {
     bool resourcesRead = false;
 };
 
-QuestTables& tables() {
-    static QuestTables t;
-    return t;
-}
+QuestTables& tables() { return Game::current().tables().get<QuestTables>(); }
 
 std::optional<nlohmann::json> readJson(const std::string& file) {
     auto text = engine::FileUtils::getInstance()->getStringFromFile(file);
@@ -91,8 +89,6 @@ std::map<int, ResourceList> perPart(const nlohmann::json& json, const std::strin
 }  // namespace
 
 namespace utils {
-
-void resetQuestJson() { tables() = QuestTables{}; }
 
 void initQuestJson() {
     auto& t = tables();

@@ -13,13 +13,17 @@
 #include "velk/SoundPlayer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The tables read through the game; one game serves the whole run (never destroyed:
-    // the exit handlers run after the statics it would reach are gone).
-    static app::Game* game = [] {
+    // The tables read through the game, which keeps each once read: every input gets a
+    // game of its own. The last one is never destroyed (the exit handlers run after the
+    // statics it would reach are gone).
+    static bool searchPathAdded = [] {
         engine::FileUtils::getInstance()->addSearchPath(fuzz::writableFolder(), true);
-        return new app::Game();
+        return true;
     }();
-    (void)game;
+    (void)searchPathAdded;
+    static app::Game* game = nullptr;
+    delete game;
+    game = new app::Game();
     const std::string text(fuzz::asText(data, size));
     (void)app::ShopFile::parse(text, "fuzz.json");
     (void)velk::SoundPlayer::getInstance()->init(text, true, true);
@@ -33,9 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* name : {"json/vip_level.json", "json/gardenBuildParts.json", "json/gardenBuildResources.json",
                              "json/gardenBuildIDs.json"})
         fuzz::writeInput(data, size, name);
-    app::reloadBvStageTable();
     (void)app::bvStage(1);
-    app::utils::resetQuestJson();
     app::utils::initQuestJson();
     return 0;
 }

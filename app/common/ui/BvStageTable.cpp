@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "app/Game.h"
+#include "app/GameTables.h"
 #include "app/config/consts.h"
 #include "app/utils/utils.h"
 #include "engine/JsonLimits.h"
@@ -11,18 +13,16 @@
 namespace app {
 
 namespace {
-std::optional<std::map<int, BvStage>>& stageTable() {
-    static std::optional<std::map<int, BvStage>> table;
-    return table;
-}
+struct StageSlot {
+    std::optional<std::map<int, BvStage>> table;  // read on first use
+};
+std::optional<std::map<int, BvStage>>& stageTable() { return Game::current().tables().get<StageSlot>().table; }
 // json::value() throws on a member of another type: each is read by hand.
 double numberOf(const nlohmann::json& row, const char* name) {
     auto it = row.find(name);
     return it != row.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 }  // namespace
-
-void reloadBvStageTable() { stageTable().reset(); }
 
 std::optional<BvStage> bvStage(int stage) {
     if (!stageTable()) {

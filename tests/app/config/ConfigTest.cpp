@@ -202,6 +202,7 @@ TEST_F(TaskBookTest, SortTableFollowsEveryChainToItsFirstOpenTaskWithMarksFirst)
     EXPECT_FALSE(marks[1].flag);
     EXPECT_FALSE(book.isDailyStarted());
     EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(book.getTask().at("10001").reward, Value::parseJsonOrThrow(R"({"1280": 200})"));
 }
 
 TEST_F(TaskBookTest, ProgressCountsHatchlingsLessWhatCompletedTasksConsumed) {

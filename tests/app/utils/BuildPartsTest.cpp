@@ -43,7 +43,6 @@ TEST_F(BuildPartsTest, DeeplyNestedResourceTableIsRefusedNotACrash) {
     const std::string deep = std::string(500000, '[') + std::string(500000, ']');
     ASSERT_TRUE(files->writeStringToFile(R"({"common": [)" + deep + "]}", writable("json/gardenBuildResources.json")));
     files->addSearchPath(writableDir, true);
-    app::utils::resetQuestJson();
     engine::LogCapture log;
     EXPECT_TRUE(app::utils::getBuildCommonResources().empty());
     EXPECT_TRUE(log.contains("gardenBuildResources.json is not readable JSON: JSON nested"));

@@ -14,7 +14,6 @@ protected:
         auto* files = engine::FileUtils::getInstance();
         ASSERT_TRUE(files->writeStringToFile(json, writable("json/vip_level.json")));
         files->addSearchPath(writableDir, true);
-        app::reloadBvStageTable();
     }
 };
 
