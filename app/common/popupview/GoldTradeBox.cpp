@@ -19,7 +19,7 @@ BoxBackground frameBackground() {
         {"bg/begin_01.png", "bg/begin_02.png", "bg/begin_03.png", "bg/begin_04.png"},
         {662.f, 548.f},
         1.25f,
-        {0.99f, 0.95f, 0.86f, 1.f}};
+        {0.9647f, 0.7098f, 0.4901f, 1.f}};  // the warm fill of the other boxes on these edges
     return bg;
 }
 

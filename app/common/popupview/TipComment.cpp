@@ -34,7 +34,7 @@ std::shared_ptr<TipComment> TipComment::create() {
 
 void TipComment::build() {
     setName(NODE_NAME);
-    utils::addBgDotImg(bg, 1);
+    utils::addBgDotImg(node, 1);
 
     auto bird = engine::Sprite::create("#tipcomment_brid.png");
     bird->setName("bird");

@@ -47,7 +47,7 @@ void TradeBox::build(const engine::Value& id, const std::string& kind) {
     const float centreX = nodeSize.width / 2.f;
     auto frame = engine::Sprite::create("#obj_bg.png");
     frame->setName("frame");
-    frame->setPosition(centreX, nodeSize.height / 2.f + 40.f);
+    frame->setPosition(centreX, nodeSize.height / 2.f + 60.f);
     bg->addChild(frame, 1);
     if (auto picture = pictureFor(id, kind)) {
         const engine::Size frameSize = frame->getContentSize();
@@ -78,7 +78,7 @@ void TradeBox::build(const engine::Value& id, const std::string& kind) {
     message.align = engine::TextHAlignment::CENTER;
     message.maxLineWidth = nodeSize.width * 0.8f;
     message.x = centreX;
-    message.y = 170.f;
+    message.y = 165.f;
     message.self = bg;
     message.z = 2;
     utils::createLabel(message)->setName("message");
