@@ -24,6 +24,42 @@ std::shared_ptr<engine::Sprite> addTitlePlate(PopupBox& box, utils::LabelParams 
     return plate;
 }
 
+utils::LabelParams shadowedTitle(const std::string& text) {
+    utils::LabelParams title;
+    title.text = text;
+    title.size = 45.f;
+    title.color = engine::Color4B{255, 255, 255, 255};
+    title.shadow_color = SHADOW_COLOR_TITLE;
+    return title;
+}
+
+std::shared_ptr<engine::Sprite> addBoxSprite(const engine::Node::Ptr& parent, const std::string& image,
+                                             const std::string& name, const engine::Vec2& position, int z) {
+    auto sprite = engine::Sprite::create(image);
+    sprite->setName(name);
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+std::shared_ptr<VelkLabelTTF> addBoxText(const engine::Node::Ptr& parent, const BoxText& text) {
+    utils::LabelParams label;
+    label.text = text.text;
+    label.size = text.size;
+    label.color = text.color;
+    label.align = engine::TextHAlignment::CENTER;
+    label.align_y = text.fromTop ? engine::TextVAlignment::TOP : engine::TextVAlignment::CENTER;
+    if (text.fromTop) label.anchor = engine::Vec2{0.5f, 1.f};
+    if (text.maxWidth > 0.f) label.maxLineWidth = text.maxWidth;
+    label.x = text.position.x;
+    label.y = text.position.y;
+    label.self = parent;
+    label.z = text.z;
+    auto made = utils::createLabel(label);
+    made->setName(text.name);
+    return made;
+}
+
 void playDeepDimLayer(PopupBox& box, bool opening) {
     if (!opening) {
         box.PopupBox::playLayerAnimation(false);
@@ -33,6 +69,14 @@ void playDeepDimLayer(PopupBox& box, bool opening) {
     if (!layer) return;
     layer->stopAllActions();
     layer->runAction(engine::FadeTo::create(PopupBox::LAYER_FADE_SEC, DEEP_DIM_OPACITY));
+}
+
+void turnCloseIntoButton(PopupBox& box, const std::string& image, const engine::Vec2& position,
+                         const std::string& text, const ButtonTextStyle& style) {
+    box.menu->setNormalImage(image);
+    box.close->setAnchorPoint({0.5f, 0.5f});
+    box.close->setPosition(position);
+    setButtonText(*box.menu, text, style);
 }
 
 void setButtonText(UIButton& button, const std::string& text, const ButtonTextStyle& style) {

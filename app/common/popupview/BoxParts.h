@@ -20,12 +20,33 @@ inline constexpr engine::Color4B BOX_COFFEE{121, 92, 83, 255};
 
 class PopupBox;
 class UIButton;
+class VelkLabelTTF;
 
 /// Adds the plate "#bg_title.png" COMMON_TITLE_OFFSET_Y above the background's centre and
 /// replaces `box.title` by a label made from `title` (text looked up just before, so that
 /// its offset row applies), centred 5 points below the plate's middle. `title.self`, `x`,
 /// `y` and `z` are set here.
 std::shared_ptr<engine::Sprite> addTitlePlate(PopupBox& box, utils::LabelParams title);
+
+/// The plate title of most boxes: white, size 45, with the title shadow.
+[[nodiscard]] utils::LabelParams shadowedTitle(const std::string& text);
+
+/// A sprite of `image` named `name`, centred at `position` on `parent` at depth `z`.
+std::shared_ptr<engine::Sprite> addBoxSprite(const engine::Node::Ptr& parent, const std::string& image,
+                                             const std::string& name, const engine::Vec2& position, int z = 1);
+
+/// A message of a box: centred lines, wrapped at `maxWidth` (0: not wrapped).
+struct BoxText {
+    std::string text;                 // already looked up
+    float size = 30.f;
+    engine::Color4B color = BOX_COFFEE;
+    engine::Vec2 position;            // the centre, or the top centre with `fromTop`
+    float maxWidth = 0.f;
+    bool fromTop = false;             // hangs from `position`, aligned to its top
+    std::string name = "message";
+    int z = 2;
+};
+std::shared_ptr<VelkLabelTTF> addBoxText(const engine::Node::Ptr& parent, const BoxText& text);
 
 /// The dim layer of the prompts: opening fades it to DEEP_DIM_OPACITY (instead of the base's
 /// 85) in the base's time; closing as the base does. For a playLayerAnimation override.
@@ -40,5 +61,9 @@ struct ButtonTextStyle {
 };
 /// Puts `text` (already looked up) white at the centre of the button's image.
 void setButtonText(UIButton& button, const std::string& text, const ButtonTextStyle& style);
+/// Makes the base close button the box's one labelled button: `image`, its centre at `position`
+/// (in the close button's parent), `text` in `style`. Its tap still calls onClose.
+void turnCloseIntoButton(PopupBox& box, const std::string& image, const engine::Vec2& position,
+                         const std::string& text, const ButtonTextStyle& style);
 
 }  // namespace app

@@ -59,32 +59,21 @@ void GoldTradeBox::build(bool success, const std::string& id) {
     node->addChild(light, 1);
 
     if (auto picture = pictureFor(id)) {
-        auto sprite = engine::Sprite::create(picture->image);
-        sprite->setName("package");
-        sprite->setScale(picture->scale);
-        sprite->setPosition(0.f, lightY + picture->raise);
-        node->addChild(sprite, 2);
+        addBoxSprite(node, picture->image, "package", {0.f, lightY + picture->raise}, 2)->setScale(picture->scale);
     } else {
         engine::logError("GoldTradeBox: no package id");
     }
 
-    utils::LabelParams status;
-    status.text = Language::getLocalString(success ? "GoldTradeBox_0001" : "GoldTradeBox_0002");
-    status.size = 34.f;
-    status.color = BOX_COFFEE;
-    status.align = engine::TextHAlignment::CENTER;
-    status.maxLineWidth = nodeSize.width * 0.8f;
-    status.x = 0.f;
-    status.y = -nodeSize.height / 2.f + 170.f;
-    status.self = node;
-    status.z = 3;
-    utils::createLabel(status)->setName("status");
+    addBoxText(node, {.text = Language::getLocalString(success ? "GoldTradeBox_0001" : "GoldTradeBox_0002"),
+                      .size = 34.f,
+                      .position = {0.f, -nodeSize.height / 2.f + 170.f},
+                      .maxWidth = nodeSize.width * 0.8f,
+                      .name = "status",
+                      .z = 3});
 
     // The base close button becomes the OK button at the bottom.
-    menu->setNormalImage("#button_green.png");
-    close->setAnchorPoint({0.5f, 0.5f});
-    close->setPosition(0.f, -nodeSize.height / 2.f + 80.f);
-    setButtonText(*menu, Language::getLocalString("Common_ok"), {.size = 40.f, .outline = uiMgr::OutlineColor("red")});
+    turnCloseIntoButton(*this, "#button_green.png", {0.f, -nodeSize.height / 2.f + 80.f},
+                        Language::getLocalString("Common_ok"), {.size = 40.f, .outline = uiMgr::OutlineColor("red")});
 }
 
 void GoldTradeBox::onClose() {

@@ -17,32 +17,15 @@ std::shared_ptr<NetworkConfirmBox> NetworkConfirmBox::create(const engine::Value
 }
 
 void NetworkConfirmBox::build() {
-    utils::LabelParams title;
-    title.text = Language::getLocalString("TradeBox_00005");
-    title.size = 45.f;
-    title.color = engine::Color4B{255, 255, 255, 255};
-    title.shadow_color = SHADOW_COLOR_TITLE;
-    addTitlePlate(*this, title);
+    addTitlePlate(*this, shadowedTitle(Language::getLocalString("TradeBox_00005")));
 
     const float centreX = nodeSize.width / 2.f;
-    auto picture = engine::Sprite::create("#network_1.png");
-    picture->setName("picture");
-    picture->setPosition(centreX, nodeSize.height / 2.f + 60.f);
-    bg->addChild(picture, 1);
-
-    auto bar = engine::Sprite::create("common_bar_2.png");
-    bar->setName("bar");
-    bar->setPosition(centreX, nodeSize.height / 2.f - 60.f);
-    bg->addChild(bar, 1);
-    utils::LabelParams text;
-    text.text = Language::getLocalString("networkConfirmBox_0001");
-    text.size = 32.f;
-    text.color = BOX_DARK_RED;
-    text.align = engine::TextHAlignment::CENTER;
-    text.x = bar->getContentSize().width / 2.f;
-    text.y = bar->getContentSize().height / 2.f;
-    text.self = bar;
-    utils::createLabel(text)->setName("message");
+    addBoxSprite(bg, "#network_1.png", "picture", {centreX, nodeSize.height / 2.f + 60.f});
+    auto bar = addBoxSprite(bg, "common_bar_2.png", "bar", {centreX, nodeSize.height / 2.f - 60.f});
+    addBoxText(bar, {.text = Language::getLocalString("networkConfirmBox_0001"),
+                     .size = 32.f,
+                     .color = BOX_DARK_RED,
+                     .position = {bar->getContentSize().width / 2.f, bar->getContentSize().height / 2.f}});
 
     // Confirm leaves at once: no closing animation, no return chain, no onCloseFun.
     std::weak_ptr<NetworkConfirmBox> weak = std::static_pointer_cast<NetworkConfirmBox>(getSharedPtr());

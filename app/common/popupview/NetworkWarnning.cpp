@@ -38,29 +38,16 @@ void NetworkWarnning::build() {
     title.color = COLOR_TITLE;
     addTitlePlate(*this, title);
 
-    auto paper = engine::Sprite::create("#common_paper_blank.png");
-    paper->setName("paper");
-    paper->setPosition(nodeSize.width / 2.f, nodeSize.height / 2.f);
-    bg->addChild(paper, 1);
-
+    auto paper = addBoxSprite(bg, "#common_paper_blank.png", "paper", {nodeSize.width / 2.f, nodeSize.height / 2.f});
     const engine::Size paperSize = paper->getContentSize();
-    utils::LabelParams message;
-    message.text = messageFor(m_code);
-    message.size = 30.f;
-    message.color = BOX_COFFEE;
-    message.align = engine::TextHAlignment::CENTER;
-    message.align_y = engine::TextVAlignment::CENTER;
-    message.maxLineWidth = paperSize.width * 0.8f;
-    message.x = paperSize.width / 2.f;
-    message.y = paperSize.height / 2.f;
-    message.self = paper;
-    utils::createLabel(message)->setName("message");
+    addBoxText(paper, {.text = messageFor(m_code),
+                       .size = 30.f,
+                       .position = {paperSize.width / 2.f, paperSize.height / 2.f},
+                       .maxWidth = paperSize.width * 0.8f});
 
     // The base close button is the one button: OK, the back key and every other close meet in onClose.
-    menu->setNormalImage("#btn_green.png");
-    close->setAnchorPoint({0.5f, 0.5f});
-    close->setPosition(nodeSize.width / 2.f, close->getContentSize().height / 2.f + 30.f);
-    setButtonText(*menu, Language::getLocalString("Common_ok"), {.size = 40.f, .outline = uiMgr::OutlineColor("green")});
+    turnCloseIntoButton(*this, "#btn_green.png", {nodeSize.width / 2.f, 75.f}, Language::getLocalString("Common_ok"),
+                        {.size = 40.f, .outline = uiMgr::OutlineColor("green")});
 }
 
 void NetworkWarnning::onClose() {

@@ -36,26 +36,14 @@ void TipComment::build() {
     setName(NODE_NAME);
     utils::addBgDotImg(node, 1);
 
-    auto bird = engine::Sprite::create("#tipcomment_brid.png");
-    bird->setName("bird");
-    bird->setPosition(0.f, nodeSize.height / 4.f);
-    node->addChild(bird, 2);
-
-    auto textBg = engine::Sprite::create("#tipcomment_textBg.png");
-    textBg->setName("textBg");
-    textBg->setPosition(0.f, -60.f);
-    node->addChild(textBg, 2);
-    utils::LabelParams text;
-    text.text = Language::getLocalString("TipComment_0002");
-    text.size = 32.f;
-    text.color = engine::Color4B{255, 255, 255, 255};
-    text.align = engine::TextHAlignment::CENTER;
-    text.align_y = engine::TextVAlignment::CENTER;
-    text.maxLineWidth = nodeSize.width * 0.75f;
-    text.x = textBg->getContentSize().width / 2.f;
-    text.y = textBg->getContentSize().height / 2.f;
-    text.self = textBg;
-    utils::createLabel(text)->setName("text");
+    addBoxSprite(node, "#tipcomment_brid.png", "bird", {0.f, nodeSize.height / 4.f}, 2);
+    auto textBg = addBoxSprite(node, "#tipcomment_textBg.png", "textBg", {0.f, -60.f}, 2);
+    addBoxText(textBg, {.text = Language::getLocalString("TipComment_0002"),
+                        .size = 32.f,
+                        .color = engine::Color4B{255, 255, 255, 255},
+                        .position = {textBg->getContentSize().width / 2.f, textBg->getContentSize().height / 2.f},
+                        .maxWidth = nodeSize.width * 0.75f,
+                        .name = "text"});
 
     std::weak_ptr<TipComment> weak = std::static_pointer_cast<TipComment>(getSharedPtr());
     m_rate = utils::createButton("#confirm_btn.png", {0.f, -nodeSize.height / 2.f + 110.f}, [weak] {

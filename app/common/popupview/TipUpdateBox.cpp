@@ -20,29 +20,15 @@ void TipUpdateBox::build() {
     setName(NODE_NAME);
     menu->setVisible(false);
 
-    utils::LabelParams title;
-    title.text = Language::getLocalString("TipUpdateBox_0002");
-    title.size = 45.f;
-    title.color = engine::Color4B{255, 255, 255, 255};
-    title.shadow_color = SHADOW_COLOR_TITLE;
-    addTitlePlate(*this, title);
+    addTitlePlate(*this, shadowedTitle(Language::getLocalString("TipUpdateBox_0002")));
 
     const float centreX = nodeSize.width / 2.f;
-    auto bar = engine::Sprite::create("#common_bar_1.png");
-    bar->setName("bar");
-    bar->setPosition(centreX, nodeSize.height / 2.f + 20.f);
-    bg->addChild(bar, 1);
-    utils::LabelParams message;
-    message.text = Language::getLocalString("TipUpdateBox_0001");
-    message.size = 35.f;
-    message.color = BOX_DARK_RED;
-    message.align = engine::TextHAlignment::CENTER;
-    message.align_y = engine::TextVAlignment::CENTER;
-    message.maxLineWidth = nodeSize.width * 0.8f;
-    message.x = bar->getContentSize().width / 2.f;
-    message.y = bar->getContentSize().height / 2.f;
-    message.self = bar;
-    utils::createLabel(message)->setName("message");
+    auto bar = addBoxSprite(bg, "#common_bar_1.png", "bar", {centreX, nodeSize.height / 2.f + 20.f});
+    addBoxText(bar, {.text = Language::getLocalString("TipUpdateBox_0001"),
+                     .size = 35.f,
+                     .color = BOX_DARK_RED,
+                     .position = {bar->getContentSize().width / 2.f, bar->getContentSize().height / 2.f},
+                     .maxWidth = nodeSize.width * 0.8f});
 
     std::weak_ptr<TipUpdateBox> weak = std::static_pointer_cast<TipUpdateBox>(getSharedPtr());
     m_later = createButton(bg, "#button_green.png", {centreX - 150.f, 100.f}, [weak] {

@@ -37,24 +37,13 @@ std::shared_ptr<TradeBox> TradeBox::create(const engine::Value& params) {
 void TradeBox::build(const engine::Value& id, const std::string& kind) {
     menu->setVisible(false);
 
-    utils::LabelParams title;
-    title.text = Language::getLocalString(m_success ? "TradeBox_00004" : "TradeBox_00005");
-    title.size = 45.f;
-    title.color = engine::Color4B{255, 255, 255, 255};
-    title.shadow_color = SHADOW_COLOR_TITLE;
-    addTitlePlate(*this, title);
+    addTitlePlate(*this, shadowedTitle(Language::getLocalString(m_success ? "TradeBox_00004" : "TradeBox_00005")));
 
     const float centreX = nodeSize.width / 2.f;
-    auto frame = engine::Sprite::create("#obj_bg.png");
-    frame->setName("frame");
-    frame->setPosition(centreX, nodeSize.height / 2.f + 60.f);
-    bg->addChild(frame, 1);
+    auto frame = addBoxSprite(bg, "#obj_bg.png", "frame", {centreX, nodeSize.height / 2.f + 60.f});
     if (auto picture = pictureFor(id, kind)) {
         const engine::Size frameSize = frame->getContentSize();
-        auto sprite = engine::Sprite::create(picture->image);
-        sprite->setName("picture");
-        sprite->setPosition(frameSize.width / 2.f, frameSize.height / 2.f);
-        frame->addChild(sprite, 1);
+        addBoxSprite(frame, picture->image, "picture", {frameSize.width / 2.f, frameSize.height / 2.f});
         if (!picture->count.empty()) {
             utils::LabelParams count;
             count.text = picture->count;
@@ -71,17 +60,10 @@ void TradeBox::build(const engine::Value& id, const std::string& kind) {
         }
     }
 
-    utils::LabelParams message;
-    message.text = Language::getLocalString(m_success ? "TradeBox_00001" : "TradeBox_00002");
-    message.size = 30.f;
-    message.color = BOX_COFFEE;
-    message.align = engine::TextHAlignment::CENTER;
-    message.maxLineWidth = nodeSize.width * 0.8f;
-    message.x = centreX;
-    message.y = 165.f;
-    message.self = bg;
-    message.z = 2;
-    utils::createLabel(message)->setName("message");
+    addBoxText(bg, {.text = Language::getLocalString(m_success ? "TradeBox_00001" : "TradeBox_00002"),
+                    .size = 30.f,
+                    .position = {centreX, 165.f},
+                    .maxWidth = nodeSize.width * 0.8f});
 
     std::weak_ptr<TradeBox> weak = std::static_pointer_cast<TradeBox>(getSharedPtr());
     m_ok = createButton(bg, "#coinBtn.png", {centreX, 80.f}, [weak] {

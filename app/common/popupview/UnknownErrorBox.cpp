@@ -26,18 +26,10 @@ void UnknownErrorBox::build() {
     titleLabel.color = COLOR_TITLE;
     addTitlePlate(*this, titleLabel);
 
-    utils::LabelParams message;
-    message.text = content.isNil() ? DEFAULT_CONTENT : content.asString();
-    message.size = 50.f;
-    message.color = BOX_COFFEE;
-    message.align = engine::TextHAlignment::CENTER;
-    message.align_y = engine::TextVAlignment::CENTER;
-    message.maxLineWidth = nodeSize.width * 0.8f;
-    message.x = nodeSize.width / 2.f;
-    message.y = nodeSize.height / 2.f;
-    message.self = bg;
-    message.z = 2;
-    utils::createLabel(message)->setName("message");
+    addBoxText(bg, {.text = content.isNil() ? DEFAULT_CONTENT : content.asString(),
+                    .size = 50.f,
+                    .position = {nodeSize.width / 2.f, nodeSize.height / 2.f},
+                    .maxWidth = nodeSize.width * 0.8f});
 
     std::weak_ptr<UnknownErrorBox> weak = std::static_pointer_cast<UnknownErrorBox>(getSharedPtr());
     m_ok = createButton(bg, "#btn_green.png", {nodeSize.width / 2.f, 90.f}, [weak] {

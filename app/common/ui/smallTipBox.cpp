@@ -1,5 +1,6 @@
 #include "app/common/ui/smallTipBox.h"
 
+#include "app/common/popupview/BoxParts.h"
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
@@ -38,17 +39,12 @@ void smallTipBox::build(const std::string& textKey) {
     background->setPosition(size.width / 2.f, size.height / 2.f);
     addChild(background);
 
-    utils::LabelParams text;
-    text.text = Language::getLocalString(textKey);
-    text.size = 27.f;
-    text.color = TEXT_BROWN;
-    text.align = engine::TextHAlignment::CENTER;
-    text.align_y = engine::TextVAlignment::CENTER;
-    text.maxLineWidth = size.width * 0.85f;
-    text.x = size.width / 2.f;
-    text.y = size.height / 2.f + 10.f;
-    text.self = background;
-    utils::createLabel(text)->setName("text");
+    addBoxText(background, {.text = Language::getLocalString(textKey),
+                            .size = 27.f,
+                            .color = TEXT_BROWN,
+                            .position = {size.width / 2.f, size.height / 2.f + 10.f},
+                            .maxWidth = size.width * 0.85f,
+                            .name = "text"});
     setScale(0.f);
 }
 

@@ -35,47 +35,28 @@ std::shared_ptr<TipBox> TipBox::create(const TipBoxParams& params) {
 void TipBox::build(const TipBoxParams& params) {
     node->setPositionY(node->getPositionY() - BELOW_CENTRE);
 
-    utils::LabelParams title;
-    title.text = Language::getLocalString("TipBox_00001");
-    title.size = 45.f;
-    title.color = engine::Color4B{255, 255, 255, 255};
-    title.shadow_color = SHADOW_COLOR_TITLE;
-    addTitlePlate(*this, title);
+    addTitlePlate(*this, shadowedTitle(Language::getLocalString("TipBox_00001")));
     menu->setVisible(!params.isHideClose);
 
     const float centreX = nodeSize.width / 2.f;
     const float centreY = nodeSize.height / 2.f;
     if (!params.isHide) {
-        auto heart = engine::Sprite::create("#heart.png");
-        heart->setName("heart");
+        auto heart = addBoxSprite(bg, "#heart.png", "heart", {centreX, centreY + 80.f}, 2);
         heart->setScale(0.75f);
-        heart->setPosition(centreX, centreY + 80.f);
-        bg->addChild(heart, 2);
-        utils::LabelParams lives;
-        lives.text = std::to_string(UserData::getInstance().getLife());
-        lives.size = 40.f;
-        lives.color = BOX_DARK_RED;
-        lives.x = heart->getContentSize().width / 2.f;
-        lives.y = heart->getContentSize().height / 2.f;
-        lives.self = heart;
-        utils::createLabel(lives)->setName("lives");
+        addBoxText(heart, {.text = std::to_string(UserData::getInstance().getLife()),
+                           .size = 40.f,
+                           .color = BOX_DARK_RED,
+                           .position = {heart->getContentSize().width / 2.f, heart->getContentSize().height / 2.f},
+                           .name = "lives"});
     }
 
     // The tip area is only measured: the message wraps at 90% of its width.
     const float areaWidth = engine::Sprite::create("#tipBg.png")->getContentSize().width;
-    utils::LabelParams message;
-    message.text = params.message();
-    message.size = params.tipDescSize;
-    message.color = BOX_COFFEE;
-    message.align = engine::TextHAlignment::CENTER;
-    message.align_y = engine::TextVAlignment::TOP;
-    message.anchor = engine::Vec2{0.5f, 1.f};
-    message.maxLineWidth = areaWidth * 0.9f;
-    message.x = centreX;
-    message.y = centreY + 10.f + (params.isHide ? RAISED_WITHOUT_HEART : 0.f);
-    message.self = bg;
-    message.z = 2;
-    utils::createLabel(message)->setName("message");
+    addBoxText(bg, {.text = params.message(),
+                    .size = params.tipDescSize,
+                    .position = {centreX, centreY + 10.f + (params.isHide ? RAISED_WITHOUT_HEART : 0.f)},
+                    .maxWidth = areaWidth * 0.9f,
+                    .fromTop = true});
 
     // OK closes as the back key does, return chain included, so an opener waiting on it is reopened.
     std::weak_ptr<TipBox> weak = std::static_pointer_cast<TipBox>(getSharedPtr());

@@ -11,6 +11,12 @@ void BoxTest::SetUp() {
     app::Language::loadStringTable(app::Language::STRINGS_EN);
 }
 
+engine::Value BoxTest::record(std::initializer_list<std::pair<const char*, engine::Value>> members) {
+    engine::Value out = engine::Value::table();
+    for (const auto& [key, value] : members) out.set(key, value);
+    return out;
+}
+
 engine::Node::Ptr BoxTest::findBelow(const engine::Node::Ptr& root, const std::string& name) {
     if (!root) return nullptr;
     for (const auto& child : root->getChildren()) {

@@ -3,6 +3,7 @@
 // parts by node name anywhere below a node.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ protected:
     std::shared_ptr<T> opened(const std::string& name) const {
         return std::dynamic_pointer_cast<T>(scene->getChildByName(name));
     }
+    /// A text-keyed record of the members given.
+    [[nodiscard]] static engine::Value record(std::initializer_list<std::pair<const char*, engine::Value>> members);
     /// The first node named `name` below `root` (depth first), or nullptr.
     [[nodiscard]] static engine::Node::Ptr findBelow(const engine::Node::Ptr& root, const std::string& name);
     /// The text of the label named `name` below `root`.

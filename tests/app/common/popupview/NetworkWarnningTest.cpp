@@ -29,12 +29,6 @@ protected:
     std::shared_ptr<NetworkWarnning> warning() const { return opened<NetworkWarnning>("NetworkWarnning"); }
 };
 
-Value record(std::initializer_list<std::pair<const char*, Value>> members) {
-    Value out = Value::table();
-    for (const auto& [key, value] : members) out.set(key, value);
-    return out;
-}
-
 TEST_F(NetworkWarnningTest, TheCodeOfTheParameterPicksTheMessage) {
     const std::string offline = app::Language::getLocalString("Common_unNetwork");
     const std::string noAccount = app::Language::getLocalString("Common_errNetwork");

@@ -2,11 +2,15 @@
 // preference, the retry box, and their deeper dim layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/common/popupview/BoxParts.h"
 #include "app/common/popupview/NetworkConfirmBox.h"
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/common/popupview/TipComment.h"
 #include "app/common/popupview/TipUpdateBox.h"
+#include "app/data/NotificationData.h"
+#include "app/data/UserData.h"
 #include "engine/Layer.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "tests/support/app/BoxTest.h"
@@ -44,6 +48,17 @@ TEST_F(PromptsTest, TheUpdateButtonRunsTheActionEachTimeAndLaterCloses) {
     advance(0.2f);
     EXPECT_EQ(updates, 2);
     EXPECT_FALSE(opened<app::TipUpdateBox>("TipUpdateBox"));
+}
+
+TEST_F(PromptsTest, TheForcedUpdateNoticeTakesTheOptionalPromptOffTheStack) {
+    ASSERT_TRUE(open<app::TipUpdateBox>("TipUpdateBox", app::PopupCallbacks::wrap([] {})));
+    // A forced update: a held notice of type "3" asking for a version far above this one.
+    app::UserData::getInstance().addNotifications(Value::list({record({{"id", "9"}, {"type", "3"}, {"extra", "99.0.0"}})}));
+    app::NotificationData::getInstance().showNotice();
+    EXPECT_FALSE(opened<app::TipUpdateBox>("TipUpdateBox"));
+    const auto& tab = AdministrateFrame::getInstance()->getTab();
+    EXPECT_EQ(std::count(tab.begin(), tab.end(), "TipUpdateBox"), 0);
+    EXPECT_TRUE(open<app::TipUpdateBox>("TipUpdateBox", Value())) << "a later prompt is not refused as a second one";
 }
 
 TEST_F(PromptsTest, RatingOpensTheStorePageAndIsRememberedAcrossRestarts) {

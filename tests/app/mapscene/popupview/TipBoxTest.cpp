@@ -23,12 +23,6 @@ protected:
     }
 };
 
-Value tip(std::initializer_list<std::pair<const char*, Value>> members) {
-    Value out = Value::table();
-    for (const auto& [key, value] : members) out.set(key, value);
-    return out;
-}
-
 TEST_F(TipBoxTest, TheMessageIsLookedUpUnlessIsNotL) {
     const std::string full = app::Language::getLocalString("TipBox_00002");
     struct Case {
@@ -36,9 +30,9 @@ TEST_F(TipBoxTest, TheMessageIsLookedUpUnlessIsNotL) {
         Value params;
         std::string text;
     } cases[] = {
-        {"key", tip({{"tipDesc", "TipBox_00002"}}), full},
-        {"key and literal", tip({{"tipDesc", "TipBox_00002"}, {"elseDesc", " (3)"}}), full + " (3)"},
-        {"literal, elseDesc ignored", tip({{"tipDesc", "TipBox_00002"}, {"isNotL", true}, {"elseDesc", "x"}}), "TipBox_00002"},
+        {"key", record({{"tipDesc", "TipBox_00002"}}), full},
+        {"key and literal", record({{"tipDesc", "TipBox_00002"}, {"elseDesc", " (3)"}}), full + " (3)"},
+        {"literal, elseDesc ignored", record({{"tipDesc", "TipBox_00002"}, {"isNotL", true}, {"elseDesc", "x"}}), "TipBox_00002"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -48,13 +42,13 @@ TEST_F(TipBoxTest, TheMessageIsLookedUpUnlessIsNotL) {
         EXPECT_EQ(box->title->getString(), app::Language::getLocalString("TipBox_00001"));
         AdministrateFrame::getInstance()->removeBox(box);
     }
-    auto sized = openTip(tip({{"tipDesc", "TipBox_00003"}, {"tipDescSize", 24}}));
+    auto sized = openTip(record({{"tipDesc", "TipBox_00003"}, {"tipDescSize", 24}}));
     EXPECT_FLOAT_EQ(std::dynamic_pointer_cast<app::VelkLabelTTF>(message(sized))->getOriginSize(), 24.f);
 }
 
 TEST_F(TipBoxTest, TheHeartShowsTheLivesOfTheMomentItWasBuilt) {
     app::UserData::getInstance().setLife(2);
-    auto box = openTip(tip({{"tipDesc", "TipBox_00002"}}));
+    auto box = openTip(record({{"tipDesc", "TipBox_00002"}}));
     ASSERT_TRUE(box);
     EXPECT_TRUE(findBelow(box, "heart"));
     EXPECT_EQ(textBelow(box, "lives"), "2");
@@ -64,11 +58,11 @@ TEST_F(TipBoxTest, TheHeartShowsTheLivesOfTheMomentItWasBuilt) {
 }
 
 TEST_F(TipBoxTest, WithoutHeartAndButtonsOnlyTheBackKeyClosesIt) {
-    auto plain = openTip(tip({{"tipDesc", "TipBox_00002"}}));
+    auto plain = openTip(record({{"tipDesc", "TipBox_00002"}}));
     const float withHeartY = message(plain)->getPositionY();
     AdministrateFrame::getInstance()->removeBox(plain);
 
-    auto box = openTip(tip({{"tipDesc", "TipBox_00002"}, {"isHide", true}, {"isHideClose", true}}));
+    auto box = openTip(record({{"tipDesc", "TipBox_00002"}, {"isHide", true}, {"isHideClose", true}}));
     ASSERT_TRUE(box);
     EXPECT_FALSE(findBelow(box, "heart"));
     EXPECT_FLOAT_EQ(message(box)->getPositionY(), withHeartY + TipBox::RAISED_WITHOUT_HEART);
@@ -85,7 +79,7 @@ TEST_F(TipBoxTest, WithoutHeartAndButtonsOnlyTheBackKeyClosesIt) {
 }
 
 TEST_F(TipBoxTest, OkTakesTheDimLayerWithTheLastBoxAndFollowsTheReturnChain) {
-    auto box = openTip(tip({{"tipDesc", "TipBox_00002"}}));
+    auto box = openTip(record({{"tipDesc", "TipBox_00002"}}));
     ASSERT_TRUE(box);
     tapButton(*box->okButton());
     EXPECT_TRUE(opened<TipBox>("TipBox")) << "the closing animation runs first";
@@ -97,16 +91,16 @@ TEST_F(TipBoxTest, OkTakesTheDimLayerWithTheLastBoxAndFollowsTheReturnChain) {
     app::ModuleRegistry::getInstance().registerPopup("LivesPanel", [](const Value&) {
         return app::NewBox::create({.name = "lives", .bg = "#bg_panel.png", .scaleFullScreen = false, .titlePos = {}});
     });
-    auto chained = openTip(tip({{"tipDesc", "TipBox_00002"}}));
+    auto chained = openTip(record({{"tipDesc", "TipBox_00002"}}));
     chained->closeParams.push(Value::list({Value("LivesPanel"), Value()}));
     tapButton(*chained->okButton());
     EXPECT_TRUE(opened<app::NewBox>("LivesPanel"));
 }
 
 TEST_F(TipBoxTest, ASecondTipBoxIsRefusedAndTheFirstStays) {
-    auto first = openTip(tip({{"tipDesc", "TipBox_00002"}}));
+    auto first = openTip(record({{"tipDesc", "TipBox_00002"}}));
     ASSERT_TRUE(first);
-    EXPECT_FALSE(openTip(tip({{"tipDesc", "TipBox_00003"}})));
+    EXPECT_FALSE(openTip(record({{"tipDesc", "TipBox_00003"}})));
     EXPECT_EQ(opened<TipBox>("TipBox"), first);
     EXPECT_EQ(message(first)->getString(), app::Language::getLocalString("TipBox_00002"));
 }
