@@ -3,6 +3,7 @@
 #include "app/common/popupview/BoxParts.h"
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/config/config.h"
+#include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 
@@ -20,6 +21,16 @@ std::string NetworkWarnning::messageFor(int code) {
         case CONNECT_FAILED: return CONNECT_FAILED_TEXT;
         default: return Language::getLocalString("Common_unNetwork");
     }
+}
+
+bool NetworkWarnning::warnIfServerUnreachable(const engine::Node::Ptr& parent) {
+    engine::Value code;
+    if (UserData::getInstance().getNoGameAccountMode())
+        code = NO_ACCOUNT;
+    else if (!utils::getInternetConnectionStatus())
+        return false;
+    AdministrateFrame::getInstance()->newBox("NetworkWarnning", parent, code);
+    return true;
 }
 
 std::shared_ptr<NetworkWarnning> NetworkWarnning::create(const engine::Value& params) {

@@ -30,6 +30,12 @@ public:
     /// The message the code shows.
     [[nodiscard]] static std::string messageFor(int code);
 
+    /// The test a feature that needs the game server makes first: without a server account
+    /// (the no-game-account mode) it opens the warning on `parent` with code 1, on an offline
+    /// device without a code. True when the server cannot be reached (the caller stops there),
+    /// also when a warning was open already.
+    static bool warnIfServerUnreachable(const engine::Node::Ptr& parent);
+
     /// The record's `callBack` first (once), then the base close.
     void onClose() override;
 

@@ -2,12 +2,16 @@
 // callBack and return chain on close, and the manager's rules for it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/ModuleRegistry.h"
 #include "app/common/popupview/NetworkWarnning.h"
 #include "app/common/popupview/PopupCallbacks.h"
+#include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "app/mapscene/popupview/TipBox.h"
 #include "app/utils/VelkLabelTTF.h"
+#include "engine/HttpClient.h"
 #include "tests/support/app/BoxTest.h"
 
 using app::AdministrateFrame;
@@ -53,6 +57,29 @@ TEST_F(NetworkWarnningTest, TheCodeOfTheParameterPicksTheMessage) {
         EXPECT_EQ(box->title->getString(), app::Language::getLocalString("Common_errNetworkTitle"));
         AdministrateFrame::getInstance()->removeBox(box);
     }
+}
+
+TEST_F(NetworkWarnningTest, AFeatureThatNeedsTheServerIsWarnedWithoutAccountOrNetwork) {
+    struct Case {
+        bool noAccount;
+        bool offline;
+        std::optional<int> code;  // of the warning opened, none when the server can be reached
+    } cases[] = {{false, false, std::nullopt}, {false, true, 0}, {true, false, NetworkWarnning::NO_ACCOUNT},
+                 {true, true, NetworkWarnning::NO_ACCOUNT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.noAccount ? "no account, " : "account, ") + (c.offline ? "offline" : "online"));
+        app::UserData::getInstance().setNoGameAccountMode(c.noAccount);
+        engine::HttpClient::setReachabilityOverride(!c.offline);
+        EXPECT_EQ(NetworkWarnning::warnIfServerUnreachable(scene), c.code.has_value());
+        auto box = warning();
+        ASSERT_EQ(box != nullptr, c.code.has_value());
+        if (box) {
+            EXPECT_EQ(box->code(), *c.code);
+            EXPECT_TRUE(NetworkWarnning::warnIfServerUnreachable(scene)) << "still unreachable with one open";
+            AdministrateFrame::getInstance()->removeBox(box);
+        }
+    }
+    engine::HttpClient::setReachabilityOverride(std::nullopt);
 }
 
 TEST_F(NetworkWarnningTest, CodeTwoKeepsItsEnglishSentenceInChinese) {
