@@ -1,5 +1,6 @@
 #include "app/FeatureRegistration.h"
 
+#include "app/common/popupview/MessageBoxModules.h"
 #include "app/test/DemoScene.h"
 
 namespace app {
@@ -7,6 +8,7 @@ namespace app {
 void registerFeatures(ModuleRegistry& registry) {
     // One line a feature folder, as each comes.
     registerTestModules(registry);
+    registerMessageBoxModules(registry);
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
+#include "app/common/popupview/PopupCallbacks.h"
 #include "app/config/config.h"
 #include "app/data/DailyMissionData.h"
 #include "app/data/DailySignData.h"
@@ -65,6 +66,7 @@ struct Game::Services {
     std::unique_ptr<ElementManager> gardenElements;
     std::unique_ptr<NotificationData> notifications;
     std::unique_ptr<network::OnlineSession> online;
+    PopupCallbacks popupCallbacks;
     AdministrateFrame popups;
     SceneSwitchState sceneSwitch;
     CurtainState curtain;
@@ -162,6 +164,7 @@ ElementManager& Game::gardenElements() { return made(m_services->gardenElements)
 NotificationData& Game::notifications() { return made(m_services->notifications); }
 network::OnlineSession& Game::online() { return made(m_services->online); }
 AdministrateFrame& Game::popups() { return m_services->popups; }
+PopupCallbacks& Game::popupCallbacks() { return m_services->popupCallbacks; }
 SceneSwitchState& Game::sceneSwitch() { return m_services->sceneSwitch; }
 CurtainState& Game::curtain() { return m_services->curtain; }
 double& Game::lastButtonTap() { return m_services->lastButtonTap; }

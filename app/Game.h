@@ -45,6 +45,7 @@ class ModuleRegistry;
 class PathfindManager;
 class NotificationData;
 class PigTower;
+class PopupCallbacks;
 class SchedulerManager;
 struct SqlConnection;
 class TiledMapManager;
@@ -124,6 +125,8 @@ public:
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();
     [[nodiscard]] AdministrateFrame& popups();
+    /// The functions openers hand to popups through their parameter records.
+    [[nodiscard]] PopupCallbacks& popupCallbacks();
     [[nodiscard]] SceneSwitchState& sceneSwitch();
     [[nodiscard]] CurtainState& curtain();
     /// The time of the last accepted button tap (seconds of the game clock), shared by all buttons.

@@ -27,6 +27,8 @@ bool AppGameConfig::GetIsEnablePlimm() { return flag("isEnablePlimm"); }
 std::string AppGameConfig::GetInitResVersion() { return text("initResVersion"); }
 std::string AppGameConfig::GetInitMapVersion() { return text("initMapVersion"); }
 std::string AppGameConfig::GetGardenMapPreview() { return text("gardenMapPreview"); }
+std::string AppGameConfig::GetDemoPopup() { return text("demoPopup"); }
+std::string AppGameConfig::GetDemoPopupParams() { return text("demoPopupParams"); }
 
 std::vector<std::string> AppGameConfig::switchNames() {
     std::vector<std::string> names;

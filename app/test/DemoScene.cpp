@@ -33,6 +33,8 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
+#include "engine/Log.h"
+#include "velk/AppGameConfig.h"
 #include "velk/SoundPlayer.h"
 
 namespace app {
@@ -54,6 +56,22 @@ std::shared_ptr<engine::Texture2D> makeRoundedTexture(int side, const engine::Co
             p[3] = static_cast<uint8_t>(color.a * inside);
         }
     return engine::Texture2D::create(side, side, std::move(pixels), "demo-rounded");
+}
+
+// The popup the demo opens: its own, or in a development build the one the switch "demoPopup"
+// names, with the JSON of "demoPopupParams" (so that any popup can be looked at in a screenshot).
+std::pair<std::string, engine::Value> demoPopup() {
+    const std::string name = velk::AppGameConfig::GetDemoPopup();
+    if (name.empty()) return {DemoScene::POPUP_NAME, engine::Value::table()};
+    if (!velk::AppGameConfig::GetIsDebugHotUpdate()) {
+        engine::logWarning("demoPopup needs a development build (isDebugHotUpdate); ignored");
+        return {DemoScene::POPUP_NAME, engine::Value::table()};
+    }
+    const std::string json = velk::AppGameConfig::GetDemoPopupParams();
+    if (json.empty()) return {name, engine::Value()};
+    auto parsed = engine::Value::parseJson(json);
+    if (!parsed) engine::logError("demoPopupParams is not JSON: ", parsed.error);
+    return {name, parsed.value};
 }
 
 constexpr const char* CONTENT_NAME = "demoContent";
@@ -82,7 +100,10 @@ std::shared_ptr<DemoScene> DemoScene::create() {
     // screen two seconds in, and its close button (or the back key) closes it.
     std::weak_ptr<DemoScene> weak = scene;
     scene->runAction(Sequence::create({DelayTime::create(POPUP_DELAY_SEC), CallFunc::create([weak] {
-        if (auto self = weak.lock()) AdministrateFrame::getInstance()->newBox(POPUP_NAME, self, Value::table());
+        if (auto self = weak.lock()) {
+            const auto [name, params] = demoPopup();
+            AdministrateFrame::getInstance()->newBox(name, self, params);
+        }
     })}));
     return scene;
 }

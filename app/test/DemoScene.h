@@ -18,7 +18,8 @@ void registerTestModules(ModuleRegistry& registry);
 
 class DemoScene : public engine::Scene, public GameScreen {
 public:
-    /// Seconds after the start at which the welcome popup opens.
+    /// Seconds after the start at which the welcome popup opens (in a development build, the
+    /// popup of the switch "demoPopup" instead, with the JSON parameters of "demoPopupParams").
     static constexpr float POPUP_DELAY_SEC = 2.f;
     /// The popup's module name.
     static constexpr const char* POPUP_NAME = "DemoWelcomePopup";
