@@ -1,5 +1,6 @@
 #include "app/FeatureRegistration.h"
 
+#include "app/common/CommonModules.h"
 #include "app/test/DemoScene.h"
 
 namespace app {
@@ -7,6 +8,7 @@ namespace app {
 void registerFeatures(ModuleRegistry& registry) {
     // One line a feature folder, as each comes.
     registerTestModules(registry);
+    registerCommonModules(registry);
 }
 
 }  // namespace app
