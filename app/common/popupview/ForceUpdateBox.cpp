@@ -52,8 +52,8 @@ void ForceUpdateBox::build() {
 void ForceUpdateBox::onEnter() {
     Box::onEnter();
     if (UserData::getInstance().getCurrentScene() != START_SCENE) return;
-    if (auto* screen = dynamic_cast<UpdateNoticeScreen*>(Game::current().runningScreen().get()))
-        screen->hideButtonsForUpdate();
+    const auto running = Game::current().runningScreen();
+    if (auto* screen = dynamic_cast<UpdateNoticeScreen*>(running.get())) screen->hideButtonsForUpdate();
 }
 
 void ForceUpdateBox::onExit() {
