@@ -20,6 +20,7 @@
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/ScenesTestSupport.h"
 #include "tests/support/engine/Input.h"
+#include "velk/GameConfig.h"
 #include "velk/RODUZIVO.h"
 #include "velk/VelkDevice.h"
 
@@ -140,9 +141,20 @@ TEST_F(ExitAndUpdateNoticesTest, TheForcedUpdateSurvivesTheBackKeyAndConfirmOpen
     advance(0.3f);
     ASSERT_TRUE(testing_support::tapNode(*box->confirmButton()->getMenuItem()));
     EXPECT_FALSE(updateBox()) << "removed at once";
-    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened, std::vector<std::string>{app::NotificationData::appStoreUrl()});
     EXPECT_FALSE(notices.isShow());
     velk::VelkDevice::setUrlLauncher(nullptr);
+}
+
+TEST_F(ExitAndUpdateNoticesTest, TheStorePageIsThePlatformsOwn) {
+    auto& config = velk::GameConfig::getInstance();
+    for (const char* platform : {"android", "ios"}) {
+        SCOPED_TRACE(platform);
+        ASSERT_FALSE(config.setOverride("platform", platform));
+        EXPECT_EQ(app::NotificationData::appStoreUrl(), config.getString(std::string("servers.appStoreUrl.") + platform));
+        EXPECT_FALSE(app::NotificationData::appStoreUrl().empty());
+    }
+    EXPECT_NE(config.getString("servers.appStoreUrl.android"), config.getString("servers.appStoreUrl.ios"));
 }
 
 TEST_F(ExitAndUpdateNoticesTest, OnTheTitleSceneTheNoticeHidesThePlayAndUpdateControls) {
