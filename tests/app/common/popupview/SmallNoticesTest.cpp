@@ -14,6 +14,7 @@
 #include "app/common/popupview/Gdrp_Terms.h"
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
+#include "engine/FileUtils.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/engine/Input.h"
 
@@ -32,7 +33,8 @@ class SmallNoticesTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        app::Language::loadStringTable(app::Language::STRINGS_EN);
+        engine::FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR);
+        ASSERT_TRUE(app::Language::loadStringTable(app::Language::STRINGS_EN));
     }
     template <typename T>
     std::shared_ptr<T> open(const std::string& name, const Value& params = {}) {
