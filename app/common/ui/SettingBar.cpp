@@ -120,6 +120,11 @@ void SettingBar::settingCallback() {
     m_showSettingItems = !m_showSettingItems;
 }
 
+void SettingBar::onKeyback() {
+    if (m_showSettingItems) settingCallback();
+    else if (m_quitCB) m_quitCB();
+}
+
 void SettingBar::unfold() {
     using namespace engine;
     m_strip->stopAllActions();

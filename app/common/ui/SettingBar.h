@@ -49,6 +49,8 @@ public:
 
     /// Unfolds or folds the strip.
     void settingCallback();
+    /// The level's back key: folds the open strip, else runs the quit function.
+    void onKeyback();
     /// The home button may be tapped (false from the win on); kept across folding.
     void setExitButtonState(bool enabled);
     [[nodiscard]] bool showSettingItems() const { return m_showSettingItems; }

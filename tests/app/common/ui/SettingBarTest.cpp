@@ -145,6 +145,16 @@ TEST_F(SettingBarTest, TheHomeButtonQuitsUnlessDisabledAndStaysDisabledAcrossFol
     EXPECT_EQ(quits, 1);
 }
 
+TEST_F(SettingBarTest, TheBackKeyFoldsTheOpenStripElseAsksToQuit) {
+    auto bar = makeBar();
+    tapGear(*bar);
+    bar->onKeyback();
+    EXPECT_FALSE(bar->showSettingItems());
+    EXPECT_EQ(quits, 0);
+    bar->onKeyback();
+    EXPECT_EQ(quits, 1);
+}
+
 TEST_F(SettingBarTest, MusicSwitchedOffInTheBarStaysOffAfterARestart) {
     auto& user = app::UserData::getInstance();
     ASSERT_TRUE(user.isMusicEnabled());
