@@ -1,6 +1,6 @@
 #include "app/FeatureRegistration.h"
 
-#include "app/common/popupview/MessageBoxModules.h"
+#include "app/common/CommonModules.h"
 #include "app/test/DemoScene.h"
 
 namespace app {
@@ -8,7 +8,7 @@ namespace app {
 void registerFeatures(ModuleRegistry& registry) {
     // One line a feature folder, as each comes.
     registerTestModules(registry);
-    registerMessageBoxModules(registry);
+    registerCommonModules(registry);
 }
 
 }  // namespace app

@@ -43,7 +43,7 @@
 //   servers.cipher               game-server bodies travel encrypted, true
 //   servers.standIn              start the loopback stand-in game server in-process, true
 //   servers.standInPort          its port (the default addresses above point at it), "8700"
-//   servers.appStoreUrl          the app's store page opened by a forced update
+//   servers.appStoreUrl.<platform> the app's store page on that platform, opened by a forced update
 //   debug.isNoServerDebug        no-server mode: no game-server or cloud requests, false
 //   debug.isOpenHouseDebug       house debug mode (development builds only), false
 //   unzip.maxTotalBytes          the most bytes one archive may unpack to, "1073741824"

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,7 @@ struct GameRunState {
     bool IsUnconsumePurchase = false;    // the full purchase recovery ran in this process
     bool purchaseConsuming = false;      // a store consumption of the recovery is in flight (one at a time)
     bool PLIMM_ENABLE = false;           // AppGameConfig::GetIsEnablePlimm() at load
+    std::optional<engine::Vec2> settingBarPosition;  // the last position a level's settings bar was given
 
     /// Flips the house debug mode (the development console's "debug" command).
     /// Refused with a logged warning outside a development build; returns the mode after the call.

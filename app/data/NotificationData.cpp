@@ -45,6 +45,10 @@ std::vector<std::string> splitAtPoints(const std::string& text) {
 
 }  // namespace
 
+std::string NotificationData::appStoreUrl() {
+    return velk::GameConfig::getInstance().getString("servers.appStoreUrl." + velk::VelkDevice::getPlatform());
+}
+
 NotificationData& NotificationData::getInstance() { return Game::current().notifications(); }
 
 void NotificationData::openForceUpdate() {
@@ -63,7 +67,7 @@ void NotificationData::openForceUpdate() {
     }
     receiver->setConfirmCallback([this, alive = m_alive.handle()] {
         if (!alive.expired()) setShow(false);
-        velk::VelkDevice::openURL(velk::GameConfig::getInstance().getString("servers.appStoreUrl"));
+        velk::VelkDevice::openURL(appStoreUrl());
     });
 }
 

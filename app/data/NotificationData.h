@@ -51,6 +51,9 @@ public:
     /// Whether `required` names a newer version than `installed`: parts split at ".",
     /// compared in order; a part that is not a number on either side is passed over, and the
     /// first part that differs decides.
+    /// The game's page in the store of this device's platform ("servers.appStoreUrl.<platform>").
+    [[nodiscard]] static std::string appStoreUrl();
+
     [[nodiscard]] static bool requiresNewerVersion(const std::string& required, const std::string& installed);
 
 private:

@@ -460,6 +460,7 @@ public:
     void checkDailySignData(const engine::Value& info);
     void setPiggyTowerCfg(const engine::Value& cfg);
     [[nodiscard]] int getIsDirectlySend() const { return static_cast<int>(number("isDirectlySend")); }
+    void setDirectlySend(int sent) { setAndSave("isDirectlySend", sent); }
 
     /// Runtime: asks the popup manager for the next-level animation.
     bool showNextlevel = false;

@@ -1,5 +1,8 @@
 #include "app/utils/utils_button.h"
 
+#include "app/uiMgr.h"
+#include "app/utils/VelkLabelTTF.h"
+
 namespace app::utils {
 
 std::shared_ptr<UIButton> createButton(const std::string& image, const engine::Vec2& position,
@@ -12,6 +15,20 @@ std::shared_ptr<UIButton> createButton(const std::string& image, const engine::V
     });
     if (parent) parent->addChild(button);
     return button;
+}
+
+void setButtonText(const std::shared_ptr<UIButton>& button, const std::string& text, float size,
+                   const std::string& outline) {
+    if (!button) return;
+    const engine::Size item = button->getMenuItem()->getContentSize();
+    LabelParams label;
+    label.text = text;
+    label.size = size;
+    label.x = item.width / 2.f;
+    label.y = item.height / 2.f;
+    label.anchor = engine::Vec2{0.5f, 0.5f};
+    button->updateLabel(label);
+    if (!outline.empty()) uiMgr::addBtnTextOutLine(button->label, outline);
 }
 
 }  // namespace app::utils

@@ -14,4 +14,9 @@ namespace app::utils {
 std::shared_ptr<UIButton> createButton(const std::string& image, const engine::Vec2& position,
                                        std::function<void()> tap, const engine::Node::Ptr& parent);
 
+/// Replaces the button's label by `text` at `size`, centred on its item, outlined with
+/// `outline` ("red", "green", "blue") when one is named.
+void setButtonText(const std::shared_ptr<UIButton>& button, const std::string& text, float size,
+                   const std::string& outline = "");
+
 }  // namespace app::utils

@@ -78,7 +78,7 @@ void PopupBox::playLayerAnimation(bool opening) {
         // A successor opened by the close sequence of its predecessor starts while that one's
         // fade to 0 runs: the newest fade wins.
         layer->stopAllActions();
-        layer->runAction(engine::FadeTo::create(LAYER_FADE_SEC, LAYER_OPEN_OPACITY));
+        layer->runAction(engine::FadeTo::create(LAYER_FADE_SEC, layerOpenOpacity()));
     } else if (count < 2) {
         layer->stopAllActions();
         layer->runAction(engine::FadeTo::create(LAYER_FADE_SEC, 0));

@@ -42,8 +42,10 @@ public:
     virtual void updateTop(bool flag);
     /// `node` from 0.5 to 1 in OPEN_SEC (back-out), then playLayerAnimation(true).
     virtual void playAnimation();
-    /// Opening: the dim layer to LAYER_OPEN_OPACITY; closing: to 0 while this is the last popup.
+    /// Opening: the dim layer to layerOpenOpacity(); closing: to 0 while this is the last popup.
     virtual void playLayerAnimation(bool opening);
+    /// How far the dim layer darkens while this popup is open (0..255).
+    [[nodiscard]] virtual uint8_t layerOpenOpacity() const { return LAYER_OPEN_OPACITY; }
     /// `node` to 0.7 in CLOSE_SEC (sine-in), then playLayerAnimation(false); returns CLOSE_SEC.
     virtual float playEndAnimation();
     /// The background's child with tag 1 (the bases add none).

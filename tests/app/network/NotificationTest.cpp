@@ -90,7 +90,7 @@ TEST_F(NotificationTest, AForcedUpdateOpensAtEveryLookUntilTheAppIsUpdated) {
 
     box->confirm();
     EXPECT_FALSE(notices().isShow());
-    EXPECT_EQ(opened, (std::vector<std::string>{velk::GameConfig::getInstance().getString("servers.appStoreUrl")}));
+    EXPECT_EQ(opened, (std::vector<std::string>{NotificationData::appStoreUrl()}));
     notices().showNotice();
     EXPECT_TRUE(openBox());
     EXPECT_EQ(record().getAllNotifications().length(), 1u);

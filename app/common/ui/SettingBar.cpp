@@ -1,0 +1,203 @@
+#include "app/common/ui/SettingBar.h"
+
+#include "app/config/config.h"
+#include "app/data/UserData.h"
+#include "app/utils/utils_button.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Spawn.h"
+#include "engine/Touch.h"
+#include "engine/UserDefault.h"
+#include "velk/SoundPlayer.h"
+#include "velk/VelkDevice.h"
+
+namespace app {
+namespace {
+
+const char* musicImage(bool on) { return on ? "#music_open.png" : "#music_close.png"; }
+const char* effectImage(bool on) { return on ? "#effect_open.png" : "#effect_close.png"; }
+const char* librateImage(bool on) { return on ? "#librate_open.png" : "#librate_close.png"; }
+
+}  // namespace
+
+std::shared_ptr<SettingBar> SettingBar::create(QuitCallback quitCB, std::weak_ptr<SettingBarHost> host,
+                                               std::optional<engine::Vec2> position) {
+    auto& remembered = gameState().settingBarPosition;
+    if (position) remembered = position;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 anchor = remembered.value_or(engine::Vec2{visible.width - 100.f, visible.height - 50.f});
+    auto bar = std::make_shared<SettingBar>();
+    bar->m_quitCB = std::move(quitCB);
+    bar->m_host = std::move(host);
+    bar->build(anchor);
+    return bar;
+}
+
+void SettingBar::build(const engine::Vec2& anchor) {
+    m_strip = engine::Sprite::create("#transparent.png");
+    m_strip->setAnchorPoint({0.f, 0.5f});
+    m_strip->setPosition(anchor);
+    getSettingItems();
+
+    const engine::Size size = m_strip->getContentSize();
+    const size_t n = m_buttons.size();
+    if (n > 0) {
+        const float first = size.width / static_cast<float>(n + 1) + 5.f;
+        const float stepX = (size.width - first) / static_cast<float>(n) + 5.f;
+        for (size_t i = 0; i < n; ++i)
+            m_buttonPos.push_back({static_cast<float>(i) * stepX + first + 5.f, size.height / 2.f});
+    }
+    for (size_t i = 0; i < n; ++i) {
+        auto item = m_buttons[i]->getMenuItem();
+        item->setRotation(-90.f);
+        item->setPosition(FOLDED_BUTTON_X, m_buttonPos[i].y);
+        m_buttons[i]->setEnabled(false);
+    }
+
+    m_clip = engine::ClippingRectangleNode::create(
+        {anchor.x - size.height / 2.f, anchor.y - size.width - 80.f, size.height, size.width + 80.f});
+    addChild(m_clip, 5);
+    m_strip->setRotation(90.f);
+    m_strip->setScale(0.f);
+    m_clip->addChild(m_strip);
+
+    m_settingBtn = engine::Sprite::create("#setting_btn.png");
+    m_settingBtn->setPosition(anchor);
+    addChild(m_settingBtn, 10);
+
+    auto listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        return onTouchBegan(touch->getLocation());  // the listener ends with this node
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+std::shared_ptr<UIButton> SettingBar::addItem(const std::string& image, std::function<void()> tap) {
+    auto button = utils::createButton(image, {}, std::move(tap), m_strip);
+    m_buttons.push_back(button);
+    return button;
+}
+
+void SettingBar::getSettingItems() {
+    // Without a quit function the level could not be left from the bar: it shows nothing.
+    if (!m_quitCB) return;
+    UserData& user = UserData::getInstance();
+    std::weak_ptr<SettingBar> weak = std::static_pointer_cast<SettingBar>(getSharedPtr());
+    auto on = [weak](void (SettingBar::*handler)()) {
+        return [weak, handler] {
+            if (auto self = weak.lock()) ((*self).*handler)();
+        };
+    };
+    m_music = addItem(musicImage(user.isMusicEnabled()), on(&SettingBar::onMusicTapped));
+    m_effect = addItem(effectImage(user.isEffectEnabled()), on(&SettingBar::onEffectTapped));
+    if (velk::VelkDevice::canVibrate())
+        m_librate = addItem(librateImage(user.isOpenShakeVibrateEnabled()), on(&SettingBar::onLibrateTapped));
+    m_quit = addItem("#home_btn.png", [weak] {
+        if (auto self = weak.lock(); self && self->m_quitCB) self->m_quitCB();
+    });
+}
+
+bool SettingBar::onTouchBegan(const engine::Vec2& worldPoint) {
+    auto host = m_host.lock();
+    if (!host || host->getStepNumber() <= 0 || host->isGameWin()) return false;
+    const bool onGear = m_settingBtn->hitTest(worldPoint);
+    const bool inStrip = m_showSettingItems && m_strip->hitTest(worldPoint);
+    if (onGear || (m_showSettingItems && !inStrip)) {
+        velk::SoundPlayer::getInstance()->playEffect("common_menu");
+        settingCallback();
+    }
+    return onGear || inStrip;
+}
+
+void SettingBar::settingCallback() {
+    if (m_showSettingItems) fold();
+    else unfold();
+    m_showSettingItems = !m_showSettingItems;
+}
+
+void SettingBar::onKeyback() {
+    if (m_showSettingItems) settingCallback();
+    else if (m_quitCB) m_quitCB();
+}
+
+void SettingBar::unfold() {
+    using namespace engine;
+    m_strip->stopAllActions();
+    m_strip->setScale(0.f, 1.f);
+    if (m_music) m_music->setNormalImage(musicImage(UserData::getInstance().isMusicEnabled()));
+    m_settingBtn->stopAllActions();
+    m_settingBtn->runAction(EaseSineOut::create(RotateBy::create(GEAR_TURN_SEC, 720.f - m_settingBtn->getRotation())));
+    std::weak_ptr<SettingBar> weak = std::static_pointer_cast<SettingBar>(getSharedPtr());
+    auto enterButtons = CallFunc::create([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        for (size_t i = 0; i < self->m_buttons.size(); ++i) {
+            auto& button = self->m_buttons[i];
+            button->setEnabled(button != self->m_quit || self->m_quitButtonEnable);
+            auto item = button->getMenuItem();
+            item->stopAllActions();
+            item->setScale(0.f);
+            item->runAction(Sequence::create(
+                {DelayTime::create(BUTTON_DELAY_SEC),
+                 Spawn::create({EaseBackOut::create(ScaleTo::create(BUTTON_MOVE_SEC, 1.f)),
+                                EaseBackOut::create(MoveTo::create(BUTTON_MOVE_SEC, self->m_buttonPos[i]))})}));
+        }
+    });
+    m_strip->runAction(Sequence::create(
+        {DelayTime::create(STRIP_DELAY_SEC),
+         Spawn::create({EaseBackOut::create(ScaleTo::create(STRIP_SCALE_SEC, 1.f)), enterButtons})}));
+}
+
+void SettingBar::fold() {
+    using namespace engine;
+    m_settingBtn->stopAllActions();
+    m_settingBtn->runAction(EaseSineOut::create(RotateTo::create(GEAR_TURN_SEC, 0.f)));
+    m_strip->stopAllActions();
+    m_strip->runAction(EaseBackOut::create(ScaleTo::create(STRIP_SCALE_SEC, 0.f, 1.f)));
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        m_buttons[i]->setEnabled(false);
+        auto item = m_buttons[i]->getMenuItem();
+        item->stopAllActions();
+        item->runAction(EaseBackOut::create(MoveTo::create(BUTTON_MOVE_SEC, {FOLDED_BUTTON_X, m_buttonPos[i].y})));
+    }
+}
+
+void SettingBar::setExitButtonState(bool enabled) {
+    m_quitButtonEnable = enabled;
+    if (m_quit) m_quit->setEnabled(enabled);
+}
+
+void SettingBar::onMusicTapped() {
+    UserData& user = UserData::getInstance();
+    const bool wasOn = user.isMusicEnabled();
+    user.setMusicEnabled(!wasOn);
+    engine::UserDefault::getInstance()->setBoolForKey(AUTO_MUSIC_KEY, !wasOn);
+    auto* sound = velk::SoundPlayer::getInstance();
+    if (wasOn) sound->pauseBackgroundMusic();
+    else sound->resumeBackgroundMusic();
+    m_music->setNormalImage(musicImage(!wasOn));
+}
+
+void SettingBar::onEffectTapped() {
+    UserData& user = UserData::getInstance();
+    const bool wasOn = user.isEffectEnabled();
+    user.setEffectEnabled(!wasOn);
+    auto* sound = velk::SoundPlayer::getInstance();
+    if (wasOn) sound->pauseAllEffects();
+    else sound->resumeAllEffects();
+    m_effect->setNormalImage(effectImage(!wasOn));
+}
+
+void SettingBar::onLibrateTapped() {
+    UserData& user = UserData::getInstance();
+    const bool wasOn = user.isOpenShakeVibrateEnabled();
+    user.setOpenShakeVibrateEnabled(!wasOn);
+    m_librate->setNormalImage(librateImage(!wasOn));
+}
+
+}  // namespace app
