@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/garden/GardenManualData.h"
 #include "app/garden/GardenSyncQueue.h"
 #include "app/seams/GardenModel.h"
 
@@ -124,6 +125,8 @@ public:
     [[nodiscard]] static bool getIsFirstEnterGarden();
     static void setIsFirstEnterGarden(bool flag);
     [[nodiscard]] GardenSyncQueue& syncQueue() { return m_queue; }
+    /// The bird album's rows (loaded by the garden scene).
+    [[nodiscard]] GardenManualData& manualData() { return m_manual; }
 
     // The merged tables
     [[nodiscard]] const GardenJson& quests() const { return m_quests; }
@@ -169,6 +172,7 @@ private:
     bool m_isOpenBuilSelectLayer = false;
     int m_selectChapterId = 1;
     GardenSyncQueue m_queue;
+    GardenManualData m_manual;
     AliveToken m_alive;
 };
 

@@ -177,7 +177,8 @@ GardenJson GardenManager::transServerDataToLocal(const GardenJson& data) const {
     GardenJson save = GardenJson::object();
     save["quests"] = GardenJson::object();
     save["birds"] = GardenJson::object();
-    for (const auto& record : recordList(data, "quests").value_or(GardenJson::array())) {
+    const GardenJson quests = recordList(data, "quests").value_or(GardenJson::array());
+    for (const auto& record : quests) {
         const GardenJson* id = find(record, "questId");
         if (!id || gardenIdText(*id).empty()) continue;
         GardenJson quest = GardenJson::object();
@@ -194,7 +195,8 @@ GardenJson GardenManager::transServerDataToLocal(const GardenJson& data) const {
         if (const GardenJson* played = find(record, "initStoryPlay")) quest["initStoryPlay"] = asInteger(*played);
         save["quests"][gardenIdText(*id)] = std::move(quest);
     }
-    for (const auto& record : recordList(data, "birds").value_or(GardenJson::array())) {
+    const GardenJson birds = recordList(data, "birds").value_or(GardenJson::array());
+    for (const auto& record : birds) {
         const GardenJson* id = find(record, "birdId");
         if (!id || gardenIdText(*id).empty()) continue;
         const std::string birdId = gardenIdText(*id);
@@ -216,7 +218,8 @@ void GardenManager::syncServerDataToLocal(const GardenJson& data) const {
     if (find(data, "quests")) writeSave(save["quests"], QUEST_SAVE);
     if (find(data, "birds")) {
         GardenJson birds = save["birds"];
-        for (const auto& record : *recordList(data, "birds")) {
+        const GardenJson records = recordList(data, "birds").value_or(GardenJson::array());
+        for (const auto& record : records) {
             const GardenJson* id = find(record, "birdId");
             if (!id || gardenIdText(*id).empty()) continue;
             const GardenJson* show = find(record, "show");
