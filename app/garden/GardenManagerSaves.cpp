@@ -182,8 +182,7 @@ GardenJson GardenManager::transServerDataToLocal(const GardenJson& data) const {
         const GardenJson* id = find(record, "questId");
         if (!id || gardenIdText(*id).empty()) continue;
         GardenJson quest = GardenJson::object();
-        const GardenJson* step = find(record, "step");
-        quest["step"] = step ? gardenIdText(*step) : std::string();
+        if (const GardenJson* step = find(record, "step")) quest["step"] = gardenIdText(*step);
         const GardenJson* show = find(record, "show");
         quest["show"] = show ? asInteger(*show) : 0;
         const GardenJson* drawn = find(record, "draw_effect");

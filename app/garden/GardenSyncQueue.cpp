@@ -76,6 +76,8 @@ size_t countQuestRecords(const Json& queue) {
 Json GardenSyncQueue::readFile() {
     Json stored = readArray(QUEUE_FILE);
     const std::string account = currentAccount();
+    // Signed out, nothing is known to belong elsewhere: everything stays queued (and unsent).
+    if (account.empty()) return stored;
     Json mine = Json::array();
     Json others = Json::array();
     for (auto& record : stored) {
@@ -87,9 +89,16 @@ Json GardenSyncQueue::readFile() {
         engine::logError("GardenSyncQueue: ", others.size(), " garden change(s) of another account set aside in ",
                          SET_ASIDE_FILE);
         Json aside = readArray(SET_ASIDE_FILE);
-        for (auto& record : others) aside.push_back(std::move(record));
-        if (writeJson(aside, SET_ASIDE_FILE)) writeFile(mine);
+        for (const auto& record : others) aside.push_back(record);
+        if (!writeJson(aside, SET_ASIDE_FILE)) {
+            // Kept where they are, and nothing goes out until they can be moved.
+            m_holdBack = true;
+            for (auto& record : others) mine.push_back(std::move(record));
+            return mine;
+        }
+        writeFile(mine);
     }
+    m_holdBack = false;
     return mine;
 }
 
@@ -164,7 +173,7 @@ Json GardenSyncQueue::mergeServerQuery(const Json& queue) {
 
 void GardenSyncQueue::submit(const Json& queue) {
     if (Game::current().runState().IsOpenHouseDebug) return;
-    if (m_inSubmit || !m_mineGarden) return;
+    if (m_inSubmit || m_holdBack || !m_mineGarden || currentAccount().empty()) return;
     Json merged = mergeServerQuery(queue);
     if (merged["quests"].empty() && merged["birds"].empty()) return;
     auto* server = Game::current().gameServer();

@@ -50,6 +50,7 @@ private:
 
     bool m_inSubmit = false;
     bool m_mineGarden = true;
+    bool m_holdBack = false;  // records of another account could not be set aside
     AliveToken m_alive;
 };
 

@@ -140,6 +140,20 @@ TEST_F(GardenModelTest, TheQueueOfAnotherAccountIsSetAsideNotSent) {
     EXPECT_TRUE(readWritable(GardenSyncQueue::QUEUE_FILE).empty());
 }
 
+TEST_F(GardenModelTest, SignedOutNothingIsSentAndNothingQueuedIsLost) {
+    garden->updateQuestFinished("ch1_a", "complete", std::string("step_complete_0"));
+    app::UserData::getInstance().setGameUUID("");
+    online = true;
+    submitted.clear();
+    garden->updateQuestFinished("ch1_b", "complete", std::string("step_complete_0"));
+    EXPECT_TRUE(submitted.empty());
+    EXPECT_EQ(readWritable(GardenSyncQueue::QUEUE_FILE).size(), 4u);
+    app::UserData::getInstance().setGameUUID("account-a");
+    garden->syncQueue().resend();
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(questIds(submitted[0]), Ids{"ch1_a"});  // made signed out: not this account's to send
+}
+
 TEST_F(GardenModelTest, APullRewritesTheSavesAndTheGardenLoadsFromThem) {
     GardenManager::updateUseStarNum(9);
     writeWritable(GardenManager::QUEST_SAVE, R"({"ch1_d": {"state": "complete"}})");
