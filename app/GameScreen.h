@@ -5,6 +5,8 @@
 // running scene's screen (Game::runningScreen()), never the scene's type.
 #pragma once
 
+#include <string>
+
 #include "engine/Node.h"
 
 namespace app {
@@ -22,6 +24,8 @@ public:
     virtual void updateHpBar(int /*lives*/) {}
     /// The back key (Escape on a desktop), when the back lock is off.
     virtual void onKeyback() {}
+    /// Plays the quest's next story on the garden scene; other screens ignore it.
+    virtual void completeQuest(const std::string& /*questId*/) {}
 };
 
 }  // namespace app

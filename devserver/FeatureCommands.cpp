@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -439,12 +442,42 @@ CommandResult setBirdName(const Value& action, CommandContext& context, const st
     return done(record({{"birdName", name}}));
 }
 
+// The stored list with each record of `changes` in place of the stored one of the same id
+// (`idKey`), new ids appended; nullopt when a change is not a record with a text id.
+std::optional<Value> mergedById(const Value& stored, const Value& changes, const char* idKey) {
+    Value merged = Value::array();
+    std::map<std::string, size_t> at;
+    for (const auto& [n, record] : stored.numberMembers()) {
+        at[record.get(idKey).asString()] = merged.length() + 1;
+        merged.push(record);
+    }
+    for (const auto& [n, record] : changes.numberMembers()) {
+        const Value& id = record.get(idKey);
+        if (!record.isTable() || !id.isString() || id.asString().empty()) return std::nullopt;
+        if (auto it = at.find(id.asString()); it != at.end()) {
+            merged.set(static_cast<double>(it->second), record);
+        } else {
+            at[id.asString()] = merged.length() + 1;
+            merged.push(record);
+        }
+    }
+    return merged;
+}
+
+// The garden queue's merged record: the changed quests and birds, each replacing its stored
+// record; the Bv it credited is the client's own.
 CommandResult familyUpdate(const Value& action, CommandContext& context, const std::string& uid) {
     const Value& records = action.get(2);
     if (!records.isTable()) return refused(CODE_BAD_ARGUMENTS, "records");
-    // A record holding quests gives them; a bare list is the quests themselves.
-    const Value& quests = records.get("quests").isTable() ? records.get("quests") : records;
-    if (!context.store.setGardenQuests(uid, quests)) return refused(CODE_BAD_ARGUMENTS, "not stored");
+    const Value& questChanges = records.get("quests");
+    const Value& birdChanges = records.get("birds");
+    if ((!questChanges.isNil() && !questChanges.isTable()) || (!birdChanges.isNil() && !birdChanges.isTable()))
+        return refused(CODE_BAD_ARGUMENTS, "records");
+    auto quests = mergedById(context.store.gardenQuests(uid), questChanges, "questId");
+    auto birds = mergedById(context.store.gardenBirds(uid), birdChanges, "birdId");
+    if (!quests || !birds) return refused(CODE_BAD_ARGUMENTS, "records");
+    if (!context.store.setGardenQuests(uid, *quests) || !context.store.setGardenBirds(uid, *birds))
+        return refused(CODE_BAD_ARGUMENTS, "not stored");
     return done();
 }
 

@@ -190,6 +190,7 @@ CommandResult familyInfo(const Value& action, CommandContext& context) {
     auto account = context.store.accountByUuid(action.get(2).asString());
     Value data = Value::table();
     data.set("quests", account ? context.store.gardenQuests(account->uid) : Value::array());
+    data.set("birds", account ? context.store.gardenBirds(account->uid) : Value::array());
     return done(std::move(data));
 }
 

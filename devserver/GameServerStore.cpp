@@ -25,6 +25,7 @@ CREATE TABLE IF NOT EXISTS scores (uid TEXT, level REAL, score REAL, star REAL, 
 CREATE TABLE IF NOT EXISTS level_results (id INTEGER PRIMARY KEY AUTOINCREMENT, uid TEXT, action_key TEXT,
     state REAL, level REAL, score REAL, star REAL, action TEXT);
 CREATE TABLE IF NOT EXISTS garden_saves (uid TEXT PRIMARY KEY, quests TEXT);
+CREATE TABLE IF NOT EXISTS garden_birds (uid TEXT PRIMARY KEY, birds TEXT);
 CREATE TABLE IF NOT EXISTS logs (id INTEGER PRIMARY KEY AUTOINCREMENT, uuid TEXT, category TEXT, code REAL,
     params TEXT);
 CREATE TABLE IF NOT EXISTS feature_state (uid TEXT, name TEXT, value TEXT, PRIMARY KEY (uid, name));
@@ -218,6 +219,22 @@ bool GameServerStore::setGardenQuests(const std::string& uid, const Value& quest
                      "INSERT INTO garden_saves (uid, quests) VALUES (?, ?) "
                      "ON CONFLICT (uid) DO UPDATE SET quests = excluded.quests");
     upsert.bind(uid).bind(quests.toJsonText());
+    return upsert.run();
+}
+
+Value GameServerStore::gardenBirds(const std::string& uid) {
+    Statement row(m_db, "SELECT birds FROM garden_birds WHERE uid = ?");
+    row.bind(uid);
+    if (!row.step()) return Value::array();
+    Value birds = row.json(0);
+    return birds.isTable() ? birds : Value::array();
+}
+
+bool GameServerStore::setGardenBirds(const std::string& uid, const Value& birds) {
+    Statement upsert(m_db,
+                     "INSERT INTO garden_birds (uid, birds) VALUES (?, ?) "
+                     "ON CONFLICT (uid) DO UPDATE SET birds = excluded.birds");
+    upsert.bind(uid).bind(birds.toJsonText());
     return upsert.run();
 }
 

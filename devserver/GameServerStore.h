@@ -67,6 +67,9 @@ public:
     // Garden saves
     [[nodiscard]] engine::Value gardenQuests(const std::string& uid);
     bool setGardenQuests(const std::string& uid, const engine::Value& quests);
+    /// The bird records of the account's garden (a list; empty when none).
+    [[nodiscard]] engine::Value gardenBirds(const std::string& uid);
+    bool setGardenBirds(const std::string& uid, const engine::Value& birds);
 
     // Logs and notices
     bool addLog(const std::string& uuid, const engine::Value& category, const engine::Value& code,

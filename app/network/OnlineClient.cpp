@@ -38,6 +38,19 @@ void OnlineClient::getServerFriends(ServerReply ok, ServerReply fail) {
     ServerProxy::getServerFriends(std::move(ok), std::move(fail));
 }
 
+void OnlineClient::submitGardenData(const engine::Value& merged, ServerReply ok, ServerReply fail) {
+    ServerCommands::submitGardenData(merged, std::move(ok), std::move(fail));
+}
+
+void OnlineClient::getManualBirds(ServerReply ok, ServerReply fail) {
+    ServerCommands::getManualBirds(std::move(ok), std::move(fail));
+}
+
+void OnlineClient::updateManualBirds(const engine::Value& bird, ServerReply ok, ServerReply fail) {
+    ServerCommands::send(Command::updateManualBirds, engine::Value::list({bird}), std::move(ok),
+                         std::move(fail));
+}
+
 void OnlineClient::pullAllGardenData(const std::string& accountId, ServerReply ok, ServerReply fail) {
     ServerProxy::pullAllGardenData(accountId, std::move(ok), std::move(fail));
 }

@@ -21,6 +21,9 @@ public:
     void getScores(ServerReply ok, ServerReply fail) override;
     void getServerFriends(ServerReply ok, ServerReply fail) override;
     void pullAllGardenData(const std::string& accountId, ServerReply ok, ServerReply fail) override;
+    void submitGardenData(const engine::Value& merged, ServerReply ok, ServerReply fail) override;
+    void getManualBirds(ServerReply ok, ServerReply fail) override;
+    void updateManualBirds(const engine::Value& bird, ServerReply ok, ServerReply fail) override;
     void receiveLife(const engine::Value& requestId, bool flag, ServerReply ok, ServerReply fail) override;
     void getDailyTaskReward(const engine::Value& id, const std::string& kind, ServerReply ok,
                             ServerReply fail) override;

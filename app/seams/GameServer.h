@@ -43,6 +43,12 @@ public:
     virtual void getServerFriends(ServerReply ok, ServerReply fail) = 0;
     /// "family/getInfo" for the account; ok with `data.quests`.
     virtual void pullAllGardenData(const std::string& accountId, ServerReply ok, ServerReply fail) = 0;
+    /// "family/update" with the garden queue's merged record; the reply's content is not read.
+    virtual void submitGardenData(const engine::Value& merged, ServerReply ok, ServerReply fail) = 0;
+    /// "hatchling/getbirds"; ok with `data.birds`, a list of {birdId, exp, isLock}.
+    virtual void getManualBirds(ServerReply ok, ServerReply fail) = 0;
+    /// "hatchling/updatebird" with [{birdId, exp, isLock}], an absent member left out.
+    virtual void updateManualBirds(const engine::Value& bird, ServerReply ok, ServerReply fail) = 0;
     /// "friends/receiveLives" with the request id and the flag.
     virtual void receiveLife(const engine::Value& requestId, bool flag, ServerReply ok, ServerReply fail) = 0;
     /// "task/rewardByType" with [id, kind]; kind is "daily" or "weekly".

@@ -38,7 +38,7 @@ struct QuestTables {
     std::map<int, ResourceList> before;
     std::map<int, ResourceList> after;
     std::map<std::string, std::string> spinePaths;
-    std::map<int, std::vector<int>> removedIds;  // part number -> element ids it removes
+    std::map<int, std::vector<std::string>> removedIds;  // part number -> element ids it removes
     bool resourcesRead = false;
 };
 
@@ -120,9 +120,12 @@ void initQuestJson() {
             for (auto it = json->begin(); it != json->end(); ++it) {
                 auto n = partNumber(it.key());
                 if (!n || !it.value().is_object()) continue;
-                std::vector<int> ids;
-                for (const auto& id : it.value().value("remove", nlohmann::json::array()))
-                    if (id.is_number_integer()) ids.push_back(id.get<int>());
+                std::vector<std::string> ids;
+                // Ids compare as text, whether the table writes "1_060" or 501.
+                for (const auto& id : it.value().value("remove", nlohmann::json::array())) {
+                    if (id.is_string()) ids.push_back(id.get<std::string>());
+                    else if (id.is_number_integer()) ids.push_back(std::to_string(id.get<long long>()));
+                }
                 t.removedIds[*n] = std::move(ids);
             }
         }
@@ -167,7 +170,7 @@ ResourceList getBuildAfterResources(int part) {
     return it == tables().after.end() ? ResourceList{} : it->second;
 }
 
-bool checkBuildLoad(int elementId) {
+bool checkBuildLoad(const std::string& elementId) {
     auto* model = Game::current().gardenModel();
     if (!model) return false;
     initQuestJson();

@@ -31,7 +31,7 @@ void initQuestJson();
 /// The skeleton path of a build id, or nullopt.
 [[nodiscard]] std::optional<std::string> getBuildSpinePath(const std::string& buildId);
 /// False without a garden model, or when a part below the lowest current one removes the element.
-[[nodiscard]] bool checkBuildLoad(int elementId);
+[[nodiscard]] bool checkBuildLoad(const std::string& elementId);
 /// Brings the loaded part resources in line with the current build parts (after a story ran).
 void checkResLoad();
 /// The first kind-4 entry whose skeleton path or alias matches `fileName` ("." any character);

@@ -1,7 +1,5 @@
 #include "app/garden/base/ElementHost.h"
 
-#include <charconv>
-
 #include "app/Game.h"
 #include "app/garden/base/BaseElement.h"
 #include "app/seams/GardenModel.h"
@@ -16,13 +14,7 @@ int GardenModelElementHost::getOpenChapterId() const {
 }
 
 bool GardenModelElementHost::checkBuildLoad(const std::string& elementId) const {
-    if (!Game::current().gardenModel()) return false;
-    // The build-part table lists numeric ids; an id that is no number is never among them.
-    int numeric = 0;
-    const char* end = elementId.data() + elementId.size();
-    auto [ptr, ec] = std::from_chars(elementId.data(), end, numeric);
-    if (ec != std::errc{} || ptr != end) return true;
-    return utils::checkBuildLoad(numeric);
+    return utils::checkBuildLoad(elementId);
 }
 
 std::shared_ptr<BaseElement> GardenModelElementHost::createBird(const std::string& name) {

@@ -49,14 +49,16 @@ TEST_F(BuildPartsTest, DeeplyNestedResourceTableIsRefusedNotACrash) {
 }
 
 TEST_F(BuildPartsTest, ElementsRemovedByPartsBehindAreNotLoaded) {
-    EXPECT_FALSE(app::utils::checkBuildLoad(501));  // no garden model
+    EXPECT_FALSE(app::utils::checkBuildLoad("501"));  // no garden model
     plugGarden();
     garden->parts = {1, 2};
-    EXPECT_TRUE(app::utils::checkBuildLoad(501));
+    EXPECT_TRUE(app::utils::checkBuildLoad("501"));
     garden->parts = {2, 3};
-    EXPECT_FALSE(app::utils::checkBuildLoad(501));
-    EXPECT_TRUE(app::utils::checkBuildLoad(601));
-    EXPECT_TRUE(app::utils::checkBuildLoad(999));
+    EXPECT_FALSE(app::utils::checkBuildLoad("501"));
+    EXPECT_FALSE(app::utils::checkBuildLoad("1_060"));  // element ids are texts; numbers compare as text
+    EXPECT_TRUE(app::utils::checkBuildLoad("1_06"));
+    EXPECT_TRUE(app::utils::checkBuildLoad("601"));
+    EXPECT_TRUE(app::utils::checkBuildLoad("999"));
 }
 
 TEST_F(BuildPartsTest, ResourceSyncLoadsNewAfterArtAndDropsOldBeforeArtOnlyWhenTheLowPartRises) {

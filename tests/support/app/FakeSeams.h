@@ -30,6 +30,9 @@ public:
     std::function<void(ServerReply ok, ServerReply fail)> onGetScores;
     std::function<void(ServerReply ok, ServerReply fail)> onGetServerFriends;
     std::function<void(const std::string& accountId, ServerReply ok, ServerReply fail)> onPullAllGardenData;
+    std::function<void(const engine::Value& merged, ServerReply ok, ServerReply fail)> onSubmitGardenData;
+    std::function<void(ServerReply ok, ServerReply fail)> onGetManualBirds;
+    std::function<void(const engine::Value& bird, ServerReply ok, ServerReply fail)> onUpdateManualBirds;
     std::function<void(const engine::Value& requestId, bool flag, ServerReply ok, ServerReply fail)> onReceiveLife;
     std::function<void(const engine::Value& id, const std::string& kind, ServerReply ok, ServerReply fail)>
         onGetDailyTaskReward;
@@ -66,6 +69,18 @@ public:
     }
     void pullAllGardenData(const std::string& accountId, ServerReply ok, ServerReply fail) override {
         if (onPullAllGardenData) onPullAllGardenData(accountId, std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void submitGardenData(const engine::Value& merged, ServerReply ok, ServerReply fail) override {
+        if (onSubmitGardenData) onSubmitGardenData(merged, std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void getManualBirds(ServerReply ok, ServerReply fail) override {
+        if (onGetManualBirds) onGetManualBirds(std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void updateManualBirds(const engine::Value& bird, ServerReply ok, ServerReply fail) override {
+        if (onUpdateManualBirds) onUpdateManualBirds(bird, std::move(ok), std::move(fail));
         else offline(fail);
     }
     void receiveLife(const engine::Value& requestId, bool flag, ServerReply ok, ServerReply fail) override {

@@ -1,0 +1,179 @@
+// The garden's data model: every quest of the chapters with its state, the
+// repair records that say which elements each quest step adds or removes, the
+// characters ("birds") and their saved state, the AI configuration, the
+// dialogue records and the garden texts. It is the game's GardenModel seam.
+//
+// Records are kept as order-preserving JSON, as the chapter files give them,
+// so "the first one met" follows file order. Ids compare as text whatever
+// their JSON type.
+//
+// The own garden's saves ("db_finished_Quests.json", "db_garden_bird_data.json")
+// and the pull from the game server are in GardenManagerSaves.cpp; the server
+// queue is GardenSyncQueue.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/garden/GardenManualData.h"
+#include "app/garden/GardenSyncQueue.h"
+#include "app/seams/GardenModel.h"
+
+namespace app {
+
+using GardenJson = nlohmann::ordered_json;
+
+/// The id as text: a text as it stands, a whole number without fraction; "" for anything else.
+[[nodiscard]] std::string gardenIdText(const GardenJson& id);
+/// A chapter data file read through the search path; nullopt (logged) when missing or not a JSON object.
+[[nodiscard]] std::optional<GardenJson> readGardenJsonFile(const std::string& file);
+
+struct QuestDayProgress {
+    int day = 1;
+    int curProgress = 0;
+    int totalProgress = 0;
+};
+
+struct ShowTaskDatas {
+    std::vector<GardenJson> newCards;  // `new`: cards already known, plus at most one finished card
+    std::vector<GardenJson> oldCards;  // `old`: cards newly unlocked
+};
+
+class GardenManager : public GardenModel {
+public:
+    static constexpr int OPEN_CHAPTER_ID = 5;
+    static constexpr int OPEN_QUEST_DAY = 3;
+    static constexpr const char* QUEST_SAVE = "db_finished_Quests.json";
+    static constexpr const char* BIRD_SAVE = "db_garden_bird_data.json";
+
+    GardenManager();
+
+    /// The game's garden model (nullptr when none is plugged).
+    static GardenManager* getInstance();
+
+    // Loading
+    void init() override;
+    void loadLocalSave() override;
+    void loadGardenData(const GardenJson& save, bool isMine);
+    void loadAiConfig();
+    void initLanConfig();
+    [[nodiscard]] static std::pair<std::vector<std::string>, std::vector<std::string>> getLastQuests(
+        const GardenJson& chapterQuests);
+    int getQuestDepth(const std::string& id);
+    void initQuestsProgress(const std::string& id);
+
+    // Queries
+    [[nodiscard]] const GardenJson* getQuestById(const std::string& id) const;
+    [[nodiscard]] bool isQuestFinished(const std::string& id) const;
+    [[nodiscard]] int getQuestRewardById(const std::string& id) const;
+    [[nodiscard]] double getQuestDoingTime(const std::string& id) const;
+    [[nodiscard]] bool isRequireQuestsFinish(const std::string& id) const;
+    [[nodiscard]] bool isNextQuestsHasFinish(const std::string& id) const;
+    [[nodiscard]] std::vector<std::string> getAllTriggerQuestIds() const;
+    ShowTaskDatas getShowTaskDatas();
+    [[nodiscard]] std::vector<int> getCurResBuildingPart() const override;
+    [[nodiscard]] static int getChapterIdByQuestName(const std::string& id);
+    [[nodiscard]] int getCurChapterId() const override;
+    [[nodiscard]] int getOpenChapterId() const override { return OPEN_CHAPTER_ID; }
+    [[nodiscard]] QuestDayProgress getQuestDayProgress() const;
+    [[nodiscard]] int getQuestCurrentprogress() const;
+    [[nodiscard]] bool isHaveOwnRepairStep(const std::string& questId, const std::string& step) const;
+    [[nodiscard]] int getStarNum() const override;
+    [[nodiscard]] static int getUseStarNum();
+    [[nodiscard]] bool getIsBirdLock(const std::string& birdId) const;
+    [[nodiscard]] static bool getIsNeedNewbieGuide();
+    [[nodiscard]] static int getSelectChapterId();
+    [[nodiscard]] bool isOpenBuilSelectLayer() const override { return m_isOpenBuilSelectLayer; }
+
+    // Changes
+    /// Starts or advances the quest on the running garden scene (the scene's completeQuest).
+    void toDoTask(const std::string& questId);
+    void updateQuestFinished(const std::string& id, const std::string& state, const std::optional<std::string>& step);
+    void buyRepairStep(const std::string& questId, const std::string& step);
+    static void updateUseStarNum(int n);
+    void setShowTaskComplete();
+    void setBirdLock(const std::string& birdId, bool flag);
+    static void setIsNeedNewbieGuide(bool flag);
+    void setSelectChapterId(int n);
+    void setOpenBuilSelectLayer(bool open) { m_isOpenBuilSelectLayer = open; }
+    /// Folds the repair of `questId` into that of `conditionId`: (nothing replaced, removed ids, replacing ids).
+    std::tuple<bool, std::vector<std::string>, std::vector<std::string>> mergeQuestRepair(
+        const std::string& questId, const std::string& conditionId);
+
+    // Saves and the server (GardenManagerSaves.cpp)
+    [[nodiscard]] GardenJson getMyGardenData() const;
+    [[nodiscard]] static GardenJson loadQuestFromDB();
+    [[nodiscard]] static GardenJson loadBirdDataFromDB();
+    void saveQuestToDB() const;
+    void saveBirdDataToDB();
+    void insertQuestDataToServerQuery(const std::string& questId, std::optional<int> reward);
+    void insertBirdDataToServerQuery(const std::string& birdId);
+    /// Asks the server for the account's garden and writes it into the saves; done(false) only
+    /// when the request failed (a reply of the wrong shape is logged and leaves the saves).
+    void pullGardenData(std::function<void(bool)> done);
+    void syncServerDataToLocal(const GardenJson& data) const;
+    [[nodiscard]] GardenJson transServerDataToLocal(const GardenJson& data) const;
+    void clearGardenData();
+    void unFinishAllQuest();
+    [[nodiscard]] static bool getIsFirstEnterGarden();
+    static void setIsFirstEnterGarden(bool flag);
+    [[nodiscard]] GardenSyncQueue& syncQueue() { return m_queue; }
+    /// The bird album's rows (loaded by the garden scene).
+    [[nodiscard]] GardenManualData& manualData() { return m_manual; }
+
+    // The merged tables
+    [[nodiscard]] const GardenJson& quests() const { return m_quests; }
+    [[nodiscard]] const GardenJson& repairs() const { return m_repairs; }
+    [[nodiscard]] const GardenJson& birds() const { return m_birds; }
+    [[nodiscard]] GardenJson& birds() { return m_birds; }
+    [[nodiscard]] const GardenJson& wordDict() const { return m_wordDict; }
+    [[nodiscard]] const GardenJson& aiConfig() const { return m_aiConfig; }
+    [[nodiscard]] const GardenJson& dramaConfig() const { return m_dramaConfig; }
+    [[nodiscard]] const GardenJson& texts() const { return m_texts; }
+    [[nodiscard]] const GardenJson& hiddenInfo() const { return m_hiddenInfo; }
+    [[nodiscard]] const std::map<int, std::vector<std::string>>& dayQuestIds() const { return m_dayQuestIds; }
+    [[nodiscard]] const std::map<int, std::vector<std::string>>& lastQuests() const { return m_lastQuests; }
+    [[nodiscard]] const std::map<int, std::vector<std::string>>& firstQuests() const { return m_firstQuests; }
+    [[nodiscard]] bool isMineGarden() const { return m_isMineGarden; }
+
+    std::string lastQuestId;
+    std::string lastCompleteQuestId;
+    float saveScale = 0.6f;
+    bool isGuide = false;
+    int selectAvatar = 1;
+
+private:
+    GardenJson* quest(const std::string& id);
+    [[nodiscard]] bool isInitScene(const GardenJson& quest) const;
+    [[nodiscard]] std::vector<std::string> requireIds(const GardenJson& quest) const;
+    void linkTimedQuestRepairs();
+    void foldRepairs();
+
+    GardenJson m_quests = GardenJson::object();
+    GardenJson m_repairs = GardenJson::object();
+    GardenJson m_birds = GardenJson::object();
+    GardenJson m_wordDict = GardenJson::object();
+    GardenJson m_aiConfig = GardenJson::object();
+    GardenJson m_dramaConfig = GardenJson::object();
+    GardenJson m_texts = GardenJson::object();
+    GardenJson m_hiddenInfo = GardenJson::object();
+    std::map<int, std::vector<std::string>> m_dayQuestIds;
+    std::map<int, std::vector<std::string>> m_lastQuests;
+    std::map<int, std::vector<std::string>> m_firstQuests;
+    std::optional<ShowTaskDatas> m_curShowData;
+    bool m_isMineGarden = true;
+    bool m_isOpenBuilSelectLayer = false;
+    int m_selectChapterId = 1;
+    GardenSyncQueue m_queue;
+    GardenManualData m_manual;
+    AliveToken m_alive;
+};
+
+}  // namespace app

@@ -1,0 +1,70 @@
+// The bird album's data: five album birds, each locked or unlocked with a
+// friendship experience, four friendship levels per bird, the top levels at
+// which the first three unlock, the local file "GardenManualData.json" and the
+// two server commands. Only the local load runs in this build (the album has
+// no screen that opens it).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/utils/AliveToken.h"
+
+namespace app {
+
+struct ManualLevel {
+    int exp = 0;           // experience of the level
+    int invitationCD = 0;  // seconds between invitations
+    int rewardNum = 0;
+    double rewardPrice = 0;
+};
+
+struct ManualBird {
+    int id = 0;  // row 1..5, also the bird's id on the server
+    std::string birdId;
+    std::string name;  // string-table key of the bird's name
+    std::string birdPic, birdGray, birdFrame;
+    std::string reward;  // sprite frame of the invitation reward
+    int rewardId = 0;
+    double exp = 0;
+    int isLock = 0;  // 0 locked, 1 unlocked
+    std::array<ManualLevel, 4> levels;
+};
+
+class GardenManualData {
+public:
+    static constexpr const char* FILE_NAME = "GardenManualData.json";
+    static constexpr int INVITATION_EXP = 200;
+
+    GardenManualData();
+
+    [[nodiscard]] const std::array<ManualBird, 5>& config() const { return m_rows; }
+    /// The row numbered `row` (1..5), or nullptr.
+    [[nodiscard]] ManualBird* row(int row);
+
+    /// Copies each stored element's isLock and exp onto the row of its position; a missing or
+    /// unreadable file changes nothing.
+    void loadData();
+    void saveData() const;
+    /// Writes the file as an empty object.
+    void cleanData() const;
+    /// "hatchling/updatebird" with {birdId = row, exp, isLock}; an absent value is left out.
+    void saveDataFromServer(int row, std::optional<double> exp, std::optional<int> isLock);
+    /// "hatchling/getbirds": the returned rows take their exp and isLock, the file is written and
+    /// `done` called; a failure is only logged.
+    void loadDataFromServer(std::function<void()> done);
+    /// The first unlock level (30, 47, 67) not above `topLevel` whose row is still locked: that row.
+    [[nodiscard]] std::optional<int> checkBirdSign(int topLevel) const;
+    /// The album's unlock at a garden entry: the rows from the server, then the unlock check.
+    void unlockAtGardenEntry(int topLevel);
+    /// An invitation: 200 more experience, saved and sent.
+    void invite(int row);
+
+private:
+    std::array<ManualBird, 5> m_rows;
+    AliveToken m_alive;
+};
+
+}  // namespace app

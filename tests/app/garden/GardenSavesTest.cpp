@@ -1,0 +1,233 @@
+// The garden's saves and its own server queue against a fake game server: what
+// survives a restart, what a damaged file reads as, when the queue sends, what
+// the merged request holds and when records leave it, the account a queue
+// belongs to, and the pull of a first entry.
+#include <gtest/gtest.h>
+
+#include "tests/app/garden/GardenModelTestSupport.h"
+
+namespace garden_test {
+namespace {
+
+using app::GardenSyncQueue;
+using Ids = std::vector<std::string>;
+
+Ids questIds(const GardenJson& merged) {
+    Ids ids;
+    for (const auto& quest : merged["quests"]) ids.push_back(quest["questId"].get<std::string>());
+    return ids;
+}
+
+TEST_F(GardenModelTest, QuestStatesSurviveARestartAndADamagedSaveReadsAsEmpty) {
+    app::UserData::getInstance().updateLevelStar(1, 3);
+    garden->updateQuestFinished("ch1_a", "complete", std::string("step_complete_0"));
+    garden->updateQuestFinished("ch1_b", "complete", std::string("step_complete_0"));
+    const GardenJson save = readWritable(GardenManager::QUEST_SAVE);
+    EXPECT_EQ(save.size(), 2u);  // only quests that progressed
+    EXPECT_EQ(save["ch1_a"]["own_steps"]["step_complete_0"], 1);
+
+    restartWithNewGarden();
+    garden->loadLocalSave();
+    EXPECT_EQ(state("ch1_a"), "complete");
+    EXPECT_EQ(state("ch1_b"), "complete");
+    EXPECT_EQ(state("ch1_c"), "init");
+    EXPECT_EQ(GardenManager::getUseStarNum(), 3);
+
+    // Used stars found 0 on the own garden's load are rebuilt from the complete quests.
+    GardenManager::updateUseStarNum(0);
+    garden->loadLocalSave();
+    EXPECT_EQ(GardenManager::getUseStarNum(), 3);
+
+    writeWritable(GardenManager::QUEST_SAVE, "{\"ch1_a\": {\"state\": ");
+    restartWithNewGarden();
+    garden->loadLocalSave();
+    EXPECT_EQ(state("ch1_a"), "init");
+    EXPECT_TRUE(logged("is damaged"));
+}
+
+TEST_F(GardenModelTest, OfflineChangesWaitAndGoOutMergedAtTheNextChangeOnline) {
+    garden->loadLocalSave();
+    garden->updateQuestFinished("ch1_a", "init", std::nullopt);  // the init scene: reward 0
+    garden->updateQuestFinished("ch1_a", "complete", std::string("step_complete_0"));
+    garden->updateQuestFinished("ch1_b", "complete", std::string("step_complete_0"));
+    EXPECT_EQ(submitted.size(), 3u);  // each tried, each failed
+    EXPECT_EQ(garden->syncQueue().getSaveQuery().size(), 6u);
+    EXPECT_FALSE(garden->syncQueue().isInSubmit());
+
+    online = true;
+    submitted.clear();
+    garden->updateQuestFinished("ch1_c", "complete", std::string("step_complete_0"));
+    ASSERT_EQ(submitted.size(), 1u);
+    const GardenJson& merged = submitted[0];
+    EXPECT_EQ(questIds(merged), (Ids{"ch1_a", "ch1_b", "ch1_c"}));
+    EXPECT_EQ(merged["quests"][0]["state"], "complete");  // the latest record of each quest
+    EXPECT_EQ(merged["quests"][1]["step"], "step_complete_0");
+    EXPECT_EQ(merged["quests"][0]["own_steps"], "{\"step_complete_0\":1}");
+    EXPECT_EQ(merged["reward_amount"], 50);
+    EXPECT_TRUE(merged["birds"].empty());
+    EXPECT_FALSE(merged["quests"][0].contains("uuid"));
+
+    // A change made while the request flies stays for the next one; the sent records leave.
+    garden->updateQuestFinished("ch1_d", "complete", std::string("step_complete_1"));
+    EXPECT_EQ(submitted.size(), 1u);
+    answerSuccess();
+    const GardenJson left = garden->syncQueue().getSaveQuery();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0]["questId"], "ch1_d");
+    EXPECT_FALSE(garden->syncQueue().isInSubmit());
+}
+
+TEST_F(GardenModelTest, AFailedRequestKeepsTheQueueAndARestartSendsIt) {
+    garden->updateQuestFinished("ch1_a", "complete", std::string("step_complete_0"));
+    EXPECT_EQ(garden->syncQueue().getSaveQuery().size(), 2u);
+
+    restartWithNewGarden();
+    online = true;
+    submitted.clear();
+    garden->loadLocalSave();
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(questIds(submitted[0]), Ids{"ch1_a"});
+    answerSuccess();
+    EXPECT_TRUE(garden->syncQueue().getSaveQuery().empty());
+}
+
+TEST_F(GardenModelTest, BirdRecordsQueueOnlyChangesAndWaitForTenOrAQuest) {
+    online = true;
+    garden->saveBirdDataToDB();  // the first save on a device has nothing to compare
+    EXPECT_TRUE(garden->syncQueue().getSaveQuery().empty());
+
+    for (int x : {50, 60}) {
+        garden->birds()["lily"]["pos"] = {{"x", x}, {"y", 7}};
+        garden->saveBirdDataToDB();
+    }
+    GardenJson queue = garden->syncQueue().getSaveQuery();
+    ASSERT_EQ(queue.size(), 1u);  // moved twice, queued once
+    EXPECT_EQ(queue[0]["pos"], "{\"x\":60,\"y\":7}");
+    EXPECT_TRUE(submitted.empty());
+    EXPECT_EQ(readWritable(GardenManager::BIRD_SAVE)["lily"]["pos"]["x"], 60);
+
+    garden->updateQuestFinished("ch1_a", "complete", std::string("step_complete_0"));
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(submitted[0]["birds"][0]["birdId"], "lily");
+}
+
+TEST_F(GardenModelTest, MergingDropsEmptyRecordsAndKeepsTheLastReward) {
+    const GardenJson queue = GardenJson::parse(R"([
+        {"questId": "q1", "state": "start"}, {"reward_amount": 30}, {"birdId": "b", "pos": "{}"},
+        {"questId": "q2", "state": "init"}, {}, {"questId": "q1", "state": "complete"}, {"reward_amount": 0}])");
+    const GardenJson merged = GardenSyncQueue::mergeServerQuery(queue);
+    EXPECT_EQ(questIds(merged), (Ids{"q1", "q2"}));
+    EXPECT_EQ(merged["quests"][0]["state"], "complete");
+    EXPECT_EQ(merged["birds"].size(), 1u);
+    EXPECT_EQ(merged["reward_amount"], 0);
+    EXPECT_EQ(GardenSyncQueue::mergeServerQuery(GardenJson::parse(R"([{}])"))["reward_amount"], GardenJson::object());
+}
+
+TEST_F(GardenModelTest, TheQueueOfAnotherAccountIsSetAsideNotSent) {
+    garden->updateQuestFinished("ch1_a", "complete", std::string("step_complete_0"));
+    app::UserData::getInstance().setGameUUID("account-b");
+    online = true;
+    submitted.clear();
+    garden->updateQuestFinished("ch1_b", "complete", std::string("step_complete_0"));
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(questIds(submitted[0]), Ids{"ch1_b"});
+    EXPECT_TRUE(logged("another account set aside"));
+    const GardenJson aside = readWritable(GardenSyncQueue::SET_ASIDE_FILE);
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_EQ(aside[0]["questId"], "ch1_a");
+    EXPECT_EQ(aside[0]["uuid"], "account-a");
+    answerSuccess();
+    EXPECT_TRUE(readWritable(GardenSyncQueue::QUEUE_FILE).empty());
+}
+
+TEST_F(GardenModelTest, SignedOutNothingIsSentAndNothingQueuedIsLost) {
+    garden->updateQuestFinished("ch1_a", "complete", std::string("step_complete_0"));
+    app::UserData::getInstance().setGameUUID("");
+    online = true;
+    submitted.clear();
+    garden->updateQuestFinished("ch1_b", "complete", std::string("step_complete_0"));
+    EXPECT_TRUE(submitted.empty());
+    EXPECT_EQ(readWritable(GardenSyncQueue::QUEUE_FILE).size(), 4u);
+    app::UserData::getInstance().setGameUUID("account-a");
+    garden->syncQueue().resend();
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(questIds(submitted[0]), Ids{"ch1_a"});  // made signed out: not this account's to send
+}
+
+TEST_F(GardenModelTest, APullRewritesTheSavesAndTheGardenLoadsFromThem) {
+    GardenManager::updateUseStarNum(9);
+    writeWritable(GardenManager::QUEST_SAVE, R"({"ch1_d": {"state": "complete"}})");
+    std::string askedFor;
+    server->onPullAllGardenData = [&](const std::string& account, app::ServerReply ok, app::ServerReply) {
+        askedFor = account;
+        ok(engine::Value::parseJson(R"({"data": {
+            "quests": [{"questId": "ch1_a", "state": "complete", "step": "step_complete_0", "show": 1,
+                        "draw_effect": 1, "own_steps": "{\"step_complete_0\":1}", "initStoryPlay": "1"},
+                       {"state": "complete"}],
+            "birds": [{"birdId": "lily", "pos": "{\"x\":5,\"y\":6}", "show": 0},
+                      {"birdId": "reza", "pos": "not json", "show": 1}]}})").value);
+    };
+    std::optional<bool> entered;
+    garden->pullGardenData([&](bool ok) { entered = ok; });
+    EXPECT_EQ(askedFor, "account-a");
+    EXPECT_EQ(entered, true);
+    EXPECT_EQ(GardenManager::getUseStarNum(), 0);
+    const GardenJson quests = readWritable(GardenManager::QUEST_SAVE);
+    EXPECT_EQ(quests.size(), 1u);
+    EXPECT_EQ(quests["ch1_a"]["own_steps"]["step_complete_0"], 1);
+    EXPECT_EQ(quests["ch1_a"]["initStoryPlay"], 1);
+    const GardenJson birds = readWritable(GardenManager::BIRD_SAVE);
+    EXPECT_EQ(birds["lily"]["pos"]["x"], 5);
+    EXPECT_EQ(birds["reza"]["pos"]["x"], 10);  // not JSON: the configured place
+
+    restartWithNewGarden();
+    garden->loadLocalSave();
+    EXPECT_EQ(state("ch1_a"), "complete");
+    EXPECT_EQ(state("ch1_d"), "init");
+    EXPECT_EQ(GardenManager::getUseStarNum(), 1);
+    EXPECT_EQ(garden->birds()["lily"]["pos"]["y"], 6);
+}
+
+TEST_F(GardenModelTest, APullOfAWrongShapeChangesNothingAndAFailedPullKeepsThePlayerOut) {
+    writeWritable(GardenManager::QUEST_SAVE, R"({"ch1_a": {"state": "complete"}})");
+    const std::vector<std::string> badReplies = {R"({"data": {"quests": "all"}})",
+                                                 R"({"data": {"quests": [], "birds": [1, 2]}})",
+                                                 R"({"data": "none"})"};
+    for (const auto& reply : badReplies) {
+        server->onPullAllGardenData = [&](const std::string&, app::ServerReply ok, app::ServerReply) {
+            ok(engine::Value::parseJson(reply).value);
+        };
+        std::optional<bool> entered;
+        garden->pullGardenData([&](bool ok) { entered = ok; });
+        EXPECT_EQ(entered, true) << reply;
+        EXPECT_EQ(readWritable(GardenManager::QUEST_SAVE)["ch1_a"]["state"], "complete") << reply;
+    }
+    EXPECT_TRUE(logged("wrong shape"));
+
+    // An account with no garden on the server ({} is an empty list) starts fresh.
+    server->onPullAllGardenData = [&](const std::string&, app::ServerReply ok, app::ServerReply) {
+        ok(engine::Value::parseJson(R"({"data": {"quests": {}}})").value);
+    };
+    garden->pullGardenData(nullptr);
+    EXPECT_TRUE(readWritable(GardenManager::QUEST_SAVE).empty());
+
+    server->onPullAllGardenData = nullptr;  // offline
+    std::optional<bool> entered;
+    garden->pullGardenData([&](bool ok) { entered = ok; });
+    EXPECT_EQ(entered, false);
+}
+
+TEST_F(GardenModelTest, TheResetEmptiesTheSavesAndTheQueue) {
+    garden->updateQuestFinished("ch1_a", "complete", std::string("step_complete_0"));
+    engine::UserDefault::getInstance()->setIntegerForKey("GARDEN_CHAPTER_REWARD2", 1);
+    GardenManager::setIsNeedNewbieGuide(false);
+    garden->clearGardenData();
+    EXPECT_TRUE(readWritable(GardenManager::QUEST_SAVE).empty());
+    EXPECT_TRUE(garden->syncQueue().getSaveQuery().empty());
+    EXPECT_EQ(GardenManager::getUseStarNum(), 0);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("GARDEN_CHAPTER_REWARD2", 5), 0);
+    EXPECT_TRUE(GardenManager::getIsNeedNewbieGuide());
+}
+
+}  // namespace
+}  // namespace garden_test
