@@ -9,6 +9,7 @@
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
+#include "app/common/popupview/PopupCallbacks.h"
 #include "app/common/ui/BvStageTable.h"
 #include "app/config/PropResUtils.h"
 #include "app/config/TextLookup.h"
@@ -69,6 +70,7 @@ struct Game::Services {
     std::unique_ptr<NotificationData> notifications;
     std::unique_ptr<network::OnlineSession> online;
     AdministrateFrame popups;
+    PopupCallbacks popupCallbacks;
     SceneSwitchState sceneSwitch;
     CurtainState curtain;
     double lastButtonTap = 0.0;
@@ -174,6 +176,7 @@ ElementManager& Game::gardenElements() { return made(m_services->gardenElements)
 NotificationData& Game::notifications() { return made(m_services->notifications); }
 network::OnlineSession& Game::online() { return made(m_services->online); }
 AdministrateFrame& Game::popups() { return m_services->popups; }
+PopupCallbacks& Game::popupCallbacks() { return m_services->popupCallbacks; }
 SceneSwitchState& Game::sceneSwitch() { return m_services->sceneSwitch; }
 CurtainState& Game::curtain() { return m_services->curtain; }
 double& Game::lastButtonTap() { return m_services->lastButtonTap; }

@@ -42,6 +42,7 @@ class ModuleRegistry;
 class PathfindManager;
 class NotificationData;
 class PigTower;
+class PopupCallbacks;
 class SchedulerManager;
 class TiledMapManager;
 class Tutorials;
@@ -112,6 +113,8 @@ public:
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();
     [[nodiscard]] AdministrateFrame& popups();
+    /// The callbacks that popup parameter records carry by handle.
+    [[nodiscard]] PopupCallbacks& popupCallbacks();
     [[nodiscard]] SceneSwitchState& sceneSwitch();
     [[nodiscard]] CurtainState& curtain();
     /// The time of the last accepted button tap (seconds of the game clock), shared by all buttons.
