@@ -2,6 +2,7 @@
 
 #include "app/ModuleRegistry.h"
 #include "app/common/popupview/MixDailySignPanel.h"
+#include "app/common/popupview/PocketPanel.h"
 #include "app/common/popupview/UnlockPanel.h"
 
 namespace app {
@@ -9,6 +10,7 @@ namespace app {
 void registerCommonPopupModules(ModuleRegistry& registry) {
     registry.registerPopup(MixDailySignPanel::NAME,
                            [](const engine::Value& params) { return MixDailySignPanel::create(params); });
+    registry.registerPopup(PocketPanel::NAME, [](const engine::Value& params) { return PocketPanel::create(params); });
     registry.registerPopup(UnlockPanel::NAME, [](const engine::Value& params) { return UnlockPanel::create(params); });
 }
 
