@@ -27,6 +27,7 @@ bool AppGameConfig::GetIsEnablePlimm() { return flag("isEnablePlimm"); }
 std::string AppGameConfig::GetInitResVersion() { return text("initResVersion"); }
 std::string AppGameConfig::GetInitMapVersion() { return text("initMapVersion"); }
 std::string AppGameConfig::GetGardenMapPreview() { return text("gardenMapPreview"); }
+std::string AppGameConfig::GetDemoPopup() { return text("demoPopup"); }
 
 std::vector<std::string> AppGameConfig::switchNames() {
     std::vector<std::string> names;

@@ -24,6 +24,7 @@ public:
     /// Development builds: a folder holding "json/garden/chapter1/buildingList.json" that the
     /// garden map preview shows instead of the demo scene ("" for none).
     static std::string GetGardenMapPreview();
+    static std::string GetDemoPopup();
 
     /// The switch names the command line accepts ("isForceUnzip", ...).
     static std::vector<std::string> switchNames();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AdministrateFrame.h"
@@ -23,6 +24,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Layer.h"
 #include "engine/ListView.h"
 #include "engine/ParticleSystem.h"
@@ -33,6 +35,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
+#include "velk/AppGameConfig.h"
 #include "velk/SoundPlayer.h"
 
 namespace app {
@@ -67,6 +70,25 @@ void registerTestModules(ModuleRegistry& registry) {
     });
 }
 
+std::pair<std::string, engine::Value> DemoScene::demoPopup() {
+    using engine::Value;
+    // Development: "Name" or "Name:{json parameters}" opens another popup by name.
+    const std::string chosen = velk::AppGameConfig::GetDemoPopup();
+    if (chosen.empty()) return {POPUP_NAME, Value::table()};
+    if (!velk::AppGameConfig::GetIsDebugHotUpdate()) {
+        engine::logWarning("demoPopup needs a development build (isDebugHotUpdate); ignored");
+        return {POPUP_NAME, Value::table()};
+    }
+    const size_t colon = chosen.find(':');
+    if (colon == std::string::npos) return {chosen, Value()};
+    try {
+        return {chosen.substr(0, colon), Value::parseJsonOrThrow(chosen.substr(colon + 1))};
+    } catch (const std::exception& error) {
+        engine::logWarning("demoPopup parameters are not JSON: ", error.what());
+        return {chosen.substr(0, colon), Value()};
+    }
+}
+
 std::shared_ptr<DemoScene> DemoScene::create() {
     using namespace engine;
     auto scene = std::make_shared<DemoScene>();
@@ -82,7 +104,10 @@ std::shared_ptr<DemoScene> DemoScene::create() {
     // screen two seconds in, and its close button (or the back key) closes it.
     std::weak_ptr<DemoScene> weak = scene;
     scene->runAction(Sequence::create({DelayTime::create(POPUP_DELAY_SEC), CallFunc::create([weak] {
-        if (auto self = weak.lock()) AdministrateFrame::getInstance()->newBox(POPUP_NAME, self, Value::table());
+        if (auto self = weak.lock()) {
+            auto [name, params] = demoPopup();
+            AdministrateFrame::getInstance()->newBox(name, self, params);
+        }
     })}));
     return scene;
 }

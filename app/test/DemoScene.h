@@ -5,9 +5,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "app/GameScreen.h"
 #include "engine/Scene.h"
+#include "engine/Value.h"
 
 namespace app {
 
@@ -26,6 +29,8 @@ public:
     /// The scene laid out for the current canvas, attached to the game as its screen, with the
     /// popup timer started.
     static std::shared_ptr<DemoScene> create();
+    /// The popup the demo opens and its parameters: its own, or the development switch "demoPopup".
+    [[nodiscard]] static std::pair<std::string, engine::Value> demoPopup();
 
     /// The popup manager takes the key (closing the top popup); the demo has nothing else to do.
     void onKeyback() override;

@@ -161,13 +161,14 @@ void PocketPanel::playAnimation() {
 }
 
 void PocketPanel::build() {
+    title->setPosition(nodeSize.width / 2.f, nodeSize.height + 10.f);  // on the banner above the tabs
     auto bar = TopBarBox::create({TOP_BAR_ITEM_HP, TOP_BAR_ITEM_DIAMOND, TOP_BAR_ITEM_GOLD, TOP_BAR_ITEM_STAR}, false);
     bar->setName("topBar");
     addChild(bar, 10);
 
     std::weak_ptr<PocketPanel> weak = std::static_pointer_cast<PocketPanel>(getSharedPtr());
     auto makeTab = [&](Tab tab, const std::string& text, float x, const char* name) {
-        auto button = createButton(bg, "bg_btn_unselected.png", {x, nodeSize.height - 60.f}, [weak, tab] {
+        auto button = createButton(bg, "bg_btn_unselected.png", {x, nodeSize.height - 50.f}, [weak, tab] {
             if (auto self = weak.lock()) self->selectTab(tab);
         }, 6);
         button->setName(name);
@@ -194,7 +195,7 @@ void PocketPanel::buildTab(TabView& tabView, Tab tab, int perRow, float rowHeigh
     bg->addChild(tabView.page, 5);
     tabView.scroll = engine::ScrollView::create({VIEW_WIDTH, VIEW_HEIGHT});
     tabView.scroll->setDirection(engine::ScrollView::Direction::Vertical);
-    tabView.scroll->setPosition((nodeSize.width - VIEW_WIDTH) / 2.f, nodeSize.height - 130.f - VIEW_HEIGHT);
+    tabView.scroll->setPosition((nodeSize.width - VIEW_WIDTH) / 2.f, nodeSize.height - 110.f - VIEW_HEIGHT);
     tabView.page->addChild(tabView.scroll);
 
     const size_t rows = (tabView.entries.size() + static_cast<size_t>(perRow) - 1) / static_cast<size_t>(perRow);

@@ -63,6 +63,7 @@ std::shared_ptr<UnlockPanel> UnlockPanel::create(const Value& params) {
 
 void UnlockPanel::build() {
     menu->setVisible(false);
+    title->setPosition(nodeSize.width / 2.f, nodeSize.height - 45.f);  // on the banner at the top
     const UnlockContent content = contentOf(m_id);
     if (content.title.size() > LONG_TITLE_BYTES) {
         auto config = title->getTTFConfig();

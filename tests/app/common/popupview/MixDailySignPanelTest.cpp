@@ -16,7 +16,7 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "tests/app/network/NetworkTestFixture.h"
-#include "tests/support/app/GiftAndWarningFakes.h"
+#include "tests/support/app/PopupFakes.h"
 #include "tests/support/engine/Input.h"
 #include "velk/RODUZIVO.h"
 
@@ -34,7 +34,7 @@ protected:
         NetworkTest::SetUp();
         testing_support::registerRecordingBoxes({"GetGiftPanel", "NetworkWarnning"});
         velk::RODUZIVO::reset();
-        app::Language::loadStringTable(app::Language::STRINGS_EN);
+        testing_support::useEnglishTexts();
         frame = app::AdministrateFrame::getInstance();
     }
     static app::DailySignData& sign() { return app::DailySignData::getInstance(); }

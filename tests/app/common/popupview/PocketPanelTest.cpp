@@ -16,7 +16,7 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "tests/app/network/NetworkTestFixture.h"
-#include "tests/support/app/GiftAndWarningFakes.h"
+#include "tests/support/app/PopupFakes.h"
 #include "tests/support/engine/Input.h"
 
 using app::PocketPanel;
@@ -38,7 +38,7 @@ class PocketPanelTest : public testing_support::NetworkTest {
 protected:
     void SetUp() override {
         NetworkTest::SetUp();
-        app::Language::loadStringTable(app::Language::STRINGS_EN);
+        testing_support::useEnglishTexts();
         testing_support::registerRecordingBoxes(
             {"NetworkWarnning", "ItemShop", "DailyMissionPanel", "ChapterPreparePanel"});
         frame = app::AdministrateFrame::getInstance();

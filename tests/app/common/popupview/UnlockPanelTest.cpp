@@ -12,7 +12,7 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "tests/support/app/AppTest.h"
-#include "tests/support/app/GiftAndWarningFakes.h"
+#include "tests/support/app/PopupFakes.h"
 #include "tests/support/engine/Input.h"
 
 using app::UnlockPanel;
@@ -24,7 +24,7 @@ class UnlockPanelTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        app::Language::loadStringTable(app::Language::STRINGS_EN);
+        testing_support::useEnglishTexts();
         frame = app::AdministrateFrame::getInstance();
     }
     std::shared_ptr<UnlockPanel> open(const Value& id, const Value& afterClose = {}) {

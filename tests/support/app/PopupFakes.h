@@ -10,6 +10,8 @@
 
 #include "app/ModuleRegistry.h"
 #include "app/common/popupview/NewBox.h"
+#include "app/language/Language.h"
+#include "engine/FileUtils.h"
 
 namespace testing_support {
 
@@ -29,6 +31,12 @@ inline void registerRecordingBoxes(const std::vector<std::string>& names) {
     for (const auto& name : names)
         app::ModuleRegistry::getInstance().registerPopup(
             name, [](const engine::Value& params) { return RecordingBox::create(params); });
+}
+
+/// The game's English string table, found from any working folder.
+inline void useEnglishTexts() {
+    engine::FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR, false);
+    app::Language::loadStringTable(app::Language::STRINGS_EN);
 }
 
 }  // namespace testing_support
