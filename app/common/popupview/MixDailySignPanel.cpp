@@ -331,7 +331,8 @@ std::shared_ptr<UIButton> MixDailySignPanel::tab(DailyRewardPart part) const {
 }
 
 void MixDailySignPanel::claim(DailyRewardPart part) {
-    if (isClose || !isOpen(part) || isTaken(part)) return;
+    // A claim still waiting (made from a panel closed since) is not sent again.
+    if (isClose || !isOpen(part) || isTaken(part) || DailySignClaim::isPending(part)) return;
     auto overlay = TipLoading::create();
     addChild(overlay, 1000);
     std::weak_ptr<MixDailySignPanel> weak = std::static_pointer_cast<MixDailySignPanel>(getSharedPtr());

@@ -42,32 +42,30 @@ constexpr int DECORATIONS_PER_ROW = 3;
 constexpr float DECORATIONS_ROW_HEIGHT = 261.f;
 constexpr int DECORATION_PLACES = 3;
 
-/// Name and description keys by item id.
-const std::map<int, std::pair<std::string, std::string>>& pocketTexts() {
-    static const std::map<int, std::pair<std::string, std::string>> texts = [] {
-        std::map<int, std::pair<std::string, std::string>> m;
-        m[13001] = {Language::getLocalString("PocketPanel_00001"), Language::getLocalString("PocketPanel_00002")};
-        m[13002] = {Language::getLocalString("PocketPanel_00003"), Language::getLocalString("PocketPanel_00004")};
-        m[13003] = {Language::getLocalString("PocketPanel_00005"), Language::getLocalString("PocketPanel_00006")};
-        m[13004] = {Language::getLocalString("PocketPanel_00007"), Language::getLocalString("PocketPanel_00008")};
-        m[13005] = {Language::getLocalString("PocketPanel_00009"), Language::getLocalString("PocketPanel_00010")};
-        m[13006] = {Language::getLocalString("PocketPanel_00011"), Language::getLocalString("PocketPanel_00012")};
-        m[1536] = {Language::getLocalString("PocketPanel_00013"), Language::getLocalString("PocketPanel_00014")};
-        m[1537] = {Language::getLocalString("PocketPanel_00015"), Language::getLocalString("PocketPanel_00016")};
-        m[1538] = {Language::getLocalString("PocketPanel_00017"), Language::getLocalString("PocketPanel_00018")};
-        m[1539] = {Language::getLocalString("PocketPanel_00019"), Language::getLocalString("PocketPanel_00020")};
-        m[1541] = {Language::getLocalString("PocketPanel_00021"), Language::getLocalString("PocketPanel_00022")};
-        m[1281] = {Language::getLocalString("PocketPanel_00023"), Language::getLocalString("PocketPanel_00024")};
-        m[1283] = {Language::getLocalString("PocketPanel_00025"), Language::getLocalString("PocketPanel_00026")};
-        m[1285] = {Language::getLocalString("PocketPanel_00027"), Language::getLocalString("PocketPanel_00028")};
-        return m;
-    }();
-    return texts;
+/// Names and descriptions by item id, in the language of now.
+std::map<int, std::pair<std::string, std::string>> pocketTexts() {
+    std::map<int, std::pair<std::string, std::string>> m;
+    m[13001] = {Language::getLocalString("PocketPanel_00001"), Language::getLocalString("PocketPanel_00002")};
+    m[13002] = {Language::getLocalString("PocketPanel_00003"), Language::getLocalString("PocketPanel_00004")};
+    m[13003] = {Language::getLocalString("PocketPanel_00005"), Language::getLocalString("PocketPanel_00006")};
+    m[13004] = {Language::getLocalString("PocketPanel_00007"), Language::getLocalString("PocketPanel_00008")};
+    m[13005] = {Language::getLocalString("PocketPanel_00009"), Language::getLocalString("PocketPanel_00010")};
+    m[13006] = {Language::getLocalString("PocketPanel_00011"), Language::getLocalString("PocketPanel_00012")};
+    m[1536] = {Language::getLocalString("PocketPanel_00013"), Language::getLocalString("PocketPanel_00014")};
+    m[1537] = {Language::getLocalString("PocketPanel_00015"), Language::getLocalString("PocketPanel_00016")};
+    m[1538] = {Language::getLocalString("PocketPanel_00017"), Language::getLocalString("PocketPanel_00018")};
+    m[1539] = {Language::getLocalString("PocketPanel_00019"), Language::getLocalString("PocketPanel_00020")};
+    m[1541] = {Language::getLocalString("PocketPanel_00021"), Language::getLocalString("PocketPanel_00022")};
+    m[1281] = {Language::getLocalString("PocketPanel_00023"), Language::getLocalString("PocketPanel_00024")};
+    m[1283] = {Language::getLocalString("PocketPanel_00025"), Language::getLocalString("PocketPanel_00026")};
+    m[1285] = {Language::getLocalString("PocketPanel_00027"), Language::getLocalString("PocketPanel_00028")};
+    return m;
 }
 
-PocketEntry entryOf(const std::string& type, int id, double num, std::string img, float scale) {
+PocketEntry entryOf(const std::map<int, std::pair<std::string, std::string>>& texts, const std::string& type, int id,
+                    double num, std::string img, float scale) {
     PocketEntry entry{type, id, num, std::move(img), scale, "", ""};
-    if (auto text = pocketTexts().find(id); text != pocketTexts().end()) {
+    if (auto text = texts.find(id); text != texts.end()) {
         entry.name = text->second.first;
         entry.desc = text->second.second;
     }
@@ -112,21 +110,22 @@ void creditJar(int id) {
 
 std::vector<PocketEntry> PocketPanel::propEntries() {
     UserData& user = UserData::getInstance();
+    const auto texts = pocketTexts();
     std::vector<PocketEntry> list;
     for (int k = 1; k <= VISIT_FLOWER_NUM; ++k) {
         const int id = VISIT_FLOWER_PRE + k;
-        list.push_back(entryOf("flower", id, user.getItemAmount(Value(id)), "#visit_flower_" + std::to_string(id) + ".png",
+        list.push_back(entryOf(texts, "flower", id, user.getItemAmount(Value(id)), "#visit_flower_" + std::to_string(id) + ".png",
                                0.7f));
     }
     for (int id : {USER_PROP_HP_JAR_SMALL, USER_PROP_HP_JAR_BIG})
-        list.push_back(entryOf("hpJar", id, user.getItemAmount(Value(id)), rewardImage(id), 0.4f));
+        list.push_back(entryOf(texts, "hpJar", id, user.getItemAmount(Value(id)), rewardImage(id), 0.4f));
     if (user.getCurrentTopLevel() >= DAILY_MISSION_UNLOCK)
-        list.push_back(entryOf("ticket", USER_PROP_DAILY_MISSION_TICKET, DailyMissionData::getInstance().getNum(),
+        list.push_back(entryOf(texts, "ticket", USER_PROP_DAILY_MISSION_TICKET, DailyMissionData::getInstance().getNum(),
                                "#ticket_one.png", 1.f));
     for (int id : {USER_PROP_COLUMN, USER_PROP_ADDBOMB, USER_PROP_ADDSTEP})
-        list.push_back(entryOf("pre", id, user.getItemAmount(Value(id)), rewardImage(id), 0.4f));
+        list.push_back(entryOf(texts, "pre", id, user.getItemAmount(Value(id)), rewardImage(id), 0.4f));
     for (int id : {USER_PROP_REFRESH, USER_PROP_SINGLE})
-        list.push_back(entryOf("battle", id, user.getItemAmount(Value(id)), rewardImage(id), 0.4f));
+        list.push_back(entryOf(texts, "battle", id, user.getItemAmount(Value(id)), rewardImage(id), 0.4f));
     return list;
 }
 

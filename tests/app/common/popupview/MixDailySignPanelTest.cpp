@@ -236,6 +236,7 @@ TEST_F(MixDailySignPanelTest, AFailedClaimChangesNothingAndReturnsThroughTheWarn
 
 TEST_F(MixDailySignPanelTest, AGrantThatComesAfterThePanelClosedIsStillCredited) {
     ASSERT_TRUE(registerPlayer());
+    server->addFault(devserver::Fault::delay(1.0).forCommand("task/sign"));
     openParts(true, false);
     const double gold = record().getGoldCoin();
     auto panel = open();
@@ -245,12 +246,21 @@ TEST_F(MixDailySignPanelTest, AGrantThatComesAfterThePanelClosedIsStillCredited)
     panel.reset();
     advance(0.2f);
     EXPECT_FALSE(top("MixDailySignPanel"));
+    auto again = open();
+    ASSERT_TRUE(DailySignClaim::isPending(DailyRewardPart::Common));
+    again->claim(DailyRewardPart::Common);
+    EXPECT_FALSE(again->getChildByName("TipLoading")) << "the waiting claim is not sent twice";
+    frame->onKeyback();
+    again.reset();
+    advance(0.2f);
 
     ASSERT_TRUE(pumpUntil([] { return !DailySignClaim::isPending(DailyRewardPart::Common); }));
     EXPECT_TRUE(sign().getIsDailySign());
     EXPECT_EQ(sign().getDailySignTimes(), 1);
     EXPECT_EQ(record().getGoldCoin(), gold + 100);
     EXPECT_FALSE(top("GetGiftPanel")) << "nothing pops up over what the player does now";
+    EXPECT_FALSE(top("NetworkWarnning"));
+    EXPECT_EQ(server->receivedActions("task/sign").size(), 1u);
 }
 
 TEST_F(MixDailySignPanelTest, ASecondClaimWhileOneWaitsIsNotSent) {
