@@ -9,6 +9,7 @@
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
 #include "app/garden/GardenMapPreview.h"
+#include "app/network/CloudClient.h"
 #include "app/network/OnlineClient.h"
 #include "app/test/DemoScene.h"
 #include "devserver/StandIn.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
             standIn = devserver::startConfiguredStandIn();
             app::Game::Seams seams;
             seams.gameServer = std::make_shared<app::network::OnlineClient>();
+            seams.cloudBackend = std::make_shared<app::network::CloudClient>();
             game.plugSeams(std::move(seams));
             // The configured servers are then on loopback: reachable with no network at all.
             if (standIn) engine::HttpClient::setReachabilityOverride(true);

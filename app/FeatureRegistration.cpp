@@ -1,6 +1,7 @@
 #include "app/FeatureRegistration.h"
 
 #include "app/common/popupview/CommonPopupModules.h"
+#include "app/common/popupview/MessageBoxModules.h"
 #include "app/test/DemoScene.h"
 
 namespace app {
@@ -9,6 +10,7 @@ void registerFeatures(ModuleRegistry& registry) {
     // One line a feature folder, as each comes.
     registerCommonPopupModules(registry);
     registerTestModules(registry);
+    registerMessageBoxModules(registry);
 }
 
 }  // namespace app

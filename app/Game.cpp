@@ -6,16 +6,12 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/FeatureRegistration.h"
+#include "app/GameTables.h"
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
 #include "app/common/popupview/PopupCallbacks.h"
-#include "app/common/ui/BvStageTable.h"
-#include "app/config/PropResUtils.h"
-#include "app/config/TextLookup.h"
 #include "app/config/config.h"
-#include "app/config/prop.h"
-#include "app/config/silverCoin.h"
 #include "app/data/DailyMissionData.h"
 #include "app/data/DailySignData.h"
 #include "app/data/LogData.h"
@@ -37,7 +33,6 @@
 #include "app/seams/Tutorials.h"
 #include "app/utils/GameClock.h"
 #include "app/utils/SQlite.h"
-#include "app/utils/utils_garden.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -53,6 +48,8 @@ Game* g_current = nullptr;
 struct Game::Services {
     GameClock clock;
     LanguageState language;
+    SqlConnection sqlStore;
+    GameTables tables;
     std::optional<GameRunState> runState;
     ModuleRegistry modules;
     SchedulerManager jobs;
@@ -69,20 +66,24 @@ struct Game::Services {
     std::unique_ptr<ElementManager> gardenElements;
     std::unique_ptr<NotificationData> notifications;
     std::unique_ptr<network::OnlineSession> online;
-    AdministrateFrame popups;
     PopupCallbacks popupCallbacks;
+    AdministrateFrame popups;
     SceneSwitchState sceneSwitch;
     CurtainState curtain;
     double lastButtonTap = 0.0;
 };
 
-Game::Game() {
+Game::CurrentGame::CurrentGame(Game* game) {
     if (g_current) {
         std::fprintf(stderr, "app::Game: a second game was started while one runs\n");
         std::abort();
     }
-    g_current = this;
-    dropModuleCaches();
+    g_current = game;
+}
+
+Game::CurrentGame::~CurrentGame() { g_current = nullptr; }
+
+Game::Game() : m_current(this) {
     m_services = std::make_unique<Services>();
     registerFeatures(m_services->modules);
 }
@@ -94,22 +95,7 @@ Game::~Game() {
     m_services->popups.clear();
     LoadingScene::dropInstance();
     LoadingLayer::dropInstance();
-    dropModuleCaches();
-    m_services.reset();
-    m_seams = {};
-    m_screens.clear();
-    g_current = nullptr;
-}
-
-void Game::dropModuleCaches() {
-    utils::resetQuestJson();
-    Prop::reset();
-    SilverCoin::reset();
-    PropResUtils::reset();
-    reloadBvStageTable();
-    setConfigTextLookup(nullptr);
-    SQlite::closeDB();
-    SQlite::setTimeSource(nullptr);
+    // The members go in reverse order: the services first, the current-game mark last.
 }
 
 Game& Game::current() {
@@ -147,6 +133,8 @@ std::shared_ptr<GameScreen> Game::runningScreen() const {
 
 GameClock& Game::clock() { return m_services->clock; }
 LanguageState& Game::language() { return m_services->language; }
+SqlConnection& Game::sqlStore() { return m_services->sqlStore; }
+GameTables& Game::tables() { return m_services->tables; }
 
 GameRunState& Game::runState() {
     if (!m_services->runState) m_services->runState = GameRunState::fromConfig();

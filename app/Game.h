@@ -12,11 +12,13 @@
 // unplugged seam is nullptr, and its callers take their offline road.
 //
 // Construction also registers every feature folder's scenes and popups in the
-// game's module registry (registerFeatures in Game.cpp).
+// game's module registry (registerFeatures, FeatureRegistration.h).
 #pragma once
 
 #include <memory>
 #include <vector>
+
+#include "app/utils/AliveToken.h"
 
 namespace engine {
 class Scene;
@@ -34,6 +36,7 @@ class ElementManager;
 class GameScreen;
 class GameClock;
 class GameServer;
+class GameTables;
 class GardenModel;
 class LogData;
 class MessageCenter;
@@ -44,6 +47,7 @@ class NotificationData;
 class PigTower;
 class PopupCallbacks;
 class SchedulerManager;
+struct SqlConnection;
 class TiledMapManager;
 class Tutorials;
 class UserData;
@@ -58,11 +62,11 @@ class Game {
 public:
     /// The subsystems not built yet; each may stay empty.
     struct Seams {
-        std::shared_ptr<GameServer> gameServer;
-        std::shared_ptr<CloudBackend> cloudBackend;
-        std::shared_ptr<GardenModel> gardenModel;
-        std::shared_ptr<Tutorials> tutorials;
-        std::shared_ptr<PigTower> pigTower;
+        std::shared_ptr<GameServer> gameServer = nullptr;
+        std::shared_ptr<CloudBackend> cloudBackend = nullptr;
+        std::shared_ptr<GardenModel> gardenModel = nullptr;
+        std::shared_ptr<Tutorials> tutorials = nullptr;
+        std::shared_ptr<PigTower> pigTower = nullptr;
     };
 
     /// Builds the services and becomes the current game. A second game while one exists
@@ -75,6 +79,10 @@ public:
     /// The current game; with none the process ends with a message (a test without AppTest).
     [[nodiscard]] static Game& current();
     [[nodiscard]] static Game* currentIfAlive();
+
+    /// Expires when this game ends: a reply of a module with no owner object of its own
+    /// (FriendsData's static requests) holds it, so it does nothing in a later game.
+    [[nodiscard]] std::weak_ptr<void> aliveHandle() const { return m_alive.handle(); }
 
     /// Replaces every seam at once (start-up, tests).
     void plugSeams(Seams seams);
@@ -93,6 +101,10 @@ public:
     // The services, in their order of construction.
     [[nodiscard]] GameClock& clock();
     [[nodiscard]] LanguageState& language();
+    /// The local SQL store's connection (SQlite works on it).
+    [[nodiscard]] SqlConnection& sqlStore();
+    /// The tables the modules read from files and keep for this game.
+    [[nodiscard]] GameTables& tables();
     /// The run-time switches, read from the configuration on first use after a reset.
     [[nodiscard]] GameRunState& runState();
     void resetRunState();
@@ -113,7 +125,7 @@ public:
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();
     [[nodiscard]] AdministrateFrame& popups();
-    /// The callbacks that popup parameter records carry by handle.
+    /// The functions openers hand to popups through their parameter records.
     [[nodiscard]] PopupCallbacks& popupCallbacks();
     [[nodiscard]] SceneSwitchState& sceneSwitch();
     [[nodiscard]] CurtainState& curtain();
@@ -122,7 +134,6 @@ public:
 
 private:
     struct Services;
-    static void dropModuleCaches();
     /// The record in `slot`, made on first use (the records' constructors are the game's alone).
     template <typename Record>
     static Record& made(std::unique_ptr<Record>& slot);
@@ -132,9 +143,21 @@ private:
         std::weak_ptr<GameScreen> screen;
     };
 
-    std::unique_ptr<Services> m_services;
+    /// This game is the current one from its first member to its last: declared first, undone last.
+    struct CurrentGame {
+        explicit CurrentGame(Game* game);
+        ~CurrentGame();
+        CurrentGame(const CurrentGame&) = delete;
+        CurrentGame& operator=(const CurrentGame&) = delete;
+    };
+
+    CurrentGame m_current;
     Seams m_seams;  // dropped after the services: no service outlives what it calls through them
     std::vector<AttachedScreen> m_screens;
+    AliveToken m_alive;
+    // Last, so it goes first, while the game is still current and its services reachable: a
+    // service's destructor may call the forwarders of those declared before it.
+    std::unique_ptr<Services> m_services;
 };
 
 }  // namespace app

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Game.h"
+#include "app/GameTables.h"
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
 #include "engine/FileUtils.h"
@@ -13,10 +15,17 @@
 #include "engine/TextureCache.h"
 #include "velk/SoundPlayer.h"
 #include "velk/SpineCache.h"
+#include "engine/JsonLimits.h"
 
 namespace app {
 
 namespace {
+
+// audio/config.json as last read, and its parse (a table of the game).
+struct SoundTable {
+    std::string text;
+    nlohmann::json parsed;
+};
 
 // One load call: reports are counted until the expected number is reached, then `done` runs once.
 using Callback = ResourceBatchLoader::Callback;
@@ -106,12 +115,11 @@ void dispatch(const ResourceList& list, bool allowSound, const std::shared_ptr<B
 
 int ResourceBatchLoader::soundFileCount(const std::string& id) {
     if (id.empty()) return 0;
-    static std::string cachedText;
-    static nlohmann::json cached;
+    auto& [cachedText, cached] = Game::current().tables().get<SoundTable>();
     auto text = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json");
     if (!text) return 0;
     if (*text != cachedText) {
-        cached = nlohmann::json::parse(*text, nullptr, false);
+        cached = engine::parseJsonWithin(*text).value_or(nlohmann::json());
         cachedText = *text;
     }
     if (!cached.is_object()) return 0;

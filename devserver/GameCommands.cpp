@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "devserver/CloudCredit.h"
 #include "devserver/FeatureCommands.h"
 
 namespace devserver {
@@ -218,7 +219,9 @@ const std::map<std::string, Handler>& handlersFor(ServerRole role) {
         {"score/getScores", getScores},
         {"shop/changeItem", changeItem},
         {"shop/prebuy", acceptForUser},
-        {"shop/gold", acceptForUser},
+        {"shop/gold", [](const Value& action, CommandContext& context) {
+             return needUser(context, [&](const std::string& uid) { return creditDiamondPackage(action, context, uid); });
+         }},
         {"Items/AddLife", addLife},
         {"User/UpdateExtraSimpleInfo", updateExtraInfo},
         {"friends/sendLives", acceptForUser},

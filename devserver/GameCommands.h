@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "devserver/CloudStore.h"
 #include "devserver/GameServerStore.h"
 #include "engine/Value.h"
 
@@ -30,6 +31,8 @@ struct CommandContext {
     int64_t now = 0;                // epoch seconds
     int64_t registrationLimit = -1; // accounts accepted by "global/reg"; -1 without limit
     std::string actionKey;          // the key of the action being run
+    CloudStore* cloud = nullptr;    // the cloud backend's orders, on the same connection
+    const engine::Value* diamondShop = nullptr;  // shop key -> {id, money, package}
 };
 
 /// Codes the client knows (registration) and the stand-in's own.

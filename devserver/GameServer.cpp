@@ -21,6 +21,8 @@ constexpr const char* HOST = "127.0.0.1";
 constexpr const char* CENTER_PATH = "/v1";
 constexpr const char* ZONE_PATH = "/zone/v2";
 constexpr const char* LOG_PATH = "/log/v1";
+constexpr const char* CLOUD_PREFIX = "/cloud/v1/";
+constexpr const char* CLOUD_ROUTE = R"(/cloud/v1/([a-z]+(/[a-z-]+)*))";
 
 bool holdsCommand(const Value& envelope, const std::string& command) {
     const Value& actions = envelope.get("actions");
@@ -59,7 +61,11 @@ Value codeData(double code, const std::string& message) {
 }  // namespace
 
 GameServer::GameServer(GameServerOptions options)
-    : m_options(std::move(options)), m_store(m_options.databasePath), m_port(m_options.port) {}
+    : m_options(std::move(options)),
+      m_store(m_options.databasePath),
+      m_cloudStore(m_store.handle()),
+      m_cloud(m_cloudStore, CloudOptions{m_options.sdkTokenKey, m_options.diamondShop}),
+      m_port(m_options.port) {}
 
 GameServer::~GameServer() { stop(); }
 
@@ -85,6 +91,9 @@ bool GameServer::start() {
     m_server->Post(CENTER_PATH, route(ServerRole::Center));
     m_server->Post(ZONE_PATH, route(ServerRole::Zone));
     m_server->Post(LOG_PATH, route(ServerRole::Log));
+    m_server->Post(CLOUD_ROUTE, [this](const httplib::Request& request, httplib::Response& response) {
+        handleCloud(request, response);
+    });
     if (m_port > 0) {
         if (!m_server->bind_to_port(HOST, m_port)) return false;
     } else {
@@ -116,9 +125,9 @@ void GameServer::clearFaults() {
     m_faults.clear();
 }
 
-std::optional<Fault> GameServer::takeFault(const Value* envelope) {
+std::optional<Fault> GameServer::takeFault(const std::function<bool(const std::string& command)>& holds) {
     for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
-        if (!it->command.empty() && !(envelope && holdsCommand(*envelope, it->command))) continue;
+        if (!it->command.empty() && !holds(it->command)) continue;
         Fault fault = *it;
         if (it->count > 0 && --it->count == 0) m_faults.erase(it);
         return fault;
@@ -131,7 +140,7 @@ std::string GameServer::seal(const Value& reply) const {
     return m_options.cipher ? ServerCrypto::encodeWithKey(text, m_options.commandKey) : text;
 }
 
-bool GameServer::answerWithFault(ServerRole role, const Fault& fault, httplib::Response& response) {
+bool GameServer::answerWithFault(ServerRole role, const Fault& fault, httplib::Response& response, bool cloud) {
     // Notice ids ride on any zone reply, refusals included.
     auto withNotices = [this, role](Value data) {
         if (role != ServerRole::Zone) return data;
@@ -156,6 +165,10 @@ bool GameServer::answerWithFault(ServerRole role, const Fault& fault, httplib::R
             response.set_content("%% not a reply %%", "application/json");
             return true;
         case Fault::Kind::SuccessFalse:
+            if (cloud) {  // the cloud's replies have no success member: answered as the code alone
+                response.set_content(seal(codeData(fault.code, "refused")), "application/json");
+                return true;
+            }
             response.set_content(
                 seal(replyOf(false, withNotices(fault.code != 0 ? codeData(fault.code, "refused") : Value::table()))),
                 "application/json");
@@ -163,6 +176,10 @@ bool GameServer::answerWithFault(ServerRole role, const Fault& fault, httplib::R
         case Fault::Kind::DataCode: {
             Value data = codeData(fault.code, "stand-in fault");
             if (fault.codeAsText) data.set("code", Value::numberToText(fault.code));
+            if (cloud) {
+                response.set_content(seal(data), "application/json");
+                return true;
+            }
             response.set_content(seal(replyOf(true, withNotices(std::move(data)))), "application/json");
             return true;
         }
@@ -189,7 +206,9 @@ void GameServer::handle(ServerRole role, const httplib::Request& request, httpli
             record.set("path", request.path);
             m_received.push_back(std::move(record));
         }
-        fault = takeFault(envelope ? &*envelope : nullptr);
+        fault = takeFault([&envelope](const std::string& command) {
+            return envelope && holdsCommand(*envelope, command);
+        });
     }
     if (fault && answerWithFault(role, *fault, response)) return;
     if (!envelope) {
@@ -212,7 +231,9 @@ Value GameServer::runActions(ServerRole role, const Value& envelope) {
                            .serverName = m_options.serverName,
                            .now = static_cast<int64_t>(std::time(nullptr)),
                            .registrationLimit = m_options.registrationLimit,
-                           .actionKey = ""};
+                           .actionKey = "",
+                           .cloud = &m_cloudStore,
+                           .diamondShop = &m_options.diamondShop};
     Value data = Value::table();
     m_store.begin();
     for (const auto& [key, action] : orderedActions(envelope.get("actions"))) {
@@ -289,6 +310,56 @@ int64_t GameServer::accountCount() {
 std::vector<Value> GameServer::received() {
     std::lock_guard lock(m_mutex);
     return m_received;
+}
+
+void GameServer::handleCloud(const httplib::Request& request, httplib::Response& response) {
+    const std::string command = request.path.substr(std::string(CLOUD_PREFIX).size());
+    std::optional<Value> envelope = app::network::decodeBoundedJson(request.body);
+    std::optional<Value> data;
+    if (envelope && envelope->isTable()) {
+        const Value& member = envelope->get("data");
+        if (!m_options.cipher) data = member;
+        else if (auto plain = ServerCrypto::decodeWithKey(member.asString(), m_options.commandKey))
+            data = app::network::decodeBoundedJson(*plain);
+    }
+    std::optional<Fault> fault;
+    {
+        std::lock_guard lock(m_mutex);
+        if (data) {
+            Value record = *envelope;
+            record.set("path", request.path);
+            record.set("plainData", *data);
+            m_received.push_back(std::move(record));
+        }
+        fault = takeFault([&command](const std::string& name) { return name == command; });
+    }
+    if (fault && answerWithFault(ServerRole::Center, *fault, response, true)) return;
+    if (!data || !data->isTable()) {
+        response.status = 400;
+        response.set_content("undecodable request", "text/plain");
+        return;
+    }
+    Value reply;
+    {
+        std::lock_guard lock(m_mutex);
+        m_store.begin();
+        reply = m_cloud.answer(command, *data, static_cast<int64_t>(std::time(nullptr)));
+        m_store.commit();
+    }
+    response.set_content(seal(reply), "application/json");
+}
+
+std::vector<Value> GameServer::receivedCloud(const std::string& command) {
+    std::lock_guard lock(m_mutex);
+    std::vector<Value> requests;
+    for (const Value& record : m_received)
+        if (record.get("path").asString() == CLOUD_PREFIX + command) requests.push_back(record);
+    return requests;
+}
+
+void GameServer::withCloudStore(const std::function<void(CloudStore&)>& use) {
+    std::lock_guard lock(m_mutex);
+    use(m_cloudStore);
 }
 
 std::vector<Value> GameServer::receivedActions(const std::string& command) {

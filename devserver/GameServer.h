@@ -1,6 +1,7 @@
 // The stand-in game server: the center ("/v1"), zone ("/zone/v2") and log
 // ("/log/v1") servers of the game's protocol on one loopback port, with their
-// state in SQLite (GameServerStore). It decrypts the envelope with the
+// state in SQLite (GameServerStore), and beside them the cloud backend
+// ("/cloud/v1/<command>", CloudBackend) with its tables in the same database. It decrypts the envelope with the
 // configured command key, runs its actions in one transaction (all or
 // nothing) and answers {success, data = {code, ...}} encrypted the same way;
 // zone replies carry the ids of the held notices.
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "devserver/CloudBackend.h"
+#include "devserver/CloudStore.h"
 #include "devserver/GameCommands.h"
 #include "devserver/GameServerStore.h"
 #include "engine/Value.h"
@@ -38,13 +42,17 @@ struct GameServerOptions {
     bool cipher = true;              // the configuration's servers.cipher
     std::string serverName = "Stand-in 1";
     int64_t registrationLimit = -1;  // -1: no limit
+    std::string sdkTokenKey;         // the configuration's sdk.tokenKey (cloud: open id proofs)
+    /// The diamond shop (json/goldShop.json): shop key -> {id, money, package}; the cloud
+    /// sells these products and "shop/gold" credits their packages.
+    engine::Value diamondShop = engine::Value::table();
 };
 
 /// One scripted fault, applied to the next matching requests.
 struct Fault {
     enum class Kind { Delay, HttpStatus, Undecodable, SuccessFalse, DataCode, DropConnection };
     Kind kind = Kind::HttpStatus;
-    std::string command;   // only requests holding this command; "" any request
+    std::string command;   // only requests holding this command (a cloud command: its name); "" any request
     int count = 1;         // requests it applies to; -1 every one
     int status = 500;      // HttpStatus; a 2xx status answers the request as usual with that status
     double code = 0;       // DataCode; SuccessFalse adds it when not 0
@@ -109,18 +117,28 @@ public:
     [[nodiscard]] std::vector<engine::Value> received();
     /// Actions received under `command`, in the order they came.
     [[nodiscard]] std::vector<engine::Value> receivedActions(const std::string& command);
+    /// Cloud requests received under `command`, oldest first: the envelope as it came (its
+    /// `data` the cipher text), with `path` and the decrypted `plainData` added.
+    [[nodiscard]] std::vector<engine::Value> receivedCloud(const std::string& command);
+    /// Runs `use` on the cloud backend's state, under the server's lock (tests, development).
+    void withCloudStore(const std::function<void(CloudStore&)>& use);
 
 private:
     void handle(ServerRole role, const httplib::Request& request, httplib::Response& response);
-    /// True when the fault gave the answer (a delay only holds the request back).
-    bool answerWithFault(ServerRole role, const Fault& fault, httplib::Response& response);
-    [[nodiscard]] std::optional<Fault> takeFault(const engine::Value* envelope);
+    void handleCloud(const httplib::Request& request, httplib::Response& response);
+    /// True when the fault gave the answer (a delay only holds the request back). A cloud
+    /// reply carries its code at the top level.
+    bool answerWithFault(ServerRole role, const Fault& fault, httplib::Response& response, bool cloud = false);
+    /// The first fault for a request holding the commands `holds` accepts.
+    [[nodiscard]] std::optional<Fault> takeFault(const std::function<bool(const std::string& command)>& holds);
     [[nodiscard]] engine::Value runActions(ServerRole role, const engine::Value& envelope);
     [[nodiscard]] std::string seal(const engine::Value& reply) const;
 
     GameServerOptions m_options;
     std::mutex m_mutex;  // the store, the faults and the record of requests
     GameServerStore m_store;
+    CloudStore m_cloudStore;  // on m_store's connection
+    CloudBackend m_cloud;
     std::vector<Fault> m_faults;
     std::vector<engine::Value> m_received;
     std::unique_ptr<httplib::Server> m_server;

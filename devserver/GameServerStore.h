@@ -32,6 +32,8 @@ public:
     GameServerStore& operator=(const GameServerStore&) = delete;
 
     [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
+    /// The connection, which the cloud backend's tables share (one store, one transaction).
+    [[nodiscard]] sqlite3* handle() const { return m_db; }
     bool begin();
     bool commit();
     void rollback();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/utils/utils.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Value.h"
@@ -20,6 +21,9 @@ std::unique_ptr<GameServer> startConfiguredStandIn() {
     options.port = static_cast<int>(engine::Value(config.getString("servers.standInPort")).asInt(0));
     options.commandKey = config.getString("servers.commandKey");
     options.cipher = config.getBool("servers.cipher");
+    options.sdkTokenKey = config.getString("sdk.tokenKey");
+    if (auto shop = app::utils::json2lua("json/goldShop.json"); shop && shop->is_object())
+        options.diamondShop = engine::Value::fromJson(*shop);
     auto server = std::make_unique<GameServer>(options);
     if (options.port <= 0 || !server->start()) {
         engine::logWarning("stand-in game server: cannot listen on 127.0.0.1:", options.port,

@@ -5,7 +5,10 @@
 // first frame on, so a 1 s action added before a step of 1 s ends in that step.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+
+#include "engine/NodeStorage.h"
 
 namespace engine {
 
@@ -18,6 +21,10 @@ public:
     virtual ~Action() = default;
     Action(const Action&) = delete;
     Action& operator=(const Action&) = delete;
+    // Actions live in the node storage: a frame steps them one after another, so those made
+    // together should lie together, away from the strings and vectors made between them.
+    static void* operator new(size_t bytes) { return node_storage::allocate(bytes); }
+    static void operator delete(void* block, size_t bytes) noexcept { node_storage::deallocate(block, bytes); }
 
     /// A fresh copy, not started, with the same settings.
     [[nodiscard]] virtual std::shared_ptr<Action> clone() const = 0;

@@ -158,6 +158,7 @@ void ActionManager::update(float dt) {
     // grow under us, so elements are reached by index.
     const size_t elementCount = m_elements.size();
     for (size_t k = 0; k < elementCount; ++k) {
+        prefetchAhead(k);
         if (m_elements[k].removed || m_elements[k].paused) continue;
         auto holder = m_elements[k].alive.lock();  // keeps the node alive if an action removes it
         if (!holder) {
@@ -198,6 +199,21 @@ void ActionManager::update(float dt) {
     // Released outside the walk and from a local list: a destructor may reach back into the manager.
     auto retired = std::move(m_retired);
     m_retired.clear();
+}
+
+void ActionManager::prefetchAhead(size_t k) const {
+    // An element's node, action list and first action lie apart in memory: asking for them a few
+    // elements early hides most of the wait on a large scene. The list is fetched first, as the
+    // action's address is read from it.
+    if (k + kPrefetchLists < m_elements.size()) {
+        const Element& later = m_elements[k + kPrefetchLists];
+        __builtin_prefetch(later.target);
+        __builtin_prefetch(later.actions.data());
+    }
+    if (k + kPrefetchActions < m_elements.size()) {
+        const Element& next = m_elements[k + kPrefetchActions];
+        if (!next.actions.empty()) __builtin_prefetch(next.actions.front().get());
+    }
 }
 
 void ActionManager::compact() {

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/NodeStorage.h"
+
 namespace engine {
 
 class Action;
@@ -41,7 +43,8 @@ private:
     struct Element {
         Node* target = nullptr;             // key only; `alive` tells whether it still exists
         std::weak_ptr<Node> alive;
-        std::vector<std::shared_ptr<Action>> actions;  // null slots are removed actions, compacted later
+        // Null slots are removed actions, compacted later. In the node storage, beside the actions.
+        std::vector<std::shared_ptr<Action>, NodeAllocator<std::shared_ptr<Action>>> actions;
         bool paused = false;
         bool removed = false;
     };
@@ -53,6 +56,10 @@ private:
     /// since it may be the one being stepped.
     std::shared_ptr<Action> retire(std::shared_ptr<Action>& slot);
     void compact();
+    /// Asks the cache for what the elements after `k` will need.
+    void prefetchAhead(size_t k) const;
+    static constexpr size_t kPrefetchLists = 8;    // elements ahead whose node and action list are fetched
+    static constexpr size_t kPrefetchActions = 4;  // elements ahead whose first action is fetched
 
     // A vector, so that a frame walks the elements in one sweep; m_index maps a target to its
     // position and is rebuilt by compact(), the only place that moves elements.

@@ -209,6 +209,28 @@ bool FileUtils::syncFolderOf(const std::string& path) {
     return ok;
 }
 
+std::string FileUtils::keepAside(const std::string& path) {
+    for (int n = 1; n < 1000000; ++n) {
+        std::string aside = path + UNREADABLE_SUFFIX + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        // link then unlink: unlike rename, link never replaces a file that appeared meanwhile.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+        } else if (errno == EEXIST) {
+            continue;
+        } else if (::rename(path.c_str(), aside.c_str()) != 0) {  // a file system without hard links
+            logError("could not keep the unreadable file ", path, " as ", aside, ": ", std::strerror(errno));
+            return "";
+        }
+        syncFolderOf(path);
+        logError("the unreadable file ", path, " is kept as ", aside);
+        return aside;
+    }
+    logError("could not keep the unreadable file ", path, ": every name is taken");
+    return "";
+}
+
 bool FileUtils::appendStringToFile(const std::string& text, const std::string& path) const {
     if (!ensureParent(path)) return false;
     std::ofstream out(path, std::ios::binary | std::ios::app);

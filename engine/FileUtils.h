@@ -58,6 +58,11 @@ public:
     bool writeStringToFileAtomically(const std::string& text, const std::string& path) const;
     /// Syncs the folder holding `path` to disk, so that a rename or new name in it is durable.
     static bool syncFolderOf(const std::string& path);
+    /// Moves a file that could not be read out of the way, to the first free
+    /// "<path>.unreadable.N": never deleted, never over another file. The new name, or
+    /// "" (logged) when the file could not be moved.
+    static std::string keepAside(const std::string& path);
+    static constexpr const char* UNREADABLE_SUFFIX = ".unreadable.";
     bool appendStringToFile(const std::string& text, const std::string& path) const;
 
     // Folders and files

@@ -3,7 +3,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 
 #include "engine/FileUtils.h"
@@ -16,7 +15,7 @@ namespace {
 std::unique_ptr<FontCache> g_instance;
 
 // Larger than any font the game or the system ships (the Chinese collection is about 5 MB).
-constexpr std::streamoff kMaxFontFileBytes = 64 * 1024 * 1024;
+constexpr size_t kMaxFontFileBytes = 64 * 1024 * 1024;
 
 /// The game's font names (their file name without folder) and the system fonts standing in for them.
 struct FontMapping {
@@ -96,7 +95,7 @@ TTF_Font* FontCache::getFont(const std::string& path, int pixelSize) {
     auto key = std::make_pair(path, pixelSize);
     auto it = m_fonts.find(key);
     if (it != m_fonts.end()) return it->second;
-    const std::vector<uint8_t>& bytes = fileBytes(path);
+    const FontFile& bytes = fontFile(path);
     if (bytes.empty()) return nullptr;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TTF_Font* font = source ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
@@ -108,23 +107,12 @@ TTF_Font* FontCache::getFont(const std::string& path, int pixelSize) {
     return font;
 }
 
-const std::vector<uint8_t>& FontCache::fileBytes(const std::string& path) {
-    auto [it, fresh] = m_fileBytes.try_emplace(path);
+const FontFile& FontCache::fontFile(const std::string& path) {
+    auto [it, fresh] = m_files.try_emplace(path);
     if (!fresh) return it->second;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size <= 0 || size > kMaxFontFileBytes) {
-        logOnce(LogLevel::Error, "fonts: cannot read '" + path + "'" +
-                                     (size > kMaxFontFileBytes ? " (larger than any font)" : ""));
-        return it->second;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        logOnce(LogLevel::Error, "fonts: cannot read '" + path + "'");
-        return it->second;
-    }
-    it->second = std::move(bytes);
+    std::string error;
+    it->second = FontFile::open(path, FileUtils::getInstance()->getWritablePath(), kMaxFontFileBytes, error);
+    if (it->second.empty()) logOnce(LogLevel::Error, "fonts: cannot read '" + path + "' (" + error + ")");
     return it->second;
 }
 

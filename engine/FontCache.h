@@ -1,6 +1,7 @@
 // Open fonts, shared by every label: one TTF_Font per (file, pixel size),
 // kept until resetInstance(). Works headless: SDL_ttf needs no video. Each
-// font file is read into memory in one read, not streamed in small pieces.
+// font file is opened once for all its sizes, mapped or read whole (FontFile),
+// never streamed in small pieces.
 //
 // A font name the game gives ("fonts/xxx.ttf", or a system name such as
 // "Arial") resolves through FileUtils first; when the package has no such
@@ -15,7 +16,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
+
+#include "engine/FontFile.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -51,12 +53,12 @@ public:
 private:
     FontCache();
 
-    /// The whole font file, read once and shared by every size of it; empty (logged) when unreadable.
-    const std::vector<uint8_t>& fileBytes(const std::string& path);
+    /// The whole font file, opened once and shared by every size of it; empty (logged) when unreadable.
+    const FontFile& fontFile(const std::string& path);
 
     bool m_ready = false;  // TTF_Init succeeded
     // Declared before m_fonts: the open fonts read from these bytes until they are closed.
-    std::map<std::string, std::vector<uint8_t>> m_fileBytes;
+    std::map<std::string, FontFile> m_files;
     std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;
 };
 

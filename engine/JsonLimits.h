@@ -7,7 +7,10 @@
 // a text that is not valid UTF-8 comes out with U+FFFD in place of the bad bytes.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +44,26 @@ template <typename Json = nlohmann::json>
     }
     if (error) *error = std::move(why);
     return std::nullopt;
+}
+
+/// `json` as an int when it is a number whose whole part an int holds (truncated toward
+/// zero), else nullopt: a cast of a larger number would be undefined behaviour.
+template <typename Json>
+[[nodiscard]] std::optional<int> jsonInt(const Json& json) {
+    if (json.is_number_integer()) {
+        if (json.is_number_unsigned()) {
+            auto n = json.template get<uint64_t>();
+            if (n > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+            return static_cast<int>(n);
+        }
+        auto n = json.template get<int64_t>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return std::nullopt;
+        return static_cast<int>(n);
+    }
+    if (!json.is_number()) return std::nullopt;
+    double n = std::trunc(json.template get<double>());
+    if (!(n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(n);
 }
 
 /// The JSON text of `json` (`indent` < 0: one line). Never throws.

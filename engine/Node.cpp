@@ -19,6 +19,9 @@ uint64_t nextOrderOfArrival() {
     return ++counter;
 }
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
+// Children ahead of the one visited whose first lines are asked of the cache: a visit reads
+// little of each node, so waiting for memory would otherwise be most of it.
+constexpr size_t kVisitPrefetch = 8;
 }  // namespace
 
 std::shared_ptr<Node> Node::create() { return std::allocate_shared<Node>(NodeAllocator<Node>{}); }
@@ -444,14 +447,32 @@ void Node::resume() {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!m_visible) return;
+    const bool program = m_colorProgram.kind != ColorProgram::Kind::None;
+    if (m_children.empty() && !program) {
+        // Most nodes are leaves: drawn without the walk's bookkeeping.
+        draw(renderer, parentTransform.concat(getNodeToParentTransform()));
+        return;
+    }
+    visitWithChildren(renderer, parentTransform, program);
+}
+
+void Node::visitWithChildren(Renderer& renderer, const AffineTransform& parentTransform, bool program) {
     if (!m_childrenSorted) sortAllChildren();
     const AffineTransform world = parentTransform.concat(getNodeToParentTransform());
-    bool program = m_colorProgram.kind != ColorProgram::Kind::None;
     if (program) renderer.pushColorProgram(m_colorProgram);
+    // The size is read again each time: a draw may change the children.
+    auto visitChild = [&](size_t k) {
+        if (k + kVisitPrefetch < m_children.size()) {
+            const char* later = reinterpret_cast<const char*>(m_children[k + kVisitPrefetch].get());
+            __builtin_prefetch(later);
+            __builtin_prefetch(later + 64);
+        }
+        m_children[k]->visit(renderer, world);
+    };
     size_t i = 0;
-    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) m_children[i]->visit(renderer, world);
+    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) visitChild(i);
     draw(renderer, world);
-    for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, world);
+    for (; i < m_children.size(); ++i) visitChild(i);
     if (program) renderer.popColorProgram();
 }
 

@@ -224,6 +224,8 @@ protected:
 
 private:
     void insertChild(const Ptr& child, int localZOrder);
+    /// The part of visit() for a node with children or a colour program.
+    void visitWithChildren(Renderer& renderer, const AffineTransform& parentTransform, bool program);
     void detachChild(size_t index, bool cleanup);
 
     /// Rebuilds m_localTransform from the transform properties.

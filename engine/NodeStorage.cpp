@@ -4,8 +4,13 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace engine::node_storage {
 namespace {
@@ -14,6 +19,10 @@ constexpr size_t kGranule = 16;
 constexpr size_t kClassCount = kMaxSlotBytes / kGranule;
 constexpr size_t kSlabBytes = 64 * 1024;  // aligned to its size, so a slot finds its slab by masking
 constexpr size_t kSparePerClass = 2;      // empty slabs kept for the next scene
+// Slabs are cut from arenas of one huge page: a frame over tens of thousands of nodes then
+// walks them through a few TLB entries instead of thousands.
+constexpr size_t kArenaBytes = 2 * 1024 * 1024;
+constexpr size_t kSlabsPerArena = kArenaBytes / kSlabBytes;
 
 struct Slab {
     size_t slotBytes = 0;
@@ -28,10 +37,17 @@ struct SizeClass {
     size_t firstWithRoom = 0;  // no slab before this one has a free slot
 };
 
+struct Arena {
+    char* base = nullptr;
+    size_t freeFrames = kSlabsPerArena;
+};
+
 struct Pool {
     std::mutex mutex;
     std::array<SizeClass, kClassCount> classes;
     size_t slabTotal = 0;
+    std::vector<Arena> arenas;       // by address
+    std::vector<char*> freeFrames;   // slab-sized frames of the arenas not in use, highest address first
 };
 
 Pool& pool() {
@@ -39,10 +55,68 @@ Pool& pool() {
     return *instance;
 }
 
-Slab* newSlab(size_t slotBytes) {
-    void* memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
+char* mapArena() {
+#if defined(__linux__)
+    // Twice the size, trimmed to an aligned arena, so that the kernel may back it by one huge page.
+    void* mapped = mmap(nullptr, 2 * kArenaBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    auto start = reinterpret_cast<uintptr_t>(mapped);
+    uintptr_t aligned = (start + kArenaBytes - 1) & ~(uintptr_t{kArenaBytes} - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    if (uintptr_t end = start + 2 * kArenaBytes; end > aligned + kArenaBytes)
+        munmap(reinterpret_cast<void*>(aligned + kArenaBytes), end - aligned - kArenaBytes);
+    madvise(reinterpret_cast<void*>(aligned), kArenaBytes, MADV_HUGEPAGE);
+    return reinterpret_cast<char*>(aligned);
+#else
+    void* memory = std::aligned_alloc(kArenaBytes, kArenaBytes);
     if (!memory) throw std::bad_alloc();
-    auto* slab = new (memory) Slab();
+    return static_cast<char*>(memory);
+#endif
+}
+
+void unmapArena(char* base) {
+#if defined(__linux__)
+    munmap(base, kArenaBytes);
+#else
+    std::free(base);
+#endif
+}
+
+Arena& arenaOf(Pool& p, const void* frame) {
+    auto base = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(frame) & ~(uintptr_t{kArenaBytes} - 1));
+    return *std::lower_bound(p.arenas.begin(), p.arenas.end(), base,
+                             [](const Arena& a, const char* b) { return a.base < b; });
+}
+
+// The lowest free frame, so that slabs made one after another lie in address order.
+char* takeFrame(Pool& p) {
+    if (p.freeFrames.empty()) {
+        char* base = mapArena();
+        p.arenas.insert(std::upper_bound(p.arenas.begin(), p.arenas.end(), base,
+                                         [](const char* b, const Arena& a) { return b < a.base; }),
+                        Arena{base});
+        for (size_t i = 0; i < kSlabsPerArena; ++i) p.freeFrames.push_back(base + i * kSlabBytes);
+        std::sort(p.freeFrames.begin(), p.freeFrames.end(), std::greater<>());
+    }
+    char* frame = p.freeFrames.back();
+    p.freeFrames.pop_back();
+    --arenaOf(p, frame).freeFrames;
+    return frame;
+}
+
+// An arena with no slab left goes back to the system, unless it is the only room left.
+void giveFrame(Pool& p, char* frame) {
+    Arena& arena = arenaOf(p, frame);
+    p.freeFrames.insert(std::lower_bound(p.freeFrames.begin(), p.freeFrames.end(), frame, std::greater<>()), frame);
+    if (++arena.freeFrames < kSlabsPerArena || p.freeFrames.size() == kSlabsPerArena) return;
+    char* base = arena.base;
+    std::erase_if(p.freeFrames, [base](char* f) { return f >= base && f < base + kArenaBytes; });
+    p.arenas.erase(p.arenas.begin() + (&arena - p.arenas.data()));
+    unmapArena(base);
+}
+
+Slab* newSlab(Pool& p, size_t slotBytes) {
+    auto* slab = new (takeFrame(p)) Slab();
     slab->slotBytes = slotBytes;
     slab->firstSlot = (sizeof(Slab) + kGranule - 1) / kGranule * kGranule;
     slab->slotCount = (kSlabBytes - slab->firstSlot) / slotBytes;
@@ -76,7 +150,7 @@ void* allocate(size_t bytes) {
         sizeClass.firstWithRoom = i;
         return takeSlot(slab);
     }
-    Slab* slab = newSlab((classIndex + 1) * kGranule);
+    Slab* slab = newSlab(p, (classIndex + 1) * kGranule);
     auto at = std::upper_bound(sizeClass.slabs.begin(), sizeClass.slabs.end(), slab);
     sizeClass.firstWithRoom = std::min(sizeClass.firstWithRoom, static_cast<size_t>(at - sizeClass.slabs.begin()));
     sizeClass.slabs.insert(at, slab);
@@ -108,7 +182,7 @@ void deallocate(void* block, size_t bytes) noexcept {
     if (empty <= kSparePerClass) return;
     sizeClass.slabs.erase(it);
     slab->~Slab();
-    std::free(slab);
+    giveFrame(p, reinterpret_cast<char*>(slab));
     --p.slabTotal;
 }
 
@@ -116,6 +190,12 @@ size_t slabCount() {
     Pool& p = pool();
     std::lock_guard<std::mutex> lock(p.mutex);
     return p.slabTotal;
+}
+
+size_t arenaCount() {
+    Pool& p = pool();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    return p.arenas.size();
 }
 
 }  // namespace engine::node_storage

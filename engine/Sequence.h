@@ -44,7 +44,7 @@ private:
     /// Brings the steps to `time` seconds; `final` finishes them all.
     void advance(double time, bool final);
 
-    std::vector<Item> m_actions;
+    std::vector<Item, NodeAllocator<Item>> m_actions;  // beside the actions, as each step reads it
     size_t m_lastTimed = 0;    // the last step that takes time (size() when none does)
     size_t m_next = 0;         // first step not finished
     bool m_nextStarted = false;

@@ -14,7 +14,8 @@ using action_detail::nonNull;
 
 std::shared_ptr<Spawn> Spawn::create(const std::vector<FiniteTimeActionPtr>& actions) {
     auto spawn = std::shared_ptr<Spawn>(new Spawn());
-    spawn->m_actions = nonNull(actions, "Spawn");
+    const auto steps = nonNull(actions, "Spawn");
+    spawn->m_actions.assign(steps.begin(), steps.end());
     float longest = 0.f;
     for (auto& a : spawn->m_actions) longest = std::max(longest, a->getDuration());
     spawn->initWithDuration(longest);

@@ -34,7 +34,7 @@ private:
     Spawn() = default;
     void advance(double time, bool final);
 
-    std::vector<FiniteTimeActionPtr> m_actions;
+    std::vector<FiniteTimeActionPtr, NodeAllocator<FiniteTimeActionPtr>> m_actions;  // beside the actions
     std::vector<bool> m_finished;
 };
 

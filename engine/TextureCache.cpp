@@ -10,6 +10,7 @@
 #include "engine/ErrorBoundary.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/JsonLimits.h"
 
 namespace engine {
 namespace {
@@ -246,12 +247,12 @@ bool TextureCache::loadPlaceholderSizes(const std::string& file) {
                    DEFAULT_PLACEHOLDER_SIDE, " x ", DEFAULT_PLACEHOLDER_SIDE);
         return false;
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object()) {
+    auto parsed = parseJsonWithin(*text);
+    if (!parsed || !parsed->is_object()) {
         logError("TextureCache: placeholder sizes '", file, "' is not a JSON object");
         return false;
     }
-    for (const auto& [name, value] : json.items()) {
+    for (const auto& [name, value] : parsed->items()) {
         if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number() ||
             value[0].get<double>() <= 0 || value[1].get<double>() <= 0) {
             logWarning("TextureCache: placeholder size of '", name, "' in '", file,

@@ -5,9 +5,6 @@
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 
-#include <cmath>
-#include <limits>
-
 namespace engine {
 namespace {
 std::unique_ptr<UserDefault>& instanceSlot() {
@@ -34,6 +31,7 @@ UserDefault::UserDefault() {
     if (!parsed || !parsed->is_object()) {
         logError("preferences '", filePath(), "' are unreadable (", parsed ? "not an object" : error,
                  "); starting with none");
+        FileUtils::keepAside(filePath());  // the next set would write over them
         return;
     }
     m_values = std::move(*parsed);
@@ -46,11 +44,8 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
     auto it = m_values.find(key);
-    if (it == m_values.end() || !it->is_number()) return defaultValue;
     // A number from the file may be anything: out of range is the default, not undefined behaviour.
-    double number = std::trunc(it->get<double>());
-    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())) return defaultValue;
-    return static_cast<int>(number);
+    return it == m_values.end() ? defaultValue : jsonInt(*it).value_or(defaultValue);
 }
 
 double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) const {

@@ -24,7 +24,10 @@ public:
     /// Development builds: a folder holding "json/garden/chapter1/buildingList.json" that the
     /// garden map preview shows instead of the demo scene ("" for none).
     static std::string GetGardenMapPreview();
+    /// Development builds: the popup (by name) the demo scene opens instead of its own, and
+    /// its parameters as JSON ("" for none).
     static std::string GetDemoPopup();
+    static std::string GetDemoPopupParams();
 
     /// The switch names the command line accepts ("isForceUnzip", ...).
     static std::vector<std::string> switchNames();

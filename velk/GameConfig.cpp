@@ -8,6 +8,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "velk/RandomUtils.h"
+#include "engine/JsonLimits.h"
 
 namespace velk {
 
@@ -68,21 +69,25 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.initMapVersion", Type::Text, "1"},
         {"switches.gardenMapPreview", Type::Text, ""},
         {"switches.demoPopup", Type::Text, ""},
+        {"switches.demoPopupParams", Type::Text, ""},
         {"saveFile.cipherKey", Type::Text, "QUIBANT", true},
         {"saveFile.userDataSigningKey", Type::Text, "5f0c8a2e91b47d36a1e2c9f04b8d7a63", true},
         {"saveFile.logDataSigningKey", Type::Text, "c3a91e7f2d6b40859e1f7a2c6d03b4e8", true},
         {"servers.urlType", Type::Text, "0"},
         {"servers.test.center", Type::Text, "http://127.0.0.1:8700/v1"},
         {"servers.test.log", Type::Text, "http://127.0.0.1:8700/log"},
-        {"servers.test.cloud", Type::Text, "http://127.0.0.1:8701"},
+        {"servers.test.cloud", Type::Text, "http://127.0.0.1:8700/cloud"},
         {"servers.production.center", Type::Text, "http://127.0.0.1:8700/v1"},
         {"servers.production.log", Type::Text, "http://127.0.0.1:8700/log"},
-        {"servers.production.cloud", Type::Text, "http://127.0.0.1:8701"},
+        {"servers.production.cloud", Type::Text, "http://127.0.0.1:8700/cloud"},
         {"servers.zoneTest", Type::Text, "http://127.0.0.1:8700/zone"},
         {"servers.commandKey", Type::Text, "3f7a9c2e5b8d1a46"},
         {"servers.cipher", Type::Bool, "true"},
         {"servers.standIn", Type::Bool, "true"},
         {"servers.standInPort", Type::Text, "8700"},
+        {"servers.cloudAppId", Type::Text, "10001"},
+        {"servers.cloudGameWord", Type::Text, "garden"},
+        {"sdk.tokenKey", Type::Text, "9d4e1b7a2c8f30665e0a9b1d7c4f2e83"},
         {"servers.appStoreUrl", Type::Text, "https://apps.apple.com/app/id1000000000"},
         {"debug.isNoServerDebug", Type::Bool, "false"},
         {"debug.isOpenHouseDebug", Type::Bool, "false"},
@@ -130,8 +135,8 @@ void GameConfig::ensureLoaded() {
                         "configuration file '" + m_fileName + "' not found: every key takes its default");
         return;
     }
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    auto parsed = engine::parseJsonWithin(*text).value_or(nlohmann::json());
+    if (!parsed.is_object()) {
         engine::logOnce(engine::LogLevel::Error,
                         "configuration file '" + m_fileName + "' is not a JSON object: every key takes its default");
         return;

@@ -30,7 +30,8 @@
 //   switches.initResVersion      the build's initial asset version, "1"
 //   switches.initMapVersion      the build's initial map version, "1"
 //   switches.gardenMapPreview    development: a folder whose chapter element file the map preview shows, ""
-//   switches.demoPopup           development: the popup name the demo opens in place of its own, ""
+//   switches.demoPopup           development: the popup the demo scene opens instead of its own, ""
+//   switches.demoPopupParams     development: that popup's parameters as JSON, ""
 //   saveFile.cipherKey           XXTEA key of the save files (never logged)
 //   saveFile.userDataSigningKey  32 hex digits signing "pop_data" (never logged)
 //   saveFile.logDataSigningKey   32 hex digits signing "log_data" (never logged)

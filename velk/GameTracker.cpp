@@ -8,6 +8,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/JsonLimits.h"
 
 namespace velk {
 
@@ -27,18 +28,18 @@ void mask(Json& json) {
 
 Json paramsOf(const std::string& jsonParams, const std::string& event) {
     if (jsonParams.empty()) return Json::object();
-    Json params = Json::parse(jsonParams, nullptr, false);
-    if (params.is_discarded()) {
+    auto params = engine::parseJsonWithin<Json>(jsonParams);
+    if (!params) {
         engine::logWarning("GameTracker: parameters of \"", event, "\" are not JSON; kept as text");
         return jsonParams;
     }
-    mask(params);
-    return params;
+    mask(*params);
+    return *params;
 }
 
 void writeLine(Json line) {
     auto* files = engine::FileUtils::getInstance();
-    if (!files->appendStringToFile(line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n",
+    if (!files->appendStringToFile(engine::dumpJson(line) + "\n",
                                    files->getWritablePath() + GameTracker::FILE_NAME)) {
         engine::logWarning("GameTracker: cannot write ", GameTracker::FILE_NAME);
     }

@@ -1,13 +1,14 @@
 #include "velk/RODUZIVO.h"
 
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "velk/GameConfig.h"
 #include "velk/RandomUtils.h"
+#include "velk/StrelToken.h"
 
 namespace velk {
 
@@ -46,10 +47,11 @@ void ensureLoaded() {
     s.accounts = {{"current", ""}, {"accounts", nlohmann::json::array()}};
     auto text = files->getStringFromFile(path);
     if (!text) return;
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("accounts") ||
+    auto parsed = engine::parseJsonWithin(*text).value_or(nlohmann::json());
+    if (!parsed.is_object() || !parsed.contains("accounts") ||
         !parsed["accounts"].is_array() || !parsed.contains("current") || !parsed["current"].is_string()) {
         engine::logError("publisher SDK accounts '", path, "' are unreadable: starting with none");
+        files->keepAside(path);  // the next save would write over the accounts
         return;
     }
     // Only entries with a text uid are accounts; anything else is dropped.
@@ -65,7 +67,7 @@ void ensureLoaded() {
 
 void save() {
     SdkState& s = state();
-    if (!engine::FileUtils::getInstance()->writeStringToFileAtomically(s.accounts.dump(1), s.loadedPath))
+    if (!engine::FileUtils::getInstance()->writeStringToFileAtomically(engine::dumpJson(s.accounts, 1), s.loadedPath))
         engine::logError("could not write the publisher SDK accounts '", s.loadedPath, "'");
 }
 
@@ -100,7 +102,7 @@ nlohmann::json useAccount(std::string uid) {
 void connect(const nlohmann::json& account) {
     SdkState& s = state();
     s.connectedUid = account["uid"].get<std::string>();
-    s.token = RandomUtils::unpredictableHex(32);
+    s.token = makeStrelToken(s.connectedUid, GameConfig::getInstance().getString("sdk.tokenKey"));
     engine::logInfo("publisher SDK: signed in as ", s.connectedUid);
 }
 
@@ -131,7 +133,7 @@ void RODUZIVO::loginStrel(SuccessCallback ok, FailureCallback fail) {
     ensureLoaded();
     nlohmann::json account = useAccount(s.accounts["current"].get<std::string>());
     connect(account);
-    if (ok) post([ok, text = account.dump()] { ok(text); });
+    if (ok) post([ok, text = engine::dumpJson(account)] { ok(text); });
 }
 
 void RODUZIVO::logoutStrel() {
@@ -157,7 +159,7 @@ void RODUZIVO::SwitchAccount(SuccessCallback ok, FailureCallback fail) {
 std::string RODUZIVO::simulateSwitch(const std::string& uid) {
     nlohmann::json account = useAccount(uid);
     connect(account);
-    if (auto ok = state().switchOk) post([ok, text = account.dump()] { ok(text); });
+    if (auto ok = state().switchOk) post([ok, text = engine::dumpJson(account)] { ok(text); });
     return account["uid"].get<std::string>();
 }
 

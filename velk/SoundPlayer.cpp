@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "velk/AlsaQuiet.h"
+#include "engine/JsonLimits.h"
 
 namespace velk {
 
@@ -78,42 +79,99 @@ void SoundPlayer::resetInstance(Output output) {
     g_nextOutput = output;
 }
 
-SoundPlayer::SoundPlayer(Output output) {
-    g_player = this;
-    if (output == Output::Auto) openDevice();
-}
+SoundPlayer::SoundPlayer(Output output) : m_output(output) { g_player = this; }
 
 SoundPlayer::~SoundPlayer() {
     *m_alive = false;
     if (auto* director = engine::Director::instanceIfAlive()) {
         director->getScheduler()->unscheduleAllForTarget(&m_musicTimers);
         director->getScheduler()->unscheduleAllForTarget(&m_effectTimers);
+        director->getScheduler()->unscheduleAllForTarget(&m_deviceTimers);
     }
+    if (m_opener.joinable()) finishOpening(false);  // a device still opening is taken, then closed
     closeDevice();
     if (g_player == this) g_player = nullptr;
 }
 
-void SoundPlayer::openDevice() {
-    muteAlsaErrorPrinting();  // a machine without a sound card gets our one line below, not ALSA's probe
+namespace {
+
+// The opener thread's work; `message` is its one line for the log. Closing waits for the
+// device thread to finish one buffer: the silent stand-in drivers (headless runs, tests)
+// get a short one, so that exit does not wait on them.
+bool openMixer(std::string& message) {
+    muteAlsaErrorPrinting();  // a machine without a sound card gets our one line, not ALSA's probe
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::logInfo("sound: no audio device (", SDL_GetError(), "); playing silently");
-        return;
+        message = std::string("sound: no audio device (") + SDL_GetError() + "); playing silently";
+        return false;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    // Closing waits for the device thread to finish one buffer. The silent stand-in drivers
-    // (headless runs, tests) get a short one, so that exit does not wait on them.
     const char* driver = SDL_GetCurrentAudioDriver();
     const bool silentDriver = driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "disk");
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, silentDriver ? SILENT_DRIVER_FRAMES : DEVICE_FRAMES) != 0) {
-        engine::logInfo("sound: cannot open the audio device (", Mix_GetError(), "); playing silently");
+        message = std::string("sound: cannot open the audio device (") + Mix_GetError() + "); playing silently";
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+void SoundPlayer::wantDevice() {
+    if (m_output != Output::Auto || m_deviceWanted) return;
+    m_deviceWanted = true;
+    // The thread ends before this player: the destructor joins it.
+    m_opener = std::thread([this] {
+        m_openSucceeded = openMixer(m_openMessage);
+        m_openDone.store(true, std::memory_order_release);
+    });
+    if (auto* director = engine::Director::instanceIfAlive()) {
+        std::weak_ptr<bool> alive = m_alive;
+        director->getScheduler()->schedule(
+            [this](float) {
+                if (m_openDone.load(std::memory_order_acquire)) finishOpening(true);
+            },
+            &m_deviceTimers, 0.f, engine::Scheduler::REPEAT_FOREVER, 0.f, false, "device", alive);
+    }
+}
+
+void SoundPlayer::finishOpening(bool attach) {
+    m_opener.join();
+    if (auto* director = engine::Director::instanceIfAlive())
+        director->getScheduler()->unscheduleAllForTarget(&m_deviceTimers);
+    if (!m_openMessage.empty()) engine::logInfo(m_openMessage);
+    m_device = m_openSucceeded;
+    if (!m_device || !attach) return;
     Mix_AllocateChannels(CHANNELS);
     Mix_ChannelFinished(velkChannelFinished);
     Mix_HookMusicFinished(velkMusicFinished);
-    m_device = true;
+    // Effects loaded while the device opened were kept undecoded.
+    for (auto& [path, chunk] : m_chunks) {
+        chunk->chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk->chunk) engine::logOnce(engine::LogLevel::Warning, "sound: cannot decode " + path + ": " + Mix_GetError());
+    }
+    moveMusicToDevice();
+}
+
+// The track heard now starts again on the device; a track that cannot be heard keeps its
+// silent timing.
+void SoundPlayer::moveMusicToDevice() {
+    const auto* entry = m_musicNow.empty() ? nullptr : findSound(m_musicNow);
+    if (!entry || entry->files.empty()) return;
+    std::string path = resolve(entry->files.front(), entry->id);
+    if (path.empty()) return;
+    auto* music = Mix_LoadMUS(path.c_str());
+    if (!music || Mix_PlayMusic(music, m_musicOnce ? 1 : -1) != 0) {
+        engine::logOnce(engine::LogLevel::Warning, "sound: cannot play " + path + ": " + Mix_GetError());
+        if (music) Mix_FreeMusic(music);
+        return;
+    }
+    m_mixMusic = music;
+    Mix_VolumeMusic(static_cast<int>(entry->volume * MIX_MAX_VOLUME));
+    if (m_musicPaused) Mix_PauseMusic();
+    if (auto* director = engine::Director::instanceIfAlive())
+        director->getScheduler()->unscheduleAllForTarget(&m_musicTimers);
 }
 
 void SoundPlayer::closeDevice() {
@@ -138,8 +196,8 @@ void SoundPlayer::record(RecordKind kind, const std::string& id, EffectHandle ha
 
 bool SoundPlayer::init(const std::string& configJson, bool muteMusic, bool muteEffects) {
     bool ok = false;
-    auto root = nlohmann::json::parse(configJson, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("audio") || !root["audio"].is_object()) {
+    auto root = engine::parseJsonWithin(configJson).value_or(nlohmann::json());
+    if (!root.is_object() || !root.contains("audio") || !root["audio"].is_object()) {
         engine::logError("sound: audio/config.json is malformed (expected an object with an \"audio\" object); ",
                          m_table.empty() ? "no sounds known" : "keeping the previous table");
     } else {
@@ -243,10 +301,12 @@ void SoundPlayer::playBackgroundMusic(const std::string& id, bool ambientAfter) 
 void SoundPlayer::startMusic(const SoundEntry& entry, bool once) {
     m_musicNow = entry.id;
     m_musicPaused = false;
+    m_musicOnce = once;
     m_musicSerial = ++g_musicSerial;
     std::string file = entry.files.empty() ? "" : entry.files.front();
     std::string path = file.empty() ? "" : resolve(file, entry.id);
     record(RecordKind::MusicStarted, entry.id, INVALID_HANDLE, file);
+    if (!path.empty()) wantDevice();
     if (m_device && !path.empty()) {
         if (auto* music = Mix_LoadMUS(path.c_str())) {
             m_mixMusic = music;
@@ -359,6 +419,7 @@ SoundPlayer::EffectHandle SoundPlayer::playEffect(const std::string& id) {
         ++turn;
     }
     std::string path = playing.file.empty() ? "" : resolve(playing.file, id);
+    if (!path.empty()) wantDevice();
     if (m_device && !path.empty()) {
         Chunk* chunk = loadChunk(path);
         for (int ch = 0; chunk->chunk && ch < CHANNELS; ++ch) {
@@ -463,6 +524,7 @@ void SoundPlayer::preloadEffectForId(const std::string& id, PreloadCallback call
         engine::logError("sound: cannot preload unknown sound id '", id, "'");
         return;
     }
+    if (!entry->music && !entry->files.empty()) wantDevice();
     std::weak_ptr<bool> alive = m_alive;
     std::vector<std::string> files = entry->files;
     bool music = entry->music;

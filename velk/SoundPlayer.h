@@ -13,16 +13,22 @@
 //
 // Plays through SDL_mixer when an audio device opens; otherwise silent, with
 // the same bookkeeping, timings (by the lengths, on the director's clock) and
-// callbacks. A missing file is silent and logged once. Everything runs on the
-// main thread; what the mixer reports from its thread arrives at the next step.
+// callbacks. A missing file is silent and logged once. The device is opened
+// when a sound first needs it, on a thread of its own, so that neither the
+// start nor a frame waits for the sound card (a machine without one takes a
+// tenth of a second to say so). Sounds asked for meanwhile are silent; the
+// music playing when the device opens moves onto it. Everything else runs on
+// the main thread; what the mixer reports from its thread arrives at the next step.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velk {
@@ -119,6 +125,8 @@ public:
     [[nodiscard]] const std::deque<Record>& getRecord() const { return m_record; }
     void clearRecord() { m_record.clear(); }
     [[nodiscard]] bool isUsingDevice() const { return m_device; }
+    /// True from the first sound that needs the device until its opening is over.
+    [[nodiscard]] bool isOpeningDevice() const { return m_opener.joinable(); }
 
     // The mixer's end reports, delivered on the main thread (not for callers).
     void onChannelEndedForMixer(int channel, uint32_t endCount) { onChannelEnded(channel, endCount); }
@@ -144,10 +152,21 @@ private:
     void playNextInList();
     Chunk* loadChunk(const std::string& path);
     void scheduleTimer(const void* target, const std::string& key, float delaySec, std::function<void()> fn);
-    void openDevice();
+    /// Starts opening the device in the background, the first time a sound needs it.
+    void wantDevice();
+    /// Main thread, once the opener is done: takes the device it opened, if any; with
+    /// `attach` the mixer's reports, the effects asked for and the music move onto it.
+    void finishOpening(bool attach);
+    void moveMusicToDevice();
     void closeDevice();
 
+    Output m_output;
     bool m_device = false;
+    bool m_deviceWanted = false;
+    std::thread m_opener;
+    std::atomic<bool> m_openDone{false};
+    bool m_openSucceeded = false;  // written by the opener before m_openDone
+    std::string m_openMessage;     // the opener's one line, logged on the main thread
     std::map<std::string, SoundEntry> m_table;
     bool m_musicEnabled = true;
     bool m_effectsEnabled = true;
@@ -158,6 +177,7 @@ private:
     std::string m_musicNow;
     bool m_onAmbient = false;
     bool m_musicPaused = false;
+    bool m_musicOnce = false;    // the track plays once, its ambient then follows
     uint32_t m_musicSerial = 0;  // the track the mixer's end report must match
     void* m_mixMusic = nullptr;  // Mix_Music*, owned
 
@@ -174,6 +194,7 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // deferred work checks it
     char m_musicTimers = 0;   // scheduler target of the music's silent timers
     char m_effectTimers = 0;  // scheduler target of the effects' silent timers
+    char m_deviceTimers = 0;  // scheduler target of the wait for the opener
 };
 
 }  // namespace velk

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 
+#include "engine/Crypto.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/JsonLimits.h"
@@ -22,13 +23,7 @@ std::string digestHex(const std::string& text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) return "";
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
+    return engine::crypto::toHex(engine::crypto::Bytes(digest, digest + length));
 }
 
 std::string memberText(const nlohmann::json& object, const char* name) {
@@ -54,6 +49,7 @@ void StandInStore::reset() {
     store.m_failureCode = CODE_ERROR;
     store.m_failureMessage = "payment failed";
     store.m_hasConsumeResult = false;
+    store.m_hasListResult = false;
     store.m_checkRequests = 0;
 }
 
@@ -68,6 +64,14 @@ void StandInStore::setNextConsumeResult(int code, const std::string& message) {
     m_consumeCode = code;
     m_consumeMessage = message;
 }
+
+void StandInStore::setNextListResult(int code, const std::string& text) {
+    m_hasListResult = true;
+    m_listCode = code;
+    m_listText = text;
+}
+
+std::string StandInStore::signatureOf(const nlohmann::json& signatureData) { return digestHex(engine::dumpJson(signatureData)); }
 
 void StandInStore::ensureLoaded() {
     auto* files = engine::FileUtils::getInstance();
@@ -84,6 +88,7 @@ void StandInStore::ensureLoaded() {
     if (!parsed || !parsed->is_object()) {
         engine::logError("store state '", path, "' is unreadable (", parsed ? "not an object" : error,
                          "): starting with no unfinished purchases");
+        engine::FileUtils::keepAside(path);  // the next save would write over the purchases it holds
         return;
     }
     nlohmann::json& state = *parsed;
@@ -126,7 +131,7 @@ nlohmann::json StandInStore::makeRecord(const std::string& productId, const std:
             {"verifyEnvironment", "StandIn"},
             {"receiptId", "R-" + orderId},
             {"signatureData", data},
-            {"signature", digestHex(engine::dumpJson(data))}};
+            {"signature", signatureOf(data)}};
 }
 
 void StandInStore::payProduct(const std::string& productId, const std::string& payload, ResultCallback callback) {
@@ -162,6 +167,11 @@ void StandInStore::payProduct(const std::string& productId, const std::string& p
 
 void StandInStore::getUnconsumePurchase(ResultCallback callback) {
     ensureLoaded();
+    if (m_hasListResult) {
+        m_hasListResult = false;
+        deliver(callback, m_listCode, m_listText);
+        return;
+    }
     if (m_unfinished.empty()) deliver(callback, CODE_NONE, "");
     else deliver(callback, CODE_LIST, engine::dumpJson(m_unfinished));
 }

@@ -54,6 +54,12 @@ public:
     void setOutcome(Outcome outcome, int code = CODE_ERROR, const std::string& message = "payment failed");
     /// The next consumption answers `code` and `message` and changes nothing (once).
     void setNextConsumeResult(int code, const std::string& message);
+    /// The next list of unconsumed purchases answers `code` and `text` instead (once).
+    void setNextListResult(int code, const std::string& text);
+
+    /// The signature the store gives a purchase: the SHA-256 of its purchase data's compact
+    /// JSON text, in hexadecimal, so a verifier can recompute it from the data.
+    [[nodiscard]] static std::string signatureOf(const nlohmann::json& signatureData);
 
     // Store calls
     /// Pays for `productId`, carrying `payload` (the game's purchase id) in the record.
@@ -90,6 +96,9 @@ private:
     bool m_hasConsumeResult = false;
     int m_consumeCode = 0;
     std::string m_consumeMessage;
+    bool m_hasListResult = false;
+    int m_listCode = 0;
+    std::string m_listText;
     int m_checkRequests = 0;
 };
 

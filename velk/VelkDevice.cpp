@@ -16,6 +16,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "velk/GameConfig.h"
+#include "engine/JsonLimits.h"
 
 extern char** environ;
 
@@ -88,8 +89,8 @@ void loadNativeTable() {
         engine::logWarning("native string table '", name, "' not found: lookups give their keys");
         return;
     }
-    auto table = nlohmann::json::parse(*text, nullptr, false);
-    if (table.is_discarded() || !table.is_object()) {
+    auto table = engine::parseJsonWithin(*text).value_or(nlohmann::json());
+    if (!table.is_object()) {
         engine::logError("native string table '", name, "' is not a JSON object: lookups give their keys");
         return;
     }

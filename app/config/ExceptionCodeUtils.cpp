@@ -26,11 +26,11 @@ std::optional<CodeLookup> ExceptionCodeUtils::getCodeById(std::optional<int> cod
     return CodeLookup{ExceptionCode{UNKNOWN_TIP, std::nullopt, std::nullopt}, true};
 }
 
-std::optional<CodeLookup> ExceptionCodeUtils::getCodeByValue(const nlohmann::json& code) {
-    if (code.is_null()) return std::nullopt;
+std::optional<CodeLookup> ExceptionCodeUtils::getCodeByValue(const engine::Value& code) {
+    if (code.isNil()) return std::nullopt;
     // A payload number outside int is no code of ours; narrowing it could land on a known one.
-    if (code.is_number()) {
-        const double value = code.get<double>();
+    if (code.isNumber()) {
+        const double value = code.asNumber();
         if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max() &&
             std::trunc(value) == value)
             return getCodeById(static_cast<int>(value));

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "engine/Value.h"
 
 namespace app {
 
@@ -44,9 +44,9 @@ public:
     /// Nothing for no code; the record of a known code; the generic record
     /// {tip "common_Bad"} marked unknown for any other.
     [[nodiscard]] static std::optional<CodeLookup> getCodeById(std::optional<int> code);
-    /// A code as it comes in a server payload: a number is looked up, null gives
+    /// A code as it comes in a server reply: a number is looked up, nil gives
     /// nothing, and anything else (a text "31002" too) is an unknown code.
-    [[nodiscard]] static std::optional<CodeLookup> getCodeByValue(const nlohmann::json& code);
+    [[nodiscard]] static std::optional<CodeLookup> getCodeByValue(const engine::Value& code);
 };
 
 }  // namespace app

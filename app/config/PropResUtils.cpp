@@ -1,7 +1,10 @@
 #include "app/config/PropResUtils.h"
 
 #include <memory>
+#include <optional>
 
+#include "app/Game.h"
+#include "app/GameTables.h"
 #include "app/config/TextLookup.h"
 
 namespace app {
@@ -147,14 +150,13 @@ Table build() {
     return t;
 }
 
-std::unique_ptr<Table>& tableSlot() {
-    static std::unique_ptr<Table> table;
-    return table;
-}
+struct TableSlot {
+    std::optional<Table> table;  // built on first use
+};
 
 const Table& table() {
-    auto& slot = tableSlot();
-    if (!slot) slot = std::make_unique<Table>(build());
+    auto& slot = Game::current().tables().get<TableSlot>().table;
+    if (!slot) slot = build();
     return *slot;
 }
 
@@ -186,8 +188,6 @@ const PropRes* PropResUtils::entry(const std::string& name) {
     auto it = m.find(name);
     return it == m.end() ? nullptr : &it->second;
 }
-
-void PropResUtils::reset() { tableSlot().reset(); }
 
 std::optional<std::string> PropResUtils::getSpriteNameById(std::optional<int> id) {
     return withFallback(id, &PropRes::img, FALLBACK_SPRITE);

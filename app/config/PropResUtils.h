@@ -50,8 +50,6 @@ public:
     /// The entry of an id or of a named key ("dailyMission", "hatchlingEffect"); nullptr when none.
     [[nodiscard]] static const PropRes* entry(int id);
     [[nodiscard]] static const PropRes* entry(const std::string& name);
-    /// Forgets the table (the kind texts are looked up again at the next use).
-    static void reset();
 
     /// The entry's image; "#egg.png" for an id without an entry or image; nothing for no id.
     [[nodiscard]] static std::optional<std::string> getSpriteNameById(std::optional<int> id);

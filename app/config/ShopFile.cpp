@@ -4,16 +4,11 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/JsonLimits.h"
 
 namespace app {
 
 namespace {
-
-std::optional<int> asInt(const nlohmann::json& value) {
-    if (value.is_number_integer()) return value.get<int>();
-    if (value.is_number()) return static_cast<int>(value.get<double>());
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -28,8 +23,8 @@ std::map<int, ShopRow> ShopFile::read(const std::string& file) {
 
 std::map<int, ShopRow> ShopFile::parse(const std::string& text, const std::string& file) {
     std::map<int, ShopRow> rows;
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    auto json = engine::parseJsonWithin(text).value_or(nlohmann::json());
+    if (!json.is_object()) {
         engine::logError("shop file '", file, "' is not a JSON object: no item has a price");
         return rows;
     }
@@ -43,14 +38,14 @@ std::map<int, ShopRow> ShopFile::parse(const std::string& text, const std::strin
             engine::logError("shop file '", file, "': row key '", key, "' is not a shop id");
             continue;
         }
-        std::optional<int> price = value.is_array() && value.size() > 1 ? asInt(value[1]) : std::nullopt;
+        std::optional<int> price = value.is_array() && value.size() > 1 ? engine::jsonInt(value[1]) : std::nullopt;
         if (!price) {
             engine::logError("shop file '", file, "': row ", key, " has no price");
             continue;
         }
         ShopRow row;
         row.price = *price;
-        if (value.size() > 3) row.packCount = asInt(value[3]);
+        if (value.size() > 3) row.packCount = engine::jsonInt(value[3]);
         rows[shopId] = row;
     }
     return rows;

@@ -1,15 +1,13 @@
 #include "app/config/TextLookup.h"
 
+#include "app/Game.h"
 #include "app/language/Language.h"
 
 namespace app {
 
 namespace {
 
-TextLookup& installed() {
-    static TextLookup lookup;
-    return lookup;
-}
+TextLookup& installed() { return Game::current().language().configTextLookup; }
 
 }  // namespace
 

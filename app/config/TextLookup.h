@@ -2,7 +2,8 @@
 // (item names, descriptions, unlock tips, element kind texts). By default it
 // is the game's own lookup (Language::getLocalString: the native service is
 // asked first, the loaded string table wins), so these texts follow the
-// language chosen at start-up with nothing to wire; tests may replace it.
+// language chosen at start-up with nothing to wire; tests may replace it for
+// the current game (Game::language()).
 #pragma once
 
 #include <functional>

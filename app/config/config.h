@@ -142,6 +142,7 @@ struct GameRunState {
     float INIT_SCALE = 0.5f;             // the garden camera's resting zoom (0.35 while the shop's roof is shown)
     bool IsOpenCompressETC = true;
     bool IsUnconsumePurchase = false;    // the full purchase recovery ran in this process
+    bool purchaseConsuming = false;      // a store consumption of the recovery is in flight (one at a time)
     bool PLIMM_ENABLE = false;           // AppGameConfig::GetIsEnablePlimm() at load
 
     /// Flips the house debug mode (the development console's "debug" command).

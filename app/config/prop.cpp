@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/Game.h"
+#include "app/GameTables.h"
 #include "app/config/ShopFile.h"
 #include "app/config/consts.h"
 #include "engine/Log.h"
@@ -19,30 +21,28 @@ struct CatalogueRow {
     const char* img;
 };
 
-std::string& shopFileName() {
-    static std::string name = ShopFile::DEFAULT_FILE;
-    return name;
-}
+struct Catalogue {
+    std::string shopFile = ShopFile::DEFAULT_FILE;
+    std::unique_ptr<Prop> prop;  // built on first use
+};
 
-std::unique_ptr<Prop>& instanceSlot() {
-    static std::unique_ptr<Prop> instance;
-    return instance;
-}
+Catalogue& catalogue() { return Game::current().tables().get<Catalogue>(); }
 
 }  // namespace
 
 Prop& Prop::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        slot.reset(new Prop());
-        slot->build(shopFileName());
+    auto& c = catalogue();
+    if (!c.prop) {
+        c.prop.reset(new Prop());
+        c.prop->build(c.shopFile);
     }
-    return *slot;
+    return *c.prop;
 }
 
 void Prop::reset(const std::string& shopFile) {
-    instanceSlot().reset();
-    shopFileName() = shopFile;
+    auto& c = catalogue();
+    c.prop.reset();
+    c.shopFile = shopFile;
 }
 
 void Prop::build(const std::string& shopFile) {

@@ -26,9 +26,9 @@ struct PropEntry {
 
 class Prop {
 public:
-    /// The catalogue, built from "json/shop.json" on first use.
+    /// The current game's catalogue, built from "json/shop.json" on first use.
     static Prop& getInstance();
-    /// Forgets the catalogue; `shopFile` is read at the next use (tests).
+    /// Forgets the game's catalogue; `shopFile` is read at the next use (tests).
     static void reset(const std::string& shopFile = "json/shop.json");
 
     Prop(const Prop&) = delete;

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "app/Game.h"
+#include "app/GameTables.h"
 #include "app/config/ShopFile.h"
 #include "engine/Log.h"
 
@@ -14,10 +16,7 @@ struct State {
     std::optional<std::map<std::string, SilverCoinPackage>> packages;
 };
 
-State& state() {
-    static State instance;
-    return instance;
-}
+State& state() { return Game::current().tables().get<State>(); }
 
 }  // namespace
 

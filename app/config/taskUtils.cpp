@@ -4,10 +4,13 @@
 #include <deque>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Game.h"
 #include "app/config/config.h"
 #include "app/seams/GameServer.h"
 #include "engine/FileUtils.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace app {
@@ -22,8 +25,8 @@ std::optional<Ordered> readJson(const std::string& file) {
         engine::logError("task book: '", file, "' not found");
         return std::nullopt;
     }
-    auto json = Ordered::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    auto json = engine::parseJsonWithin<Ordered>(*text).value_or(Ordered());
+    if (!json.is_object()) {
         engine::logError("task book: '", file, "' is not a JSON object");
         return std::nullopt;
     }
@@ -42,7 +45,7 @@ TaskCounts counts(const Ordered& value) {
     TaskCounts result;
     if (!value.is_object()) return result;
     for (const auto& [kind, count] : value.items())
-        if (count.is_number()) result.emplace_back(kind, count.get<int>());
+        if (auto n = engine::jsonInt(count)) result.emplace_back(kind, *n);
     return result;
 }
 
@@ -52,7 +55,7 @@ TaskDef taskFrom(const std::string& id, const Ordered& list) {
     if (!list.is_array()) return task;
     if (list.size() > 0) task.consumed = counts(list[0]);
     if (list.size() > 1) task.needed = counts(list[1]);
-    if (list.size() > 2) task.reward = nlohmann::json::parse(list[2].dump());
+    if (list.size() > 2) task.reward = engine::Value::fromJson(list[2]);
     if (list.size() > 3 && list[3].is_array())
         for (const auto& next : list[3]) task.next.push_back(idText(next));
     return task;
@@ -79,6 +82,14 @@ std::map<std::string, std::vector<std::string>> groupLists(const nlohmann::json&
     if (value.is_object())
         for (const auto& [group, ids] : value.items()) groups[group] = idList(ids);
     return groups;
+}
+
+// A member of a server reply, null when the reply is no object or lacks it
+// (json::value() would throw on a reply of another shape).
+nlohmann::json memberOf(const nlohmann::json& reply, const char* key) {
+    if (!reply.is_object()) return nullptr;
+    auto it = reply.find(key);
+    return it == reply.end() ? nullptr : *it;
 }
 
 // The book's callers only learn that a request failed.
@@ -164,7 +175,7 @@ void TaskBook::getMasterTaskList(std::function<void()> ok, std::function<void()>
                                 if (alive.expired()) return;
                                 const nlohmann::json reply = result.toJson();
                                 if (m_host.setMasterCompleted)
-                                    m_host.setMasterCompleted(idList(reply.value("masterList", nlohmann::json())));
+                                    m_host.setMasterCompleted(idList(memberOf(reply, "masterList")));
                                 if (ok) ok();
                             },
                             failureOnly(std::move(fail)));
@@ -179,14 +190,14 @@ void TaskBook::getServerDailyList(int n, std::function<void()> ok, std::function
                    [this, alive = m_alive.handle(), ok = std::move(ok)](const engine::Value& result) {
                        if (alive.expired()) return;
                        const nlohmann::json reply = result.toJson();
-                       const auto taskList = reply.value("taskList", nlohmann::json::object());
-                       m_dailyList = groupLists(taskList.value("dailyList", nlohmann::json()));
-                       m_dailyFinished = groupLists(taskList.value("dailyFinished", nlohmann::json()));
+                       const auto taskList = memberOf(reply, "taskList");
+                       m_dailyList = groupLists(memberOf(taskList, "dailyList"));
+                       m_dailyFinished = groupLists(memberOf(taskList, "dailyFinished"));
                        m_dailyEliminated.clear();
-                       const auto eliminated = reply.value("dailyEliminatedList", nlohmann::json::object());
+                       const auto eliminated = memberOf(reply, "dailyEliminatedList");
                        if (eliminated.is_object())
                            for (const auto& [kind, count] : eliminated.items())
-                               if (count.is_number()) m_dailyEliminated[kind] = count.get<int>();
+                               if (auto n = engine::jsonInt(count)) m_dailyEliminated[kind] = *n;
                        m_haveDailyList = true;
                        if (ok) ok();
                    },

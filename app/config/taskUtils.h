@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/utils/AliveToken.h"
+#include "engine/Value.h"
 
 namespace app {
 
@@ -29,7 +28,7 @@ struct TaskDef {
     std::string id;
     TaskCounts consumed;             // element 1: what completing the task consumes
     TaskCounts needed;               // element 2: what it needs
-    nlohmann::json reward;           // element 3, as given
+    engine::Value reward;            // element 3, as given (item id -> count)
     std::vector<std::string> next;   // element 4: "0" ends a chain, "daily" starts the daily tasks
     std::string group;               // daily tasks only
     bool operator==(const TaskDef& o) const { return id == o.id && group == o.group; }

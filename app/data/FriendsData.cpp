@@ -85,7 +85,8 @@ void FriendsData::updateFriendsData(bool force, Done done) {
         return;
     }
     server->getServerFriends(
-        [finish](const Value& reply) {
+        [finish, alive = Game::current().aliveHandle()](const Value& reply) {
+            if (alive.expired()) return;
             UserData::getInstance().setCheckUpdateFriendTime();
             const Value& elements = reply.get("data").get("friends");
             Value list = Value::array();
@@ -93,7 +94,9 @@ void FriendsData::updateFriendsData(bool force, Done done) {
             if (list.length() > 0) contrastFriendsData(list);
             finish(true);
         },
-        [finish](const Value&) { finish(false); });
+        [finish, alive = Game::current().aliveHandle()](const Value&) {
+            if (!alive.expired()) finish(false);
+        });
 }
 
 void FriendsData::contrastFriendsData(const Value& serverFriends) {
@@ -146,7 +149,8 @@ void FriendsData::getGardenInfoById(const std::string& accountId, QuestsDone don
     }
     server->pullAllGardenData(
         accountId,
-        [accountId, done](const Value& reply) {
+        [accountId, done, alive = Game::current().aliveHandle()](const Value& reply) {
+            if (alive.expired()) return;
             const Value& quests = reply.get("data").get("quests");
             if (!quests.isTable()) {
                 done(Value::array());
@@ -162,7 +166,9 @@ void FriendsData::getGardenInfoById(const std::string& accountId, QuestsDone don
             }
             done(quests);
         },
-        [done](const Value&) { done(Value::array()); });
+        [done, alive = Game::current().aliveHandle()](const Value&) {
+            if (!alive.expired()) done(Value::array());
+        });
 }
 
 void FriendsData::loadNormalAllFriendsScore(int level, double currentScore, RowsDone done) {
@@ -183,7 +189,8 @@ void FriendsData::loadBoard(const std::string& boardName, double currentScore, b
     }
     cloud->getLeaderboardByIds(
         boardName, getFriendsUUID(),
-        [=](const Value& reply) {
+        [=, alive = Game::current().aliveHandle()](const Value& reply) {
+            if (alive.expired()) return;
             UserData& user = UserData::getInstance();
             const Value& rankInfo = reply.get("rankInfo");
             auto boardEntry = [&](const std::string& accountId) -> const Value* {
@@ -227,7 +234,8 @@ void FriendsData::loadBoard(const std::string& boardName, double currentScore, b
             }
             done(std::move(rows));
         },
-        [=](const Value&) {
+        [=, alive = Game::current().aliveHandle()](const Value&) {
+            if (alive.expired()) return;
             engine::logInfo("---get level data error,level:", storeLevel ? std::to_string(level) : boardName);
             done(std::nullopt);
         });

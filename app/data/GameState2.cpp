@@ -252,27 +252,6 @@ std::optional<Value> GameState2::loadGeneration(const std::string& path, int& er
     return answer;
 }
 
-void GameState2::moveAside(const std::string& path) {
-    auto* files = engine::FileUtils::getInstance();
-    for (int n = 1; n < 1000000; ++n) {
-        std::string aside = path + UNREADABLE_SUFFIX + std::to_string(n);
-        if (files->isFileExist(aside)) continue;
-        // link then unlink: unlike rename, link never replaces a file that appeared meanwhile.
-        if (::link(path.c_str(), aside.c_str()) == 0) {
-            ::unlink(path.c_str());
-        } else if (errno == EEXIST) {
-            continue;
-        } else if (::rename(path.c_str(), aside.c_str()) != 0) {  // a file system without hard links
-            engine::logError("GameState2: could not keep the unreadable file ", path, " as ", aside, ": ",
-                             std::strerror(errno));
-            return;
-        }
-        engine::FileUtils::syncFolderOf(path);
-        engine::logError("GameState2: the unreadable file ", path, " is kept as ", aside);
-        return;
-    }
-}
-
 std::optional<Value> GameState2::load() {
     if (!m_listener) return std::nullopt;
     m_currentIsGood = false;
@@ -294,7 +273,7 @@ std::optional<Value> GameState2::load() {
         }
         engine::logError("GameState2.load() - could not read ", path, " (error ", errorCode, ")");
         if (firstError == 0) firstError = errorCode;
-        moveAside(path);
+        engine::FileUtils::keepAside(path);
     }
     if (firstError == 0) {
         engine::logInfo("GameState2.load() - file ", generations[0], " not found");

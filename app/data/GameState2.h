@@ -33,7 +33,6 @@ public:
     static constexpr const char* SIGN_PREFIX = "=QP=";
     static constexpr const char* DEFAULT_FILE_NAME = "state.txt";
     static constexpr const char* PREVIOUS_SUFFIX = ".prev";
-    static constexpr const char* UNREADABLE_SUFFIX = ".unreadable.";
     /// A larger file is not read: it counts as unreadable.
     static constexpr size_t MAX_FILE_BYTES = size_t{32} << 20;
 
@@ -108,8 +107,6 @@ private:
     [[nodiscard]] Decoded decode(const std::string& path) const;
     /// The listener's answer for a generation's file, or nullopt with `errorCode` set.
     std::optional<engine::Value> loadGeneration(const std::string& path, int& errorCode);
-    /// Moves an unreadable file aside under the first free "<path>.unreadable.N".
-    static void moveAside(const std::string& path);
     /// The file text of `values` through the listener's "save" answer, or nullopt.
     std::optional<std::string> fileText(const engine::Value& values);
     /// Keeps the current file as the previous generation, then writes `text` durably.

@@ -74,7 +74,6 @@ Value makeLogWriteEntry(const std::string& category, double code, Value params) 
 
 LogData& LogData::getInstance() { return Game::current().logData(); }
 
-
 LogData::LogData() {
     m_data = Value::table();
     m_data.set("userLog", Value::table());

@@ -10,7 +10,7 @@
 // Members live in one Value table like the player record, so that a file from
 // an older or newer build keeps what it holds. Every change saves the file.
 //
-// A singleton for the whole run; resetInstance() gives tests a fresh one.
+// One log a game (Game::logData()); init() reads it from its file.
 #pragma once
 
 #include <cstddef>

@@ -50,7 +50,11 @@ NotificationData& NotificationData::getInstance() { return Game::current().notif
 void NotificationData::openForceUpdate() {
     auto scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return;
-    if (scene->getChildByName(NotificationData::TIP_UPDATE_BOX)) scene->removeChildByName(NotificationData::TIP_UPDATE_BOX);
+    if (scene->getChildByName(NotificationData::TIP_UPDATE_BOX)) {
+        // Through the manager, so that its stack and dim layer let go of the box too.
+        AdministrateFrame::getInstance()->removeBox(NotificationData::TIP_UPDATE_BOX, scene);
+        scene->removeChildByName(NotificationData::TIP_UPDATE_BOX);
+    }
     auto box = AdministrateFrame::getInstance()->newBox(NotificationData::FORCE_UPDATE_BOX, scene);
     auto* receiver = dynamic_cast<ConfirmCallbackReceiver*>(box.get());
     if (!receiver) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "app/Game.h"
@@ -503,6 +504,9 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
 
     const int localLevel = getCurrentLevel();
     auto serverLevelNumber = user.get("new_level").toNumber();
+    // A level no int holds is as good as none (casting it would be undefined).
+    if (serverLevelNumber && !(std::fabs(*serverLevelNumber) <= std::numeric_limits<int>::max()))
+        serverLevelNumber.reset();
     if (!serverLevelNumber) {
         engine::logWarning("ERR: user record without new_level");
         settle(LevelSyncOutcome::Incomplete);
@@ -571,12 +575,12 @@ void UserData::adoptServerScores(const Value& scores) {
     if (!scores.isTable() || scores.empty()) return;
     for (size_t i = 1; i <= scores.length(); ++i) {
         const Value& entry = scores.get(static_cast<double>(i));
-        auto level = entry.get("level").toNumber();
+        const int level = static_cast<int>(entry.get("level").asInt());  // a reply's number: never cast as it stands
         double score = entry.get("score").asNumber();
         double star = entry.get("star").asNumber();
-        if (!level || score <= 0 || star <= 0) continue;
-        updateLevelScore(static_cast<int>(*level), score, true);
-        updateLevelStar(static_cast<int>(*level), star, true);
+        if (level <= 0 || score <= 0 || star <= 0) continue;
+        updateLevelScore(level, score, true);
+        updateLevelStar(level, star, true);
     }
     // The selected level (which saves the record) is set before `done`, so that
     // the caller's own choice of the selected level is the one that stays.

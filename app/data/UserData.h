@@ -211,6 +211,8 @@ public:
     void setActivity(engine::Value activity) { m_wallet.setActivity(std::move(activity)); }
     [[nodiscard]] const engine::Value& getPurchaseData() const { return m_wallet.getPurchaseData(); }
     void setPurchaseData(engine::Value purchases) { m_wallet.setPurchaseData(std::move(purchases)); }
+    [[nodiscard]] const engine::Value& getKeptPurchases() const { return m_wallet.getKeptPurchases(); }
+    void setKeptPurchases(engine::Value purchases) { m_wallet.setKeptPurchases(std::move(purchases)); }
     void setReceiveSendGoldSign(bool on) { m_wallet.setReceiveSendGoldSign(on); }
 
     // Lives (UserLives)

@@ -304,7 +304,7 @@ int UserFeatureRecords::getDigMapIndex(int i) {
         save();
     }
     const Value& entry = order->get(static_cast<double>(i));
-    if (entry.isNumber()) return static_cast<int>(entry.asNumber());
+    if (entry.isNumber()) return static_cast<int>(entry.asInt());
     return std::uniform_int_distribution<int>(1, 7)(generator);
 }
 

@@ -111,7 +111,7 @@ void UserLevels::resetLevelData(int level) {
 void UserLevels::cleanLevelData() { setAndSave("passedLevels", Value::table()); }
 
 int UserLevels::getLevelCounts(int level) const {
-    return static_cast<int>(members().get("levelCounts").get(levelKey(level)).asNumber());
+    return static_cast<int>(members().get("levelCounts").get(levelKey(level)).asInt());
 }
 
 void UserLevels::updateLevelCounts(int level) {
@@ -136,7 +136,7 @@ std::vector<int> UserLevels::simpleDiffSteps(int level) {
     std::vector<int> steps;
     const Value& simple = m_levelConfig->get(levelKey(level)).get("simple");
     for (size_t i = 1; i <= simple.length() && simple.get(static_cast<double>(i)).asNumber() > 0; ++i)
-        steps.push_back(static_cast<int>(simple.get(static_cast<double>(i)).asNumber()));
+        steps.push_back(static_cast<int>(simple.get(static_cast<double>(i)).asInt()));
     return steps;
 }
 

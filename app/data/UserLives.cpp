@@ -143,7 +143,7 @@ void UserLives::startUnlimitTimeTick(std::optional<double> remaining) {
     // The tick is keyed on this group, removed by its destructor and dead with its alive token.
     engine::Director::getInstance()->getScheduler()->schedule(
         [this](float) { onUnlimitTick(); }, this, UNLIMIT_TICK_SEC, engine::Scheduler::REPEAT_FOREVER, 0.f, false,
-        UNLIMIT_TICK_KEY, std::weak_ptr<void>(m_alive));
+        UNLIMIT_TICK_KEY, m_alive.handle());
 }
 
 void UserLives::onUnlimitTick() {

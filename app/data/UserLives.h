@@ -4,11 +4,11 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/data/UserRecordGroup.h"
+#include "app/utils/AliveToken.h"
 
 namespace app {
 
@@ -66,7 +66,7 @@ private:
 
     std::function<int()> m_bvStage;
     std::function<bool()> m_noGameAccountMode;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // the tick runs only while this lives
+    AliveToken m_alive;  // the tick runs only while it holds
     bool m_unlimitTickRunning = false;
     int m_unlimitTicks = 0;
 };

@@ -83,6 +83,10 @@ public:
     /// The store-purchase recovery table, keyed by purchase id; stored whole, saves.
     [[nodiscard]] const engine::Value& getPurchaseData() const { return members().get("purchaseData"); }
     void setPurchaseData(engine::Value purchases) { setAndSave("purchaseData", std::move(purchases)); }
+    /// Purchase records set aside by the recovery (credited, but the store cannot consume
+    /// them), kept so that the store's list never adds them again; a list, saves.
+    [[nodiscard]] const engine::Value& getKeptPurchases() const { return members().get("keptPurchases"); }
+    void setKeptPurchases(engine::Value purchases) { setAndSave("keptPurchases", std::move(purchases)); }
     /// The received gift-of-diamonds sign, 1/0; saves.
     void setReceiveSendGoldSign(bool on) { setAndSave("isReceiveSendDiamond", on ? 1 : 0); }
 };

@@ -6,6 +6,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "velk/VelkDevice.h"
+#include "engine/JsonLimits.h"
 
 namespace app {
 
@@ -20,8 +21,8 @@ std::optional<nlohmann::json> readModule(const std::string& moduleName, const ch
         engine::logError(what, " '", moduleName, "': file ", path, " not found");
         return std::nullopt;
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    auto json = engine::parseJsonWithin(*text).value_or(nlohmann::json());
+    if (!json.is_object()) {
         engine::logError(what, " '", moduleName, "': ", path, " is not a JSON object");
         return std::nullopt;
     }
@@ -74,13 +75,6 @@ bool Language::loadPosOffsetTable(const std::string& moduleName) {
         offsets[key] = offset;
     }
     return true;
-}
-
-void Language::reset() {
-    auto& tables = state();
-    tables.strings.clear();
-    tables.stringModule.clear();
-    tables.offsets.clear();
 }
 
 std::string Language::getLocalString(const std::string& key) {

@@ -11,6 +11,7 @@
 // the labels for their offsets), then prefers the game's table.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,8 +42,6 @@ public:
     static bool loadStringTable(const std::string& moduleName);
     /// Replaces the label offset table as a whole; empty on failure (logged).
     static bool loadPosOffsetTable(const std::string& moduleName);
-    /// Forgets both tables.
-    static void reset();
 
     /// The text of `key`: the native lookup runs first, always; the table's entry wins when
     /// there is one (an empty text too), else the native answer.
@@ -56,12 +55,14 @@ public:
     [[nodiscard]] static std::optional<PosOffset> currentPosOffset();
 };
 
-/// The language state one game holds: the code and the two tables in effect.
+/// The language state one game holds: the code, the two tables in effect, and the lookup
+/// the configuration tables' texts go through (TextLookup.h).
 struct LanguageState {
     std::string code = "zh";  // "zh" until LanguageInit
     std::map<std::string, std::string> strings;
     std::string stringModule;
     std::map<std::string, Language::PosOffset> offsets;
+    std::function<std::string(const std::string& key)> configTextLookup;  // empty: getLocalString
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/network/OnlineClient.h"
 
 #include "app/data/UserData.h"
+#include "app/network/ServerCommands.h"
 #include "app/network/ServerProxy.h"
 #include "engine/Log.h"
 
@@ -62,6 +63,11 @@ void OnlineClient::sendTaskCommand(const std::string& command, const Value& args
             if (ok) ok(reply.get("data"));
         },
         std::move(fail));
+}
+
+void OnlineClient::buyDiamond(const Value& purchase, ServerReply onResult) {
+    ServerCommands::buyDiamond(DiamondPurchase{purchase.get("serverId"), purchase.get("info").asString(),
+                                               purchase.get("activityName").asString(), std::move(onResult)});
 }
 
 }  // namespace app::network

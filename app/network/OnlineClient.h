@@ -26,6 +26,8 @@ public:
                             ServerReply fail) override;
     void sendTaskCommand(const std::string& command, const engine::Value& args, ServerReply ok,
                          ServerReply fail) override;
+    /// Nothing is sent (and nothing called) without a purchase record in `info`.
+    void buyDiamond(const engine::Value& purchase, ServerReply onResult) override;
 };
 
 }  // namespace app::network

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "app/network/BoundedJson.h"
 #include "engine/Crypto.h"
 #include "engine/Log.h"
 #include "velk/GameConfig.h"
@@ -58,6 +59,15 @@ std::optional<std::string> ServerCrypto::decodeWithKey(std::string_view text, co
     auto plain = crypto::aes256CbcDecrypt(cipher, keyFrom(keyText), iv);
     if (!plain) return std::nullopt;
     return crypto::toString(*plain);
+}
+
+std::optional<engine::Value> ServerCrypto::openReply(std::string_view body) {
+    std::optional<std::string> text = std::string(body);
+    if (isOn()) text = decodeCommand(body);
+    std::optional<engine::Value> reply;
+    if (text) reply = decodeBoundedJson(*text);
+    if (!reply || !reply->isTable()) return std::nullopt;
+    return reply;
 }
 
 }  // namespace app::network

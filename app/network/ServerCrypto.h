@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Value.h"
+
 namespace app::network {
 
 class ServerCrypto {
@@ -24,6 +26,10 @@ public:
     [[nodiscard]] static std::string encodeCommand(std::string_view plain);
     /// The plain text; nothing when `text` is not Base64, too short or does not decrypt.
     [[nodiscard]] static std::optional<std::string> decodeCommand(std::string_view text);
+
+    /// A reply body as the JSON object it carries: decrypted while the switch is on, then
+    /// decoded within the limits of BoundedJson; nothing when it is not such an object.
+    [[nodiscard]] static std::optional<engine::Value> openReply(std::string_view body);
 
     /// The same cipher under an explicit key text (the stand-in speaks with its own settings).
     [[nodiscard]] static std::string encodeWithKey(std::string_view plain, const std::string& keyText);

@@ -2,15 +2,13 @@
 // and the notices live in their own files.
 #include "app/network/ServerProxy.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "app/Game.h"
 #include "app/config/config.h"
 #include "app/data/LogData.h"
 #include "app/data/UserData.h"
-#include "app/network/BoundedJson.h"
+#include "app/network/HttpStatus.h"
 #include "app/network/OnlineSession.h"
 #include "app/network/ServerCrypto.h"
 #include "app/utils/utils.h"
@@ -24,30 +22,6 @@ using engine::Value;
 
 namespace {
 
-std::string statusText(long status) {
-    switch (status) {
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        default: return "HTTP status " + std::to_string(status);
-    }
-}
-
-bool beginsWithHttp(const std::string& url) {
-    if (url.size() < 4) return false;
-    std::string head = url.substr(0, 4);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
-    return head == "http";
-}
-
 std::string stampText(double stamp) { return Value::numberToText(std::round(stamp)); }
 
 void handleReply(const ServerProxy::Request& request, const engine::HttpResponse& response) {
@@ -60,11 +34,8 @@ void handleReply(const ServerProxy::Request& request, const engine::HttpResponse
         return;
     }
     if (status >= 200 && status <= 206) {
-        std::optional<std::string> text = response.body;
-        if (ServerCrypto::isOn()) text = ServerCrypto::decodeCommand(response.body);
-        std::optional<Value> reply;
-        if (text) reply = decodeBoundedJson(*text);
-        if (!reply || !reply->isTable()) {
+        std::optional<Value> reply = ServerCrypto::openReply(response.body);
+        if (!reply) {
             Value record = Value::table();
             record.set("data", Value::table());
             fail(record, FailureKind::Transport);
@@ -100,8 +71,8 @@ void handleReply(const ServerProxy::Request& request, const engine::HttpResponse
         fail(record, FailureKind::Transport);
         return;
     }
-    fail(ServerProxy::failureRecord(static_cast<double>(status), statusText(status)), FailureKind::Transport);
-    if (status >= 400 && status <= 499 && request.httpFailHook) request.httpFailHook(status, statusText(status));
+    fail(ServerProxy::failureRecord(static_cast<double>(status), httpStatusText(status)), FailureKind::Transport);
+    if (status >= 400 && status <= 499 && request.httpFailHook) request.httpFailHook(status, httpStatusText(status));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// What the game asks of the cloud backend (built later): the leaderboards and
-// the account update after a registration.
-// Plugged in by the game (Game::plugSeams); none until then. Replies follow
-// the contract of GameServer.h.
+// What the game asks of the cloud backend (app/network/CloudClient): the
+// leaderboards and the account's display name. Plugged in by the game
+// (Game::plugSeams). Replies follow the contract of GameServer.h, except that a
+// cloud reply carries its `code` at the top level.
 #pragma once
 
 #include <string>
@@ -16,7 +16,7 @@ public:
     /// "leaderboard/get" for these account ids; ok with `rankInfo` (elements accountId, points).
     virtual void getLeaderboardByIds(const std::string& boardName, const engine::Value& accountIds, ServerReply ok,
                                      ServerReply fail) = 0;
-    /// "updateAccountInfo" with the fields of `info` (such as `username`); ok gets the decoded reply.
+    /// "user/update" with the `username` and `thirdIco` that `info` holds.
     virtual void updateAccountInfo(const engine::Value& info, ServerReply ok, ServerReply fail) = 0;
 };
 

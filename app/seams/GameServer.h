@@ -52,6 +52,10 @@ public:
     /// record whose values go in the order of their names); ok gets the reply's `data`.
     virtual void sendTaskCommand(const std::string& command, const engine::Value& args, ServerReply ok,
                                  ServerReply fail) = 0;
+    /// "shop/gold": the credit of a paid diamond package. `purchase` is {serverId (the shop
+    /// key), info (the purchase record as JSON text), activityName}; `onResult` gets the reply
+    /// or the failure record, once, whatever the outcome.
+    virtual void buyDiamond(const engine::Value& purchase, ServerReply onResult) = 0;
 };
 
 }  // namespace app

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/AdministrateFrame.h"
@@ -24,7 +23,6 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Label.h"
-#include "engine/Log.h"
 #include "engine/Layer.h"
 #include "engine/ListView.h"
 #include "engine/ParticleSystem.h"
@@ -35,6 +33,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
+#include "engine/Log.h"
 #include "velk/AppGameConfig.h"
 #include "velk/SoundPlayer.h"
 
@@ -59,6 +58,22 @@ std::shared_ptr<engine::Texture2D> makeRoundedTexture(int side, const engine::Co
     return engine::Texture2D::create(side, side, std::move(pixels), "demo-rounded");
 }
 
+// The popup the demo opens: its own, or in a development build the one the switch "demoPopup"
+// names, with the JSON of "demoPopupParams" (so that any popup can be looked at in a screenshot).
+std::pair<std::string, engine::Value> demoPopup() {
+    const std::string name = velk::AppGameConfig::GetDemoPopup();
+    if (name.empty()) return {DemoScene::POPUP_NAME, engine::Value::table()};
+    if (!velk::AppGameConfig::GetIsDebugHotUpdate()) {
+        engine::logWarning("demoPopup needs a development build (isDebugHotUpdate); ignored");
+        return {DemoScene::POPUP_NAME, engine::Value::table()};
+    }
+    const std::string json = velk::AppGameConfig::GetDemoPopupParams();
+    if (json.empty()) return {name, engine::Value()};
+    auto parsed = engine::Value::parseJson(json);
+    if (!parsed) engine::logError("demoPopupParams is not JSON: ", parsed.error);
+    return {name, parsed.value};
+}
+
 constexpr const char* CONTENT_NAME = "demoContent";
 constexpr const char* NAME_BOX = "nameBox";
 
@@ -68,25 +83,6 @@ void registerTestModules(ModuleRegistry& registry) {
     registry.registerPopup(DemoScene::POPUP_NAME, [](const engine::Value&) {
         return NewBox::create({.name = "Welcome!", .bg = "demo_panel.png", .titlePos = {330, 140}});
     });
-}
-
-std::pair<std::string, engine::Value> DemoScene::demoPopup() {
-    using engine::Value;
-    // Development: "Name" or "Name:{json parameters}" opens another popup by name.
-    const std::string chosen = velk::AppGameConfig::GetDemoPopup();
-    if (chosen.empty()) return {POPUP_NAME, Value::table()};
-    if (!velk::AppGameConfig::GetIsDebugHotUpdate()) {
-        engine::logWarning("demoPopup needs a development build (isDebugHotUpdate); ignored");
-        return {POPUP_NAME, Value::table()};
-    }
-    const size_t colon = chosen.find(':');
-    if (colon == std::string::npos) return {chosen, Value()};
-    try {
-        return {chosen.substr(0, colon), Value::parseJsonOrThrow(chosen.substr(colon + 1))};
-    } catch (const std::exception& error) {
-        engine::logWarning("demoPopup parameters are not JSON: ", error.what());
-        return {chosen.substr(0, colon), Value()};
-    }
 }
 
 std::shared_ptr<DemoScene> DemoScene::create() {
@@ -105,7 +101,7 @@ std::shared_ptr<DemoScene> DemoScene::create() {
     std::weak_ptr<DemoScene> weak = scene;
     scene->runAction(Sequence::create({DelayTime::create(POPUP_DELAY_SEC), CallFunc::create([weak] {
         if (auto self = weak.lock()) {
-            auto [name, params] = demoPopup();
+            const auto [name, params] = demoPopup();
             AdministrateFrame::getInstance()->newBox(name, self, params);
         }
     })}));

@@ -5,12 +5,9 @@
 #pragma once
 
 #include <memory>
-#include <string>
-#include <utility>
 
 #include "app/GameScreen.h"
 #include "engine/Scene.h"
-#include "engine/Value.h"
 
 namespace app {
 
@@ -21,7 +18,8 @@ void registerTestModules(ModuleRegistry& registry);
 
 class DemoScene : public engine::Scene, public GameScreen {
 public:
-    /// Seconds after the start at which the welcome popup opens.
+    /// Seconds after the start at which the welcome popup opens (in a development build, the
+    /// popup of the switch "demoPopup" instead, with the JSON parameters of "demoPopupParams").
     static constexpr float POPUP_DELAY_SEC = 2.f;
     /// The popup's module name.
     static constexpr const char* POPUP_NAME = "DemoWelcomePopup";
@@ -29,8 +27,6 @@ public:
     /// The scene laid out for the current canvas, attached to the game as its screen, with the
     /// popup timer started.
     static std::shared_ptr<DemoScene> create();
-    /// The popup the demo opens and its parameters: its own, or the development switch "demoPopup".
-    [[nodiscard]] static std::pair<std::string, engine::Value> demoPopup();
 
     /// The popup manager takes the key (closing the top popup); the demo has nothing else to do.
     void onKeyback() override;

@@ -1,5 +1,6 @@
 #include "app/utils/RichTextEx.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <utility>
@@ -15,6 +16,7 @@ namespace app {
 namespace {
 
 constexpr const char* BLANKS = " \t\n\r";
+constexpr double MAX_OUTLINE = 64;  // pixels
 
 std::string trim(const std::string& text) {
     const size_t first = text.find_first_not_of(BLANKS);
@@ -167,18 +169,22 @@ void RichTextEx::applyTag(const std::string& tag) {
         m_underLine = false;
         return;
     }
+    // Markup is outside text: a size a label cannot draw (a glyph of gigabytes) keeps the current one.
+    auto setFontSize = [this](double size) {
+        if (size >= 0 && size <= engine::RichText::MAX_MARKUP_LENGTH) m_fontSize = static_cast<float>(size);
+    };
     if (const char op = tag[0]; op == '+' || op == '-' || op == '*' || op == '/') {
         if (auto n = toNumber(tag.substr(1))) {
-            const auto value = static_cast<float>(*n);
-            if (op == '+') m_fontSize += value;
-            if (op == '-') m_fontSize -= value;
-            if (op == '*') m_fontSize *= value;
-            if (op == '/' && value != 0.f) m_fontSize /= value;
+            const double value = *n;
+            if (op == '+') setFontSize(m_fontSize + value);
+            if (op == '-') setFontSize(m_fontSize - value);
+            if (op == '*') setFontSize(m_fontSize * value);
+            if (op == '/' && value != 0) setFontSize(m_fontSize / value);
             return;
         }
     }
     if (auto n = toNumber(tag)) {
-        m_fontSize = static_cast<float>(*n);
+        setFontSize(*n);
         return;
     }
     if (auto name = valueOf(tag, "font")) {
@@ -186,7 +192,9 @@ void RichTextEx::applyTag(const std::string& tag) {
         return;
     }
     if (auto size = valueOf(tag, "outLine")) {
-        m_outLine = static_cast<int>(toNumber(*size).value_or(0));
+        // Markup is outside text: a size no outline can have (nor an int hold) is none.
+        const double outline = toNumber(*size).value_or(0);
+        m_outLine = std::fabs(outline) <= MAX_OUTLINE ? static_cast<int>(outline) : 0;
         return;
     }
     if (auto flag = valueOf(tag, "underLine")) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <variant>
 
+#include "app/Game.h"
 #include "app/utils/utils.h"
 #include "engine/FileUtils.h"
 #include "engine/JsonLimits.h"
@@ -18,16 +19,7 @@ namespace {
 
 using Param = std::variant<std::nullptr_t, int64_t, std::string>;
 
-struct Connection {
-    sqlite3* handle = nullptr;
-    std::string path;
-    std::function<int64_t()> clock;
-};
-
-Connection& connection() {
-    static Connection instance;
-    return instance;
-}
+SqlConnection& connection() { return Game::current().sqlStore(); }
 
 const std::vector<std::string> BUILD_COLUMNS = {"id", "avatar", "cur_avatar", "is_building", "build_stime"};
 const std::vector<std::string> TASK_COLUMNS = {"id", "progress", "finished", "received", "new_task", "task_stime", "is_doing"};
@@ -192,10 +184,14 @@ void printRows(const char* sql, const char* table) {
 
 }  // namespace
 
+SqlConnection::~SqlConnection() {
+    if (handle) sqlite3_close(handle);
+}
+
 sqlite3* SQlite::db() { return connection().handle; }
 
 bool SQlite::initDB() {
-    Connection& c = connection();
+    SqlConnection& c = connection();
     const std::string path = engine::FileUtils::getInstance()->getWritablePath() + DB_FILE;
     if (c.handle && c.path == path) return true;
     closeDB();
@@ -213,7 +209,7 @@ bool SQlite::initDB() {
 }
 
 void SQlite::closeDB() {
-    Connection& c = connection();
+    SqlConnection& c = connection();
     if (c.handle) sqlite3_close(c.handle);
     c.handle = nullptr;
     c.path.clear();

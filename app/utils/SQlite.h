@@ -3,8 +3,10 @@
 // values (ids and texts never become part of the SQL), runs one step and is
 // finalised; the table names are fixed here.
 //
-// Operations are called on the class; initDB() opens the database (again
-// when the writable folder changed) and closeDB() closes it. Writes return
+// Operations are called on the class and work on the current game's
+// connection (Game::sqlStore()), which the game closes when it ends; initDB()
+// opens the database (again when the writable folder changed) and closeDB()
+// closes it. Writes return
 // false (logged) when the statement fails; updates and deletes also when no
 // row has the id.
 #pragma once
@@ -40,6 +42,18 @@ struct TaskRecord {
     std::string task_stime = "0";        // start time in seconds, as text
     int64_t is_doing = 0;                // 0 or 1
     bool operator==(const TaskRecord&) const = default;
+};
+
+/// The connection one game holds; closed when it goes.
+struct SqlConnection {
+    SqlConnection() = default;
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    sqlite3* handle = nullptr;
+    std::string path;
+    std::function<int64_t()> clock;  // beginDoTask's source; empty for the game's clock
 };
 
 class SQlite {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
+#include "app/GameTables.h"
 #include "app/LoadingScene.h"
 #include "app/config/gardenBuildResources.h"
 #include "app/data/UserData.h"
@@ -16,6 +17,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "engine/JsonLimits.h"
 
 namespace app {
 
@@ -40,10 +42,7 @@ struct QuestTables {
     bool resourcesRead = false;
 };
 
-QuestTables& tables() {
-    static QuestTables t;
-    return t;
-}
+QuestTables& tables() { return Game::current().tables().get<QuestTables>(); }
 
 std::optional<nlohmann::json> readJson(const std::string& file) {
     auto text = engine::FileUtils::getInstance()->getStringFromFile(file);
@@ -51,11 +50,9 @@ std::optional<nlohmann::json> readJson(const std::string& file) {
         engine::logError("utils_garden: cannot read ", file);
         return std::nullopt;
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
-        engine::logError("utils_garden: ", file, " is not JSON");
-        return std::nullopt;
-    }
+    std::string error;
+    auto json = engine::parseJsonWithin(*text, &error);
+    if (!json) engine::logError("utils_garden: ", file, " is not readable JSON: ", error);
     return json;
 }
 
@@ -92,8 +89,6 @@ std::map<int, ResourceList> perPart(const nlohmann::json& json, const std::strin
 }  // namespace
 
 namespace utils {
-
-void resetQuestJson() { tables() = QuestTables{}; }
 
 void initQuestJson() {
     auto& t = tables();

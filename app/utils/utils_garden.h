@@ -23,9 +23,6 @@ namespace app {
 
 namespace utils {
 
-/// Forgets the three tables, so that the next use reads them again (a new game).
-void resetQuestJson();
-
 void initQuestJson();
 /// The part whose list holds `questId` and whether it is that list's last entry; {0, false} when none.
 [[nodiscard]] std::pair<int, bool> getQuestPartByID(const std::string& questId);

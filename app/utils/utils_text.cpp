@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/Utf8.h"
+#include "engine/JsonLimits.h"
 
 namespace app::utils {
 
@@ -31,9 +32,7 @@ std::string plainNumber(double v) {
 std::optional<nlohmann::json> json2lua(const std::string& path) {
     auto text = engine::FileUtils::getInstance()->getStringFromFile(path);
     if (!text) return std::nullopt;
-    auto value = nlohmann::json::parse(*text, nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+    return engine::parseJsonWithin(*text);
 }
 
 bool createDirectory(const std::string& path) {

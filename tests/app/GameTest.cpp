@@ -3,15 +3,23 @@
 // arrives after its owner is gone does nothing.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/Game.h"
+#include "app/GameTables.h"
 #include "app/GameScreen.h"
 #include "app/ModuleRegistry.h"
+#include "app/config/TextLookup.h"
+#include "app/config/consts.h"
+#include "app/config/prop.h"
 #include "app/config/taskUtils.h"
 #include "app/data/MessageData.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "app/mapscene/SchedulerManager.h"
+#include "app/utils/SQlite.h"
 #include "app/utils/utils.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/FakeSeams.h"
@@ -28,6 +36,11 @@ TEST_F(GameTest, ANewGameStartsEveryServiceAfresh) {
     app::utils::setClockForTests([] { return 1000.0; });
     app::SchedulerManager::getInstance()->setFun([] {});
     app::ModuleRegistry::getInstance().registerPopup("OnlyInTheOldGame", [](const Value&) { return nullptr; });
+    app::setConfigTextLookup([](const std::string&) { return "old game's text"; });
+    ASSERT_TRUE(app::SQlite::initDB());
+    app::Prop::reset("config/no_such_shop.json");
+    engine::LogCapture missingShop;
+    ASSERT_EQ(app::Prop::getCostFromAll(app::USER_PROP_REFRESH), std::nullopt);
     game().plugSeams({.gameServer = std::make_shared<testing_support::FakeGameServer>()});
 
     restartGame();
@@ -37,7 +50,22 @@ TEST_F(GameTest, ANewGameStartsEveryServiceAfresh) {
     EXPECT_EQ(app::SchedulerManager::getInstance()->getJobCount(), 0u);
     EXPECT_EQ(app::SchedulerManager::getInstance()->setFun([] {}), 1) << "ids start again";
     EXPECT_FALSE(app::ModuleRegistry::getInstance().hasPopup("OnlyInTheOldGame"));
+    EXPECT_NE(app::configText("Dailypanel_0006"), "old game's text");
+    EXPECT_EQ(game().sqlStore().handle, nullptr) << "the store opens again in each game";
+    EXPECT_NE(app::Prop::getCostFromAll(app::USER_PROP_REFRESH), std::nullopt) << "the shop table is read again";
     EXPECT_NE(game().gameServer(), nullptr) << "a restart keeps the plugged seams";
+}
+
+TEST_F(GameTest, WhatTheGameKeepsCanStillReachTheServicesBeforeItWhileTheGameEnds) {
+    static std::optional<double> seenAtEnd;
+    struct ReadsTheClockAtEnd {
+        ~ReadsTheClockAtEnd() { seenAtEnd = app::utils::now(); }
+    };
+    app::utils::setClockForTests([] { return 4321.0; });
+    (void)game().tables().get<ReadsTheClockAtEnd>();
+    seenAtEnd.reset();
+    restartGame();
+    EXPECT_EQ(seenAtEnd, 4321.0) << "the old game's clock, through the forwarder";
 }
 
 TEST_F(GameTest, TheFeatureFoldersAreRegisteredAndTheRegistryCanBeReset) {

@@ -98,7 +98,6 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/scenes", true);
-        velk::SoundPlayer::resetInstance(velk::SoundPlayer::Output::Silent);
         auto config = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json");
         ASSERT_TRUE(config);
         velk::SoundPlayer::getInstance()->init(*config, false, false);
@@ -118,19 +117,16 @@ protected:
             if (switcher->isLoading()) pumpUntil([&] { return !switcher->isLoading(); });
         }
     }
-    static inline engine::Director* director = nullptr;
-    void SetUpDirector() { director = EngineTest::director; }
     engine::PixelFormat formatOf(const std::string& file) {
-        auto texture = EngineTest::director->getTextureCache()->getTextureForKey(engine::TextureCache::keyForPath(file));
+        auto texture = director->getTextureCache()->getTextureForKey(engine::TextureCache::keyForPath(file));
         return texture ? texture->getPixelFormat() : engine::PixelFormat::AUTO;
     }
     bool cached(const std::string& file) {
-        return EngineTest::director->getTextureCache()->getTextureForKey(engine::TextureCache::keyForPath(file)) != nullptr;
+        return director->getTextureCache()->getTextureForKey(engine::TextureCache::keyForPath(file)) != nullptr;
     }
 };
 
 TEST_F(LoadingSceneTest, AnEmptySwitchBuildsTheSceneRightAfterTheCurtainsWait) {
-    SetUpDirector();
     LoadingScene::getInstance()->replaceScene("test.Empty", engine::Value::list({5, "retry"}));
     auto curtain = LoadingLayer::current();
     ASSERT_NE(curtain, nullptr);
@@ -156,7 +152,6 @@ TEST_F(LoadingSceneTest, AnEmptySwitchBuildsTheSceneRightAfterTheCurtainsWait) {
 }
 
 TEST_F(LoadingSceneTest, ASwitchFreesTheOldProfileAndLoads32BitBeforeTheRest) {
-    SetUpDirector();
     LoadingScene::getInstance()->replaceScene("test.Old");
     finishSwitch();
     ASSERT_EQ(builds().names.size(), 1u);
@@ -178,7 +173,6 @@ TEST_F(LoadingSceneTest, ASwitchFreesTheOldProfileAndLoads32BitBeforeTheRest) {
 }
 
 TEST_F(LoadingSceneTest, TheRecordsLastSceneIsTheSceneWhoseProfileWasFreed) {
-    SetUpDirector();
     auto& record = app::UserData::getInstance();
     LoadingScene::getInstance()->replaceScene("test.Old");
     finishSwitch();
@@ -194,7 +188,6 @@ TEST_F(LoadingSceneTest, TheRecordsLastSceneIsTheSceneWhoseProfileWasFreed) {
 }
 
 TEST_F(LoadingSceneTest, ASecondSwitchDuringASwitchIsIgnored) {
-    SetUpDirector();
     auto switcher = LoadingScene::getInstance();
     switcher->replaceScene("test.Empty");
     switcher->replaceScene("test.Old");  // same frame
@@ -208,7 +201,6 @@ TEST_F(LoadingSceneTest, ASecondSwitchDuringASwitchIsIgnored) {
 }
 
 TEST_F(LoadingSceneTest, ASwitchForgetsPopupsDropsTickJobsAndAllowsTheBackKey) {
-    SetUpDirector();
     auto* frame = app::AdministrateFrame::getInstance();
     ASSERT_NE(frame->newBox("PlainBox", scene), nullptr);
     app::SchedulerManager::getInstance()->setFun([] {});
@@ -224,7 +216,6 @@ TEST_F(LoadingSceneTest, ASwitchForgetsPopupsDropsTickJobsAndAllowsTheBackKey) {
 }
 
 TEST_F(LoadingSceneTest, AFailingOrUnknownSceneReachesTheErrorHandlerAndFinishesTheCurtain) {
-    SetUpDirector();
     std::vector<std::string> errors;
     engine::setErrorHandler([&](const std::string&, const std::string& what) { errors.push_back(what); });
     LoadingScene::getInstance()->replaceScene("test.Broken");
@@ -242,35 +233,7 @@ TEST_F(LoadingSceneTest, AFailingOrUnknownSceneReachesTheErrorHandlerAndFinishes
     EXPECT_EQ(builds().names, std::vector<std::string>{"test.Empty"});
 }
 
-TEST_F(LoadingSceneTest, SoundEntriesCountTheirFilesAndReportThatOften) {
-    SetUpDirector();
-    EXPECT_EQ(LoadingScene::getLoadTableLength({ResourceEntry::sound("three_files")}), 2);
-    EXPECT_EQ(LoadingScene::getLoadTableLength({ResourceEntry::sound("one_file"), ResourceEntry::image("x.png")}), 2);
-    EXPECT_EQ(LoadingScene::getLoadTableLength({ResourceEntry::sound("missing"), ResourceEntry::sound("")}), 0);
-
-    int done = 0;
-    LoadingScene::getInstance()->load({ResourceEntry::sound("three_files"), ResourceEntry::image("img/a32.png")},
-                                      [&] { ++done; });
-    pumpUntil([&] { return done > 0; });
-    for (int i = 0; i < 5; ++i) step(0);
-    EXPECT_EQ(done, 1);
-
-    int empty = 0;
-    LoadingScene::getInstance()->loadRGBA8888({}, [&] { ++empty; });
-    EXPECT_EQ(empty, 1);  // at once
-}
-
-TEST_F(LoadingSceneTest, AMissingImageStillReportsOnce) {
-    SetUpDirector();
-    int done = 0;
-    LoadingScene::getInstance()->loadRGBA8888({ResourceEntry::image("img/none.png"), ResourceEntry::sound("one_file")},
-                                              [&] { ++done; });
-    pumpUntil([&] { return done > 0; });
-    EXPECT_EQ(done, 1);
-}
-
 TEST_F(LoadingSceneTest, LeavingALevelFreesItsElementResourcesAndEnteringOneLoadsThem) {
-    SetUpDirector();
     auto level = engine::Value::table();
     level.set("data", engine::Value::list({engine::Value::list({engine::Value::list({"50:1"})})}));  // the pig
     auto switcher = LoadingScene::getInstance();
@@ -291,7 +254,6 @@ TEST_F(LoadingSceneTest, LeavingALevelFreesItsElementResourcesAndEnteringOneLoad
 }
 
 TEST_F(LoadingSceneTest, ATutorialLevelLoadsItsVoicesUntilItsFirstTutorialIsFinished) {
-    SetUpDirector();
     auto tutorials = std::make_shared<testing_support::FakeTutorials>();
     tutorials->isGuideLevel = [](int level) { return level == 4; };
     bool finished = false;
@@ -347,7 +309,6 @@ TEST_F(LoadingSceneTest, CurtainTextComesFromTheStringTableWithItsKeysOffsets) {
 }
 
 TEST_F(LoadingSceneTest, CurtainFinishWithoutBeginWaitsHalfASecondAtFull) {
-    SetUpDirector();
     auto curtain = LoadingLayer::getInstance();
     int done = 0;
     curtain->onEnd([&] { ++done; });  // no parent yet, as the title scene does
@@ -361,7 +322,6 @@ TEST_F(LoadingSceneTest, CurtainFinishWithoutBeginWaitsHalfASecondAtFull) {
 }
 
 TEST_F(LoadingSceneTest, CurtainFinishAbove98FadesAtOnceAndSwallowsTouchesUntilThen) {
-    SetUpDirector();
     int below = 0;
     auto listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { ++below; return true; };

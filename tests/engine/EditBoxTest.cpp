@@ -371,6 +371,7 @@ TEST_F(EditBoxTest, AHookInstalledWhileABoxEditsStartsAtOnce) {
     EXPECT_EQ(log, (Log{"box ended"})) << "the old hook is not called any more";
 }
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -381,6 +382,13 @@ double secondsToTypeAndDelete(EditBox& box, int count) {
     for (int i = 0; i < count; ++i) box.deleteBackward();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// The fastest of a few runs: a busy machine only ever makes a run slower.
+double fastestToTypeAndDelete(EditBox& box, int count) {
+    double fastest = secondsToTypeAndDelete(box, count);
+    for (int run = 1; run < 3; ++run) fastest = std::min(fastest, secondsToTypeAndDelete(box, count));
+    return fastest;
+}
 }  // namespace
 
 // Each keystroke once copied and measured the whole text: typing into a long text was
@@ -388,13 +396,13 @@ double secondsToTypeAndDelete(EditBox& box, int count) {
 TEST_F(EditBoxTest, TypingCostsTheSameIntoALongTextAsIntoAShortOne) {
     auto shortBox = editingBox();
     shortBox->setInputFlag(EditBox::InputFlag::INITIAL_CAPS_SENTENCE);
-    double shortTime = secondsToTypeAndDelete(*shortBox, 2000);
+    double shortTime = fastestToTypeAndDelete(*shortBox, 2000);
 
     auto longBox = editingBox();
     longBox->setInputFlag(EditBox::InputFlag::INITIAL_CAPS_SENTENCE);
     longBox->setText(std::string(400000, 'x'));
     longBox->openKeyboard();
-    double longTime = secondsToTypeAndDelete(*longBox, 2000);
+    double longTime = fastestToTypeAndDelete(*longBox, 2000);
     EXPECT_LT(longTime, 10 * shortTime + 0.05) << "short " << shortTime << " s, long " << longTime << " s";
     EXPECT_EQ(longBox->getTextLength(), 400000u);
 

@@ -1,13 +1,68 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/engine/EngineTest.h"
 
 using namespace engine;
 
+// This program is linked with --wrap=fsync: every fsync of the engine comes here first, so a test
+// can see what was made durable, in which order, and make a step fail as a full disk would.
 namespace {
-class FileUtilsTest : public testing_support::EngineTest {};
+struct FsyncSpy {
+    struct Call {
+        bool folder = false;
+        std::string path;       // what the descriptor names
+        std::string finalText;  // what the file being saved held at that moment
+    };
+    bool recording = false;
+    std::string savedPath;  // the file whose contents each call notes
+    int failFilesWith = 0;  // an errno for fsync of a file, 0: pass through
+    int failFoldersWith = 0;
+    std::vector<Call> calls;
+};
+FsyncSpy& fsyncSpy() {
+    static FsyncSpy spy;
+    return spy;
+}
+}  // namespace
+
+extern "C" int __real_fsync(int fd);
+extern "C" int __wrap_fsync(int fd) {
+    FsyncSpy& spy = fsyncSpy();
+    if (!spy.recording) return __real_fsync(fd);
+    struct stat info {};
+    const bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    std::error_code ec;
+    std::string path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
+    spy.calls.push_back({folder, path, FileUtils::getInstance()->getStringFromFile(spy.savedPath).value_or("")});
+    if (int error = folder ? spy.failFoldersWith : spy.failFilesWith) {
+        errno = error;
+        return -1;
+    }
+    return __real_fsync(fd);
+}
+
+namespace {
+class FileUtilsTest : public testing_support::EngineTest {
+protected:
+    void TearDown() override {
+        fsyncSpy() = FsyncSpy{};
+        EngineTest::TearDown();
+    }
+    // Starts recording the fsyncs of a save of `path`.
+    void watchSave(const std::string& path) {
+        fsyncSpy() = FsyncSpy{};
+        fsyncSpy().recording = true;
+        fsyncSpy().savedPath = path;
+    }
+};
 }  // namespace
 
 TEST_F(FileUtilsTest, SearchPathsResolveInOrderWithFrontInsertion) {
@@ -69,4 +124,48 @@ TEST_F(FileUtilsTest, AtomicWriteReportsAFailedStepAndLeavesTheOldFile) {
         EXPECT_TRUE(log.contains("rename"));
     }
     EXPECT_FALSE(files->isFileExist(writable("folder.tmp")));
+}
+
+// A save once renamed its temporary into place with no fsync at all: after a power cut the
+// file could come back empty although the save had been reported done.
+TEST_F(FileUtilsTest, AtomicWriteSyncsTheDataBeforeTheRenameAndTheFolderAfterIt) {
+    auto* files = FileUtils::getInstance();
+    const std::string path = writable("save.txt");
+    ASSERT_TRUE(files->writeStringToFileAtomically("old", path));
+    const std::string folder = std::filesystem::canonical(writableDir).string();
+
+    watchSave(path);
+    ASSERT_TRUE(files->writeStringToFileAtomically("new", path));
+    const auto& calls = fsyncSpy().calls;
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_FALSE(calls[0].folder);
+    EXPECT_EQ(calls[0].path, folder + "/save.txt.tmp");
+    EXPECT_EQ(calls[0].finalText, "old");  // the data is durable before the name points at it
+    EXPECT_TRUE(calls[1].folder);
+    EXPECT_EQ(calls[1].path, folder);
+    EXPECT_EQ(calls[1].finalText, "new");  // and the rename is made durable once done
+}
+
+TEST_F(FileUtilsTest, AFailedSyncIsAFailedSave) {
+    auto* files = FileUtils::getInstance();
+    const std::string path = writable("save.txt");
+    ASSERT_TRUE(files->writeStringToFileAtomically("old", path));
+
+    watchSave(path);
+    fsyncSpy().failFilesWith = EIO;
+    {
+        LogCapture log;
+        EXPECT_FALSE(files->writeStringToFileAtomically("new", path));
+        EXPECT_TRUE(log.contains("fsync"));
+    }
+    EXPECT_EQ(files->getStringFromFile(path).value_or(""), "old");
+    EXPECT_FALSE(files->isFileExist(path + ".tmp"));
+
+    watchSave(path);
+    fsyncSpy().failFoldersWith = EIO;
+    {
+        LogCapture log;
+        EXPECT_FALSE(files->writeStringToFileAtomically("new", path));
+        EXPECT_TRUE(log.contains("fsync of its folder"));
+    }
 }

@@ -51,6 +51,22 @@ TEST(NodeStorage, EmptySlabsAreReturnedBeyondAFewSpares) {
     EXPECT_LE(node_storage::slabCount(), before + 2);
 }
 
+TEST(NodeStorage, ArenasAreGivenBackOnceEmptyExceptTheLastWithRoom) {
+    NodeAllocator<Block> allocator;
+    const size_t before = node_storage::arenaCount();
+    std::vector<Block*> blocks;
+    for (int i = 0; i < 6000; ++i) blocks.push_back(allocator.allocate(1));  // about three arenas
+    EXPECT_GE(node_storage::arenaCount(), before + 2);
+    for (Block* b : blocks) b->bytes[0] = b->bytes[sizeof b->bytes - 1] = 1;  // every slot is usable memory
+    std::sort(blocks.begin(), blocks.end());
+    EXPECT_EQ(std::unique(blocks.begin(), blocks.end()), blocks.end()) << "a slot was handed out twice";
+    for (Block* b : blocks) allocator.deallocate(b, 1);
+    EXPECT_LE(node_storage::arenaCount(), before + 1);
+    Block* again = allocator.allocate(1);  // the storage still works after giving arenas back
+    again->bytes[0] = 1;
+    allocator.deallocate(again, 1);
+}
+
 TEST(NodeStorage, LargeBlocksComeFromTheHeapAndNodesLiveInSlots) {
     NodeAllocator<char> bytes;
     char* big = bytes.allocate(node_storage::kMaxSlotBytes + 1);

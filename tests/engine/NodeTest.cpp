@@ -223,3 +223,81 @@ TEST_F(NodeTest, RemovingItselfFromItsOwnTimerIsSafe) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(weak.expired());
 }
+
+namespace {
+
+// Records the draws (with where they land) and the colour programs around them.
+class ProgramRecorder : public NullRenderer {
+public:
+    void pushColorProgram(const ColorProgram& program) override {
+        log.push_back("push " + std::to_string(static_cast<int>(program.kind)));
+    }
+    void popColorProgram() override { log.push_back("pop"); }
+    std::vector<std::string> log;
+};
+
+class DrawRecordingNode : public Node {
+public:
+    explicit DrawRecordingNode(std::string id) : m_id(std::move(id)) {}
+    void draw(Renderer& renderer, const AffineTransform& transform) override {
+        Vec2 at = transform.apply({0, 0});
+        static_cast<ProgramRecorder&>(renderer).log.push_back(m_id + " at " + std::to_string(std::lround(at.x)) +
+                                                               "," + std::to_string(std::lround(at.y)));
+    }
+
+private:
+    std::string m_id;
+};
+
+}  // namespace
+
+TEST_F(NodeTest, VisitDrawsLeavesAndSubtreesInZOrderWithTheirProgramsAndPlaces) {
+    auto root = std::make_shared<DrawRecordingNode>("root");
+    root->setPosition(100, 50);
+    auto below = std::make_shared<DrawRecordingNode>("below");
+    below->setPosition(1, 2);
+    auto tinted = std::make_shared<DrawRecordingNode>("tinted leaf");
+    tinted->setPosition(3, 4);
+    tinted->setColorProgram({ColorProgram::Kind::Gray});
+    auto hidden = std::make_shared<DrawRecordingNode>("hidden");
+    hidden->setVisible(false);
+    auto panel = std::make_shared<DrawRecordingNode>("panel");
+    panel->setPosition(10, 20);
+    panel->setScale(2);
+    auto inner = std::make_shared<DrawRecordingNode>("inner leaf");
+    inner->setPosition(5, 5);
+    panel->addChild(inner);
+    root->addChild(panel, 2);
+    root->addChild(tinted, 1);
+    root->addChild(hidden, 1);
+    root->addChild(below, -1);
+
+    ProgramRecorder renderer;
+    root->visit(renderer, AffineTransform::IDENTITY);
+    const std::string gray = std::to_string(static_cast<int>(ColorProgram::Kind::Gray));
+    EXPECT_EQ(renderer.log, (std::vector<std::string>{"below at 101,52", "root at 100,50", "push " + gray,
+                                                      "tinted leaf at 103,54", "pop", "panel at 110,70",
+                                                      "inner leaf at 120,80"}));
+
+    inner->setPosition(0, 0);  // a leaf that moved is drawn where it went
+    renderer.log.clear();
+    panel->visit(renderer, AffineTransform::IDENTITY);
+    EXPECT_EQ(renderer.log, (std::vector<std::string>{"panel at 10,20", "inner leaf at 10,20"}));
+}
+
+TEST_F(NodeTest, ADrawThatRemovesLaterSiblingsEndsTheWalkSafely) {
+    auto parent = Node::create();
+    struct Remover : DrawRecordingNode {
+        using DrawRecordingNode::DrawRecordingNode;
+        void draw(Renderer& renderer, const AffineTransform& transform) override {
+            DrawRecordingNode::draw(renderer, transform);
+            auto* owner = getParent();
+            while (owner && owner->getChildrenCount() > 1) owner->removeChild(owner->getChildren().back());
+        }
+    };
+    parent->addChild(std::make_shared<Remover>("remover"));
+    for (int i = 0; i < 12; ++i) parent->addChild(std::make_shared<DrawRecordingNode>("later"));
+    ProgramRecorder renderer;
+    parent->visit(renderer, AffineTransform::IDENTITY);
+    EXPECT_EQ(renderer.log, (std::vector<std::string>{"remover at 0,0"}));
+}

@@ -65,10 +65,10 @@ TEST_F(UserDefaultTest, IntegersOutOfRangeGiveTheDefault) {
     EXPECT_EQ(prefs->getIntegerForKey("fine", 7), 42);
 }
 
-TEST_F(UserDefaultTest, DeeplyNestedFileIsRefusedAndWritingBackWorks) {
-    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("{\"a\":" + std::string(20000, '[') +
-                                                                std::string(20000, ']') + "}",
-                                                            writable(UserDefault::FILE_NAME)));
+// The first set after an unreadable file once wrote over it with no copy kept.
+TEST_F(UserDefaultTest, DeeplyNestedFileIsRefusedAndKeptAsideAndWritingBackWorks) {
+    const std::string nested = "{\"a\":" + std::string(20000, '[') + std::string(20000, ']') + "}";
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(nested, writable(UserDefault::FILE_NAME)));
     UserDefault::resetInstance();
     LogCapture log;
     auto* prefs = UserDefault::getInstance();
@@ -76,4 +76,6 @@ TEST_F(UserDefaultTest, DeeplyNestedFileIsRefusedAndWritingBackWorks) {
     prefs->setBoolForKey("music", true);
     UserDefault::resetInstance();
     EXPECT_TRUE(UserDefault::getInstance()->getBoolForKey("music"));
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(writable(std::string(UserDefault::FILE_NAME) + ".unreadable.1")),
+              nested);
 }

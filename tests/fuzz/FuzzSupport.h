@@ -34,6 +34,14 @@ inline const std::string& writableFolder() {
     return *folder;
 }
 
+/// Empties the writable folder: what one run leaves (saves, files kept aside) must not
+/// pile up under the next.
+inline void clearWritableFolder() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(writableFolder(), ec))
+        std::filesystem::remove_all(entry.path(), ec);
+}
+
 /// Writes the input to `name` in the writable folder and gives its path.
 inline std::string writeInput(const uint8_t* data, size_t size, const std::string& name) {
     std::string path = writableFolder() + name;

@@ -1,5 +1,6 @@
 // A save file as the player record reads it: signed, encrypted and in save text,
 // then written back; the first byte picks a signed or an unsigned store.
+#include "app/Game.h"
 #include "app/data/GameState2.h"
 #include "engine/Crypto.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -7,6 +8,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     fuzz::writableFolder();
+    // The store reads the game's clock; one game serves the whole run (never destroyed:
+    // the exit handlers run after the statics it would reach are gone).
+    static app::Game* game = new app::Game();
+    (void)game;
     const bool signedStore = data[0] & 1;
     fuzz::writeInput(data + 1, size - 1, "pop_data");
     app::GameState2 store;
@@ -15,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Value owner = engine::Value::table();
     store.loadInto(owner, "fuzz");
     store.save(owner);
-    std::filesystem::remove_all(fuzz::writableFolder());
-    std::filesystem::create_directories(fuzz::writableFolder());
+    fuzz::clearWritableFolder();
     return 0;
 }

@@ -11,5 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)store.getPendingPurchases();
     store.consumePurchase(std::string(fuzz::asText(data, size)), nullptr);
     velk::StandInStore::reset();
+    fuzz::clearWritableFolder();
     return 0;
 }

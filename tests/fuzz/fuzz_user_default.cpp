@@ -11,5 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)prefs->getStringForKey("name");
     prefs->setStringForKey("name", std::string(fuzz::asText(data, std::min<size_t>(size, 64))));
     engine::UserDefault::resetInstance();
+    fuzz::clearWritableFolder();
     return 0;
 }

@@ -153,4 +153,22 @@ TEST_F(PublisherSdkTest, AccountEntriesThatAreNotAccountsAreDroppedOnLoad) {
     EXPECT_FALSE(RODUZIVO::simulateSwitch().empty());
 }
 
+// A deeply nested entry once overflowed the stack when the accounts were copied and written back;
+// a uid that is not UTF-8 threw out of the writer.
+TEST_F(PublisherSdkTest, DeeplyNestedAccountsFileIsUnreadableAndBadTextsAreRepaired) {
+    const std::string deep = std::string(500000, '[') + std::string(500000, ']');
+    engine::FileUtils::getInstance()->writeStringToFile(
+        R"({"current": "rz1", "accounts": [{"uid": "rz1", "x": )" + deep + "}]}", writable("roduzivo_accounts.json"));
+    engine::LogCapture log;
+    auto first = signIn();
+    ASSERT_EQ(first.accounts.size(), 1u);
+    EXPECT_TRUE(log.contains("are unreadable"));
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(writable("roduzivo_accounts.json.unreadable.1")));
+
+    EXPECT_EQ(RODUZIVO::simulateSwitch("rz\xff"), "rz\xff");
+    auto file = engine::FileUtils::getInstance()->getStringFromFile(writable("roduzivo_accounts.json"));
+    ASSERT_TRUE(file);
+    EXPECT_NE(file->find("rz\xEF\xBF\xBD"), std::string::npos);
+}
+
 }  // namespace

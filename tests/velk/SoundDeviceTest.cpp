@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/velk/VelkTest.h"
 #include "velk/SoundPlayer.h"
@@ -29,7 +30,13 @@ protected:
 TEST_F(SoundDeviceTest, OpeningTheDeviceSaysAtMostOneLine) {
     engine::LogCapture log;
     testing::internal::CaptureStderr();
-    { velk::SoundPlayer player(velk::SoundPlayer::Output::Auto); }
+    {
+        velk::SoundPlayer player(velk::SoundPlayer::Output::Auto);
+        auto table = engine::FileUtils::getInstance()->getStringFromFile("velk/audio_config.json");
+        ASSERT_TRUE(table && player.init(*table, false, false));
+        player.playEffect("common_click");  // needs the device: it starts opening
+        EXPECT_TRUE(player.isOpeningDevice());
+    }  // the player waits for the opening to end, then closes what it opened
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
     EXPECT_LE(log.lines().size(), 1u);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL_mixer.h>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/velk/VelkTest.h"
@@ -246,14 +248,37 @@ TEST_F(SoundPlayerTest, SoundListPlaysIdsOneAfterAnother) {
 
 namespace {
 
-// The mixer path, on SDL's dummy audio driver: the same calls, handles and switches.
-TEST_F(SoundPlayerTest, DeviceOutputKeepsTheSameContract) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SoundPlayer::resetInstance(SoundPlayer::Output::Auto);
-    player = SoundPlayer::getInstance();
-    unsetenv("SDL_AUDIODRIVER");
+// The mixer path, on SDL's dummy audio driver.
+class SoundDevicePlayerTest : public SoundPlayerTest {
+protected:
+    void SetUp() override {
+        SoundPlayerTest::SetUp();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SoundPlayer::resetInstance(SoundPlayer::Output::Auto);
+        player = SoundPlayer::getInstance();
+    }
+    void TearDown() override {
+        SoundPlayer::resetInstance(SoundPlayer::Output::Silent);  // joins an opener still at work
+        unsetenv("SDL_AUDIODRIVER");
+        SoundPlayerTest::TearDown();
+    }
+    /// Reads `table` and plays its click, which needs the device, then waits for it to open.
+    void openDeviceWith(const std::string& table) {
+        ASSERT_TRUE(player->init(table, false, false));
+        EXPECT_FALSE(player->isOpeningDevice()) << "nothing opens before a sound needs the device";
+        player->playEffect("common_click");
+        EXPECT_TRUE(player->isOpeningDevice());
+        EXPECT_FALSE(player->isUsingDevice()) << "the first click is silent while the device opens";
+        ASSERT_TRUE(pumpUntil([&] { return !player->isOpeningDevice(); }));
+        player->stopAllEffects();
+        player->clearRecord();
+    }
+};
+
+// The same calls, handles and switches as without a device.
+TEST_F(SoundDevicePlayerTest, DeviceOutputKeepsTheSameContract) {
+    openDeviceWith(config);
     if (!player->isUsingDevice()) GTEST_SKIP() << "no dummy audio driver here";
-    ASSERT_TRUE(player->init(config, false, false));
     auto click = player->playEffect("common_click");  // a real file
     auto loop = player->playEffect("outofmoves_loop");  // missing: silent, still tracked
     EXPECT_NE(click, SoundPlayer::INVALID_HANDLE);
@@ -272,6 +297,24 @@ TEST_F(SoundPlayerTest, DeviceOutputKeepsTheSameContract) {
     player->setMusicEnbale(false);
     EXPECT_FALSE(player->isBackgroundMusicPlaying());
     player->unloadEffectForId("common_click");
+}
+
+// A title's music starts while the device is still opening: it moves onto the device, and a
+// track heard once still hands over to its ambient when the mixer says it has ended.
+TEST_F(SoundDevicePlayerTest, MusicAskedForWhileTheDeviceOpensMovesOntoIt) {
+    const std::string table = R"({"audio": {
+        "common_click": ["effect", 1, 0, "", 0.2, 0, 0, ["velk/click.wav"]],
+        "title": ["music", 1, 1, "title_ambient", 600, 0, 0, ["velk/click.wav"]],
+        "title_ambient": ["music", 1, 1, "", 0, 0, 0, ["velk/click.wav"]]}})";
+    ASSERT_TRUE(player->init(table, false, false));
+    player->playBackgroundMusic("title", true);
+    EXPECT_TRUE(player->isOpeningDevice());
+    ASSERT_TRUE(pumpUntil([&] { return !player->isOpeningDevice(); }));
+    if (!player->isUsingDevice()) GTEST_SKIP() << "no dummy audio driver here";
+    EXPECT_TRUE(Mix_PlayingMusic());
+    // The clock stands still: only the mixer's end of the short track can bring the ambient.
+    EXPECT_TRUE(pumpUntil([&] { return player->getBackgroundMusicId() == "title_ambient"; }));
+    EXPECT_TRUE(Mix_PlayingMusic());
 }
 
 }  // namespace

@@ -201,13 +201,14 @@ TEST_F(StoreTest, StateEntriesThatAreNotPurchasesAreDroppedOnLoad) {
 
 }  // namespace
 
-TEST_F(StoreTest, DeeplyNestedStateFileIsUnreadableNotACrash) {
-    engine::FileUtils::getInstance()->writeStringToFile(
-        "{\"unfinished\":[{\"orderId\":\"SI.1\",\"x\":" + std::string(50000, '[') + std::string(50000, ']') + "}]}",
-        writable("standin_store.json"));
+TEST_F(StoreTest, DeeplyNestedStateFileIsUnreadableNotACrashAndIsKeptAside) {
+    const std::string nested =
+        "{\"unfinished\":[{\"orderId\":\"SI.1\",\"x\":" + std::string(50000, '[') + std::string(50000, ']') + "}]}";
+    engine::FileUtils::getInstance()->writeStringToFile(nested, writable("standin_store.json"));
     engine::LogCapture log;
     EXPECT_TRUE(StandInStore::getInstance().getUnfinishedPurchases().empty());
     EXPECT_TRUE(log.contains("is unreadable"));
+    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(writable("standin_store.json.unreadable.1")), nested);
 }
 
 TEST_F(StoreTest, PayloadThatIsNotUtf8IsRepairedAndThePurchaseKept) {
@@ -219,3 +220,27 @@ TEST_F(StoreTest, PayloadThatIsNotUtf8IsRepairedAndThePurchaseKept) {
     StandInStore::reset();
     EXPECT_EQ(StandInStore::getInstance().getUnfinishedPurchases().size(), 1u);
 }
+
+namespace {
+
+TEST_F(StoreTest, AScriptedListAnswerIsGivenOnceThenTheRealListAgain) {
+    ASSERT_EQ(pay("com.example.gems", "P-1").size(), 1u);
+    StandInStore::getInstance().setNextListResult(0, "");
+    auto scripted = call([](auto callback) { VelkDevice::getUnconsumePurchase(callback); });
+    ASSERT_EQ(scripted.size(), 1u);
+    EXPECT_EQ(scripted[0].code, 0);
+    auto real = call([](auto callback) { VelkDevice::getUnconsumePurchase(callback); });
+    ASSERT_EQ(real.size(), 1u);
+    EXPECT_EQ(real[0].code, StandInStore::CODE_LIST);
+}
+
+TEST_F(StoreTest, ASignatureCoversThePurchaseDataSoAnAlterationShows) {
+    auto paid = pay("com.example.gems", "P-2");
+    ASSERT_EQ(paid.size(), 1u);
+    auto record = nlohmann::json::parse(paid[0].text);
+    EXPECT_EQ(StandInStore::signatureOf(record["signatureData"]), record["signature"].get<std::string>());
+    record["signatureData"]["developerPayload"] = "P-other";
+    EXPECT_NE(StandInStore::signatureOf(record["signatureData"]), record["signature"].get<std::string>());
+}
+
+}  // namespace

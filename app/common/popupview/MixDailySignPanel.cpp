@@ -371,7 +371,7 @@ void MixDailySignPanel::onClose() {
             ++open;
             if (isTaken(part)) ++taken;
         }
-        if (open == taken) PopupCallbacks::getInstance().call(m_params.get("callBack"));
+        if (open == taken) PopupCallbacks::call(m_params.get("callBack"));
     }
     NewBox::onClose();
 }

@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "app/GameScreen.h"
 #include "app/common/popupview/MixDailySignPanel.h"
+#include "app/common/popupview/NetworkWarnning.h"
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/common/ui/TipLoading.h"
 #include "app/common/ui/TopBarBox.h"
@@ -318,17 +319,15 @@ void PocketPanel::runAction() {
 void PocketPanel::openOverPocket(const std::string& name, Value params) {
     auto self = std::static_pointer_cast<PocketPanel>(getSharedPtr());
     std::weak_ptr<PocketPanel> weak = self;
-    params.set("closeCallBack", PopupCallbacks::getInstance().hold([weak] {
+    params.set("closeCallBack", PopupCallbacks::wrap([weak] {
         if (auto pocket = weak.lock()) AdministrateFrame::getInstance()->showBox(pocket);
     }));
     engine::Node::Ptr parent;
     if (auto screen = Game::current().runningScreen()) parent = screen->getMapUiNode();
     if (!parent && getParent()) parent = getParent()->getSharedPtr();
     AdministrateFrame::getInstance()->hideBox(self);
-    if (!AdministrateFrame::getInstance()->newBox(name, parent, params)) {
+    if (!AdministrateFrame::getInstance()->newBox(name, parent, params))
         AdministrateFrame::getInstance()->showBox(self);  // refused: the pocket stays in view
-        PopupCallbacks::getInstance().release(params.get("closeCallBack"));
-    }
 }
 
 void PocketPanel::buyBooster(const PocketEntry& entry) {
@@ -341,16 +340,7 @@ void PocketPanel::buyBooster(const PocketEntry& entry) {
 void PocketPanel::useJar(const PocketEntry& entry) {
     UserData& user = UserData::getInstance();
     engine::Node::Ptr parent = getParent() ? getParent()->getSharedPtr() : nullptr;
-    if (user.getNoGameAccountMode()) {
-        Value params = Value::table();
-        params.set("errCode", 1);
-        AdministrateFrame::getInstance()->newBox("NetworkWarnning", parent, params);
-        return;
-    }
-    if (utils::getInternetConnectionStatus()) {
-        AdministrateFrame::getInstance()->newBox("NetworkWarnning", parent);
-        return;
-    }
+    if (NetworkWarnning::warnIfServerUnreachable(parent)) return;
     // Nothing to gain: the jar is kept.
     if (user.isGameInUnlimitTime()) {
         showTip(Language::getLocalString("PocketPanel_00032"));

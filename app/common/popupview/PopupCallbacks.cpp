@@ -6,29 +6,31 @@ namespace app {
 
 PopupCallbacks& PopupCallbacks::getInstance() { return Game::current().popupCallbacks(); }
 
-engine::Value PopupCallbacks::hold(Callback callback) {
-    if (!callback) return {};
-    m_next += 1;
-    m_callbacks.emplace(m_next, std::move(callback));
-    return engine::Value(m_next);
+engine::Value PopupCallbacks::wrap(Callback fn) {
+    if (!fn) return {};
+    auto& table = getInstance();
+    const int64_t id = table.m_next++;
+    table.m_callbacks.emplace(id, std::move(fn));
+    engine::Value handle = engine::Value::table();
+    handle.set(HANDLE_KEY, static_cast<double>(id));
+    return handle;
 }
 
-bool PopupCallbacks::call(const engine::Value& handle) const {
-    if (!handle.isNumber()) return false;
-    auto found = m_callbacks.find(handle.asNumber());
-    if (found == m_callbacks.end()) return false;
-    // A copy: the callback may release its own handle or open a popup that holds a new one.
-    Callback callback = found->second;
-    callback();
+const PopupCallbacks::Callback* PopupCallbacks::find(const engine::Value& handle) const {
+    if (!handle.isTable() || !handle.get(HANDLE_KEY).isNumber()) return nullptr;
+    auto it = m_callbacks.find(static_cast<int64_t>(handle.get(HANDLE_KEY).asNumber()));
+    return it == m_callbacks.end() ? nullptr : &it->second;
+}
+
+bool PopupCallbacks::isCallback(const engine::Value& value) { return getInstance().find(value) != nullptr; }
+
+bool PopupCallbacks::call(const engine::Value& handle) {
+    const Callback* fn = getInstance().find(handle);
+    if (!fn) return false;
+    // A copy: the function may open a popup that wraps a new one, which moves the map's nodes.
+    Callback run = *fn;
+    run();
     return true;
-}
-
-void PopupCallbacks::release(const engine::Value& handle) {
-    if (handle.isNumber()) m_callbacks.erase(handle.asNumber());
-}
-
-bool PopupCallbacks::holds(const engine::Value& handle) const {
-    return handle.isNumber() && m_callbacks.count(handle.asNumber()) != 0;
 }
 
 }  // namespace app

@@ -1,10 +1,19 @@
-// Callbacks that travel in a popup's parameter record. A record (engine::Value)
-// holds no functions, so the opener keeps its callback here and puts the handle
-// into the record ({closeCallBack = handle}); the popup calls it through the
-// handle. A handle stays valid through copies of the record (a return chain
-// re-opens a popup with the same handle) until it is released or the game ends.
+// Functions handed to a popup through its untyped parameter record. A popup is
+// built by name from an engine::Value, which holds no functions, so the opener
+// wraps its function here and puts the handle (a small record) in the record:
+//
+//     Value params = Value::table();
+//     params.set("callBack", PopupCallbacks::wrap([weak] { ... }));
+//     AdministrateFrame::getInstance()->newBox("NetworkWarnning", scene, params);
+//
+// The popup calls it with PopupCallbacks::call(params.get("callBack")). A handle
+// stays valid as long as the game: it is copied with the record (closeParams
+// chains copy parameters), and a popup re-opened from such a chain calls the
+// same function again, as its opener expects. Functions should therefore hold
+// weak handles to whatever they touch.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -15,25 +24,26 @@ namespace app {
 class PopupCallbacks {
 public:
     using Callback = std::function<void()>;
+    static constexpr const char* HANDLE_KEY = "popupCallback";
 
-    /// The current game's callbacks.
+    /// The current game's table.
     static PopupCallbacks& getInstance();
 
-    PopupCallbacks() = default;
-    PopupCallbacks(const PopupCallbacks&) = delete;
-    PopupCallbacks& operator=(const PopupCallbacks&) = delete;
+    /// A handle record for `fn`; an empty function gives nil (no callback).
+    static engine::Value wrap(Callback fn);
+    /// Runs the function behind `handle`; false (nothing run) for nil, for anything that
+    /// is not a handle of this game, or for an unknown handle.
+    static bool call(const engine::Value& handle);
+    /// Whether `value` is a handle of a function of this game.
+    [[nodiscard]] static bool isCallback(const engine::Value& value);
 
-    /// A new handle (a number) for `callback`; nil for an empty callback.
-    engine::Value hold(Callback callback);
-    /// Runs the callback of `handle`; false for nil, an unknown or a released handle.
-    bool call(const engine::Value& handle) const;
-    /// Forgets the callback of `handle` (nothing for an unknown one).
-    void release(const engine::Value& handle);
-    [[nodiscard]] bool holds(const engine::Value& handle) const;
+    PopupCallbacks() = default;  // the game's one instance
 
 private:
-    std::map<double, Callback> m_callbacks;
-    double m_next = 0;
+    [[nodiscard]] const Callback* find(const engine::Value& handle) const;
+
+    std::map<int64_t, Callback> m_callbacks;
+    int64_t m_next = 1;
 };
 
 }  // namespace app

@@ -118,7 +118,7 @@ void UnlockPanel::onOkPressed() {
 void UnlockPanel::onClose() {
     if (!isClose) {
         UserData::getInstance().setUnLockSign(m_id, true);
-        PopupCallbacks::getInstance().call(m_afterClose);
+        PopupCallbacks::call(m_afterClose);
     }
     NewBox::onClose();
 }

@@ -3,20 +3,26 @@
 #include <map>
 #include <string>
 
+#include "app/Game.h"
+#include "app/GameTables.h"
 #include "app/config/consts.h"
 #include "app/utils/utils.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace app {
 
 namespace {
-std::optional<std::map<int, BvStage>>& stageTable() {
-    static std::optional<std::map<int, BvStage>> table;
-    return table;
+struct StageSlot {
+    std::optional<std::map<int, BvStage>> table;  // read on first use
+};
+std::optional<std::map<int, BvStage>>& stageTable() { return Game::current().tables().get<StageSlot>().table; }
+// json::value() throws on a member of another type: each is read by hand.
+double numberOf(const nlohmann::json& row, const char* name) {
+    auto it = row.find(name);
+    return it != row.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 }  // namespace
-
-void reloadBvStageTable() { stageTable().reset(); }
 
 std::optional<BvStage> bvStage(int stage) {
     if (!stageTable()) {
@@ -29,9 +35,10 @@ std::optional<BvStage> bvStage(int stage) {
             for (const auto& [key, row] : json->items()) {
                 if (key.rfind(prefix, 0) != 0 || !row.is_object()) continue;
                 BvStage s;
-                s.progress = row.value("progress", 0.0);
-                s.lifeMax = row.value("life_max", 0);
-                s.online = row.value("online", 0.0);
+                s.progress = numberOf(row, "progress");
+                auto lifeMax = row.find("life_max");
+                s.lifeMax = lifeMax != row.end() ? engine::jsonInt(*lifeMax).value_or(0) : 0;
+                s.online = numberOf(row, "online");
                 try {
                     (*stageTable())[std::stoi(key.substr(prefix.size()))] = s;
                 } catch (const std::exception&) {

@@ -15,7 +15,5 @@ struct BvStage {
 
 /// The row of `stage`; none when the table has no such stage.
 [[nodiscard]] std::optional<BvStage> bvStage(int stage);
-/// Forgets the table so the next use reads it again (tests).
-void reloadBvStageTable();
 
 }  // namespace app

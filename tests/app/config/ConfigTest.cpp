@@ -202,6 +202,7 @@ TEST_F(TaskBookTest, SortTableFollowsEveryChainToItsFirstOpenTaskWithMarksFirst)
     EXPECT_FALSE(marks[1].flag);
     EXPECT_FALSE(book.isDailyStarted());
     EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(book.getTask().at("10001").reward, Value::parseJsonOrThrow(R"({"1280": 200})"));
 }
 
 TEST_F(TaskBookTest, ProgressCountsHatchlingsLessWhatCompletedTasksConsumed) {
@@ -271,6 +272,29 @@ TEST_F(TaskBookTest, ServerListsAreAskedOnlyWhenThereIsSomethingToAsk) {
     EXPECT_EQ(completed, (std::vector<std::string>{"10000", "10001"}));
     EXPECT_EQ(TaskBook::getSpriteNameById("1279"), "#reward_06.png");
     EXPECT_EQ(TaskBook::getIconByKind("10050"), "#mission_pig.png");
+}
+
+// A reply of another shape once threw out of the reply callback (json::value() on a
+// list or a text); a count past an int was cast as it stood.
+TEST_F(TaskBookTest, ServerRepliesOfAnotherShapeGiveEmptyListsNotAThrow) {
+    completed = {"10000", "10001", "10002", "20001", "20004", "20002", "20005", "20006"};
+    TaskBook book(host());
+    std::vector<TaskMark> marks;
+    (void)book.sortTable(marks);
+    ASSERT_EQ(sent.size(), 1u);
+    for (const char* reply : {R"([1, 2])", R"("busy")", R"({"taskList": "none", "dailyEliminatedList": [3]})",
+                              R"({"taskList": {"dailyList": {"1": ["30002"]}}, "dailyEliminatedList": {"10012": 1e300}})"}) {
+        SCOPED_TRACE(reply);
+        EXPECT_NO_THROW(sent[0].ok(Value::parseJsonOrThrow(reply)));
+    }
+    EXPECT_EQ(ids(book.getDailyTask()), (std::vector<std::string>{"30002"}));
+    EXPECT_EQ(book.dailyAchieve().at("30002").text, "0/15");
+
+    completed = {"10000"};
+    book.getMasterTaskList(nullptr, nullptr);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NO_THROW(sent[1].ok(Value::parseJsonOrThrow(R"([10000])")));
+    EXPECT_TRUE(completed.empty());
 }
 
 }  // namespace

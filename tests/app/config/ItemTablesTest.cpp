@@ -92,6 +92,20 @@ TEST_F(ItemTablesTest, AMissingShopFileIsLoggedAndLeavesEveryItemUnpriced) {
     EXPECT_TRUE(log.contains("not found"));
 }
 
+// A price past an int was cast as it stood (undefined behaviour, or 2^32 sold for 0);
+// an update can bring the file.
+TEST_F(ItemTablesTest, ShopRowsWithPricesNoIntHoldsAreUnpriced) {
+    engine::LogCapture log;
+    auto rows = ShopFile::parse(R"({"1": [1, 1e300], "2": [1, -3e9], "3": [1, "5"], "4": [1, 20.7, 0, 1e20],
+                                    "5": [1, 4294967296], "6": [1, 12]})",
+                                "hostile.json");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.at(4).price, 20);
+    EXPECT_EQ(rows.at(4).packCount, std::nullopt);
+    EXPECT_EQ(rows.at(6).price, 12);
+    EXPECT_TRUE(log.contains("row 1 has no price"));
+}
+
 TEST_F(ItemTablesTest, GoldCoinPackagesComeFromTheirShopRows) {
     const auto& packages = SilverCoin::packages();
     ASSERT_EQ(packages.size(), 3u);

@@ -38,23 +38,23 @@ TEST(ResultCodesTest, KnownCodesGiveTheirRecordAndOthersTheGenericOne) {
 }
 
 TEST(ResultCodesTest, ACodeGivenAsTextIsNotFound) {
-    auto asText = ExceptionCodeUtils::getCodeByValue(nlohmann::json("31002"));
+    auto asText = ExceptionCodeUtils::getCodeByValue(engine::Value("31002"));
     ASSERT_TRUE(asText);
     EXPECT_TRUE(asText->unknown);
     EXPECT_EQ(asText->record.tip, "common_Bad");
 
-    auto asNumber = ExceptionCodeUtils::getCodeByValue(nlohmann::json::parse("31002"));
+    auto asNumber = ExceptionCodeUtils::getCodeByValue(engine::Value::parseJsonOrThrow("31002"));
     ASSERT_TRUE(asNumber);
     EXPECT_FALSE(asNumber->unknown);
     EXPECT_EQ(asNumber->record.tip, "RS_CODE_31002");
-    EXPECT_EQ(ExceptionCodeUtils::getCodeByValue(nlohmann::json()), std::nullopt);
-    EXPECT_FALSE(ExceptionCodeUtils::getCodeByValue(nlohmann::json(31002.0))->unknown);
+    EXPECT_EQ(ExceptionCodeUtils::getCodeByValue(engine::Value()), std::nullopt);
+    EXPECT_FALSE(ExceptionCodeUtils::getCodeByValue(engine::Value(31002.0))->unknown);
 }
 
 TEST(ResultCodesTest, PayloadNumbersThatAreNoIntCodeAreUnknown) {
     // 2^32 + 31002 narrowed to int would read as 31002.
     for (const char* payload : {"4294998298", "31002.5", "1e20", "-1e20", "18446744073709551615"}) {
-        auto found = ExceptionCodeUtils::getCodeByValue(nlohmann::json::parse(payload));
+        auto found = ExceptionCodeUtils::getCodeByValue(engine::Value::parseJsonOrThrow(payload));
         ASSERT_TRUE(found) << payload;
         EXPECT_TRUE(found->unknown) << payload;
         EXPECT_EQ(found->record.tip, "common_Bad") << payload;

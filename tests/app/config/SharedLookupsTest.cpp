@@ -44,10 +44,10 @@ TEST_F(SharedLookupsTest, ItemAndKindTextsFollowTheLanguageChosenAtStartUp) {
         const char* kind;
     } cases[] = {{"en", "Diamonds", "Birds"}, {"zh", "钻石", "小鸟"}};
     for (const auto& c : cases) {
+        restartGame();  // kind texts are taken when the table is built, once a run
         utils::setLanguage(c.language);
         ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("language.device", c.language));
         utils::loadLanguage();
-        app::PropResUtils::reset();  // kind texts are taken when the table is built
         EXPECT_EQ(app::PropResUtils::getPropNameById(1279), c.name) << c.language;
         EXPECT_EQ(app::PropResUtils::getBlockText(app::BLOCK_TYPE_NORMAL_RED), c.kind) << c.language;
     }

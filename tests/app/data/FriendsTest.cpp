@@ -126,6 +126,36 @@ TEST_F(FriendsTest, AServerListMergesWithTheCachedOne) {
     EXPECT_EQ(restart().getFriendsData().length(), 4u) << "the list is saved with the record";
 }
 
+TEST_F(FriendsTest, RepliesThatArriveInALaterGameDoNothing) {
+    serverFriends = serverReply({"a"});
+    refresh(true);
+    record().setUserId("u-me");
+    std::vector<std::pair<app::ServerReply, Value>> held;
+    auto server = std::make_shared<testing_support::FakeGameServer>();
+    auto cloud = std::make_shared<testing_support::FakeCloudBackend>();
+    server->onGetServerFriends = [&](auto ok, auto) { held.emplace_back(ok, serverReply({"late"})); };
+    server->onPullAllGardenData = [&](const std::string&, auto ok, auto fail) {
+        held.emplace_back(ok, Value::parseJsonOrThrow(R"({"data":{"quests":[7]}})"));
+        held.emplace_back(fail, app::offlineFailure());
+    };
+    cloud->onGetLeaderboardByIds = [&](const std::string&, const Value&, auto ok, auto) {
+        held.emplace_back(ok, Value::parseJsonOrThrow(R"({"rankInfo":[{"accountId":"a","points":300}]})"));
+    };
+    game().plugSeams({.gameServer = server, .cloudBackend = cloud});
+    int answers = 0;
+    FriendsData::updateFriendsData(true, [&](bool) { ++answers; });
+    FriendsData::getGardenInfoById("a", [&](const Value&) { ++answers; });
+    FriendsData::loadNormalAllFriendsScore(5, 100, [&](std::optional<Value>) { ++answers; });
+    ASSERT_EQ(held.size(), 4u);
+
+    restart();
+    for (const auto& [reply, result] : held) reply(result);
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(record().getFriendsData().length(), 1u) << "the saved list of the earlier game, untouched";
+    EXPECT_TRUE(record().getFriendsData().get(1.0).get("gardenInfo").isNil());
+    EXPECT_TRUE(record().getFriendsData().get(1.0).get("score").get(5.0).isNil());
+}
+
 TEST_F(FriendsTest, TheListRefreshesOnlyWhenDueAndEveryCallerHearsBack) {
     serverFriends = serverReply({"a"});
     setOnline(false);

@@ -64,6 +64,7 @@ TEST_F(UserDataLoginTest, EveryRoadCallsDoneOnceWithItsOutcome) {
         bool withLevel;                  // the user record carries new_level
         Scores scores;
         LevelSyncOutcome expected;
+        std::optional<double> newLevel = std::nullopt;  // sent in place of the level ahead
     };
     const Case cases[] = {
         {"equal levels", 0, true, Scores::Offline, LevelSyncOutcome::Settled},
@@ -72,6 +73,7 @@ TEST_F(UserDataLoginTest, EveryRoadCallsDoneOnceWithItsOutcome) {
         {"server ahead, no game server", 3, true, Scores::Offline, LevelSyncOutcome::ScoresUnavailable},
         {"a reply that answers twice", 3, true, Scores::AnswerThenFail, LevelSyncOutcome::Settled},
         {"no level in the record", 3, false, Scores::Answer, LevelSyncOutcome::Incomplete},
+        {"a level no int holds", 3, true, Scores::Answer, LevelSyncOutcome::Incomplete, 1e300},
         {"no reply data", std::nullopt, true, Scores::Answer, LevelSyncOutcome::Incomplete},
     };
     engine::LogCapture log;  // the failed fetch and the record without a level are reported
@@ -98,6 +100,7 @@ TEST_F(UserDataLoginTest, EveryRoadCallsDoneOnceWithItsOutcome) {
         if (c.levelsAhead) {
             info = loginReply(100, 1000, record().getCurrentLevel() + *c.levelsAhead);
             if (!c.withLevel) info.find("userInfo")->set("new_level", Value());
+            if (c.newLevel) info.find("userInfo")->set("new_level", *c.newLevel);
         }
         std::vector<LevelSyncOutcome> outcomes;
         record().initUserData(info, true, false, false, true,

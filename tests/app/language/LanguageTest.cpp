@@ -91,7 +91,6 @@ TEST_F(LanguageTest, LanguageChoiceForEachDeviceLanguageAndSwitch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.device) + (c.localSwitch ? " with" : " without") + " the device-language switch");
-        velk::GameConfig::reset();
         override("language.device", c.device);
         override("switches.isOpenLocalLanguage", c.localSwitch ? "true" : "false");
         utils::LanguageInit();

@@ -1,6 +1,7 @@
 // Registration on the center, creation on the zone and the zone login, with
 // their failure roads, against the stand-in server.
 #include "tests/app/network/NetworkTestFixture.h"
+#include "tests/support/app/FakeSeams.h"
 
 using app::network::ServerProxy;
 using app::network::Synchronizer;

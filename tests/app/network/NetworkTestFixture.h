@@ -1,5 +1,5 @@
 // A fresh player record talking to a fresh stand-in game server on a free
-// loopback port: the record's center and log addresses point at it, the
+// loopback port: the record's center, log and cloud addresses point at it, the
 // player holds a game uuid and customer id (as after the cloud registration),
 // the online client is the game's GameServer (the cloud backend a fake that
 // records the account updates), and log lines are captured (shown only when a
@@ -15,6 +15,7 @@
 #include "app/network/OnlineClient.h"
 #include "app/network/ServerProxy.h"
 #include "app/network/Synchronizer.h"
+#include "app/utils/utils.h"
 #include "devserver/GameServer.h"
 #include "engine/Log.h"
 #include "tests/app/data/UserDataTestFixture.h"
@@ -27,18 +28,23 @@ class NetworkTest : public UserDataTest {
 protected:
     static constexpr const char* UUID = "player-uuid-1";
     static constexpr const char* COMMAND_KEY = "0123456789abcdef";
+    static constexpr const char* SDK_TOKEN_KEY = "sdk-token-key";
 
     void SetUp() override {
         UserDataTest::SetUp();
         m_logs = std::make_unique<engine::LogCapture>();
         devserver::GameServerOptions options;
         options.commandKey = COMMAND_KEY;
+        options.sdkTokenKey = SDK_TOKEN_KEY;
+        if (auto shop = app::utils::json2lua("json/goldShop.json")) options.diamondShop = engine::Value::fromJson(*shop);
         server = std::make_unique<devserver::GameServer>(options);
         ASSERT_TRUE(server->start());
         auto& config = velk::GameConfig::getInstance();
         ASSERT_FALSE(config.setOverride("servers.commandKey", COMMAND_KEY));
         ASSERT_FALSE(config.setOverride("servers.test.center", server->url("/v1")));
         ASSERT_FALSE(config.setOverride("servers.test.log", server->url("/log")));
+        ASSERT_FALSE(config.setOverride("servers.test.cloud", server->url("/cloud")));
+        ASSERT_FALSE(config.setOverride("sdk.tokenKey", SDK_TOKEN_KEY));
         plugOnlineClient();
         app::network::ServerProxy::setTimeoutSec(5);
         record().init();

@@ -7,6 +7,7 @@
 #include "app/utils/utils.h"
 #include "app/utils/utils_garden.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/FakeSeams.h"
 
@@ -33,6 +34,18 @@ TEST_F(BuildPartsTest, QuestsMapToTheirPartsAndTheLastOfAPartIsMarked) {
     EXPECT_EQ(app::utils::getQuestMaxPart(), 3);
     EXPECT_EQ(app::utils::getBuildSpinePath("2001"), "garden/build/fountain.json");
     EXPECT_EQ(app::utils::getBuildSpinePath("9"), std::nullopt);
+}
+
+// The error line for an entry that is not a resource once wrote the entry out whole, recursing
+// once per level: a deeply nested entry overflowed the stack.
+TEST_F(BuildPartsTest, DeeplyNestedResourceTableIsRefusedNotACrash) {
+    auto* files = engine::FileUtils::getInstance();
+    const std::string deep = std::string(500000, '[') + std::string(500000, ']');
+    ASSERT_TRUE(files->writeStringToFile(R"({"common": [)" + deep + "]}", writable("json/gardenBuildResources.json")));
+    files->addSearchPath(writableDir, true);
+    engine::LogCapture log;
+    EXPECT_TRUE(app::utils::getBuildCommonResources().empty());
+    EXPECT_TRUE(log.contains("gardenBuildResources.json is not readable JSON: JSON nested"));
 }
 
 TEST_F(BuildPartsTest, ElementsRemovedByPartsBehindAreNotLoaded) {

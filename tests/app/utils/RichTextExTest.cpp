@@ -74,6 +74,20 @@ TEST_F(RichTextExTest, FontOutlineAndUnderlineTags) {
     EXPECT_FLOAT_EQ(runs[2]->getFontSize(), 20.f);
 }
 
+// An outline size past an int was cast as it stood (undefined behaviour); a font size
+// of 1e9 asked a label for glyphs of gigabytes.
+TEST_F(RichTextExTest, SizesNoLabelCanDrawAreRefused) {
+    auto rich = RichTextEx::create(20, engine::Color3B(1, 2, 3));
+    rich->setText("<outLine 1e300>a<outLine -1e300>b<outLine 64>c<1e9>d<*1e9>e<-30>f<30>g");
+    const auto runs = texts(*rich);
+    ASSERT_EQ(runs.size(), 7u);
+    EXPECT_EQ(runs[0]->getOutlineSize(), 0);
+    EXPECT_EQ(runs[1]->getOutlineSize(), 0);
+    EXPECT_EQ(runs[2]->getOutlineSize(), 64);
+    for (size_t i = 3; i < 6; ++i) EXPECT_FLOAT_EQ(runs[i]->getFontSize(), 20.f) << runs[i]->getText();
+    EXPECT_FLOAT_EQ(runs[6]->getFontSize(), 30.f);
+}
+
 TEST_F(RichTextExTest, SetTextReplacesTheContentAndResetsSizeAndColourButNotTheFont) {
     auto rich = RichTextEx::create();
     rich->setDefaultFont("fonts/keep.ttf");

@@ -35,6 +35,7 @@ public:
         onGetDailyTaskReward;
     std::function<void(const std::string& command, const engine::Value& args, ServerReply ok, ServerReply fail)>
         onSendTaskCommand;
+    std::function<void(const engine::Value& purchase, ServerReply onResult)> onBuyDiamond;
 
     void logUserInfoERR(const std::string& typeName, double local, double server) override {
         if (onLogUserInfoERR) onLogUserInfoERR(typeName, local, server);
@@ -80,6 +81,11 @@ public:
                          ServerReply fail) override {
         if (onSendTaskCommand) onSendTaskCommand(command, args, std::move(ok), std::move(fail));
         else offline(fail);
+    }
+
+    void buyDiamond(const engine::Value& purchase, ServerReply onResult) override {
+        if (onBuyDiamond) onBuyDiamond(purchase, std::move(onResult));
+        else offline(onResult);
     }
 
 private:

@@ -157,7 +157,7 @@ TEST_F(MixDailySignPanelTest, ClosingCallsTheCallbackOnlyWhenEveryOpenPartIsClai
         if (c.bvTaken) sign().setIsBvDailySign();
         int calls = 0;
         Value params = Value::table();
-        params.set("callBack", app::PopupCallbacks::getInstance().hold([&] { ++calls; }));
+        params.set("callBack", app::PopupCallbacks::wrap([&] { ++calls; }));
         auto panel = open(params);
         ASSERT_TRUE(panel);
         frame->onKeyback();
@@ -173,7 +173,7 @@ TEST_F(MixDailySignPanelTest, ClaimingDayOneCreditsOnceShowsTheGiftAndReopensCol
     const double gold = record().getGoldCoin();
     int calls = 0;
     Value params = Value::table();
-    const Value handle = app::PopupCallbacks::getInstance().hold([&] { ++calls; });
+    const Value handle = app::PopupCallbacks::wrap([&] { ++calls; });
     params.set("callBack", handle);
     auto panel = open(params);
     ASSERT_TRUE(panel && panel->dayCell(1)->isEnabled());

@@ -68,7 +68,7 @@ TEST_F(UnlockPanelTest, ShowsTheBoostersNameAndTipAndTheMissionWithoutATip) {
 
 TEST_F(UnlockPanelTest, ClosingSetsTheFlagThenRunsTheCallback) {
     std::vector<bool> flagAtCall;
-    const Value handle = app::PopupCallbacks::getInstance().hold(
+    const Value handle = app::PopupCallbacks::wrap(
         [&] { flagAtCall.push_back(user().getUnLockSign(Value("dailyMission"))); });
     auto panel = open(Value("dailyMission"), handle);
     ASSERT_TRUE(testing_support::tapNode(*panel->okButton()->getMenuItem()));

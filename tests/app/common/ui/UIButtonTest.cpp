@@ -174,12 +174,11 @@ TEST_F(TapableTest, EndWithoutBeganDoesNothingAndDisabledCallsBackOnlyWithSkipLe
     EXPECT_FLOAT_EQ(tap->exNode->getScale(), 1.f);
     EXPECT_FALSE(tap->mask->isVisible());
 
-    velk::GameConfig::reset();
     ASSERT_EQ(velk::GameConfig::getInstance().setOverride("switches.isSkipLevel", "true"), std::nullopt);
     tap->onTouch(app::Tapable::Phase::Began, {});
     tap->onTouch(app::Tapable::Phase::Ended, {});
     EXPECT_EQ(calls, 7);
-    velk::GameConfig::reset();
+    ASSERT_EQ(velk::GameConfig::getInstance().setOverride("switches.isSkipLevel", "false"), std::nullopt);
 
     tap->isEnabled = true;
     tap->onTouch(app::Tapable::Phase::Began, {});

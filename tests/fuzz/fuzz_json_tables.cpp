@@ -1,0 +1,43 @@
+// The JSON tables an update can bring: the shop file, the sound table, the
+// placeholder sizes, the string and label-offset tables, the task book, the Bv
+// stages and the garden build tables. One input plays every table.
+#include "app/Game.h"
+#include "app/common/ui/BvStageTable.h"
+#include "app/config/ShopFile.h"
+#include "app/config/taskUtils.h"
+#include "app/language/Language.h"
+#include "app/utils/utils_garden.h"
+#include "engine/Director.h"
+#include "engine/TextureCache.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "velk/SoundPlayer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The tables read through the game, which keeps each once read: every input gets a
+    // game of its own. The last one is never destroyed (the exit handlers run after the
+    // statics it would reach are gone).
+    static bool searchPathAdded = [] {
+        engine::FileUtils::getInstance()->addSearchPath(fuzz::writableFolder(), true);
+        return true;
+    }();
+    (void)searchPathAdded;
+    static app::Game* game = nullptr;
+    delete game;
+    game = new app::Game();
+    const std::string text(fuzz::asText(data, size));
+    (void)app::ShopFile::parse(text, "fuzz.json");
+    (void)velk::SoundPlayer::getInstance()->init(text, true, true);
+    const std::string path = fuzz::writeInput(data, size, "table.json");
+    (void)engine::Director::getInstance()->getTextureCache()->loadPlaceholderSizes(path);
+    (void)app::Language::loadStringTable("table");
+    (void)app::Language::loadPosOffsetTable("table");
+    app::TaskBook book(app::TaskPlayer{}, path, path);
+    (void)book.gettotalNum();
+
+    for (const char* name : {"json/vip_level.json", "json/gardenBuildParts.json", "json/gardenBuildResources.json",
+                             "json/gardenBuildIDs.json"})
+        fuzz::writeInput(data, size, name);
+    (void)app::bvStage(1);
+    app::utils::initQuestJson();
+    return 0;
+}
