@@ -9,12 +9,15 @@
 #include "app/common/popupview/FriendsRequestBox.h"
 #include "app/common/popupview/Gdrp_Terms.h"
 #include "app/common/popupview/GoldTradeBox.h"
+#include "app/common/popupview/MixDailySignPanel.h"
 #include "app/common/popupview/NetworkConfirmBox.h"
 #include "app/common/popupview/NetworkWarnning.h"
+#include "app/common/popupview/PocketPanel.h"
 #include "app/common/popupview/TipComment.h"
 #include "app/common/popupview/TipUpdateBox.h"
 #include "app/common/popupview/TradeBox.h"
 #include "app/common/popupview/UnknownErrorBox.h"
+#include "app/common/popupview/UnlockPanel.h"
 #include "app/mapscene/popupview/TipBox.h"
 
 namespace app {
@@ -47,6 +50,12 @@ void registerCommonModules(ModuleRegistry& registry) {
     registry.registerPopup(TipUpdateBox::MODULE,
                            [](const engine::Value& action) { return TipUpdateBox::create(action); });
     registry.registerPopup(TipComment::MODULE, [](const engine::Value&) { return TipComment::create(); });
+
+    // The daily reward popup, the pocket and the unlock notice.
+    registry.registerPopup(MixDailySignPanel::NAME,
+                           [](const engine::Value& params) { return MixDailySignPanel::create(params); });
+    registry.registerPopup(PocketPanel::NAME, [](const engine::Value& params) { return PocketPanel::create(params); });
+    registry.registerPopup(UnlockPanel::NAME, [](const engine::Value& params) { return UnlockPanel::create(params); });
 }
 
 }  // namespace app

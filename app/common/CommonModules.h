@@ -1,5 +1,5 @@
 // The popups of the common folder, registered by module name: the shared
-// notices and the shared message boxes.
+// notices, the shared message boxes and the shared panels.
 #pragma once
 
 namespace app {
@@ -8,7 +8,8 @@ class ModuleRegistry;
 
 /// The notices ("app.common.popupview." + ExitGameTip, ForceUpdateBox, BadNetwork, DailyTipBox,
 /// DailyTipPanel, Gdrp_Terms, FriendsRequestBox) and the message boxes (the network warning and
-/// its retry box, TipBox, UnknownErrorBox, the trade results, the update and rating prompts).
+/// its retry box, TipBox, UnknownErrorBox, the trade results, the update and rating prompts), and
+/// MixDailySignPanel, PocketPanel and UnlockPanel.
 void registerCommonModules(ModuleRegistry& registry);
 
 }  // namespace app

@@ -35,6 +35,15 @@ std::string PublisherSdk::RecordBaseInfo(engine::Value record) {
     return record.toJsonText();
 }
 
+void PublisherSdk::sendAwardBtnClickRecord(const std::string& taskId, int state) {
+    engine::Value record = engine::Value::table();
+    record.set("event_id", "20010");
+    record.set("event_name", "award_button_click");
+    record.set("taskid", taskId);
+    record.set("get_award_state", state);
+    sendRecord(record);
+}
+
 void PublisherSdk::strelVoiceListen(RODUZIVO::TextCallback open, RODUZIVO::TextCallback close) {
     RODUZIVO::VoiceListen(std::move(open), std::move(close));
 }

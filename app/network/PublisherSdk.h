@@ -25,6 +25,8 @@ public:
     static void sendRecord(const engine::Value& record);
     /// `record` with `server_id`, `role_id` (customer id) and `role_key` (game uuid), as JSON text.
     [[nodiscard]] static std::string RecordBaseInfo(engine::Value record);
+    /// The record {event_id "20010", event_name "award_button_click", taskid, get_award_state}.
+    static void sendAwardBtnClickRecord(const std::string& taskId, int state);
     static void strelVoiceListen(velk::RODUZIVO::TextCallback open, velk::RODUZIVO::TextCallback close);
     [[nodiscard]] static bool hasExitDialog();
     static void strelExit();
