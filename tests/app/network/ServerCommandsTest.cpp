@@ -279,7 +279,9 @@ TEST_F(ServerCommandsTest, BuyItemFreesTheBackKeyBeforeEitherCallback) {
             blockedInCallback = record().isStopBack();
         };
         ServerProxy::buyItem(items({{"serverId", 1536}, {"times", 1}}), check, check);
-        if (!offline) EXPECT_TRUE(record().isStopBack());
+        if (!offline) {
+            EXPECT_TRUE(record().isStopBack());
+        }
         ASSERT_TRUE(pumpUntil([&] { return calls > 0; }));
         EXPECT_EQ(calls, 1);
         EXPECT_FALSE(blockedInCallback);
