@@ -270,11 +270,14 @@ std::string durationSinceStart(bool restart) {
 
 }  // namespace
 
+bool StrelController::warnIfOffline() {
+    if (!utils::getInternetConnectionStatus()) return false;
+    openNetworkWarning();
+    return true;
+}
+
 void StrelController::loginStrel(Callback callback) {
-    if (utils::getInternetConnectionStatus()) {
-        openNetworkWarning();
-        return;
-    }
+    if (warnIfOffline()) return;
     if (!isStrelConnected()) {
         loginStrelRun(std::move(callback));
         return;

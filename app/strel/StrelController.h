@@ -58,6 +58,8 @@ public:
     static void loginStrelNotice(Callback callback);
     static void syncAllCommands(Callback callback, const std::string& site);
 
+    /// Offline: the network warning on the running scene, and true.
+    static bool warnIfOffline();
     [[nodiscard]] static bool getSwitchState();
     /// The sign-in time-out in seconds (the setting, else DEFAULT_TIMEOUT_SEC).
     [[nodiscard]] static double timeoutSec();

@@ -1,6 +1,5 @@
 #include "app/strel/StrelLoginBtn.h"
 
-#include "app/AdministrateFrame.h"
 #include "app/LoadingScene.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
@@ -12,16 +11,6 @@
 #include "engine/Director.h"
 
 namespace app::strel {
-
-namespace {
-/// Offline: the network warning on the running scene, and true.
-bool warnWhenOffline() {
-    if (!utils::getInternetConnectionStatus()) return false;
-    if (auto scene = engine::Director::getInstance()->getRunningScene())
-        AdministrateFrame::getInstance()->newBox("NetworkWarnning", scene);
-    return true;
-}
-}  // namespace
 
 std::shared_ptr<StrelLoginBtn> StrelLoginBtn::create(bool autoLogin) {
     auto button = std::make_shared<StrelLoginBtn>();
@@ -87,7 +76,7 @@ void StrelLoginBtn::setCompleteCallback(Action action) {
 }
 
 void StrelLoginBtn::strelLogin() {
-    if (warnWhenOffline()) return;
+    if (StrelController::warnIfOffline()) return;
     std::weak_ptr<StrelLoginBtn> weak = std::static_pointer_cast<StrelLoginBtn>(getSharedPtr());
     StrelController::loginStrel([weak](int code, const std::string&) {
         StrelController::showTip(code);
@@ -110,7 +99,7 @@ void StrelLoginBtn::strelLogin() {
 }
 
 void StrelLoginBtn::strelLogout() {
-    if (warnWhenOffline()) return;
+    if (StrelController::warnIfOffline()) return;
     std::weak_ptr<StrelLoginBtn> weak = std::static_pointer_cast<StrelLoginBtn>(getSharedPtr());
     StrelController::logoutStrel([weak](int code, const std::string&) {
         if (code != StrelController::LOGOUT) {

@@ -12,6 +12,7 @@
 #include "app/strel/StrelLoginTip.h"
 #include "app/strel/StrelNotice.h"
 #include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/engine/Input.h"
 #include "velk/RODUZIVO.h"
@@ -72,6 +73,7 @@ protected:
 
 TEST_F(StrelScreensTest, ThePanelShowsEachCodesTextsAndOffersConfirmOnceItEnds) {
     // Every table holds every key the panel, the button and the notice show.
+    engine::FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR);  // the tables live beside the code
     const std::vector<std::string> keys = {"Strel_Connect",    "Strel_Logout",    "Strel_StartGame",
                                            "StrelNotice_0001", "StrelNotice_0002"};
     for (const char* table : {Language::STRINGS_ZH, Language::STRINGS_ZH_T, Language::STRINGS_EN}) {
