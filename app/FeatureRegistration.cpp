@@ -1,6 +1,7 @@
 #include "app/FeatureRegistration.h"
 
 #include "app/common/CommonModules.h"
+#include "app/strel/StrelModules.h"
 #include "app/test/DemoScene.h"
 
 namespace app {
@@ -9,6 +10,7 @@ void registerFeatures(ModuleRegistry& registry) {
     // One line a feature folder, as each comes.
     registerTestModules(registry);
     registerCommonModules(registry);
+    registerStrelModules(registry);
 }
 
 }  // namespace app

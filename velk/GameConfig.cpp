@@ -88,6 +88,7 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"servers.cloudAppId", Type::Text, "10001"},
         {"servers.cloudGameWord", Type::Text, "garden"},
         {"sdk.tokenKey", Type::Text, "9d4e1b7a2c8f30665e0a9b1d7c4f2e83", true},
+        {"sdk.signInTimeoutSec", Type::Text, "300"},
         {"servers.appStoreUrl.ios", Type::Text, "https://apps.apple.com/app/id1000000000"},
         {"servers.appStoreUrl.android", Type::Text, "https://play.google.com/store/apps/details?id=app.flowergarden"},
         {"debug.isNoServerDebug", Type::Bool, "false"},

@@ -270,6 +270,25 @@ void UserData::setRegSign(bool on) { prefs().setBoolForKey("hadRegGlobalSign", o
 bool UserData::getRegSign() const { return prefs().getBoolForKey("hadRegGlobalSign", false); }
 void UserData::setCreateAccountSign(bool on) { setAndSave("hadCreateAccount", on ? 1 : 0); }
 
+namespace {
+constexpr const char* IDENTITY_MEMBERS[] = {"gameUUID",   "customerId", "token",      "userId",
+                                            "serverName", "zoneServer", "createTime", "hadCreateAccount"};
+}
+
+Value UserData::getIdentity() const {
+    Value identity = Value::table();
+    for (const char* member : IDENTITY_MEMBERS) identity.set(member, m_data.get(member));
+    identity.set("regSign", getRegSign());
+    return identity;
+}
+
+void UserData::restoreIdentity(const Value& identity) {
+    if (!identity.isTable()) return;
+    for (const char* member : IDENTITY_MEMBERS) m_data.set(member, identity.get(member));
+    setRegSign(identity.get("regSign").asBool());
+    save();
+}
+
 // Servers
 
 std::string UserData::getRandomString(int n) {

@@ -123,6 +123,10 @@ public:
     [[nodiscard]] bool getRegSign() const;
     void setCreateAccountSign(bool on);
     [[nodiscard]] bool getCreateAccountSign() const { return number("hadCreateAccount") == 1; }
+    /// The whole account identity (uuid, customer id, token, user id, registration sign, zone
+    /// name and address, create time, created sign), and its restore, written as it was.
+    [[nodiscard]] engine::Value getIdentity() const;
+    void restoreIdentity(const engine::Value& identity);
 
     // Servers
     [[nodiscard]] std::string getCenterServer();

@@ -4,6 +4,7 @@
 
 #include "app/network/ServerProxy.h"
 #include "app/network/Synchronizer.h"
+#include "app/strel/StrelState.h"
 #include "app/utils/AliveToken.h"
 
 namespace app::network {
@@ -14,6 +15,7 @@ struct OnlineSession {
     bool creating = false;         // registration and creation are under way (isCreatting)
     bool userLogInFlight = false;  // one user-log batch at a time
     AliveToken alive;              // a reply that comes after its game ended is dropped
+    strel::StrelState strel;       // the publisher-SDK account layer
 };
 
 }  // namespace app::network
