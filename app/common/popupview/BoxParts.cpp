@@ -60,6 +60,24 @@ std::shared_ptr<VelkLabelTTF> addBoxText(const engine::Node::Ptr& parent, const 
     return made;
 }
 
+std::shared_ptr<VelkLabelTTF> addPanelLabel(const engine::Node::Ptr& parent, const std::string& text, float x, float y,
+                                            float size, engine::Color4B color, const std::string& name, float width) {
+    utils::LabelParams params;
+    params.text = text;
+    params.size = size;
+    params.x = x;
+    params.y = y;
+    params.self = parent;
+    params.color = color;
+    if (width > 0.f) {
+        params.maxLineWidth = width;
+        params.align = engine::TextHAlignment::CENTER;
+    }
+    auto label = utils::createLabel(params);
+    if (label && !name.empty()) label->setName(name);
+    return label;
+}
+
 void playDeepDimLayer(PopupBox& box, bool opening) {
     if (!opening) {
         box.PopupBox::playLayerAnimation(false);

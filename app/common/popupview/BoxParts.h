@@ -48,6 +48,12 @@ struct BoxText {
 };
 std::shared_ptr<VelkLabelTTF> addBoxText(const engine::Node::Ptr& parent, const BoxText& text);
 
+/// A label of `text` at (x, y) on `parent`, as utils::createLabel makes it, named `name` when one is
+/// given; wrapped at `width` and centred when `width` is above 0 (the panels' small texts).
+std::shared_ptr<VelkLabelTTF> addPanelLabel(const engine::Node::Ptr& parent, const std::string& text, float x, float y,
+                                            float size, engine::Color4B color, const std::string& name = "",
+                                            float width = 0.f);
+
 /// The dim layer of the prompts: opening fades it to DEEP_DIM_OPACITY (instead of the base's
 /// 85) in the base's time; closing as the base does. For a playLayerAnimation override.
 inline constexpr uint8_t DEEP_DIM_OPACITY = 135;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/common/popupview/BoxParts.h"
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/common/ui/TipLoading.h"
 #include "app/config/config.h"
@@ -27,19 +28,6 @@ constexpr engine::Color4B SALMON{250, 128, 114, 255};
 constexpr engine::Color4B SHADOW_COFFEE{COLOR_COFFEE.r, COLOR_COFFEE.g, COLOR_COFFEE.b, 255};
 constexpr int MAX_BV_ROWS = 4;
 
-std::shared_ptr<VelkLabelTTF> addLabel(const engine::Node::Ptr& parent, const std::string& text, float x, float y,
-                                       float size, engine::Color4B color, const std::string& name = "") {
-    utils::LabelParams params;
-    params.text = text;
-    params.size = size;
-    params.x = x;
-    params.y = y;
-    params.self = parent;
-    params.color = color;
-    auto label = utils::createLabel(params);
-    if (label && !name.empty()) label->setName(name);
-    return label;
-}
 
 std::shared_ptr<engine::Sprite> addSprite(const engine::Node::Ptr& parent, const std::string& image, float x, float y,
                                           float scale = 1.f, const std::string& name = "") {
@@ -148,7 +136,7 @@ void MixDailySignPanel::build() {
     auto banner = addSprite(bg, "#daily_title.png", nodeSize.width / 2.f, nodeSize.height - 10.f);
     banner->setRotation(-5.f);
     const engine::Size bannerSize = banner->getContentSize();
-    addLabel(banner, Language::getLocalString("DailySignPanel_00003"), bannerSize.width / 2.f,
+    addPanelLabel(banner, Language::getLocalString("DailySignPanel_00003"), bannerSize.width / 2.f,
              bannerSize.height / 2.f, 40.f, WHITE, "title");
 
     const DailySignData& sign = DailySignData::getInstance();
@@ -187,7 +175,7 @@ void MixDailySignPanel::buildDayCell(int day, DayState state, const Value& rewar
     const engine::Size size = item->getContentSize();
     if (!reward.isNil()) {
         addSprite(item, rewardImage(reward.get("id").asNumber()), size.width / 2.f, size.height * 0.6f, 0.4f, "icon");
-        addLabel(item, "X" + Value::numberToText(reward.get("num").asNumber()), size.width / 2.f, size.height * 0.3f,
+        addPanelLabel(item, "X" + Value::numberToText(reward.get("num").asNumber()), size.width / 2.f, size.height * 0.3f,
                  22.f, WHITE, "count");
     }
     std::string text;
@@ -203,7 +191,7 @@ void MixDailySignPanel::buildDayCell(int day, DayState state, const Value& rewar
             color = SALMON;
             break;
     }
-    addLabel(item, text, size.width / 2.f, size.height * 0.1f, 20.f, color, "state");
+    addPanelLabel(item, text, size.width / 2.f, size.height * 0.1f, 20.f, color, "state");
     m_cells[static_cast<size_t>(day - 1)] = cell;
 }
 
@@ -218,7 +206,7 @@ void MixDailySignPanel::buildFinalCell(DayState state) {
     auto item = cell->getMenuItem();
     const engine::Size size = item->getContentSize();
     addSprite(item, "#bg_daily_final_gift.png", size.width / 2.f, size.height * 0.55f, 1.f, "icon");
-    addLabel(item,
+    addPanelLabel(item,
              Language::getLocalString("DailySignPanel_00006") + "7" + Language::getLocalString("DailySignPanel_00007"),
              size.width / 2.f, size.height * 0.9f, 22.f, WHITE, "count");
     std::string badge, text;
@@ -238,7 +226,7 @@ void MixDailySignPanel::buildFinalCell(DayState state) {
     }
     auto tip = addSprite(item, badge, size.width / 2.f, size.height * 0.12f, 1.f, "badge");
     const engine::Size tipSize = tip->getContentSize();
-    addLabel(tip, text, tipSize.width / 2.f, tipSize.height / 2.f, 20.f, WHITE, "state");
+    addPanelLabel(tip, text, tipSize.width / 2.f, tipSize.height / 2.f, 20.f, WHITE, "state");
     m_cells[DAYS - 1] = cell;
 }
 
@@ -267,7 +255,7 @@ void MixDailySignPanel::buildBvPart() {
         row->setPosition(nodeSize.width * 0.65f, nodeSize.height * 0.65f - static_cast<float>(i - 1) * 100.f);
         m_bvPage->addChild(row);
         addSprite(row, rewardImage(reward.get("id").asNumber()), 0.f, 0.f, 0.6f, "icon");
-        addLabel(row, "X " + Value::numberToText(reward.get("num").asNumber()), 90.f, 0.f, 30.f, COFFEE, "count");
+        addPanelLabel(row, "X " + Value::numberToText(reward.get("num").asNumber()), 90.f, 0.f, 30.f, COFFEE, "count");
     }
 
     const bool taken = isTaken(DailyRewardPart::Bv);

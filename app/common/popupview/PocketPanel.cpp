@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "app/GameScreen.h"
+#include "app/common/popupview/BoxParts.h"
 #include "app/common/popupview/MixDailySignPanel.h"
 #include "app/common/popupview/NetworkWarnning.h"
 #include "app/common/popupview/PopupCallbacks.h"
@@ -75,21 +76,6 @@ PocketEntry entryOf(const std::map<int, std::pair<std::string, std::string>>& te
 
 std::string rewardImage(int id) { return "#bv_reward_" + std::to_string(id) + ".png"; }
 
-void addLabel(const engine::Node::Ptr& parent, const std::string& text, float x, float y, float size,
-              engine::Color4B color, const std::string& name, float width = 0.f) {
-    utils::LabelParams params;
-    params.text = text;
-    params.size = size;
-    params.x = x;
-    params.y = y;
-    params.self = parent;
-    params.color = color;
-    if (width > 0.f) {
-        params.maxLineWidth = width;
-        params.align = engine::TextHAlignment::CENTER;
-    }
-    utils::createLabel(params)->setName(name);
-}
 
 void showTip(const std::string& text) {
     Value data = Value::table();
@@ -220,7 +206,7 @@ void PocketPanel::buildTab(TabView& tabView, Tab tab, int perRow, float rowHeigh
             badge->setPosition(x + 40.f, y - 40.f);
             tabView.scroll->getContainer()->addChild(badge, 2);
             const engine::Size size = badge->getContentSize();
-            addLabel(badge, Value::numberToText(entry.num), size.width / 2.f, size.height / 2.f, 20.f, WHITE, "count");
+            addPanelLabel(badge, Value::numberToText(entry.num), size.width / 2.f, size.height / 2.f, 20.f, WHITE, "count");
         }
         tabView.cells.push_back(button);
     }
@@ -262,8 +248,8 @@ void PocketPanel::buildDetails() {
     bg->addChild(m_details, 7);
     const PocketEntry* entry = selected();
     if (!entry) return;
-    addLabel(m_details, entry->name, nodeSize.width * 0.3f, 110.f, 30.f, COFFEE, "name");
-    addLabel(m_details, entry->desc, nodeSize.width * 0.3f, 60.f, 22.f, COFFEE, "desc", nodeSize.width * 0.5f);
+    addPanelLabel(m_details, entry->name, nodeSize.width * 0.3f, 110.f, 30.f, COFFEE, "name");
+    addPanelLabel(m_details, entry->desc, nodeSize.width * 0.3f, 60.f, 22.f, COFFEE, "desc", nodeSize.width * 0.5f);
     if (entry->type == "flower" || entry->type == "skin") return;
 
     std::weak_ptr<PocketPanel> weak = std::static_pointer_cast<PocketPanel>(getSharedPtr());
@@ -389,7 +375,7 @@ void playJarAnimation(int lives) {
     life->setName("jarAnimation");
     life->setPosition(centre);
     const engine::Size size = life->getContentSize();
-    addLabel(life, "+" + std::to_string(lives), size.width / 2.f, size.height / 2.f, 30.f, WHITE, "count");
+    addPanelLabel(life, "+" + std::to_string(lives), size.width / 2.f, size.height / 2.f, 30.f, WHITE, "count");
     running->addChild(life, 100);
     life->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.3f), engine::RotateTo::create(0.4f, 3600.f),
