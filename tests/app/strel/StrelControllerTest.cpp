@@ -6,16 +6,13 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/LoadingScene.h"
-#include "app/ModuleRegistry.h"
-#include "app/network/ServerManager.h"
 #include "app/strel/StrelController.h"
 #include "app/strel/StrelLoginTip.h"
 #include "engine/HttpClient.h"
-#include "tests/app/network/NetworkTestFixture.h"
+#include "tests/app/strel/StrelTestFixture.h"
 #include "velk/GameConfig.h"
 #include "velk/RODUZIVO.h"
 
-using app::network::ServerManager;
 using app::strel::StrelController;
 using app::strel::StrelLoginTip;
 using devserver::Fault;
@@ -23,30 +20,8 @@ using engine::Value;
 
 namespace {
 
-class StrelControllerTest : public testing_support::NetworkTest {
+class StrelControllerTest : public testing_support::StrelTest {
 protected:
-    void SetUp() override {
-        NetworkTest::SetUp();
-        velk::RODUZIVO::reset();
-        game().modules().registerScene(app::LoadingScene::START_SCENE, [this](const Value&) {
-            ++titleScenesMade;
-            return engine::Scene::create();
-        });
-        director->replaceScene(engine::Scene::create());
-        step(0.f);
-    }
-
-    /// Registers a new device account on the backend and makes it the player's.
-    std::string registerDevice() {
-        Outcome outcome;
-        ServerManager::registerDevice(outcome.ok(), outcome.fail());
-        EXPECT_TRUE(wait(outcome));
-        record().setGameUUID(outcome.result.get("uuid").asString());
-        record().setCustomerId(outcome.result.get("customerId"));
-        record().setToken(outcome.result.get("token"));
-        return record().getGameUUID();
-    }
-
     /// The codes of one sign-in, once it ended (or gave up waiting).
     std::vector<int> signIn() {
         std::vector<int> codes;
@@ -71,7 +46,6 @@ protected:
         return director->getRunningScene()->getChildByName<StrelLoginTip>(StrelController::TIP_NAME);
     }
 
-    int titleScenesMade = 0;
 };
 
 TEST_F(StrelControllerTest, AnUnboundAccountIsBoundAndThenSignsInAsTheDevicesOwn) {

@@ -3,17 +3,15 @@
 // sign-in against the stand-ins, and the sign-out back to a new title scene.
 #include "app/AdministrateFrame.h"
 #include "app/LoadingScene.h"
-#include "app/ModuleRegistry.h"
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/language/Language.h"
-#include "app/network/ServerManager.h"
 #include "app/strel/StrelController.h"
 #include "app/strel/StrelLoginBtn.h"
 #include "app/strel/StrelLoginTip.h"
 #include "app/strel/StrelNotice.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
-#include "tests/app/network/NetworkTestFixture.h"
+#include "tests/app/strel/StrelTestFixture.h"
 #include "tests/support/engine/Input.h"
 #include "velk/RODUZIVO.h"
 
@@ -25,24 +23,11 @@ using engine::Value;
 
 namespace {
 
-class StrelScreensTest : public testing_support::NetworkTest {
+class StrelScreensTest : public testing_support::StrelTest {
 protected:
     void SetUp() override {
-        NetworkTest::SetUp();
-        velk::RODUZIVO::reset();
-        game().modules().registerScene(app::LoadingScene::START_SCENE, [this](const Value&) {
-            ++titleScenesMade;
-            return engine::Scene::create();
-        });
-        scene = engine::Scene::create();
-        director->replaceScene(scene);
-        step(0.f);
-        Outcome outcome;
-        app::network::ServerManager::registerDevice(outcome.ok(), outcome.fail());
-        ASSERT_TRUE(wait(outcome));
-        record().setGameUUID(outcome.result.get("uuid").asString());
-        record().setCustomerId(outcome.result.get("customerId"));
-        record().setToken(outcome.result.get("token"));
+        StrelTest::SetUp();
+        registerDevice();
     }
 
     std::shared_ptr<StrelLoginTip> tip() const {
@@ -67,8 +52,6 @@ protected:
         return button;
     }
 
-    std::shared_ptr<engine::Scene> scene;
-    int titleScenesMade = 0;
 };
 
 TEST_F(StrelScreensTest, ThePanelShowsEachCodesTextsAndOffersConfirmOnceItEnds) {
