@@ -26,6 +26,10 @@ public:
     virtual void onKeyback() {}
     /// Plays the quest's next story on the garden scene; other screens ignore it.
     virtual void completeQuest(const std::string& /*questId*/) {}
+    /// Hides the HUD and stops map scrolling for a story scene; other screens ignore it.
+    virtual void hideUIWhenStoryPlayStart() {}
+    /// Shows a hidden garden character at its stored position; other screens ignore it.
+    virtual void addBird(const std::string& /*birdId*/) {}
 };
 
 }  // namespace app
