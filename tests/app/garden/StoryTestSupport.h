@@ -2,7 +2,8 @@
 // "garden_update/" folder in the test's writable folder (first, as the game
 // puts it) on the search path, a fake dialogue with its drama lengths, a
 // recording "GardenScene" receiver, the story record registered as the
-// garden does it, and a main character whose controller the test sees.
+// garden does it, an empty garden model, and a main character whose
+// controller the test sees.
 #pragma once
 
 #include <filesystem>
@@ -103,7 +104,9 @@ protected:
 
     /// Plugs the seams; with `recording` the characters get controllers the test reads.
     void plug(bool recording) {
+        garden = std::make_shared<app::GardenManager>();
         app::Game::Seams seams;
+        seams.gardenModel = garden;
         seams.dialogue = dialogue;
         if (recording) seams.characterAI = factory;
         game().plugSeams(std::move(seams));
@@ -147,6 +150,7 @@ protected:
     engine::LogCapture log;
     std::string updateDir;
     std::shared_ptr<FakeDialogue> dialogue;
+    std::shared_ptr<app::GardenManager> garden;  // not loaded: a bird table the test fills
     std::shared_ptr<RecordingAIFactory> factory = std::make_shared<RecordingAIFactory>();
     std::shared_ptr<RecordingReceiver> receiver;
 };
