@@ -256,6 +256,11 @@ void BirdBase::showText(const engine::Value& options, Callback callback) {
     if (callback) callback();
 }
 
+void BirdBase::setTalkBubble(const std::shared_ptr<BirdTalkBubble>& bubble) {
+    m_talkBubble = bubble;
+    if (bubble) bubble->setBird(weakSelf());
+}
+
 void BirdBase::runStandAnimate() {
     if (!m_standName.empty()) m_spine->setAnimation(0, m_standName, true);
 }

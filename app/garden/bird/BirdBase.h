@@ -112,7 +112,8 @@ public:
     /// The configured `scale`, when the record gives one.
     [[nodiscard]] std::optional<float> getConfigScale() const;
 
-    void setTalkBubble(const std::shared_ptr<BirdTalkBubble>& bubble) { m_talkBubble = bubble; }
+    /// The bubble the scene attaches; it follows this character from then on.
+    void setTalkBubble(const std::shared_ptr<BirdTalkBubble>& bubble);
     [[nodiscard]] std::shared_ptr<BirdTalkBubble> getTalkBubble() const { return m_talkBubble; }
 
 protected:
