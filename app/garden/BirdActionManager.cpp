@@ -16,7 +16,6 @@
 #include "engine/ActionInterval.h"
 #include "engine/Log.h"
 #include "velk/SoundPlayer.h"
-#include "velk/SpineCache.h"
 
 namespace app {
 
@@ -216,20 +215,17 @@ void BirdActionManager::showBuildingEffect(const std::vector<std::string>& eleme
     auto doneOnce = std::make_shared<Done>(done);
     bool anyRun = false;
     for (const std::string& id : elementIds) {
+        // The building's skeleton is the chapter's effect file of its record.
         auto building = std::dynamic_pointer_cast<BuildBase>(elements.getElement(id));
-        const ElementRecord* record = elements.getElementData(id);
-        if (!building || !record || record->type != ElementRecord::Type::Spine || record->imageName.empty()) continue;
+        if (!building || building->getBuildType() != ElementRecord::Type::Spine) continue;
         auto spine = std::dynamic_pointer_cast<velk::SkeletonNode>(building->getObject());
-        if (!spine) continue;
-        const std::string effectFile = "effect/garden/build/chapter" + record->imageName.substr(record->imageName.size() - 1) +
-                                       "/" + record->spineJson + ".json";
-        velk::SkeletonLoadResult file = velk::SpineCache::loadFile(effectFile);
-        auto has = [&](const std::string& name) { return file.data && file.data->findAnimation(name) != nullptr; };
-        if (!has("run")) continue;
-        std::string after = has("loop") ? "loop" : has("stop") ? "stop" : "";
+        const auto* data = spine ? spine->getSkeletonData().get() : nullptr;
+        if (!data || !data->findAnimation("run")) continue;
+        const std::string after = data->findAnimation("loop") ? "loop" : data->findAnimation("stop") ? "stop" : "";
         spine->clearTracks();
         spine->setAnimation(0, "run", false);
-        if (auto sound = AudioSpineEffectParse(record->spineJson, "run")) velk::SoundPlayer::getInstance()->playEffect(*sound);
+        if (auto sound = AudioSpineEffectParse(building->getSpineName(), "run"))
+            velk::SoundPlayer::getInstance()->playEffect(*sound);
         anyRun = true;
         std::weak_ptr<velk::SkeletonNode> weakSpine = spine;
         spine->setCompleteListener([weakSpine, after, doneOnce](const velk::SkeletonEvent& event) {
