@@ -19,12 +19,6 @@ using app::BirdTalkBubble;
 using engine::Value;
 using engine::Vec2;
 
-Value talk(std::initializer_list<std::pair<const char*, Value>> members) {
-    Value record = Value::table();
-    for (const auto& [key, value] : members) record.set(key, value);
-    return record;
-}
-
 class BirdTalkBubbleTest : public StoryTest {
 protected:
     void SetUp() override {
@@ -60,7 +54,7 @@ protected:
 };
 
 TEST_F(BirdTalkBubbleTest, ASmallTextOpensSizedToItForTwoSeconds) {
-    bubble->showTalkBubble(talk({{"text", "Hello there friend"}}));
+    bubble->showTalkBubble(record({{"text", "Hello there friend"}}));
     auto label = bubble->getTalkLabel();
     ASSERT_TRUE(label);
     const auto labelSize = label->getContentSize();
@@ -82,14 +76,14 @@ TEST_F(BirdTalkBubbleTest, ASmallTextOpensSizedToItForTwoSeconds) {
 }
 
 TEST_F(BirdTalkBubbleTest, DotsLongTextsImagesAndNamesShapeTheBody) {
-    bubble->showTalkBubble(talk({{"text", "..."}}));
+    bubble->showTalkBubble(record({{"text", "..."}}));
     auto dots = bubble->getTalkLabel();
     const auto dotsSize = dots->getContentSize();
     const auto body = bubble->getTalkBg()->getContentSize();
     EXPECT_EQ(body, (engine::Size{std::max(dotsSize.width, 44.f) + 15, dotsSize.height + 15}));
     EXPECT_EQ(dots->getPosition(), Vec2(body.width / 2, body.height / 2 + 4));
 
-    bubble->showTalkBubble(talk({{"text", "A much longer line of words that runs well past the width a bubble allows"}}));
+    bubble->showTalkBubble(record({{"text", "A much longer line of words that runs well past the width a bubble allows"}}));
     auto wrapped = bubble->getTalkLabel();
     EXPECT_GT(wrapped->getStringNumLines(), 1);
     EXPECT_EQ(wrapped->getContentSize().width, BirdTalkBubble::WRAP_WIDTH);
@@ -97,27 +91,27 @@ TEST_F(BirdTalkBubbleTest, DotsLongTextsImagesAndNamesShapeTheBody) {
     EXPECT_EQ(bubble->getTalkBg()->getContentSize().width, 250.f);
     EXPECT_EQ(dots->getParent(), nullptr);  // the old content is gone
 
-    bubble->showTalkBubble(talk({{"isImage", true}}));
+    bubble->showTalkBubble(record({{"isImage", true}}));
     ASSERT_TRUE(bubble->getTalkImage());
     EXPECT_FALSE(bubble->getTalkLabel());
     const auto image = bubble->getTalkImage()->getContentSize();
     EXPECT_EQ(bubble->getTalkBg()->getContentSize(), (engine::Size{std::max(image.width, 44.f) + 20, image.height + 20}));
 
     app::UserData::getInstance().setShopName("Bloom");
-    bubble->showTalkBubble(talk({{"text", "%sshopname and %spigname"}}));
+    bubble->showTalkBubble(record({{"text", "%sshopname and %spigname"}}));
     EXPECT_EQ(bubble->getTalkLabel()->getString(), "Bloom and ???");
 }
 
 TEST_F(BirdTalkBubbleTest, StaysOpenForItsRoundedDurationOrForGood) {
     const std::vector<std::pair<Value, float>> cases = {{Value(2.6), 3.f}, {Value("0.4"), 2.f}, {Value(), 2.f}, {Value(-1), 2.f}};
     for (const auto& [dur, open] : cases) {
-        bubble->showTalkBubble(talk({{"text", "hi"}, {"dur", dur}}));
+        bubble->showTalkBubble(record({{"text", "hi"}, {"dur", dur}}));
         advance(0.2f + open - 0.05f);
         EXPECT_FLOAT_EQ(scale(), 1.f) << dur.asString();
         advance(0.3f);
         EXPECT_EQ(scale(), 0.f) << dur.asString();
     }
-    bubble->showTalkBubble(talk({{"text", "hi"}, {"keep", true}}));
+    bubble->showTalkBubble(record({{"text", "hi"}, {"keep", true}}));
     advance(10.f);
     EXPECT_FLOAT_EQ(scale(), 1.f);
     bubble->exitChat();
@@ -127,29 +121,29 @@ TEST_F(BirdTalkBubbleTest, StaysOpenForItsRoundedDurationOrForGood) {
 
 TEST_F(BirdTalkBubbleTest, CallsBackAfterItsDelayUnlessClosedOrReopenedFirst) {
     int calls = 0;
-    bubble->showTalkBubble(talk({{"text", "hi"}, {"delay", 1.5}}), [&] { ++calls; });
+    bubble->showTalkBubble(record({{"text", "hi"}, {"delay", 1.5}}), [&] { ++calls; });
     advance(1.45f);
     EXPECT_EQ(calls, 0);
     advance(0.1f);
     EXPECT_EQ(calls, 1);
 
-    bubble->showTalkBubble(talk({{"text", "hi"}, {"delay", 1.5}}), [&] { ++calls; });
+    bubble->showTalkBubble(record({{"text", "hi"}, {"delay", 1.5}}), [&] { ++calls; });
     advance(1.f);
-    bubble->showTalkBubble(talk({{"text", "again"}}));
+    bubble->showTalkBubble(record({{"text", "again"}}));
     advance(2.f);
     EXPECT_EQ(calls, 1);
 
     // Through the character: without a delay it calls back at once, with one from the bubble.
-    bird->showText(talk({{"text", "hi"}}), [&] { ++calls; });
+    bird->showText(record({{"text", "hi"}}), [&] { ++calls; });
     EXPECT_EQ(calls, 2);
-    bird->showText(talk({{"text", "hi"}, {"delay", "1"}}), [&] { ++calls; });
+    bird->showText(record({{"text", "hi"}, {"delay", "1"}}), [&] { ++calls; });
     EXPECT_EQ(calls, 2);
     advance(1.05f);
     EXPECT_EQ(calls, 3);
 }
 
 TEST_F(BirdTalkBubbleTest, KeepsItsScreenSizeAcrossZoomsAndFollowsItsCharacter) {
-    bubble->showTalkBubble(talk({{"text", "Hello there friend"}, {"keep", true}}));
+    bubble->showTalkBubble(record({{"text", "Hello there friend"}, {"keep", true}}));
     advance(0.3f);
     const float widthAtOne = bodyWidthOnScreen();
     const engine::Size screen = director->getVisibleSize();
@@ -183,7 +177,7 @@ TEST_F(BirdTalkBubbleTest, ARightFacingCharacterAtTheLeftEdgeKeepsItsBubbleOnScr
     step(1.f / 60);
     ASSERT_EQ(bird->getDirFace(), "right");
     bird->getSpine()->setPosition(-400, 200);
-    bubble->showTalkBubble(talk({{"text", "hi"}}));
+    bubble->showTalkBubble(record({{"text", "hi"}}));
     EXPECT_NEAR(nodeOnScreen().x, 0.f, 0.01);
     EXPECT_NEAR(nodeOnScreen().y, speakerOnScreen().y + 250 + 50, 0.01);
     EXPECT_EQ(bubble->getTalkBg()->getPosition(), Vec2(-5, 100));

@@ -27,6 +27,13 @@
 
 namespace garden_test {
 
+/// An options record from its members, as a story command gives it.
+inline engine::Value record(std::initializer_list<std::pair<const char*, engine::Value>> members) {
+    engine::Value out = engine::Value::table();
+    for (const auto& [key, value] : members) out.set(key, value);
+    return out;
+}
+
 class FakeDialogue : public app::Dialogue {
 public:
     std::map<std::string, int> lengths;

@@ -16,12 +16,6 @@ using app::BirdBase;
 using engine::Value;
 using engine::Vec2;
 
-Value options(std::initializer_list<std::pair<const char*, Value>> members) {
-    Value record = Value::table();
-    for (const auto& [key, value] : members) record.set(key, value);
-    return record;
-}
-
 class BirdBaseTest : public StoryTest {
 protected:
     void SetUp() override {
@@ -65,7 +59,7 @@ TEST_F(BirdBaseTest, WalksAThreeCellPathAndCallsBackAtItsTime) {
     dovaz->setPoint(app::mapcoords::nodeToMap(start));
     int calls = 0;
     const app::MapPoint goal = app::mapcoords::cellCentreMap({50, 106});  // three cells straight down
-    dovaz->walkToPoint(options({{"x", goal.x}, {"y", goal.y}}), [&] { ++calls; });
+    dovaz->walkToPoint(record({{"x", goal.x}, {"y", goal.y}}), [&] { ++calls; });
     EXPECT_EQ(savedPos(), goal);  // the record holds the goal as soon as the walk begins
 
     const float total = 8.f / 60 + 3 * 28.f / 60 + 0.25f;  // 1.7833 s
@@ -93,14 +87,14 @@ TEST_F(BirdBaseTest, WalkVariantsPutOnTheirSkinAndAnimation) {
     dovaz->getSpine()->setPosition(start);
     const app::MapPoint goal = app::mapcoords::cellCentreMap({50, 94});  // three cells straight up
     dovaz->getSpine()->setSkin("apron");
-    dovaz->walkToPoint(options({{"x", goal.x}, {"y", goal.y}, {"animation", "flower"}, {"skin", ""}}));
+    dovaz->walkToPoint(record({{"x", goal.x}, {"y", goal.y}, {"animation", "flower"}, {"skin", ""}}));
     EXPECT_EQ(dovaz->getSpine()->getSkin(), "default");
     step(0.2f);
     EXPECT_EQ(animation(), "U_walk_flower");
     EXPECT_EQ(dovaz->getDirFace(), "left");
 
     dovaz->getSpine()->setPosition(start);
-    dovaz->walkToPoint(options({{"x", goal.x}, {"y", goal.y}, {"animation", "bike"}, {"straight", 1}, {"skin", "apron"}}));
+    dovaz->walkToPoint(record({{"x", goal.x}, {"y", goal.y}, {"animation", "bike"}, {"straight", 1}, {"skin", "apron"}}));
     EXPECT_EQ(animation(), "role_straight_bike");
     EXPECT_EQ(dovaz->getSpine()->getSkin(), "apron");
     // One move over the path's own length (90 px from its first to its last cell): 8/60 + 28/60 x 1.8 + 0.25.
@@ -112,7 +106,7 @@ TEST_F(BirdBaseTest, WalkVariantsPutOnTheirSkinAndAnimation) {
 
 TEST_F(BirdBaseTest, AnUnreachableGoalCallsBackAtOnceAndFastFinishDropsTheWalk) {
     int calls = 0;
-    dovaz->walkToPoint(options({{"x", -90000}, {"y", -90000}}), [&] { ++calls; });
+    dovaz->walkToPoint(record({{"x", -90000}, {"y", -90000}}), [&] { ++calls; });
     EXPECT_EQ(calls, 1);
 
     dovaz->getSpine()->setPosition(100, 100);
@@ -128,7 +122,7 @@ TEST_F(BirdBaseTest, AnUnreachableGoalCallsBackAtOnceAndFastFinishDropsTheWalk) 
 TEST_F(BirdBaseTest, PlaysAnimationsWithTheirCallbacks) {
     int done = 0;
     // Once: when it completes (1 s authored, played at twice the speed).
-    dovaz->playAnimation(options({{"animation", "D_wave"}, {"loop", -1}}), [&] { ++done; });
+    dovaz->playAnimation(record({{"animation", "D_wave"}, {"loop", -1}}), [&] { ++done; });
     advance(0.45f);
     EXPECT_EQ(done, 0);
     advance(0.1f);
@@ -136,25 +130,25 @@ TEST_F(BirdBaseTest, PlaysAnimationsWithTheirCallbacks) {
     EXPECT_EQ(animation(), "D_stand");
 
     // Once, replaced by another animation before it completes: the callback runs at the replacement.
-    dovaz->playAnimation(options({{"animation", "D_wave"}}), [&] { ++done; });
+    dovaz->playAnimation(record({{"animation", "D_wave"}}), [&] { ++done; });
     step(0.1f);
-    dovaz->playAnimation(options({{"animation", "D_jump"}}));
+    dovaz->playAnimation(record({{"animation", "D_jump"}}));
     step(1.f / 60);
     EXPECT_EQ(done, 2);
 
     // A second callback for the same name replaces the first, and the first play's end is not its own.
-    dovaz->playAnimation(options({{"animation", "D_wave"}}), [&] { ++done; });
+    dovaz->playAnimation(record({{"animation", "D_wave"}}), [&] { ++done; });
     step(0.1f);
-    dovaz->playAnimation(options({{"animation", "D_wave"}}), [&] { done += 10; });
+    dovaz->playAnimation(record({{"animation", "D_wave"}}), [&] { done += 10; });
     step(0.1f);
     EXPECT_EQ(done, 2);
     advance(0.5f);
     EXPECT_EQ(done, 12);
 
     // Looping: at once. With a delay: after it, rounded.
-    dovaz->playAnimation(options({{"animation", "rattan_loop"}, {"loop", 1}}), [&] { ++done; });
+    dovaz->playAnimation(record({{"animation", "rattan_loop"}, {"loop", 1}}), [&] { ++done; });
     EXPECT_EQ(done, 13);
-    dovaz->playAnimation(options({{"animation", "D_wave"}, {"delay", 2.5}}), [&] { ++done; });
+    dovaz->playAnimation(record({{"animation", "D_wave"}, {"delay", 2.5}}), [&] { ++done; });
     advance(2.9f);
     EXPECT_EQ(done, 13);
     advance(0.2f);
@@ -163,7 +157,7 @@ TEST_F(BirdBaseTest, PlaysAnimationsWithTheirCallbacks) {
 
 TEST_F(BirdBaseTest, ACallbackReachingACharacterThatIsGoneDoesNothing) {
     int done = 0;
-    dovaz->playAnimation(options({{"animation", "D_wave"}, {"delay", 1}}), [&] { ++done; });
+    dovaz->playAnimation(record({{"animation", "D_wave"}, {"delay", 1}}), [&] { ++done; });
     dovaz->removeFromParent();
     story().setMainCharacter(nullptr);
     dovaz.reset();
