@@ -395,6 +395,8 @@ void StartAndUpdateScene::showLimitRegBox() {
 }
 
 void StartAndUpdateScene::showStopTaking() {
+    if (m_stopNoticeShown) return;
+    m_stopNoticeShown = true;
     Value params = Value::table();
     params.set("isHide", true);
     params.set("isHideClose", true);

@@ -78,6 +78,7 @@ public:
     void onKeyback() override;
     void showLoading();
     void hideLoading();
+    /// The service-closed notice, once a scene; the title offers nothing else.
     void showStopTaking();
     void onEnter() override;
     void onExit() override;
@@ -112,6 +113,7 @@ private:
     bool m_passNet = false;
     bool m_hadUpdateInfo = false;
     bool m_enterGardenScene = false;
+    bool m_stopNoticeShown = false;
     std::optional<int> m_initTryTimes;
     std::unique_ptr<ServerUpdate> m_update;
     std::shared_ptr<VelkLabelTTF> m_versionLabel;
