@@ -13,12 +13,9 @@
 #include "app/strel/StrelController.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/Sequence.h"
 #include "engine/UserDefault.h"
 #include "engine/Value.h"
 #include "velk/AppGameConfig.h"
@@ -46,10 +43,6 @@ std::string trimmed(const std::string& text) {
 }
 
 std::string chapterFolder(int chapter) { return "gfx/garden/build/chapter" + std::to_string(chapter) + "/"; }
-
-void after(const engine::Node::Ptr& node, float seconds, std::function<void()> fn) {
-    node->runAction(engine::Sequence::create({engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(fn))}));
-}
 
 }  // namespace
 
@@ -169,19 +162,11 @@ void MyApp::unzipResource(const std::string& archivePath, const std::string& par
     m_unzipBar->setPosition(screen.width / 2.f - m_unzipBar->getContentSize().width / 2.f, screen.height * 0.19f);
     m_unzipBar->setVisible(false);
     m_unzipScene->addChild(m_unzipBar);
-    utils::LabelParams text;
-    text.text = Language::getLocalString(UNZIP_TEXT_KEY);
-    text.size = 45.f;
-    text.x = screen.width / 2.f;
     // Above the bar: the place the text once had lies below every screen.
-    text.y = screen.height * 0.19f + m_unzipBar->getContentSize().height + 40.f;
-    text.self = m_unzipScene;
-    text.color = engine::Color4B{255, 255, 255, 255};
-    text.shadow_color = engine::Color4B{0, 49, 86, 255};
-    text.shadow_radius = 1;
-    utils::createLabel(text);
+    addStartLabel(Language::getLocalString(UNZIP_TEXT_KEY), 45.f, screen.width / 2.f,
+                  screen.height * 0.19f + m_unzipBar->getContentSize().height + 40.f, m_unzipScene);
     engine::Director::getInstance()->replaceScene(m_unzipScene);
-    after(m_unzipScene, AUDIO_DELAY_SEC, [this, alive = m_alive.handle()] {
+    runAfter(m_unzipScene, AUDIO_DELAY_SEC, [this, alive = m_alive.handle()] {
         if (!alive.expired()) initAudio(true);
     });
 
@@ -208,7 +193,7 @@ void MyApp::unzipResource(const std::string& archivePath, const std::string& par
 }
 
 void MyApp::delayToSwitch() {
-    after(m_unzipScene, SWITCH_DELAY_SEC, [this, alive = m_alive.handle()] {
+    runAfter(m_unzipScene, SWITCH_DELAY_SEC, [this, alive = m_alive.handle()] {
         if (!alive.expired()) switchToStartScene();
     });
 }

@@ -27,11 +27,8 @@
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "app/utils/utils_button.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Sequence.h"
 #include "velk/GameTracker.h"
 #include "velk/SoundPlayer.h"
 
@@ -45,35 +42,11 @@ namespace {
 
 constexpr int SKIP_TIMER_TAG = 0x5c1b;
 constexpr int MUSIC_TIMER_TAG = 0x5c1c;
-constexpr int ENTER_TIMER_TAG = 0x5c1d;
-const engine::Color4B SHADOW{0, 49, 86, 255};
 
 velk::SoundPlayer& sound() { return *velk::SoundPlayer::getInstance(); }
 
 void setShown(const engine::Node::Ptr& node, bool shown) {
     if (node) node->setVisible(shown);
-}
-
-std::shared_ptr<VelkLabelTTF> shadowedLabel(const std::string& text, float size, float x, float y,
-                                            const engine::Node::Ptr& parent) {
-    utils::LabelParams params;
-    params.text = text;
-    params.size = size;
-    params.x = x;
-    params.y = y;
-    params.self = parent;
-    params.color = engine::Color4B{255, 255, 255, 255};
-    params.shadow_color = SHADOW;
-    params.shadow_size = {2, -2};
-    params.shadow_radius = 1;
-    return utils::createLabel(params);
-}
-
-/// Runs `fn` on `node` after `seconds`, tagged so that it can be cancelled; it ends with the node.
-void after(const engine::Node::Ptr& node, float seconds, int tag, std::function<void()> fn) {
-    auto action = engine::Sequence::create({engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(fn))});
-    action->setTag(tag);
-    node->runAction(action);
 }
 
 }  // namespace
@@ -109,16 +82,16 @@ void StartAndUpdateScene::layOut() {
 
     const std::string version =
         Language::getLocalString(VERSION_KEY) + MyApp::getAppVersion() + " - " + MyApp::getBuildVersion();
-    m_versionLabel = shadowedLabel(version, 22.f, 30.f, screen.height - 5.f, self);
+    m_versionLabel = addStartLabel(version, 22.f, 30.f, screen.height - 5.f, self);
     m_versionLabel->setAnchorPoint({0.f, 1.f});
     addStartTitle(self);
-    m_statusLabel = shadowedLabel(Language::getLocalString(STATUS_KEY), 45.f, cx, 135.f, self);
+    m_statusLabel = addStartLabel(Language::getLocalString(STATUS_KEY), 45.f, cx, 135.f, self);
 
     m_progressBar = StartProgressBar::create(14.f, 0.0);
     m_progressBar->setPosition(cx - m_progressBar->getContentSize().width / 2.f, 75.f);
     m_progressBar->setVisible(false);
     addChild(m_progressBar);
-    m_progressLabel = shadowedLabel("", 45.f, cx, 110.f, self);
+    m_progressLabel = addStartLabel("", 45.f, cx, 110.f, self);
     m_progressLabel->setVisible(false);
 
     std::weak_ptr<StartAndUpdateScene> weak = weakSelf();
@@ -246,7 +219,7 @@ void StartAndUpdateScene::showPlayMenu() {
     setShown(m_statusLabel, false);
     if (!offline && !sound().isBackgroundMusicPlaying()) {
         sound().stopBackgroundMusic();
-        after(getSharedPtr(), 0.1f, MUSIC_TIMER_TAG, [] { sound().playBackgroundMusic(MUSIC); });
+        runAfter(getSharedPtr(), 0.1f, [] { sound().playBackgroundMusic(MUSIC); }, MUSIC_TIMER_TAG);
     }
     network::ServerManager::IsGetUnconsumePurchase();
     if (m_loginButton) return;
@@ -307,7 +280,7 @@ void StartAndUpdateScene::onPlay() {
     LogData::getInstance().checkLog();
     LogData::getInstance().checkToWrite(true);
     network::ServerDot::dotPlayGame();
-    after(getSharedPtr(), ENTER_DELAY_SEC, ENTER_TIMER_TAG, [weak = weakSelf()] {
+    runAfter(getSharedPtr(), ENTER_DELAY_SEC, [weak = weakSelf()] {
         auto scene = weak.lock();
         if (!scene) return;
         strel::StrelController::sendIntoGameRecord(true);
@@ -340,9 +313,9 @@ void StartAndUpdateScene::onUpdateBegin() {
     m_statusLabel->setVisible(false);
     m_progressBar->setVisible(true);
     m_progressLabel->setVisible(true);
-    after(getSharedPtr(), SKIP_DELAY_SEC, SKIP_TIMER_TAG, [weak = weakSelf()] {
+    runAfter(getSharedPtr(), SKIP_DELAY_SEC, [weak = weakSelf()] {
         if (auto scene = weak.lock()) scene->m_skipButton->setVisible(true);
-    });
+    }, SKIP_TIMER_TAG);
 }
 
 void StartAndUpdateScene::onUpgrading(double fraction) {

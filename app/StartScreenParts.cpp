@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "app/common/popupview/BoxParts.h"
 #include "app/common/ui/TipLoading.h"
+#include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
+#include "engine/Sequence.h"
 #include "velk/SkeletonNode.h"
 #include "velk/SoundPlayer.h"
 
@@ -26,6 +31,13 @@ std::shared_ptr<engine::Sprite> addStartBackdrop(const engine::Node::Ptr& parent
     backdrop->setPosition(screen.width / 2.f, screen.height / 2.f);
     parent->addChild(backdrop);
     return backdrop;
+}
+
+std::shared_ptr<VelkLabelTTF> addStartLabel(const std::string& text, float size, float x, float y,
+                                            const engine::Node::Ptr& parent) {
+    auto label = addPanelLabel(parent, text, x, y, size, engine::Color4B{255, 255, 255, 255});
+    label->enableShadow(engine::Color4B{0, 49, 86, 255}, {2, -2}, 1);
+    return label;
 }
 
 std::shared_ptr<engine::Sprite> addStartTitle(const engine::Node::Ptr& parent) {
@@ -64,6 +76,12 @@ void StartProgressBar::updateProgress(double fraction) {
     const float height = getContentSize().height;
     m_fill->setPosition(m_fillOffset - width * static_cast<float>(1.0 - shown),
                         (height - m_fill->getContentSize().height) / 2.f);
+}
+
+void runAfter(const engine::Node::Ptr& node, float seconds, std::function<void()> fn, int tag) {
+    auto action = engine::Sequence::create({engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(fn))});
+    if (tag != 0) action->setTag(tag);
+    node->runAction(action);
 }
 
 void showWaitDisplay(const engine::Node::Ptr& scene) {

@@ -3,6 +3,7 @@
 // the wait display that every scene shows with showLoading.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/ClippingNode.h"
@@ -11,8 +12,13 @@
 
 namespace app {
 
+class VelkLabelTTF;
+
 /// "startBg.jpg" in the centre of `parent`, scaled to cover the screen.
 std::shared_ptr<engine::Sprite> addStartBackdrop(const engine::Node::Ptr& parent);
+/// A white label with the start screens' dark blue shadow, centred at (x, y) on `parent`.
+std::shared_ptr<VelkLabelTTF> addStartLabel(const std::string& text, float size, float x, float y,
+                                            const engine::Node::Ptr& parent);
 /// "startBgTitle.png" 15 points left of the centre, 150 points above it (100 on a tall screen).
 std::shared_ptr<engine::Sprite> addStartTitle(const engine::Node::Ptr& parent);
 
@@ -32,6 +38,10 @@ private:
     float m_fillOffset = 10.f;
     std::shared_ptr<engine::Sprite> m_fill;
 };
+
+/// Runs `fn` on `node` after `seconds`, with `tag` (0: none) so that it can be stopped; it ends
+/// with the node.
+void runAfter(const engine::Node::Ptr& node, float seconds, std::function<void()> fn, int tag = 0);
 
 /// The wait display: a dim layer "colorLayer" (z 40000) that swallows touches and the wait
 /// animation "waitSpine" (z 40001) in the centre; an old one is removed first.
