@@ -133,8 +133,8 @@ void StartAndUpdateScene::checkPlayMenu() {
     if (user.getGameUUID().empty()) {
         user.setRegSign(false);
         network::ServerManager::registerDevice(
-            [weak = weakSelf()](const Value& reply) {
-                if (weak.expired()) return;
+            [](const Value& reply) {
+                // The account exists now, whichever scene runs.
                 UserData& record = UserData::getInstance();
                 record.setGameUUID(reply.get("uuid").asString());
                 record.setCustomerId(reply.get("customerId"));
