@@ -12,6 +12,7 @@
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
 #include "app/MyApp.h"
+#include "app/common/ADManage.h"
 #include "app/data/LogData.h"
 #include "app/data/UserData.h"
 #include "engine/ActionInstant.h"
@@ -97,6 +98,23 @@ TEST_F(MyAppTest, TheFirstLaunchUnpacksAndRecordsItTheSecondDoesNot) {
     EXPECT_FALSE(start->unzipBar()) << "nothing to unpack";
     EXPECT_FALSE(fs::exists(unpacked("gfx/a.png")));
     EXPECT_EQ(app::UserData::getInstance().getRunGameTimes(), 2);
+}
+
+TEST_F(MyAppTest, OnIosThePackagesArchiveUnpacksBesideItsOlderVersions) {
+    override("platform", "ios");
+    const std::string package = writable("package/");
+    engine::FileUtils::getInstance()->addSearchPath(package);
+    fs::create_directories(package + "zip");
+    testing_support::writeZip(package + MyApp::ARCHIVE, {{"gfx/start/title.png", "t"}});
+    fs::create_directories(writable("zip/1.3.1-4"));  // an older version's unpack goes
+    // The last run ended while an advert held the sound switches: the start gives them back.
+    engine::UserDefault::getInstance()->setBoolForKey(app::ADManage::SOUND_HELD_KEY, true);
+    launch();
+    EXPECT_TRUE(fs::exists(writable("zip/1.3.2-1/gfx/start/title.png")));
+    EXPECT_FALSE(fs::exists(writable("zip/1.3.1-4")));
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(app::ADManage::SOUND_HELD_KEY, false));
+    EXPECT_EQ(engine::FileUtils::getInstance()->fullPathForFilename("title.png"),
+              writable("zip/1.3.2-1/gfx/start/title.png"));
 }
 
 TEST_F(MyAppTest, ABrokenArchiveStartsTheGameAndIsTriedAgainNextTime) {
