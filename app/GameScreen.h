@@ -12,6 +12,9 @@
 namespace app {
 
 class PopupHud;
+namespace network {
+class StartSceneHooks;
+}
 
 class GameScreen {
 public:
@@ -30,6 +33,8 @@ public:
     virtual void hideUIWhenStoryPlayStart() {}
     /// Shows a hidden garden character at its stored position; other screens ignore it.
     virtual void addBird(const std::string& /*birdId*/) {}
+    /// The title scene's hooks for the account chain and the queue runner; nullptr elsewhere.
+    [[nodiscard]] virtual network::StartSceneHooks* startSceneHooks() { return nullptr; }
 };
 
 }  // namespace app
