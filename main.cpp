@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "app/garden/GardenMapPreview.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/GardenScene.h"
 #include "app/network/CloudClient.h"
 #include "app/network/OnlineClient.h"
 #include "app/test/DemoScene.h"
@@ -90,7 +91,10 @@ int main(int argc, char** argv) {
             game.plugSeams(std::move(seams));
             // The configured servers are then on loopback: reachable with no network at all.
             if (standIn) engine::HttpClient::setReachabilityOverride(true);
-            if (!app::showGardenMapPreviewIfSwitched()) app::showDemoScene();
+            if (velk::AppGameConfig::GetGardenScene())
+                app::showGardenSceneDirectly();
+            else if (!app::showGardenMapPreviewIfSwitched())
+                app::showDemoScene();
         });
         // The scenes end while the game they call still runs; then the game's services go in
         // their declared order, all before the process's static objects (the caches the

@@ -37,7 +37,13 @@ class GameScreen;
 class GameClock;
 class GameServer;
 class GameTables;
+class GardenEffects;
+struct GardenGlobals;
+class GardenHudMaker;
 class GardenModel;
+class GardenQuestFlow;
+class GardenStoryEngine;
+class LevelPlay;
 class LogData;
 class MessageCenter;
 class MessageData;
@@ -67,6 +73,12 @@ public:
         std::shared_ptr<GardenModel> gardenModel = nullptr;
         std::shared_ptr<Tutorials> tutorials = nullptr;
         std::shared_ptr<PigTower> pigTower = nullptr;
+        std::shared_ptr<LevelPlay> levelPlay = nullptr;
+        // The garden scene's neighbours: the story engine, the quest flow, the effects, the HUD.
+        std::shared_ptr<GardenStoryEngine> gardenStory = nullptr;
+        std::shared_ptr<GardenQuestFlow> gardenQuestFlow = nullptr;
+        std::shared_ptr<GardenEffects> gardenEffects = nullptr;
+        std::shared_ptr<GardenHudMaker> gardenHud = nullptr;
     };
 
     /// Builds the services and becomes the current game. A second game while one exists
@@ -92,6 +104,11 @@ public:
     [[nodiscard]] GardenModel* gardenModel() const { return m_seams.gardenModel.get(); }
     [[nodiscard]] Tutorials* tutorials() const { return m_seams.tutorials.get(); }
     [[nodiscard]] PigTower* pigTower() const { return m_seams.pigTower.get(); }
+    [[nodiscard]] LevelPlay* levelPlay() const { return m_seams.levelPlay.get(); }
+    [[nodiscard]] const std::shared_ptr<GardenStoryEngine>& gardenStory() const { return m_seams.gardenStory; }
+    [[nodiscard]] GardenQuestFlow* gardenQuestFlow() const { return m_seams.gardenQuestFlow.get(); }
+    [[nodiscard]] GardenEffects* gardenEffects() const { return m_seams.gardenEffects.get(); }
+    [[nodiscard]] GardenHudMaker* gardenHud() const { return m_seams.gardenHud.get(); }
 
     /// Makes `screen` the screen of `scene` while both live (a scene attaches itself when made).
     void attachScreen(const std::shared_ptr<engine::Scene>& scene, const std::shared_ptr<GameScreen>& screen);
@@ -121,6 +138,8 @@ public:
     [[nodiscard]] TiledMapManager& tiledMaps();
     [[nodiscard]] PathfindManager& pathfinding();
     [[nodiscard]] ElementManager& gardenElements();
+    /// What the garden keeps from one garden scene to the next (the main character).
+    [[nodiscard]] GardenGlobals& gardenGlobals();
     [[nodiscard]] NotificationData& notifications();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();

@@ -18,7 +18,16 @@
 #include "engine/Layer.h"
 #include "engine/Node.h"
 
+namespace velk {
+class SkeletonNode;
+}
+
 namespace app {
+
+/// The looping wait animation ("run" at time scale 1.5) at `scale`, named "waitSpine".
+[[nodiscard]] std::shared_ptr<velk::SkeletonNode> makeWaitSpine(float scale);
+/// Makes `node` swallow every touch that reaches it.
+void swallowAllTouches(engine::Node* node);
 
 /// One queued request.
 struct TradeItem {

@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "app/garden/base/BaseElement.h"
+#include "app/seams/GardenCharacter.h"
 #include "app/seams/GardenModel.h"
 #include "app/utils/utils_garden.h"
 #include "engine/Log.h"
@@ -17,7 +18,7 @@ bool GardenModelElementHost::checkBuildLoad(const std::string& elementId) const 
     return utils::checkBuildLoad(elementId);
 }
 
-std::shared_ptr<BaseElement> GardenModelElementHost::createBird(const std::string& name) {
+std::shared_ptr<GardenCharacter> GardenModelElementHost::createBird(const std::string& name) {
     engine::logError("ElementManager: no character class to make bird ", name);
     return nullptr;
 }
