@@ -24,9 +24,9 @@ class SkeletonNode;
 
 namespace app {
 
-/// The looping wait animation ("run" at time scale 1.5) at `scale`, named "waitSpine".
-[[nodiscard]] std::shared_ptr<velk::SkeletonNode> makeWaitSpine(float scale);
-/// Makes `node` swallow every touch that reaches it.
+/// The spinning wait animation ("wait/skeleton.json" playing "run" in a loop), named "waitSpine".
+std::shared_ptr<velk::SkeletonNode> makeWaitSpine(float scale);
+/// Makes `node` swallow every touch that reaches it, for as long as it is in the tree.
 void swallowAllTouches(engine::Node* node);
 
 /// One queued request.
