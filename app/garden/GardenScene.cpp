@@ -6,6 +6,7 @@
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
 #include "app/common/ui/TipLoading.h"
+#include "app/common/ui/UIButton.h"
 #include "app/config/GardenConfig.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
@@ -44,6 +45,13 @@ namespace {
 
 constexpr const char* DESKTOP_PLATFORM = "mac";
 constexpr float WAIT_SPINE_SCALE = 1.5f;
+constexpr const char* DEBUG_BUTTON_IMAGE = "#furniture.png";
+constexpr float DEBUG_ROW_FROM_TOP = 130.f;
+constexpr float DEBUG_BUTTON_GAP = 150.f;
+constexpr float DEBUG_HIDE_X = 50.f;
+constexpr float DEBUG_HIDE_FROM_TOP = 150.f;
+constexpr float DEBUG_LABEL_SIZE = 22.f;
+constexpr int DEBUG_UNLOCKED_ALBUM_ROWS = 3;
 
 int birdShown(const GardenJson& bird) {
     auto show = bird.find("show");
@@ -233,6 +241,60 @@ void GardenScene::initUI() {
     cover->setName("rightCover");
     cover->setPosition({screen.width, 0.f});
     addChild(cover, Z_RIGHT_COVER);
+    if (gameState().IsOpenHouseDebug) initDebugUI();
+}
+
+void GardenScene::initDebugUI() {
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    const float row = screen.height - DEBUG_ROW_FROM_TOP;
+    std::weak_ptr<GardenScene> weakSelf = std::static_pointer_cast<GardenScene>(shared_from_this());
+    auto reset = createButton(DEBUG_BUTTON_IMAGE, {screen.width / 2 - DEBUG_BUTTON_GAP, row}, [weakSelf] {
+        auto self = weakSelf.lock();
+        auto* flow = Game::current().gardenQuestFlow();
+        if (!self || !flow) return;
+        engine::Value empty = engine::Value::table();
+        empty.set("quests", engine::Value::table());
+        empty.set("birds", engine::Value::table());
+        flow->replaceGarden(*self, empty, true);
+    }, "Reset Data");
+    auto test = createButton(DEBUG_BUTTON_IMAGE, {screen.width / 2, row}, [weakSelf] {
+        if (auto self = weakSelf.lock()) AdministrateFrame::getInstance()->newBox("QuestTestPanel", self);
+    }, "Test Quests");
+    auto clean = createButton(DEBUG_BUTTON_IMAGE, {screen.width / 2 + DEBUG_BUTTON_GAP, row}, [] {
+        if (auto* garden = GardenManager::getInstance()) garden->unFinishAllQuest();
+    }, "Clean Quests");
+    std::vector<std::weak_ptr<UIButton>> others{reset, test, clean};
+    createButton(DEBUG_BUTTON_IMAGE, {DEBUG_HIDE_X, screen.height - DEBUG_HIDE_FROM_TOP}, [others] {
+        for (const auto& weak : others)
+            if (auto button = weak.lock()) button->setVisible(!button->isVisible());
+    }, "Hide");
+    if (auto* garden = GardenManager::getInstance())
+        for (int row = 1; row <= DEBUG_UNLOCKED_ALBUM_ROWS; ++row)
+            if (auto* bird = garden->manualData().row(row)) bird->isLock = 1;
+}
+
+std::shared_ptr<UIButton> GardenScene::createButton(const std::string& image, const engine::Vec2& position,
+                                                    std::function<void()> action, const std::string& label) {
+    auto button = UIButton::create();
+    button->setNormalImage(image);
+    button->setItemPosition(position);
+    button->setTouchFunc([action = std::move(action)](int, const std::shared_ptr<UIButtonItem>&) {
+        if (action) action();
+    });
+    if (!label.empty()) {
+        const engine::Size size = button->getMenuItem()->getContentSize();
+        utils::LabelParams params;
+        params.text = label;
+        params.size = DEBUG_LABEL_SIZE;
+        params.color = engine::Color4B{128, 0, 0, 255};
+        params.additionalKerning = -1.f;
+        params.x = size.width * 0.54f;
+        params.y = size.height * 0.5f;
+        button->updateLabel(params);
+    }
+    button->setName(label.empty() ? image : label);
+    addChild(button);
+    return button;
 }
 
 void GardenScene::loadGardenView() {

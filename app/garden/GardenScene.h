@@ -37,6 +37,7 @@ namespace app {
 
 class GardenHud;
 class ModuleRegistry;
+class UIButton;
 class TiledMapLayer;
 
 /// The folder's scenes: the garden scene under LoadingScene::GARDEN_SCENE.
@@ -123,6 +124,10 @@ public:
     void setBuildSelectCancel(std::function<void()> cancel) { m_buildSelectCancel = std::move(cancel); }
     /// Cancels and removes an open design-option strip.
     void checkRemoveBuildSelect();
+    /// A button of `image` at `position` on the scene running `action` on a tap, with an optional
+    /// label (the house-debug buttons).
+    std::shared_ptr<UIButton> createButton(const std::string& image, const engine::Vec2& position,
+                                           std::function<void()> action, const std::string& label = "");
 
     // The parts of the scene
     [[nodiscard]] engine::Value& params() { return m_params; }
@@ -141,6 +146,8 @@ public:
 
 private:
     void initUI();
+    /// The house-debug tools (development builds): reset the view, test and clean the quests.
+    void initDebugUI();
     void excuteMyGardenLogic();
 
     engine::Value m_params;

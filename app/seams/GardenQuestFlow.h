@@ -23,6 +23,8 @@ public:
     /// Starts the timed-quest check every 1 s; stopped when the scene exits.
     virtual void startCheckTimeQuest(GardenScene& scene) = 0;
     virtual void stopCheckTimeQuest(GardenScene& scene) = 0;
+    /// Rebuilds the garden view from `data` ({quests, birds}) as the own garden or a friend's.
+    virtual void replaceGarden(GardenScene& scene, const engine::Value& data, bool own) = 0;
     /// A "GardenScene" message that the scene leaves to the quest flow.
     virtual void checkMessage(GardenScene& scene, const std::string& message, const engine::Value& data) = 0;
 };

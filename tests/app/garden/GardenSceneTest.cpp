@@ -6,6 +6,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
 #include "app/garden/GardenGlobals.h"
 #include "app/garden/MessageCenter.h"
@@ -264,6 +265,30 @@ TEST_F(GardenSceneTest, AnOpenDesignStripIsCancelledOnce) {
     scene->checkRemoveBuildSelect();
     EXPECT_EQ(cancels, 1);
     EXPECT_FALSE(scene->getChildByName(app::GardenScene::BUILD_SELECT));
+}
+
+TEST_F(GardenSceneTest, TheHouseDebugToolsStandOnlyInHouseDebug) {
+    auto plain = enterDirectly();
+    EXPECT_FALSE(plain->getChildByName("Clean Quests"));
+
+    app::gameState().IsOpenHouseDebug = true;
+    writeFixtureSaves();
+    auto scene = enterDirectly();
+    auto button = [&](const char* name) { return std::dynamic_pointer_cast<app::UIButton>(scene->getChildByName(name)); };
+    for (const char* name : {"Reset Data", "Test Quests", "Clean Quests", "Hide"}) ASSERT_TRUE(button(name)) << name;
+    EXPECT_EQ(garden->manualData().config()[2].isLock, 1);
+    EXPECT_EQ(garden->manualData().config()[3].isLock, 0);
+
+    EXPECT_TRUE(button("Clean Quests")->activate());
+    EXPECT_TRUE(app::GardenManager::loadQuestFromDB().empty());
+    advance(0.25f);
+    EXPECT_TRUE(button("Reset Data")->activate());
+    ASSERT_EQ(flow->replacedWith.size(), 1u);
+    EXPECT_EQ(flow->replacedWith[0].get("quests").toJsonText(), "{}");
+    advance(0.25f);
+    EXPECT_TRUE(button("Hide")->activate());
+    for (const char* name : {"Reset Data", "Test Quests", "Clean Quests"}) EXPECT_FALSE(button(name)->isVisible());
+    EXPECT_TRUE(button("Hide")->isVisible());
 }
 
 }  // namespace

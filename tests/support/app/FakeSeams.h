@@ -244,6 +244,7 @@ public:
     int timeChecksStarted = 0;
     int timeChecksStopped = 0;
     std::vector<std::string> messages;
+    std::vector<engine::Value> replacedWith;
     std::function<void(app::GardenScene&)> onTriggerCheck;
 
     void completeQuest(app::GardenScene&, const std::string& questId) override { completed.push_back(questId); }
@@ -253,6 +254,7 @@ public:
     }
     void startCheckTimeQuest(app::GardenScene&) override { ++timeChecksStarted; }
     void stopCheckTimeQuest(app::GardenScene&) override { ++timeChecksStopped; }
+    void replaceGarden(app::GardenScene&, const engine::Value& data, bool) override { replacedWith.push_back(data); }
     void checkMessage(app::GardenScene&, const std::string& message, const engine::Value&) override {
         messages.push_back(message);
     }
