@@ -190,7 +190,10 @@ void GardenBuilds::initEffects(const GardenJson& effects, const std::string& que
             auto bird = std::dynamic_pointer_cast<GardenCharacter>(elements->getElement(character));
             if (!bird) continue;
             const std::string animation = textOf(entry, "animation");
-            bird->playAnimation(animation, true);
+            engine::Value options = engine::Value::table();
+            options.set("animation", animation);
+            options.set("loop", 1);
+            bird->playAnimation(options);
             if (animation == LOCKING_ANIMATION)
                 if (auto* garden = GardenManager::getInstance()) garden->setBirdLock(character, true);
         } else if (type == 2 || type == 3) {

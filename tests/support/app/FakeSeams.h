@@ -199,13 +199,16 @@ public:
     int fastFinishes = 0;
 
     void setSkin(const std::string& name) override { skin = name; }
-    void setPoint(const app::MapPoint& point) override {
+    void setPoint(const app::MapPoint& point, std::function<void()> callback = nullptr) override {
         placedAt = point;
         curPoint = app::mapcoords::mapToNode(point);
+        if (callback) callback();
     }
     [[nodiscard]] engine::Vec2 getCurPoint() const override { return curPoint; }
     void setTalkBubble(const engine::Node::Ptr& bubble) override { talkBubble = bubble; }
-    void playAnimation(const std::string& name, bool loop) override { animations.emplace_back(name, loop); }
+    void playAnimation(const engine::Value& options, std::function<void()> = nullptr) override {
+        animations.emplace_back(options.get("animation").asString(), options.get("loop").asNumber() == 1);
+    }
     void doRandomAction() override { ++randomActions; }
     void doLevelAction(bool won) override { levelActions.push_back(won); }
     void setActionDelay(float seconds) override { actionDelays.push_back(seconds); }
