@@ -15,6 +15,7 @@
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/garden/base/TiledMapManager.h"
 #include "engine/ScrollView.h"
+#include "velk/RODUZIVO.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
 #include "tests/support/app/ScenesTestSupport.h"
 
@@ -31,9 +32,12 @@ app::MapPoint centred(const engine::ScrollView& view) {
 
 TEST_F(GardenSceneTest, EnteringFromTheSwitcherBuildsEveryQuestsSavedStateAndCentresOnTheMainCharacter) {
     writeFixtureSaves();
-    auto scene = enterThroughSwitcher();
+    engine::Value won = engine::Value::table();
+    won.set("isNormalWin", true);
+    auto scene = enterThroughSwitcher(engine::Value::list({won}));
     ASSERT_TRUE(scene);
     EXPECT_TRUE(scene->isBuilt());
+    EXPECT_TRUE(scene->params().get("isNormalWin").asBool());
     EXPECT_FALSE(app::LoadingLayer::current() && app::LoadingLayer::current()->getParent());  // the curtain ended
 
     // The completed shop replaced its dirt; the decor shows its chosen option, bound for a redesign.
@@ -79,6 +83,7 @@ TEST_F(GardenSceneTest, EnteringFromTheSwitcherBuildsEveryQuestsSavedStateAndCen
     EXPECT_EQ(story->actionNode, scene->getActionNode());
     ASSERT_TRUE(hud->hud);
     EXPECT_TRUE(hud->hud->hudNode->getParent());
+    EXPECT_TRUE(hud->hud->params.get("isNormalWin").asBool());  // the HUD is built with the parameters
     EXPECT_TRUE(app::MessageCenter::getInstance()->hasReceiver("GardenScene"));
     EXPECT_TRUE(app::MessageCenter::getInstance()->hasReceiver("BirdActionManager"));
     EXPECT_TRUE(scene->roof().isChecking());
@@ -193,6 +198,14 @@ TEST_F(GardenSceneTest, TheBackKeyClosesThePopupOnTopElseAsksToLeave) {
     EXPECT_FALSE(popups->hadBox("ExitGameTip"));
     scene->onKeyback();
     EXPECT_TRUE(popups->hadBox("ExitGameTip"));
+}
+
+TEST_F(GardenSceneTest, TheBackKeyOpensThePublishersExitDialogWhenItHasOne) {
+    auto scene = enterDirectly();
+    velk::RODUZIVO::setHasExitDialog(true);
+    scene->onKeyback();
+    EXPECT_EQ(velk::RODUZIVO::getRecord().exits, 1);
+    EXPECT_FALSE(app::AdministrateFrame::getInstance()->hadBox("ExitGameTip"));
 }
 
 TEST_F(GardenSceneTest, ARefusedLevelStartRecordsNothingAndAnAcceptedOneRecordsTheLevel) {
