@@ -1,5 +1,6 @@
 #include "app/FeatureRegistration.h"
 
+#include "app/StartAndUpdateScene.h"
 #include "app/common/CommonModules.h"
 #include "app/garden/GardenScene.h"
 #include "app/strel/StrelModules.h"
@@ -12,6 +13,7 @@ void registerFeatures(ModuleRegistry& registry) {
     registerTestModules(registry);
     registerCommonModules(registry);
     registerStrelModules(registry);
+    registerStartModules(registry);
     registerGardenModules(registry);
 }
 

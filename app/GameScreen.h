@@ -14,6 +14,9 @@
 namespace app {
 
 class PopupHud;
+namespace network {
+class StartSceneHooks;
+}
 
 class GameScreen {
 public:
@@ -41,6 +44,8 @@ public:
     virtual void setDailyDitVisible(bool /*flag*/) {}
     virtual void showUIBtns() {}
     virtual void hideUIBtns() {}
+    /// The title scene's hooks for the account chain and the queue runner; nullptr elsewhere.
+    [[nodiscard]] virtual network::StartSceneHooks* startSceneHooks() { return nullptr; }
 };
 
 }  // namespace app

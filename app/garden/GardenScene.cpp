@@ -17,7 +17,6 @@
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/garden/base/TiledMapManager.h"
-#include "app/language/Language.h"
 #include "app/network/PublisherSdk.h"
 #include "app/seams/GardenCharacter.h"
 #include "app/seams/GardenEffects.h"
@@ -30,7 +29,6 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
@@ -72,16 +70,6 @@ MapPoint birdPosition(const GardenJson& bird) {
 void registerGardenModules(ModuleRegistry& registry) {
     registry.registerScene(LoadingScene::GARDEN_SCENE,
                            [](const engine::Value& args) { return GardenScene::create(args.get(1.0)); });
-}
-
-void showGardenSceneDirectly() {
-    Language::loadStringTable(Language::STRINGS_EN);
-    Language::loadPosOffsetTable(Language::OFFSETS_EN);
-    if (auto sounds = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json"))
-        velk::SoundPlayer::getInstance()->init(*sounds, false, false);
-    auto start = std::make_shared<engine::Scene>();
-    engine::Director::getInstance()->runWithScene(start);
-    LoadingScene::getInstance()->replaceScene(LoadingScene::GARDEN_SCENE);
 }
 
 std::shared_ptr<GardenScene> GardenScene::create(const engine::Value& params) {

@@ -42,9 +42,6 @@ class TiledMapLayer;
 
 /// The folder's scenes: the garden scene under LoadingScene::GARDEN_SCENE.
 void registerGardenModules(ModuleRegistry& registry);
-/// The development road into the garden (switch "gardenScene"): the English strings and the
-/// sounds, then the scene switcher's switch into the garden from an empty scene.
-void showGardenSceneDirectly();
 
 class GardenScene : public engine::Scene, public GameScreen, public MessageReceiver {
 public:
