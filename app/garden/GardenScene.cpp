@@ -80,7 +80,6 @@ std::shared_ptr<GardenScene> GardenScene::create(const engine::Value& params) {
 
 GardenScene::GardenScene(const engine::Value& params) : m_params(params.isTable() ? params : engine::Value()) {
     setName("GardenScene");
-    first_time_quest_id.clear();
     ElementManager::getInstance()->initData();
     if (auto* garden = GardenManager::getInstance()) garden->manualData().loadData();
 }

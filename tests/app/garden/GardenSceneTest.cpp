@@ -137,6 +137,17 @@ TEST_F(GardenSceneTest, AFirstEntryPullsTheGardenAndBuildsItAlsoWhenThePullFails
     EXPECT_TRUE(app::getDovaz());
 }
 
+TEST_F(GardenSceneTest, AFirstEntryWithoutAServerBuildsAtOnce) {
+    app::GardenManager::setIsFirstEnterGarden(true);
+    app::gameState().IsNoServerDebug = true;
+    int pulls = 0;
+    server->onPullAllGardenData = [&](const std::string&, app::ServerReply, app::ServerReply) { ++pulls; };
+    auto scene = enterDirectly();
+    EXPECT_TRUE(scene->isBuilt());
+    EXPECT_EQ(pulls, 0);
+    EXPECT_FALSE(app::GardenManager::getIsFirstEnterGarden());
+}
+
 TEST_F(GardenSceneTest, WithoutTheQuestFlowTheShownCharactersIdle) {
     game().plugSeams({.gameServer = server, .gardenModel = garden, .gardenHud = hud});
     app::ElementManager::getInstance()->setHost(std::make_shared<garden_test::SceneElementHost>());
