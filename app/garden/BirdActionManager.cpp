@@ -4,7 +4,9 @@
 
 #include "app/Game.h"
 #include "app/GameScreen.h"
+#include "app/garden/BirdTalkBubble.h"
 #include "app/garden/GardenAudioConfig.h"
+#include "app/garden/GardenGlobals.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/StoryLanguage.h"
 #include "app/garden/StoryPlayFunc.h"
@@ -38,8 +40,11 @@ std::vector<std::string> textList(const engine::Value& list) {
 BirdActionManager* BirdActionManager::getInstance() { return Game::current().birdActions().get(); }
 
 std::shared_ptr<BirdBase> G_Dovaz() {
-    auto* story = Game::currentIfAlive() ? BirdActionManager::getInstance() : nullptr;
-    return story ? story->getMainCharacter() : nullptr;
+    return Game::currentIfAlive() ? std::dynamic_pointer_cast<BirdBase>(getDovaz()) : nullptr;
+}
+
+engine::Node::Ptr BirdActionManager::createTalkBubble(const std::string& birdId) {
+    return BirdTalkBubble::create(birdId);
 }
 
 void BirdActionManager::addAction(const std::string& bird, const std::string& name, engine::Value data) {
