@@ -1,8 +1,9 @@
 // What a game scene offers the shared code while it is the running scene: its
-// HUD (the garden's `mapUi`), the HUD's HP bar and its back-key handler. A
-// scene that has any of them attaches itself to the game when it is made
-// (Game::attachScreen(scene, screen)); the shared code asks the game for the
-// running scene's screen (Game::runningScreen()), never the scene's type.
+// HUD (the garden's `mapUi`), the HUD's HP bar, its back-key handler and, on
+// the title scene, the hooks of the start road. A scene that has any of them
+// attaches itself to the game when it is made (Game::attachScreen(scene,
+// screen)); the shared code asks the game for the running scene's screen
+// (Game::runningScreen()), never the scene's type.
 #pragma once
 
 #include <string>

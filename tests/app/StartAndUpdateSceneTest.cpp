@@ -18,6 +18,7 @@
 #include "app/garden/GardenManager.h"
 #include "app/strel/StrelController.h"
 #include "app/strel/StrelLoginBtn.h"
+#include "app/strel/StrelLoginTip.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/HttpClient.h"
 #include "tests/app/strel/StrelTestFixture.h"
@@ -282,6 +283,33 @@ TEST_F(StartAndUpdateSceneTest, EnteringNeedsASignedInAccount) {
     ASSERT_TRUE(pumpUntil([&] { return cancelled() == 2; })) << "a sign-in, not an entry";
     EXPECT_EQ(velk::RODUZIVO::getRecord().loginRequests, 2);
     EXPECT_FALSE(title->enterGardenScene());
+}
+
+TEST_F(StartAndUpdateSceneTest, AForcedUpdateNoticeHidesTheButtonAndTheStatus) {
+    registered();
+    record().setLogoutSign(true);
+    record().setCurrentScene(LoadingScene::START_SCENE);
+    showTitle();
+    ASSERT_TRUE(buttonShown());
+    app::AdministrateFrame::getInstance()->newBox(app::ForceUpdateBox::NAME, title);
+    EXPECT_FALSE(title->loginButton()->isVisible());
+    EXPECT_FALSE(title->statusLabel()->isVisible());
+}
+
+TEST_F(StartAndUpdateSceneTest, TheBackKeyClosesThePopupFirstThenOffersToQuit) {
+    registered();
+    record().setLogoutSign(true);
+    showTitle();
+    ASSERT_TRUE(signedIn());
+    // The sign-in's status panel holds the back key until its confirm.
+    title->getChildByName<app::strel::StrelLoginTip>(app::strel::StrelController::TIP_NAME)->confirm();
+    auto& popups = *app::AdministrateFrame::getInstance();
+    popups.newBox("NetworkWarnning", title);
+    title->onKeyback();
+    advance(1.f);
+    EXPECT_TRUE(popups.getTab().empty());
+    title->onKeyback();
+    EXPECT_EQ(popups.getTab(), std::vector<std::string>{"ExitGameTip"});
 }
 
 TEST_F(StartAndUpdateSceneTest, TheWaitDisplayReplacesAnOldOne) {
