@@ -147,13 +147,15 @@ TEST_F(StartAndUpdateSceneTest, ThreeFailedUserRecordsLeadToPassModeWithOneButto
 TEST_F(StartAndUpdateSceneTest, PassModeAndTheOfflineRoadShowTheButtonAtOnce) {
     registered();
     record().setLogoutSign(true);
-    const size_t requests = server->received().size();
+    const int logins = actionsReceived(*server, "user/initialize");
     showTitle();
     EXPECT_TRUE(title->passNet());
     EXPECT_TRUE(buttonShown());
     EXPECT_EQ(title->update(), nullptr) << "no hot update in pass mode";
-    for (int i = 0; i < 30; ++i) step(0.f);
-    EXPECT_EQ(server->received().size(), requests);
+    ASSERT_TRUE(signedIn());  // the button's own sign-in still runs
+    EXPECT_TRUE(server->receivedCloud("hotupdate/update").empty());
+    EXPECT_FALSE(title->hadUpdateInfo());
+    EXPECT_EQ(actionsReceived(*server, "user/initialize"), logins) << "no user record in pass mode";
 
     record().setLogoutSign(false);
     record().setGameUUID("");
