@@ -40,6 +40,9 @@ using network::Synchronizer;
 
 namespace {
 
+constexpr const char* STATUS_KEY = "UpdateScene_00002";
+constexpr const char* VERSION_KEY = "UpdateScene_00006";
+constexpr const char* HEALTH_KEY = "LoadingScene_00017";
 constexpr int SKIP_TIMER_TAG = 0x5c1b;
 constexpr int MUSIC_TIMER_TAG = 0x5c1c;
 
