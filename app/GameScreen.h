@@ -30,6 +30,8 @@ public:
     virtual void onKeyback() {}
     /// Plays the quest's next story on the garden scene; other screens ignore it.
     virtual void completeQuest(const std::string& /*questId*/) {}
+    /// The forced-update notice over the title: its update and sign-in controls give way.
+    virtual void hideButtonsForUpdate() {}
     /// The title scene's hooks for the account chain and the queue runner; nullptr elsewhere.
     [[nodiscard]] virtual network::StartSceneHooks* startSceneHooks() { return nullptr; }
     /// Hides the HUD and stops map scrolling for a story scene; other screens ignore it.

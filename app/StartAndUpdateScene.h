@@ -18,7 +18,6 @@
 #include <string>
 
 #include "app/GameScreen.h"
-#include "app/common/popupview/ForceUpdateBox.h"
 #include "app/network/StartSceneHooks.h"
 #include "app/update/ServerUpdate.h"
 #include "app/utils/AliveToken.h"
@@ -41,8 +40,7 @@ void registerStartModules(ModuleRegistry& registry);
 class StartAndUpdateScene : public engine::Scene,
                             public GameScreen,
                             public network::StartSceneHooks,
-                            public UpdateDelegate,
-                            public UpdateNoticeScreen {
+                            public UpdateDelegate {
 public:
     static constexpr float SKIP_DELAY_SEC = 60.f;
     static constexpr float ENTER_DELAY_SEC = 0.5f;

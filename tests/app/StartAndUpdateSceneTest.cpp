@@ -13,6 +13,7 @@
 #include "app/ModuleRegistry.h"
 #include "app/StartAndUpdateScene.h"
 #include "app/StartScreenParts.h"
+#include "app/common/popupview/ForceUpdateBox.h"
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
 #include "app/garden/GardenManager.h"
