@@ -69,7 +69,9 @@ void GardenRoof::showRooftopMask(const std::string& picture) {
     auto layer = TiledMapManager::getInstance()->getElementLayer();
     const engine::Node::Ptr roofPic = objectOf(roof);
     if (!roofPic || !layer) {
-        engine::logError("GardenRoof: no roof picture (element ", ROOF_ELEMENT, ") to build the shade on");
+        // The check asks again every frame: say it once.
+        engine::logOnce(engine::LogLevel::Error,
+                        std::string("GardenRoof: no roof picture (element ") + ROOF_ELEMENT + ") to build the shade on");
         return;
     }
     roof->setVisible(true);

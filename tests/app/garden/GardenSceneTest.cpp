@@ -174,8 +174,12 @@ TEST_F(GardenSceneTest, TheHooksReachTheHud) {
         EXPECT_EQ(shown.calls[call], 1) << call;
     EXPECT_EQ(shown.mailBtn, std::vector<bool>{true});
     EXPECT_EQ(shown.dailyDit, std::vector<bool>{false});
+    auto friendsStrip = scene->getScrollView()->getParent()->getChildByName("friendsPanelLayer");
+    ASSERT_TRUE(friendsStrip);
     scene->hideBtnWhenSelectBuilding();
+    EXPECT_FALSE(friendsStrip->isVisible());
     scene->showBtnWhenSelectBuilding();
+    EXPECT_TRUE(friendsStrip->isVisible());
     EXPECT_EQ(shown.buildSelectButtons, (std::vector<bool>{false, true}));
     EXPECT_EQ(app::Game::current().runningScreen()->getMapUi(), &shown);
     // The messages the scene answers for the HUD.
