@@ -22,6 +22,10 @@ public:
     [[nodiscard]] virtual engine::Node::Ptr getMapUiNode() { return nullptr; }
     /// Shows a new life count on the HUD's HP bar; a screen without one ignores it.
     virtual void updateHpBar(int /*lives*/) {}
+    /// Recounts the HUD's mail badge from the inbox; a screen without one ignores it.
+    virtual void updateMailBtn() {}
+    /// Sets (true) or clears the HUD's mail badge.
+    virtual void setMailBtn(bool /*on*/) {}
     /// The back key (Escape on a desktop), when the back lock is off.
     virtual void onKeyback() {}
     /// Plays the quest's next story on the garden scene; other screens ignore it.

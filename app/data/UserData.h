@@ -223,6 +223,8 @@ public:
     [[nodiscard]] int getLife() const { return m_lives.getLife(); }
     [[nodiscard]] int getUserMaxLife() const { return m_lives.getUserMaxLife(); }
     void setLife(double n) { m_lives.setLife(n); }
+    void addPendingLife() { m_lives.addPendingLife(); }
+    [[nodiscard]] double getPendingLives() const { return m_lives.getPendingLives(); }
     void setUserMaxLife() { m_lives.setUserMaxLife(); }
     [[nodiscard]] double getTimeStamp() const { return m_lives.getTimeStamp(); }
     void setTimeStamp(double ms) { m_lives.setTimeStamp(ms); }
