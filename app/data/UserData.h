@@ -218,6 +218,7 @@ public:
     [[nodiscard]] const engine::Value& getKeptPurchases() const { return m_wallet.getKeptPurchases(); }
     void setKeptPurchases(engine::Value purchases) { m_wallet.setKeptPurchases(std::move(purchases)); }
     void setReceiveSendGoldSign(bool on) { m_wallet.setReceiveSendGoldSign(on); }
+    [[nodiscard]] bool isReceiveSendDiamond() const { return m_wallet.isReceiveSendDiamond(); }
 
     // Lives (UserLives)
     [[nodiscard]] int getLife() const { return m_lives.getLife(); }
