@@ -10,12 +10,14 @@
 #include "app/common/popupview/GdprDelTip.h"
 #include "app/common/popupview/GdprTip.h"
 #include "app/common/popupview/Gdrp_Terms.h"
+#include "app/common/popupview/InviteFriendPanel.h"
 #include "app/common/popupview/GoldTradeBox.h"
 #include "app/common/popupview/MixDailySignPanel.h"
 #include "app/common/popupview/NetworkConfirmBox.h"
 #include "app/common/popupview/NetworkWarnning.h"
 #include "app/common/popupview/PageFrame.h"
 #include "app/common/popupview/PocketPanel.h"
+#include "app/common/popupview/RankShareBox.h"
 #include "app/common/popupview/SendGoldCoinBox.h"
 #include "app/common/popupview/TipComment.h"
 #include "app/common/popupview/TipUpdateBox.h"
@@ -70,6 +72,10 @@ void registerCommonModules(ModuleRegistry& registry) {
     registry.registerPopup(folder + SendGoldCoinBox::NAME,
                            [](const engine::Value& params) { return SendGoldCoinBox::create(params); });
     registry.registerPopup(folder + UnLimitLifePanel::NAME, [](const engine::Value&) { return UnLimitLifePanel::create(); });
+    registry.registerPopup(folder + RankShareBox::NAME,
+                           [](const engine::Value& params) { return RankShareBox::create(params); });
+    registry.registerPopup(folder + InviteFriendPanel::NAME,
+                           [](const engine::Value&) { return InviteFriendPanel::create(); });
 }
 
 }  // namespace app
