@@ -2,11 +2,6 @@
 
 namespace app {
 
-std::shared_ptr<FlyingCash> FlyingCash::create() {
-    auto icon = std::make_shared<FlyingCash>();
-    loadSheets();
-    icon->playFrames(numberedFrames("money_", 8), FRAME_SEC);
-    return icon;
-}
+std::shared_ptr<FlyingCash> FlyingCash::create() { return make<FlyingCash>(numberedFrames("money_", 8), FRAME_SEC); }
 
 }  // namespace app

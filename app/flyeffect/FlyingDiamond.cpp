@@ -2,11 +2,6 @@
 
 namespace app {
 
-std::shared_ptr<FlyingDiamond> FlyingDiamond::create() {
-    auto icon = std::make_shared<FlyingDiamond>();
-    loadSheets();
-    icon->playFrames(numberedFrames("diamond_", 8), FRAME_SEC);
-    return icon;
-}
+std::shared_ptr<FlyingDiamond> FlyingDiamond::create() { return make<FlyingDiamond>(numberedFrames("diamond_", 8), FRAME_SEC); }
 
 }  // namespace app

@@ -2,11 +2,6 @@
 
 namespace app {
 
-std::shared_ptr<FlyingGold> FlyingGold::create() {
-    auto icon = std::make_shared<FlyingGold>();
-    loadSheets();
-    icon->playFrames(numberedFrames("gd_", 8), FRAME_SEC);
-    return icon;
-}
+std::shared_ptr<FlyingGold> FlyingGold::create() { return make<FlyingGold>(numberedFrames("gd_", 8), FRAME_SEC); }
 
 }  // namespace app

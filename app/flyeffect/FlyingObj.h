@@ -43,6 +43,14 @@ public:
     FlyingObj() = default;  // make_shared only; a kind's create() sets it up
 
 protected:
+    /// A new icon of `Kind` looping `frames` at `delaySec` each (the sheets loaded first).
+    template <typename Kind>
+    static std::shared_ptr<Kind> make(const std::vector<std::string>& frames, float delaySec) {
+        auto icon = std::make_shared<Kind>();
+        loadSheets();
+        icon->playFrames(frames, delaySec);
+        return icon;
+    }
     /// The sprite sheets the icons come from.
     static void loadSheets();
     /// prefix + "1.png" ... prefix + count + ".png".
