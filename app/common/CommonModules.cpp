@@ -25,6 +25,7 @@
 #include "app/common/popupview/UnLimitLifePanel.h"
 #include "app/common/popupview/UnknownErrorBox.h"
 #include "app/common/popupview/UnlockPanel.h"
+#include "app/garden/popupview/GetGiftPanel.h"
 #include "app/mapscene/popupview/TipBox.h"
 
 namespace app {
@@ -76,6 +77,9 @@ void registerCommonModules(ModuleRegistry& registry) {
                            [](const engine::Value& params) { return RankShareBox::create(params); });
     registry.registerPopup(folder + InviteFriendPanel::NAME,
                            [](const engine::Value&) { return InviteFriendPanel::create(); });
+
+    // The gift box the shared popups hand their rewards to (a garden popup by its module).
+    registry.registerPopup(GetGiftPanel::MODULE, [](const engine::Value& params) { return GetGiftPanel::create(params); });
 }
 
 }  // namespace app
