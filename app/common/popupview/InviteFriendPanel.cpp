@@ -27,7 +27,7 @@ constexpr StepLook STEP_LOOKS[InviteFriendPanel::STEPS] = {
 std::shared_ptr<InviteFriendPanel> InviteFriendPanel::create() {
     auto panel = std::make_shared<InviteFriendPanel>();
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("goldShop.plist");
-    panel->initNewBox({.name = "邀请好友", .bg = "#inviteFriend_bg.png", .titlePos = {26.f, -24.f}});
+    panel->initNewBox({.name = "邀请好友", .bg = "#inviteFriend_bg.png"});
     panel->build();
     return panel;
 }
@@ -36,7 +36,13 @@ void InviteFriendPanel::build() {
     const float w = nodeSize.width, h = nodeSize.height;
     addBoxSprite(bg, "#inviteFriend_bgShoulder.png", "shoulderLeft", {40.f, h - 40.f}, 2);
     addBoxSprite(bg, "#inviteFriend_bgShoulder.png", "shoulderRight", {w - 40.f, h - 40.f}, 2)->setScaleX(-1.f);
-    addBoxSprite(bg, "#inviteFriend_title.png", "titlePlate", {w / 2.f + 26.f, h - 24.f}, 1);
+    // The title on its plate at the top, moved 26 points right and 24 down.
+    addBoxSprite(bg, "#inviteFriend_title.png", "titlePlate", {w / 2.f, h - 24.f}, 1);
+    if (title) {
+        title->setAnchorPoint({0.5f, 0.5f});
+        title->setPosition(w / 2.f + 26.f, h - 24.f);
+        title->setLocalZOrder(2);
+    }
     if (menu) {
         menu->setNormalImage("#btn_close_yellow.png");
         menu->setItemPosition(w - 30.f, h - 30.f);
