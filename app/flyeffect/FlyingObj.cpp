@@ -35,7 +35,7 @@ void FlyingObj::playFrames(const std::vector<std::string>& frames, float delaySe
 
 void FlyingObj::initDate(const engine::Vec2& target, Arrived arrived) {
     m_target = target;
-    m_arrived_cb = std::move(arrived);
+    m_onArrival = std::move(arrived);
     setVisible(false);
     setScale(1.f);
 }
@@ -83,7 +83,7 @@ void FlyingObj::arrive() {
     m_arrived = true;
     unscheduleUpdate();
     setVisible(false);
-    if (m_arrived_cb) m_arrived_cb();
+    if (m_onArrival) m_onArrival();
 }
 
 }  // namespace app

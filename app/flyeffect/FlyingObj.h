@@ -63,7 +63,7 @@ private:
     void arrive();
 
     engine::Vec2 m_target;
-    Arrived m_arrived_cb;
+    Arrived m_onArrival;
     int m_i = 1;
     int m_T = BURST_FRAMES;
     float m_dx = 0.f, m_dy = 0.f;

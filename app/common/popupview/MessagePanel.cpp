@@ -61,16 +61,18 @@ std::shared_ptr<engine::Sprite> addRowButton(const engine::Node::Ptr& parent, co
     auto button = addBoxSprite(parent, image, name, position, 3);
     auto listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    engine::Sprite* raw = button.get();  // the listener lives and dies with the sprite
-    listener->onTouchBegan = [raw](engine::Touch* touch, engine::Event*) {
-        return raw->isVisible() && raw->hitTest(touch->getLocation());
+    std::weak_ptr<engine::Sprite> weak = button;
+    listener->onTouchBegan = [weak](engine::Touch* touch, engine::Event*) {
+        auto self = weak.lock();
+        return self && self->isVisible() && self->hitTest(touch->getLocation());
     };
-    listener->onTouchEnded = [raw, tapped = std::move(tapped)](engine::Touch* touch, engine::Event*) {
-        if (!raw->hitTest(touch->getLocation())) return;
+    listener->onTouchEnded = [weak, tapped = std::move(tapped)](engine::Touch* touch, engine::Event*) {
+        auto self = weak.lock();
+        if (!self || !self->hitTest(touch->getLocation())) return;
         velk::SoundPlayer::getInstance()->playEffect("common_click");
         tapped();
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, raw);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, button.get());
     return button;
 }
 
