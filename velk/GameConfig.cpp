@@ -54,6 +54,7 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"platform", Type::Text, "android"},
         {"device.canVibrate", Type::Bool, "false"},
         {"device.ratingUrl", Type::Text, ""},
+        {"device.privacyTermsUrl", Type::Text, ""},
         {"language.current", Type::Text, "en"},
         {"language.device", Type::Text, "en"},
         {"language.nativeStringTable", Type::Text, ""},
