@@ -29,7 +29,8 @@ public:
     [[nodiscard]] virtual engine::Node::Ptr getMapUiNode() { return nullptr; }
     /// Shows a new life count on the HUD's HP bar; a screen without one ignores it.
     virtual void updateHpBar(int /*lives*/) {}
-    /// The HUD's top bar rebuilt (after rewards); a screen without one ignores it.
+    /// The HUD's top bar rebuilt (after rewards, purchases and name changes); a screen without
+    /// one ignores it.
     virtual void updateTopBarBox() {}
     /// Recounts the HUD's mail badge from the inbox; a screen without one ignores it.
     virtual void updateMailBtn() {}
@@ -45,10 +46,6 @@ public:
     /// The modal wait overlay.
     virtual void showLoading() {}
     virtual void hideLoading() {}
-    /// The HUD's top bar rebuilt (after rewards, purchases and name changes).
-    virtual void updateTopBarBox() {}
-    virtual void updateMailBtn() {}
-    virtual void setMailBtn(bool /*flag*/) {}
     virtual void setDailyDitVisible(bool /*flag*/) {}
     virtual void showUIBtns() {}
     virtual void hideUIBtns() {}
