@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/config/config.h"
-#include "app/garden/GardenGlobals.h"
+#include "app/garden/BirdActionManager.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/base/BuildBase.h"
 #include "app/garden/base/ElementManager.h"
@@ -131,7 +131,7 @@ void GardenRoof::checkRoof() {
         showRooftopMask();
         return;
     }
-    auto dovaz = getDovaz();
+    auto dovaz = BirdActionManager::getInstance()->getMainCharacter();
     auto reference = m_tempNode.lock();
     if (!dovaz || m_clippingPicStr.empty() || !reference) return;
     const engine::Vec2 point = dovaz->getCurPoint();
