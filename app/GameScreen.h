@@ -29,13 +29,6 @@ public:
     [[nodiscard]] virtual engine::Node::Ptr getMapUiNode() { return nullptr; }
     /// Shows a new life count on the HUD's HP bar; a screen without one ignores it.
     virtual void updateHpBar(int /*lives*/) {}
-    /// The HUD's top bar rebuilt (after rewards, purchases and name changes); a screen without
-    /// one ignores it.
-    virtual void updateTopBarBox() {}
-    /// Recounts the HUD's mail badge from the inbox; a screen without one ignores it.
-    virtual void updateMailBtn() {}
-    /// Sets (true) or clears the HUD's mail badge.
-    virtual void setMailBtn(bool /*on*/) {}
     /// The back key (Escape on a desktop), when the back lock is off.
     virtual void onKeyback() {}
     /// Plays the quest's next story on the garden scene; other screens ignore it.
@@ -46,6 +39,11 @@ public:
     /// The modal wait overlay.
     virtual void showLoading() {}
     virtual void hideLoading() {}
+    /// The HUD's top bar rebuilt (after rewards, purchases and name changes).
+    virtual void updateTopBarBox() {}
+    /// The mail badge: recounted from the inbox, or set (true) and cleared.
+    virtual void updateMailBtn() {}
+    virtual void setMailBtn(bool /*flag*/) {}
     virtual void setDailyDitVisible(bool /*flag*/) {}
     virtual void showUIBtns() {}
     virtual void hideUIBtns() {}

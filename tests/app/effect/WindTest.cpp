@@ -4,9 +4,8 @@
 
 #include "app/effect/Wind.h"
 #include "engine/ParticleSystem.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
 #include "tests/support/app/AppTest.h"
+#include "tests/support/engine/SizedFrames.h"
 
 namespace {
 
@@ -14,9 +13,7 @@ class WindTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        auto texture = engine::Texture2D::create(4, 4, std::vector<uint8_t>(64, 255));
-        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-            engine::SpriteFrame::createWithTexture(texture, {0, 0, 4, 4}), "leaf.png");
+        testing_support::addSizedFrame("leaf.png", 4.f, 4.f);
     }
 };
 

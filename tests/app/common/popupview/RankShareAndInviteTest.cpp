@@ -14,10 +14,9 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/HttpClient.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
 #include "tests/support/app/BoxTest.h"
 #include "tests/support/app/PopupFakes.h"
+#include "tests/support/engine/SizedFrames.h"
 
 using app::InviteFriendPanel;
 using app::RankShareBox;
@@ -49,13 +48,6 @@ protected:
         if (!number.isNil()) p.set(5.0, std::move(number));
         p.set(6.0, app::PopupCallbacks::wrap([this] { ++calls; }));
         return p;
-    }
-    /// A sprite frame of a real size, so that the ladder's view has its width.
-    static void addFrame(const std::string& name, float width, float height) {
-        auto texture = engine::Texture2D::create(static_cast<int>(width), static_cast<int>(height),
-                                                 std::vector<uint8_t>(static_cast<size_t>(width * height * 4), 255));
-        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-            engine::SpriteFrame::createWithTexture(texture, {0, 0, width, height}), name);
     }
     static std::string text(const engine::Node::Ptr& root, const std::string& name) {
         return textBelow(root, name).value_or("<none>");
@@ -118,8 +110,9 @@ TEST_F(RankShareAndInviteTest, SharingOnlyChecksTheNetworkAndClosingRunsTheCallB
 }
 
 TEST_F(RankShareAndInviteTest, TheInviteLadderShowsSeventeenOfTwentyFiveWhateverItIsGiven) {
-    addFrame("inviteFriend_rewardBg.png", 1040.f, 250.f);
-    addFrame("inviteFriend_progress_bar.png", 480.f, 30.f);
+    // Real sizes, so that the ladder's view has its width.
+    testing_support::addSizedFrame("inviteFriend_rewardBg.png", 1040.f, 250.f);
+    testing_support::addSizedFrame("inviteFriend_progress_bar.png", 480.f, 30.f);
     auto panel = open<InviteFriendPanel>("InviteFriendPanel", record({{"friendCount", 3}}));
     ASSERT_TRUE(panel);
     EXPECT_EQ(text(panel, "count"), "17/25");

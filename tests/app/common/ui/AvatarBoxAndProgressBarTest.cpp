@@ -7,9 +7,8 @@
 #include "app/common/ui/AvatarBox.h"
 #include "app/common/ui/ProgressBar.h"
 #include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
 #include "tests/support/app/AppTest.h"
+#include "tests/support/engine/SizedFrames.h"
 
 using app::AvatarBox;
 using app::ui::ProgressBar;
@@ -18,13 +17,8 @@ namespace {
 
 class AvatarAndProgressTest : public testing_support::AppTest {
 protected:
-    /// A sprite frame `name` of the given width, so the widgets have real sizes.
-    static void addFrame(const std::string& name, float width, float height = 20.f) {
-        auto texture = engine::Texture2D::create(static_cast<int>(width), static_cast<int>(height),
-                                                 std::vector<uint8_t>(static_cast<size_t>(width * height * 4), 255));
-        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-            engine::SpriteFrame::createWithTexture(texture, {0, 0, width, height}), name);
-    }
+    /// Real widths for the widgets' pictures.
+    static void addFrame(const std::string& name, float width) { testing_support::addSizedFrame(name, width, 20.f); }
 };
 
 TEST_F(AvatarAndProgressTest, AnAvatarOfAnySizeIsShown101PointsWideAndKeepsThatScale) {
