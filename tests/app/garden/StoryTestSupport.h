@@ -15,6 +15,7 @@
 
 #include "app/MyApp.h"
 #include "app/garden/BirdActionManager.h"
+#include "app/garden/GardenGlobals.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/StoryLanguage.h"
@@ -126,7 +127,7 @@ protected:
     std::shared_ptr<app::BirdBase> makeDovaz() {
         auto dovaz = app::BirdBase::create({{"id", "reza"}, {"spine", "reza"}, {"standName", "D_stand"}});
         scene->addChild(dovaz);
-        story().setMainCharacter(dovaz);
+        game().gardenGlobals().G_Dovaz = dovaz;
         return dovaz;
     }
     /// Writes a script into the update folder ("storyPlay/x" or "logic/x").
