@@ -12,7 +12,6 @@
 #include "app/Game.h"
 #include "app/GlobalErrorHandler.h"
 #include "app/MyApp.h"
-#include "app/garden/BirdActionManager.h"
 #include "app/garden/GardenMapPreview.h"
 #include "app/garden/GardenManager.h"
 #include "app/network/CloudClient.h"
@@ -99,7 +98,6 @@ int main(int argc, char** argv) {
             seams.gameServer = std::make_shared<app::network::OnlineClient>();
             seams.cloudBackend = std::make_shared<app::network::CloudClient>();
             seams.gardenModel = std::make_shared<app::GardenManager>();
-            seams.gardenStory = game.birdActions();
             game.plugSeams(std::move(seams));
             // The configured servers are then on loopback: reachable with no network at all.
             if (standIn) engine::HttpClient::setReachabilityOverride(true);

@@ -4,9 +4,7 @@
 
 #include "app/Game.h"
 #include "app/GameScreen.h"
-#include "app/garden/BirdTalkBubble.h"
 #include "app/garden/GardenAudioConfig.h"
-#include "app/garden/GardenGlobals.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/StoryLanguage.h"
 #include "app/garden/StoryPlayFunc.h"
@@ -40,11 +38,8 @@ std::vector<std::string> textList(const engine::Value& list) {
 BirdActionManager* BirdActionManager::getInstance() { return Game::current().birdActions().get(); }
 
 std::shared_ptr<BirdBase> G_Dovaz() {
-    return Game::currentIfAlive() ? std::dynamic_pointer_cast<BirdBase>(getDovaz()) : nullptr;
-}
-
-engine::Node::Ptr BirdActionManager::createTalkBubble(const std::string& birdId) {
-    return BirdTalkBubble::create(birdId);
+    auto* story = Game::currentIfAlive() ? BirdActionManager::getInstance() : nullptr;
+    return story ? std::dynamic_pointer_cast<BirdBase>(story->getMainCharacter()) : nullptr;
 }
 
 void BirdActionManager::addAction(const std::string& bird, const std::string& name, engine::Value data) {

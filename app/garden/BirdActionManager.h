@@ -5,11 +5,9 @@
 // behaviour scripts for their AI, and offers the action executor a few
 // helpers.
 //
-// One record lives for the whole run (the game owns it); it is the garden
-// scene's story engine (GardenStoryEngine): the scene registers it under
-// "BirdActionManager" with the message registry each time it is entered,
-// gives it the scene's action node and has it make each character's talk
-// bubble. The scene that is built last holds the main character (G_Dovaz).
+// One record lives for the whole run (the game owns it). The garden scene
+// registers it under "BirdActionManager" with the message registry each time
+// it is entered, and tells it the main character (G_Dovaz).
 #pragma once
 
 #include <functional>
@@ -20,7 +18,7 @@
 
 #include "app/garden/MessageCenter.h"
 #include "app/garden/StoryAction.h"
-#include "app/seams/GardenStoryEngine.h"
+#include "app/garden/StoryState.h"
 #include "app/utils/AliveToken.h"
 #include "engine/Node.h"
 #include "engine/Value.h"
@@ -28,6 +26,7 @@
 namespace app {
 
 class BirdBase;
+class GardenCharacter;
 
 /// What loading a script file came to.
 enum class ScriptLoad {
@@ -36,9 +35,7 @@ enum class ScriptLoad {
     Ran,      // its commands were queued
 };
 
-class BirdActionManager : public MessageReceiver,
-                          public GardenStoryEngine,
-                          public std::enable_shared_from_this<BirdActionManager> {
+class BirdActionManager : public MessageReceiver, public StoryState {
 public:
     using Done = std::function<void()>;
     static constexpr const char* MAIN_CHARACTER = "reza";
@@ -58,13 +55,14 @@ public:
 
     [[nodiscard]] bool isInStory() const override { return inStory; }
 
-    // ---- what the garden scene asks of its story engine ----
-    [[nodiscard]] std::weak_ptr<MessageReceiver> messageReceiver() override { return weak_from_this(); }
     /// The node the garden scene makes each time it is entered (the HUD pauses it).
-    void setActionNode(const engine::Node::Ptr& node) override { m_actionNode = node; }
+    void setActionNode(const engine::Node::Ptr& node) { m_actionNode = node; }
     [[nodiscard]] engine::Node::Ptr getActionNode() const { return m_actionNode.lock(); }
-    /// A hidden talk bubble (BirdTalkBubble) for the character.
-    [[nodiscard]] engine::Node::Ptr createTalkBubble(const std::string& birdId) override;
+
+    /// The main character, set afresh by every garden build (held weakly: a garden that is gone
+    /// leaves none).
+    void setMainCharacter(const std::shared_ptr<GardenCharacter>& dovaz) { m_dovaz = dovaz; }
+    [[nodiscard]] std::shared_ptr<GardenCharacter> getMainCharacter() const { return m_dovaz.lock(); }
 
     // ---- the pending queue ----
     void addAction(const std::string& bird, const std::string& name, engine::Value data = {});
@@ -114,10 +112,11 @@ private:
 
     ActionList m_actionQueue;
     std::weak_ptr<engine::Node> m_actionNode;
+    std::weak_ptr<GardenCharacter> m_dovaz;
     AliveToken m_alive;
 };
 
-/// The main character of the garden built last (GardenGlobals), or nullptr while there is none.
+/// The main character, or nullptr until the garden scene has created it.
 [[nodiscard]] std::shared_ptr<BirdBase> G_Dovaz();
 
 }  // namespace app

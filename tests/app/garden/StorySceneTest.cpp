@@ -16,9 +16,6 @@ class StorySceneTest : public GardenSceneTest {
 protected:
     void SetUp() override {
         GardenSceneTest::SetUp();
-        auto seams = game().seams();
-        seams.gardenStory = game().birdActions();
-        game().plugSeams(seams);
         app::ElementManager::getInstance()->setHost(std::make_shared<app::GardenModelElementHost>());
     }
 };

@@ -15,7 +15,6 @@
 
 #include "app/MyApp.h"
 #include "app/garden/BirdActionManager.h"
-#include "app/garden/GardenGlobals.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/StoryLanguage.h"
@@ -127,7 +126,7 @@ protected:
     std::shared_ptr<app::BirdBase> makeDovaz() {
         auto dovaz = app::BirdBase::create({{"id", "reza"}, {"spine", "reza"}, {"standName", "D_stand"}});
         scene->addChild(dovaz);
-        game().gardenGlobals().G_Dovaz = dovaz;
+        game().birdActions()->setMainCharacter(dovaz);
         return dovaz;
     }
     /// Writes a script into the update folder ("storyPlay/x" or "logic/x").
