@@ -19,6 +19,7 @@
 #include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
 #include "app/data/UserTmpData.h"
+#include "app/garden/DramaMgr.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/ElementManager.h"
@@ -30,6 +31,7 @@
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenModel.h"
 #include "app/seams/PigTower.h"
+#include "app/seams/StoryActionList.h"
 #include "app/seams/Tutorials.h"
 #include "app/utils/GameClock.h"
 #include "app/utils/SQlite.h"
@@ -64,6 +66,7 @@ struct Game::Services {
     std::unique_ptr<TiledMapManager> tiledMaps;
     std::unique_ptr<PathfindManager> pathfinding;
     std::unique_ptr<ElementManager> gardenElements;
+    std::unique_ptr<DramaMgr> dramas;
     std::unique_ptr<NotificationData> notifications;
     std::unique_ptr<network::OnlineSession> online;
     PopupCallbacks popupCallbacks;
@@ -161,6 +164,7 @@ MessageCenter& Game::messageCenter() { return made(m_services->messageCenter); }
 TiledMapManager& Game::tiledMaps() { return made(m_services->tiledMaps); }
 PathfindManager& Game::pathfinding() { return made(m_services->pathfinding); }
 ElementManager& Game::gardenElements() { return made(m_services->gardenElements); }
+DramaMgr& Game::dramas() { return made(m_services->dramas); }
 NotificationData& Game::notifications() { return made(m_services->notifications); }
 network::OnlineSession& Game::online() { return made(m_services->online); }
 AdministrateFrame& Game::popups() { return m_services->popups; }

@@ -32,6 +32,7 @@ struct SceneSwitchState;
 class CloudBackend;
 class DailyMissionData;
 class DailySignData;
+class DramaMgr;
 class ElementManager;
 class GameScreen;
 class GameClock;
@@ -47,6 +48,7 @@ class NotificationData;
 class PigTower;
 class PopupCallbacks;
 class SchedulerManager;
+class StoryActionList;
 struct SqlConnection;
 class TiledMapManager;
 class Tutorials;
@@ -67,6 +69,7 @@ public:
         std::shared_ptr<GardenModel> gardenModel = nullptr;
         std::shared_ptr<Tutorials> tutorials = nullptr;
         std::shared_ptr<PigTower> pigTower = nullptr;
+        std::shared_ptr<StoryActionList> storyActions = nullptr;
     };
 
     /// Builds the services and becomes the current game. A second game while one exists
@@ -121,6 +124,8 @@ public:
     [[nodiscard]] TiledMapManager& tiledMaps();
     [[nodiscard]] PathfindManager& pathfinding();
     [[nodiscard]] ElementManager& gardenElements();
+    /// The garden's dialogue manager.
+    [[nodiscard]] DramaMgr& dramas();
     [[nodiscard]] NotificationData& notifications();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();
