@@ -8,6 +8,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/garden/DramaPreview.h"
 #include "app/garden/GardenMapPreview.h"
 #include "app/garden/GardenManager.h"
 #include "app/network/CloudClient.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
             game.plugSeams(std::move(seams));
             // The configured servers are then on loopback: reachable with no network at all.
             if (standIn) engine::HttpClient::setReachabilityOverride(true);
-            if (!app::showGardenMapPreviewIfSwitched()) app::showDemoScene();
+            if (!app::showGardenMapPreviewIfSwitched() && !app::showDramaPreviewIfSwitched()) app::showDemoScene();
         });
         // The scenes end while the game they call still runs; then the game's services go in
         // their declared order, all before the process's static objects (the caches the

@@ -155,22 +155,25 @@ void DramaMgr::finishExit() {
     auto layer = std::move(m_storyLayer);
     m_storyLayer = nullptr;
     layer->removeFromParent();
+    // The drama is over before anything runs: the callback may start the next one.
     m_leaving = false;
+    m_sData.reset();
     auto callback = std::move(m_callback);
     m_callback = nullptr;
-    if (callback) callback();
-    m_sData.reset();
-    if (!m_cardData.empty()) {
-        engine::Value cards = engine::Value::array();
-        for (const auto& card : m_cardData) cards.push(engine::Value::fromJson(card));
-        engine::Value data = engine::Value::table();
-        data.set("card", cards);
-        m_cardData.clear();
-        MessageCenter::getInstance()->SendMessage(GARDEN_SCENE, "ShowQuestCard", data);
-    }
+    auto cards = std::move(m_cardData);
+    m_cardData.clear();
     std::optional<std::string> next;
     if (!m_nextDramaIds.empty()) next = m_nextDramaIds.front();
     m_nextDramaIds.clear();
+
+    if (callback) callback();
+    if (!cards.empty()) {
+        engine::Value list = engine::Value::array();
+        for (const auto& card : cards) list.push(engine::Value::fromJson(card));
+        engine::Value data = engine::Value::table();
+        data.set("card", list);
+        MessageCenter::getInstance()->SendMessage(GARDEN_SCENE, "ShowQuestCard", data);
+    }
     layer->finishPendingHide();
     if (next) playStory(*next);
 }

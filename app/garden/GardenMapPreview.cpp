@@ -53,17 +53,6 @@ public:
     }
 };
 
-std::string findFolder(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::path(folder).is_absolute() || fs::is_directory(folder, ec)) return fs::is_directory(folder, ec) ? folder : "";
-    for (const auto& root : engine::FileUtils::getInstance()->getSearchPaths()) {
-        const fs::path candidate = fs::path(root) / folder;
-        if (fs::is_directory(candidate, ec)) return candidate.string();
-    }
-    return "";
-}
-
 // Centres the view on the elements' anchors, at the garden's resting zoom.
 void lookAtElements(engine::ScrollView& view) {
     float minX = std::numeric_limits<float>::max(), minY = minX, maxX = -minX, maxY = -minX;
@@ -82,7 +71,31 @@ void lookAtElements(engine::ScrollView& view) {
     view.setContentOffset({size.width / 2 - centre.x * zoom, size.height / 2 - centre.y * zoom});
 }
 
+std::string findFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::path(folder).is_absolute() || fs::is_directory(folder, ec)) return fs::is_directory(folder, ec) ? folder : "";
+    for (const auto& root : engine::FileUtils::getInstance()->getSearchPaths()) {
+        const fs::path candidate = fs::path(root) / folder;
+        if (fs::is_directory(candidate, ec)) return candidate.string();
+    }
+    return "";
+}
+
 }  // namespace
+
+std::string openPreviewFolder(const std::string& folder) {
+    const std::string root = findFolder(folder);
+    if (root.empty()) {
+        engine::logError("preview: no folder ", folder);
+        return "";
+    }
+    auto* files = engine::FileUtils::getInstance();
+    files->addSearchPath(root, true);
+    const std::string sizes = (std::filesystem::path(root) / "placeholder_sizes.json").string();
+    if (files->isFileExist(sizes)) engine::Director::getInstance()->getTextureCache()->loadPlaceholderSizes(sizes);
+    return root;
+}
 
 bool showGardenMapPreviewIfSwitched() {
     const std::string folder = velk::AppGameConfig::GetGardenMapPreview();
@@ -95,16 +108,9 @@ bool showGardenMapPreviewIfSwitched() {
 }
 
 bool showGardenMapPreview(const std::string& folder) {
-    const std::string root = findFolder(folder);
-    if (root.empty()) {
-        engine::logError("garden map preview: no folder ", folder);
-        return false;
-    }
-    auto* files = engine::FileUtils::getInstance();
-    files->addSearchPath(root, true);
+    const std::string root = openPreviewFolder(folder);
+    if (root.empty()) return false;
     auto* director = engine::Director::getInstance();
-    const std::string sizes = (std::filesystem::path(root) / "placeholder_sizes.json").string();
-    if (files->isFileExist(sizes)) director->getTextureCache()->loadPlaceholderSizes(sizes);
 
     auto scene = std::make_shared<PreviewScene>();
     scene->setName("GardenMapPreview");

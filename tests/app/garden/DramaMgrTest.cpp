@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/garden/DramaPreview.h"
 #include "tests/app/garden/DramaTestSupport.h"
 
 namespace {
@@ -153,6 +154,25 @@ TEST_F(DramaMgrTest, AnEndMarkerPastTheLastStepIsReleasedAtTheExitButNotTheNextD
     for (int i = 0; i < 3; ++i) tapOn();
     EXPECT_EQ(story->released, (std::vector<int>{7, 4}));
     EXPECT_EQ(story->ran.back(), "Done");
+}
+
+TEST_F(DramaMgrTest, ThePreviewPlaysTheFixtureDramaOverAndOver) {
+    EXPECT_FALSE(app::showDramaPreview("no/such/folder"));
+    ASSERT_TRUE(app::showDramaPreview(std::string(TEST_FIXTURES_DIR) + "/garden/drama"));
+    director->step(0.f);
+    auto running = director->getRunningScene();
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->getName(), "DramaPreview");
+    ASSERT_TRUE(overlay());
+    EXPECT_EQ(overlay()->getParent(), running.get());
+    for (int i = 0; i < 3; ++i) tapOn();
+    settle();
+    EXPECT_EQ(dramas().getDramaId(), "fixture");
+    EXPECT_EQ(dramas().getCurSId(), 1);  // again from its first step
+    ASSERT_TRUE(overlay());
+    EXPECT_TRUE(overlay()->isRunning());
+    // The cards are the ended drama's, not those of the one its callback started.
+    EXPECT_EQ(dramas().cardData().size(), 1u);
 }
 
 }  // namespace
