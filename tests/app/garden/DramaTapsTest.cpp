@@ -22,9 +22,11 @@ protected:
         story->play({Story::startDrama("five"), Story::checkPoint(2), Story::named("HideDrama"), Story::wait(1),
                      Story::named("ShowDrama"), Story::checkPoint(6), Story::named("Done")});
     }
+    /// A tap on the skip button, once the step has entered.
     void skip() {
         settle();
-        overlay()->jumpCurrentTalk();
+        ASSERT_TRUE(overlay()->getSkipButton()->isVisible());
+        testing_support::tapNode(*overlay()->getSkipButton()->getMenuItem());
     }
     [[nodiscard]] bool hidden() { return overlay() && !overlay()->isDramaVisible(); }
     /// The card ids of the last "ShowQuestCard".
