@@ -551,8 +551,9 @@ DramaLayer::Slide DramaLayer::sceneBgEnter(SceneSlot& slot) {
     std::string* animation = &slot.enterAnimation;
     auto slide = on(slot.holder, engine::Sequence::create(
                                      engine::EaseSineOut::create(engine::MoveTo::create(SLIDE_SEC, slot.holderPos)),
-                                     call([piece, animation] {
+                                     call([alive = weak_from_this(), piece, animation] {
                                          auto spine = std::dynamic_pointer_cast<velk::SkeletonNode>(piece.lock());
+                                         if (alive.expired()) return;
                                          if (!spine || animation->empty()) return;
                                          spine->setAnimation(0, *animation, false);
                                          animation->clear();

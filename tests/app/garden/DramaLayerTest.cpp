@@ -109,14 +109,20 @@ TEST_F(DramaLayerTest, APropSoundsOnceWithItsDelayAfterItsSlideStarts) {
     dramas().playStory("fixture");
     tapOn();
     tapOn();  // step 3: step 2's right portrait leaves (0.5 s), then the telephone enters
-    advance(0.98f);
+    advance(0.6f);
+    auto telephone = std::dynamic_pointer_cast<velk::SkeletonNode>(piece("right"));
+    ASSERT_TRUE(telephone);
+    EXPECT_FALSE(telephone->getCurrent(0));  // its animation waits for the end of its slide
+    advance(0.38f);
     EXPECT_EQ(soundsPlayed("ring"), 0);
     advance(0.04f);
     EXPECT_EQ(soundsPlayed("ring"), 1);
     settle();
     EXPECT_EQ(soundsPlayed("ring"), 1);
-    ASSERT_TRUE(piece("right"));
     EXPECT_FLOAT_EQ(view("scene_right")->getPositionX(), 1334.f);
+    EXPECT_FLOAT_EQ(telephone->getTimeScale(), 2.f);
+    ASSERT_TRUE(telephone->getCurrent(0));
+    EXPECT_EQ(telephone->getCurrent(0)->getAnimationName(), "telephone");
 }
 
 TEST_F(DramaLayerTest, TheSideWithoutASpeakerDrawsItsBackgroundBackAndItsPortraitsDimmed) {
