@@ -34,7 +34,6 @@
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenModel.h"
 #include "app/seams/PigTower.h"
-#include "app/seams/StoryActionList.h"
 #include "app/seams/Tutorials.h"
 #include "app/utils/GameClock.h"
 #include "app/utils/SQlite.h"

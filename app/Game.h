@@ -52,7 +52,6 @@ class NotificationData;
 class PigTower;
 class PopupCallbacks;
 class SchedulerManager;
-class StoryActionList;
 struct SqlConnection;
 class TiledMapManager;
 class Tutorials;
@@ -73,7 +72,6 @@ public:
         std::shared_ptr<GardenModel> gardenModel = nullptr;
         std::shared_ptr<Tutorials> tutorials = nullptr;
         std::shared_ptr<PigTower> pigTower = nullptr;
-        std::shared_ptr<StoryActionList> storyActions = nullptr;
         std::shared_ptr<CharacterAIFactory> characterAI = nullptr;
         std::shared_ptr<Dialogue> dialogue = nullptr;
     };

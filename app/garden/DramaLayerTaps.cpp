@@ -7,7 +7,6 @@
 #include "app/data/UserData.h"
 #include "app/garden/DramaLayer.h"
 #include "app/garden/DramaMgr.h"
-#include "app/seams/StoryActionList.h"
 #include "velk/GameTracker.h"
 
 namespace app {
@@ -43,12 +42,11 @@ void DramaLayer::afterTap() {
     DramaMgr* dramas = DramaMgr::getInstance();
     const int next = dramas->getCurSId() + 1;
     dramas->setCurSId(next);
-    if (const StoryActionList* list = DramaMgr::story()) {
-        for (size_t i = 0; i < list->actionCount(); ++i) {
-            int step = 0;
-            if (DramaMgr::isDramaCheckPoint(*list, i, &step) && step > next) break;
-            if (list->actionName(i) == START_DRAMA) break;  // the next drama's own stretch
-            if (list->actionName(i) == HIDE_DRAMA) {
+    if (const ActionList* list = DramaMgr::story()) {
+        for (const StoryAction& action : *list) {
+            if (isDramaCheckPoint(action) && DramaMgr::checkPointStep(action) > next) break;
+            if (action.name == START_DRAMA) break;  // the next drama's own stretch
+            if (action.name == HIDE_DRAMA) {
                 m_touchHideLayer = true;
                 break;
             }
@@ -94,12 +92,11 @@ void DramaLayer::showDrama(Callback callback) {
 }
 
 bool DramaLayer::storyHasHideAhead() {
-    const StoryActionList* list = DramaMgr::story();
+    const ActionList* list = DramaMgr::story();
     if (!list) return false;
-    for (size_t i = 0; i < list->actionCount(); ++i) {
-        const std::string name = list->actionName(i);
-        if (name == HIDE_DRAMA) return true;
-        if (name == START_DRAMA) return false;
+    for (const StoryAction& action : *list) {
+        if (action.name == HIDE_DRAMA) return true;
+        if (action.name == START_DRAMA) return false;
     }
     return false;
 }
@@ -124,20 +121,20 @@ void DramaLayer::jumpCurrentTalk() {
     const int s0 = dramas->getCurSId();
     std::vector<int> collected;
     bool hideRemoved = false;
-    if (StoryActionList* list = DramaMgr::story()) {
+    if (ActionList* list = DramaMgr::story()) {
         bool actionBefore = false;
-        for (size_t i = 0; i < list->actionCount(); ++i) {
-            const std::string name = list->actionName(i);
-            int step = 0;
-            if (DramaMgr::isDramaCheckPoint(*list, i, &step)) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            const StoryAction& action = (*list)[i];
+            if (isDramaCheckPoint(action)) {
+                const int step = DramaMgr::checkPointStep(action);
                 collected.push_back(step);
                 if (step > dramas->getCurSId()) dramas->setCurSId(step);
                 continue;
             }
-            if (name == START_DRAMA) break;
-            if (name == HIDE_DRAMA) {
+            if (action.name == START_DRAMA) break;
+            if (action.name == HIDE_DRAMA) {
                 if (!collected.empty() && actionBefore) {
-                    list->removeAction(i);
+                    list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
                     hideRemoved = true;
                 }
                 break;

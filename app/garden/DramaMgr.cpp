@@ -3,7 +3,7 @@
 #include "app/Game.h"
 #include "app/garden/DramaLayer.h"
 #include "app/garden/MessageCenter.h"
-#include "app/seams/StoryActionList.h"
+#include "app/garden/BirdActionManager.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -32,7 +32,7 @@ std::optional<std::vector<GardenJson>> stepsOf(const std::string& id) {
 
 DramaMgr* DramaMgr::getInstance() { return &Game::current().dramas(); }
 
-StoryActionList* DramaMgr::story() { return Game::current().seams().storyActions.get(); }
+ActionList* DramaMgr::story() { return BirdActionManager::getInstance()->getStoryActionList(); }
 
 void DramaMgr::sendCheckPoint(int step) {
     engine::Value data = engine::Value::table();
@@ -41,22 +41,16 @@ void DramaMgr::sendCheckPoint(int step) {
     MessageCenter::getInstance()->SendMessage("BirdActionManager", "CheckPoint", data);
 }
 
-bool DramaMgr::isDramaCheckPoint(const StoryActionList& list, size_t index, int* step) {
-    if (list.actionName(index) != "AddCheckPoint") return false;
-    const engine::Value data = list.actionData(index);
-    if (data.get("event").asString() != "drama") return false;
-    if (step) *step = static_cast<int>(data.get("step").asInt(0));
-    return true;
-}
+int DramaMgr::checkPointStep(const StoryAction& action) { return static_cast<int>(action.data.get("step").asInt(0)); }
 
 void DramaMgr::releaseCheckPointsAbove(int stepCount, bool fromStart) {
-    StoryActionList* list = story();
+    const ActionList* list = story();
     if (!list) return;
     std::vector<int> steps;
-    for (size_t i = 0; i < list->actionCount(); ++i) {
-        if (list->actionName(i) == "StartDrama" && !(fromStart && i == 0)) break;
-        int step = 0;
-        if (isDramaCheckPoint(*list, i, &step) && step > stepCount) steps.push_back(step);
+    for (size_t i = 0; i < list->size(); ++i) {
+        const StoryAction& action = (*list)[i];
+        if (action.name == "StartDrama" && !(fromStart && i == 0)) break;
+        if (isDramaCheckPoint(action) && checkPointStep(action) > stepCount) steps.push_back(checkPointStep(action));
     }
     // The list changes as each is released; the messages find their checkpoints afresh.
     for (int step : steps) sendCheckPoint(step);

@@ -39,12 +39,13 @@
 #include <vector>
 
 #include "app/garden/GardenManager.h"
+#include "app/garden/StoryAction.h"
+#include "app/seams/Dialogue.h"
 #include "app/utils/AliveToken.h"
 
 namespace app {
 
 class DramaLayer;
-class StoryActionList;
 
 class DramaMgr {
 public:
@@ -87,13 +88,13 @@ public:
     /// Sends "RemoveCakeAnim" to the garden scene and forgets the cake.
     void removeCakeAnim();
 
-    // The story side (the live action list of the running story)
-    /// The running story's live list, or nullptr without a story engine.
-    [[nodiscard]] static StoryActionList* story();
+    // The story side
+    /// The running story's live action list, or nullptr while none runs.
+    [[nodiscard]] static ActionList* story();
     /// "CheckPoint" {event "drama", step} to "BirdActionManager".
     static void sendCheckPoint(int step);
-    /// Whether the action at `index` is a checkpoint of event "drama"; its step in `step`.
-    static bool isDramaCheckPoint(const StoryActionList& list, size_t index, int* step = nullptr);
+    /// The step of a drama checkpoint; 0 for a checkpoint without a whole step.
+    [[nodiscard]] static int checkPointStep(const StoryAction& action);
 
 private:
     friend class Game;
@@ -114,6 +115,15 @@ private:
     bool m_cakeAnim = false;
     bool m_leaving = false;  // the overlay's exit runs
     AliveToken m_alive;
+};
+
+/// The dialogue manager as the story engine reaches it (Game::Seams::dialogue).
+class DramaDialogue : public Dialogue {
+public:
+    [[nodiscard]] int getDramaLength(const std::string& dramaId) const override {
+        return DramaMgr::getInstance()->getDramaLength(dramaId);
+    }
+    void playStory(const std::string& dramaId) override { DramaMgr::getInstance()->playStory(dramaId); }
 };
 
 }  // namespace app

@@ -6,7 +6,7 @@
 namespace {
 
 using garden_test::DramaTest;
-using garden_test::Story;
+using namespace garden_test;
 
 class DramaMgrTest : public DramaTest {};
 
@@ -72,14 +72,14 @@ TEST_F(DramaMgrTest, AStartWhileADramaRunsBeginsRightAfterItsOverlayWasRemoved) 
 
 TEST_F(DramaMgrTest, AThirdStartEndsTheRunningDramaThroughItsExitAndDropsTheWaitingOne) {
     // The story waits for the end of "shared" (4 steps): its barrier must not be left standing.
-    story->play({Story::startDrama("shared"), Story::checkPoint(5), Story::named("Done")});
+    play({startDrama("shared"), endCheckPoint(5), named("Done")});
     dramas().playStory("five");
     EXPECT_EQ(dramas().getNextDramaIds(), (std::vector<std::string>{"five"}));
     dramas().playStory("fixture");
     EXPECT_EQ(dramas().getNextDramaIds(), (std::vector<std::string>{"fixture"}));
     EXPECT_EQ(sceneMessages->count("ExitDrama"), 1);
-    EXPECT_TRUE(story->finished());  // the barrier went with the exit
-    EXPECT_EQ(story->ran.back(), "Done");
+    EXPECT_TRUE(storyEnded());  // the barrier went with the exit
+    EXPECT_EQ(ran().back(), "Done");
 
     settle();
     EXPECT_EQ(dramas().getDramaId(), "fixture");
@@ -121,9 +121,9 @@ TEST_F(DramaMgrTest, LengthsFollowTheLaterChapterAndTheLeadingRunOfSteps) {
 
 TEST_F(DramaMgrTest, ADramaWithoutStepsShowsNothingCallsBackAndLetsTheStoryGoOn) {
     // The story's end barrier of a drama without steps stands at step 1.
-    story->play({Story::startDrama("empty"), Story::checkPoint(1), Story::named("Done")});
+    play({startDrama("empty"), checkPoint(1), named("Done")});
     EXPECT_FALSE(overlay());
-    EXPECT_TRUE(story->finished());
+    EXPECT_TRUE(storyEnded());
     int called = 0;
     dramas().playStory("no_such_drama", [&] { ++called; });
     EXPECT_EQ(called, 1);
@@ -132,28 +132,28 @@ TEST_F(DramaMgrTest, ADramaWithoutStepsShowsNothingCallsBackAndLetsTheStoryGoOn)
 }
 
 TEST_F(DramaMgrTest, WithoutADramaTableTheStartIsDroppedAndTheStoryGoesOn) {
-    game().plugSeams({.storyActions = story});
+    game().plugSeams({.characterAI = executors, .dialogue = std::make_shared<app::DramaDialogue>()});
     int called = 0;
-    story->play({Story::startDrama("fixture"), Story::checkPoint(4), Story::named("Done")});
+    play({startDrama("fixture"), checkPoint(4), named("Done")});
     dramas().playStory("fixture", [&] { ++called; });
     EXPECT_EQ(called, 0);
     EXPECT_FALSE(overlay());
-    EXPECT_TRUE(story->finished());
+    EXPECT_TRUE(storyEnded());
     EXPECT_TRUE(log->contains("no drama table"));
 }
 
 TEST_F(DramaMgrTest, AnEndMarkerPastTheLastStepIsReleasedAtTheExitButNotTheNextDramasMarks) {
-    story->play({Story::startDrama("gappy"), Story::checkPoint(7), Story::startDrama("shared"),
-                 Story::checkPoint(4), Story::named("Done")});
+    play({startDrama("gappy"), endCheckPoint(7), startDrama("shared"), checkPoint(4), named("Done")});
     tapOn();
     tapOn();  // step 3 of 2: the end
-    EXPECT_EQ(story->released, (std::vector<int>{7}));
-    EXPECT_EQ(story->head(), "AddCheckPoint");  // waits at the second drama's own step 4
+    EXPECT_EQ(ear->released, (std::vector<int>{7}));
+    EXPECT_EQ(head(), "AddCheckPoint");  // waits at the second drama's own step 4
     settle();
     EXPECT_EQ(dramas().getDramaId(), "shared");
     for (int i = 0; i < 3; ++i) tapOn();
-    EXPECT_EQ(story->released, (std::vector<int>{7, 4}));
-    EXPECT_EQ(story->ran.back(), "Done");
+    EXPECT_EQ(ear->released, (std::vector<int>{7, 4}));
+    EXPECT_EQ(ran().back(), "Done");
+    EXPECT_TRUE(storyEnded());
 }
 
 TEST_F(DramaMgrTest, ThePreviewPlaysTheFixtureDramaOverAndOver) {

@@ -13,14 +13,14 @@
 namespace {
 
 using garden_test::DramaTest;
-using garden_test::Story;
+using namespace garden_test;
 
-// The five-step drama "five" started by a story that hides it after step 2 and shows it again.
+// The five-step drama "five" started by a story that hides it after step 2 and shows it again;
+// the story record adds the end barrier, checkpoint 6.
 class DramaTapsTest : public DramaTest {
 protected:
     void playHidingStory() {
-        story->play({Story::startDrama("five"), Story::checkPoint(2), Story::named("HideDrama"), Story::wait(1),
-                     Story::named("ShowDrama"), Story::checkPoint(6), Story::named("Done")});
+        play({startDrama("five"), checkPoint(2), named("HideDrama"), wait(1), named("ShowDrama")});
     }
     /// A tap on the skip button, once the step has entered.
     void skip() {
@@ -42,29 +42,29 @@ protected:
 
 TEST_F(DramaTapsTest, TapsAdvanceHideWhereTheStoryHidesAndTheStoryShowsTheNextStep) {
     playHidingStory();
-    EXPECT_EQ(story->head(), "AddCheckPoint");
+    EXPECT_EQ(head(), "AddCheckPoint");
     tapOn();  // step 2: releases checkpoint 2, the story registers its hide
     EXPECT_EQ(shownStep(), 2);
-    EXPECT_EQ(story->released, (std::vector<int>{2}));
-    EXPECT_EQ(story->head(), "HideDrama");
+    EXPECT_EQ(ear->released, (std::vector<int>{2}));
+    EXPECT_EQ(head(), "HideDrama");
     EXPECT_TRUE(overlay()->hasPendingHide());
     tapOn();  // the hide: the whole exit (1.6 s), then hidden
     EXPECT_EQ(shownStep(), 2);
     advance(1.7f);
     EXPECT_TRUE(hidden());
-    EXPECT_EQ(story->head(), "Wait");
+    EXPECT_EQ(head(), "Wait");
 
     advance(1.f);  // after Wait, ShowDrama: step 3 with the first entrance again
     EXPECT_FALSE(hidden());
     EXPECT_EQ(shownStep(), 3);
-    EXPECT_EQ(story->head(), "AddCheckPoint");
+    EXPECT_EQ(head(), "AddCheckPoint");
     EXPECT_GT(overlay()->getChildByName("root")->getChildByName("topBg")->getPositionY(), 750.f - 94.f);
     tapOn();
     tapOn();
     EXPECT_EQ(shownStep(), 5);
     tapOn();  // the end
-    EXPECT_EQ(story->released, (std::vector<int>{2, 6}));
-    EXPECT_TRUE(story->finished());
+    EXPECT_EQ(ear->released, (std::vector<int>{2, 6}));
+    EXPECT_TRUE(storyEnded());
     settle();
     EXPECT_FALSE(overlay());
     EXPECT_EQ(cards(), (std::vector<std::string>{"card_2", "card_4", "card_5"}));
@@ -73,7 +73,7 @@ TEST_F(DramaTapsTest, TapsAdvanceHideWhereTheStoryHidesAndTheStoryShowsTheNextSt
 TEST_F(DramaTapsTest, ASkipOnTheFirstStepHidesAtOnceAndTheShowGoesOnAtTheNextStep) {
     playHidingStory();
     skip();
-    EXPECT_EQ(story->released, (std::vector<int>{2}));
+    EXPECT_EQ(ear->released, (std::vector<int>{2}));
     EXPECT_TRUE(overlay()->hasHideRequest());
     advance(1.7f);
     EXPECT_TRUE(hidden());
@@ -100,8 +100,8 @@ TEST_F(DramaTapsTest, ASkipThatFindsTheEndMarkEndsTheDramaWithoutTheRemainingSte
     settle();
     advance(1.f);  // shown again at step 3
     skip();
-    EXPECT_EQ(story->released, (std::vector<int>{2, 6}));
-    EXPECT_TRUE(story->finished());
+    EXPECT_EQ(ear->released, (std::vector<int>{2, 6}));
+    EXPECT_TRUE(storyEnded());
     settle();
     EXPECT_FALSE(overlay());
     EXPECT_EQ(ear->heard, (std::vector<int>{1, 2, 3, 6}));  // steps 4 and 5 were never requested
@@ -109,22 +109,21 @@ TEST_F(DramaTapsTest, ASkipThatFindsTheEndMarkEndsTheDramaWithoutTheRemainingSte
 
     // Without cards collected before, the skipped steps' cards come after the exit.
     sceneMessages->messages.clear();
-    story->play({Story::startDrama("five"), Story::checkPoint(6)});
+    play({startDrama("five")});
     skip();
     settle();
     EXPECT_EQ(cards(), (std::vector<std::string>{"card_2", "card_4", "card_5"}));
 }
 
 TEST_F(DramaTapsTest, ASkipWhileTheStoryIsBusyTakesItsHideAndPassesItsCheckPointOnceHidden) {
-    story->play({Story::startDrama("five"), Story::wait(8), Story::checkPoint(2), Story::named("HideDrama"),
-                 Story::wait(1), Story::named("ShowDrama"), Story::checkPoint(6)});
+    play({startDrama("five"), wait(8), checkPoint(2), named("HideDrama"), wait(1), named("ShowDrama")});
     skip();
-    EXPECT_EQ(story->actionCount(), 5u);  // the HideDrama is gone
-    EXPECT_TRUE(story->released.empty());  // not before the overlay is hidden
+    EXPECT_EQ(storyList().size(), 5u);  // the HideDrama is gone
+    EXPECT_TRUE(ear->released.empty());  // not before the overlay is hidden
     settle();
     EXPECT_TRUE(hidden());
-    EXPECT_EQ(story->released, (std::vector<int>{2}));
-    EXPECT_EQ(story->actionCount(), 4u);  // Wait, Wait, ShowDrama, checkpoint 6
+    EXPECT_EQ(ear->released, (std::vector<int>{2}));
+    EXPECT_EQ(storyList(), (std::vector<std::string>{"Wait", "Wait", "ShowDrama", "AddCheckPoint"}));
     advance(4.f);  // the story passes both
     EXPECT_FALSE(hidden());
     EXPECT_EQ(shownStep(), 3);
@@ -136,25 +135,26 @@ TEST_F(DramaTapsTest, ASkipWhileTheStoryWaitsAtItsHideHidesAtOnce) {
     skip();
     advance(1.7f);
     EXPECT_TRUE(hidden());
-    EXPECT_EQ(story->head(), "Wait");
+    EXPECT_EQ(head(), "Wait");
 }
 
 TEST_F(DramaTapsTest, ASkipOnTheLastStepWhileAHideIsPendingEndsTheDramaAndLetsTheStoryGoOn) {
-    story->play({Story::startDrama("five"), Story::checkPoint(5), Story::named("HideDrama"), Story::named("Done")});
+    play({startDrama("five"), checkPoint(5), named("HideDrama"), named("Done")});
     for (int i = 0; i < 4; ++i) tapOn();
     EXPECT_EQ(shownStep(), 5);
     EXPECT_TRUE(overlay()->hasPendingHide());
     skip();
     settle();
     EXPECT_FALSE(overlay());
-    EXPECT_TRUE(story->finished());
-    EXPECT_EQ(story->ran.back(), "Done");
+    EXPECT_TRUE(storyEnded());
+    EXPECT_EQ(ran().back(), "Done");
 }
 
 TEST_F(DramaTapsTest, ASkipThatReachesNoHideEndsTheSkipSoTapsAdvanceAgain) {
-    story->play({Story::startDrama("five"), Story::checkPoint(3), Story::wait(60)});
+    // The walk stops at the next drama: this drama's end barrier (added last) is not reached.
+    play({startDrama("five"), checkPoint(3), wait(60), startDrama("shared")});
     skip();
-    EXPECT_EQ(story->released, (std::vector<int>{3}));
+    EXPECT_EQ(ear->released, (std::vector<int>{3}));
     EXPECT_FALSE(overlay()->isSkipping());
     EXPECT_TRUE(overlay()->getSkipButton()->isEnabled());
     testing_support::tapPoint({667.f, 375.f});
