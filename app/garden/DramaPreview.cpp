@@ -38,13 +38,8 @@ void playAgainAndAgain() {
 }  // namespace
 
 bool showDramaPreviewIfSwitched() {
-    const std::string folder = velk::AppGameConfig::GetDramaPreview();
-    if (folder.empty()) return false;
-    if (!velk::AppGameConfig::GetIsDebugHotUpdate()) {
-        engine::logWarning("dramaPreview needs a development build (isDebugHotUpdate); ignored");
-        return false;
-    }
-    return showDramaPreview(folder);
+    const std::string folder = switchedPreviewFolder("dramaPreview", velk::AppGameConfig::GetDramaPreview());
+    return !folder.empty() && showDramaPreview(folder);
 }
 
 bool showDramaPreview(const std::string& folder) {

@@ -97,14 +97,18 @@ std::string openPreviewFolder(const std::string& folder) {
     return root;
 }
 
-bool showGardenMapPreviewIfSwitched() {
-    const std::string folder = velk::AppGameConfig::GetGardenMapPreview();
-    if (folder.empty()) return false;
+std::string switchedPreviewFolder(const char* switchName, const std::string& value) {
+    if (value.empty()) return "";
     if (!velk::AppGameConfig::GetIsDebugHotUpdate()) {
-        engine::logWarning("gardenMapPreview needs a development build (isDebugHotUpdate); ignored");
-        return false;
+        engine::logWarning(switchName, " needs a development build (isDebugHotUpdate); ignored");
+        return "";
     }
-    return showGardenMapPreview(folder);
+    return value;
+}
+
+bool showGardenMapPreviewIfSwitched() {
+    const std::string folder = switchedPreviewFolder("gardenMapPreview", velk::AppGameConfig::GetGardenMapPreview());
+    return !folder.empty() && showGardenMapPreview(folder);
 }
 
 bool showGardenMapPreview(const std::string& folder) {

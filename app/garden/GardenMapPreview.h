@@ -22,5 +22,8 @@ bool showGardenMapPreview(const std::string& folder);
 /// that name under a search path): it goes first on the search path, and its optional
 /// "placeholder_sizes.json" sizes the placeholder art. Returns the folder, "" (logged) when none.
 std::string openPreviewFolder(const std::string& folder);
+/// The folder a preview switch names (`value` of switch `switchName`), "" when it names none or
+/// (warned) outside a development build.
+[[nodiscard]] std::string switchedPreviewFolder(const char* switchName, const std::string& value);
 
 }  // namespace app
