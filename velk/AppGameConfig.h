@@ -27,6 +27,9 @@ public:
     /// Development builds: a folder of garden chapter files whose drama "fixture" plays, over
     /// and over, instead of the demo scene ("" for none).
     static std::string GetDramaPreview();
+    /// Development builds: the title's start button presses itself once it shows, so a headless
+    /// run reaches the garden (false).
+    static bool GetGardenScene();
     /// Development builds: the popup (by name) the demo scene opens instead of its own, and
     /// its parameters as JSON ("" for none).
     static std::string GetDemoPopup();
