@@ -79,7 +79,6 @@ public:
     [[nodiscard]] const GardenJson* getStep(int n) const;
     /// Whether step n has no record.
     [[nodiscard]] bool checkIsEnd(int n) const { return getStep(n) == nullptr; }
-    [[nodiscard]] int getNextUnTalkId() const { return getStepCount() + 1; }
     [[nodiscard]] const std::string& getDramaId() const { return m_dramaId; }
     [[nodiscard]] std::vector<GardenJson>& cardData() { return m_cardData; }
     [[nodiscard]] const std::shared_ptr<DramaLayer>& getStoryLayer() const { return m_storyLayer; }

@@ -156,6 +156,19 @@ TEST_F(DramaMgrTest, AnEndMarkerPastTheLastStepIsReleasedAtTheExitButNotTheNextD
     EXPECT_TRUE(storyEnded());
 }
 
+TEST_F(DramaMgrTest, ADramaWhoseSceneWentIsForgottenAndTheNextStartPlaysAtOnce) {
+    dramas().playStory("fixture");
+    auto next = engine::Scene::create();
+    director->replaceScene(next);
+    director->step(0.f);
+    ASSERT_EQ(director->getRunningScene(), next);
+    dramas().playStory("shared");
+    EXPECT_EQ(dramas().getDramaId(), "shared");
+    ASSERT_TRUE(overlay());
+    EXPECT_EQ(overlay()->getParent(), next.get());
+    EXPECT_TRUE(dramas().getNextDramaIds().empty());
+}
+
 TEST_F(DramaMgrTest, ThePreviewPlaysTheFixtureDramaOverAndOver) {
     EXPECT_FALSE(app::showDramaPreview("no/such/folder"));
     ASSERT_TRUE(app::showDramaPreview(std::string(TEST_FIXTURES_DIR) + "/garden/drama"));
