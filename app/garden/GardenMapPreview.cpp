@@ -54,6 +54,17 @@ public:
     }
 };
 
+std::string findFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::path(folder).is_absolute() || fs::is_directory(folder, ec)) return fs::is_directory(folder, ec) ? folder : "";
+    for (const auto& root : engine::FileUtils::getInstance()->getSearchPaths()) {
+        const fs::path candidate = fs::path(root) / folder;
+        if (fs::is_directory(candidate, ec)) return candidate.string();
+    }
+    return "";
+}
+
 // Centres the view on the elements' anchors, at the garden's resting zoom.
 void lookAtElements(engine::ScrollView& view) {
     float minX = std::numeric_limits<float>::max(), minY = minX, maxX = -minX, maxY = -minX;
@@ -70,17 +81,6 @@ void lookAtElements(engine::ScrollView& view) {
     view.setZoomScale(zoom);
     const engine::Size size = view.getViewSize();
     view.setContentOffset({size.width / 2 - centre.x * zoom, size.height / 2 - centre.y * zoom});
-}
-
-std::string findFolder(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::path(folder).is_absolute() || fs::is_directory(folder, ec)) return fs::is_directory(folder, ec) ? folder : "";
-    for (const auto& root : engine::FileUtils::getInstance()->getSearchPaths()) {
-        const fs::path candidate = fs::path(root) / folder;
-        if (fs::is_directory(candidate, ec)) return candidate.string();
-    }
-    return "";
 }
 
 }  // namespace
