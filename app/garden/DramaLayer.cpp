@@ -1,5 +1,7 @@
 #include "app/garden/DramaLayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "app/common/ui/UIButton.h"
@@ -46,10 +48,14 @@ constexpr const char* DEFAULT_PORTRAIT = "reza_talk";
 constexpr const char* DEFAULT_SPEAKER = "reza";
 constexpr const char* TALK_BG_FOLDER = "effect/garden/talkBg/";
 
-/// A whole number of the record; `def` when absent or not a number.
+/// A whole number of the record (held within +-1000, as no mark or group needs more); `def` when
+/// absent or not a number.
 int number(const GardenJson& record, const char* key, int def = 0) {
     auto found = record.find(key);
-    return found != record.end() && found->is_number() ? found->get<int>() : def;
+    if (found == record.end() || !found->is_number()) return def;
+    const double value = found->get<double>();
+    if (!std::isfinite(value)) return def;
+    return static_cast<int>(std::clamp(value, -1000.0, 1000.0));
 }
 
 std::string text(const GardenJson& record, const char* key, const std::string& def) {
@@ -393,7 +399,8 @@ void DramaLayer::updateSceneBgNode(SceneSlot& slot, const GardenJson& record) {
     if (type == "image") {
         auto sprite = engine::Sprite::create("#" + file + ".png");
         auto flip = record.find("flip");
-        sprite->setScale(flip != record.end() && flip->is_number() ? flip->get<float>() : 1.f);
+        const double scale = flip != record.end() && flip->is_number() ? flip->get<double>() : 1.0;
+        sprite->setScale(std::isfinite(scale) ? static_cast<float>(std::clamp(scale, -10.0, 10.0)) : 1.f);
         if (slot.side == Side::Left) sprite->setAnchorPoint({0.5f, 0.5f});
         else if (slot.side == Side::Mid) sprite->setAnchorPoint({0.5f, 0.f});
         else sprite->setAnchorPoint({1.f, 0.f});

@@ -216,4 +216,20 @@ TEST_F(DramaLayerTest, TheWholeExitCalledTwiceCallsTheSecondBackAtOnce) {
     EXPECT_FALSE(portrait("left")->isVisible());
 }
 
+TEST_F(DramaLayerTest, OddRecordsOfADramaFileShowWhatTheyCanAndTheDialogueGoesOn) {
+    // Marks far out of range, a flag given as text, an unknown piece type, a text that is a number.
+    dramas().playStory("odd");
+    settle();
+    EXPECT_TRUE(overlay()->isTouchEnable());
+    EXPECT_FLOAT_EQ(view("left")->getPositionX(), 0.f);  // entered
+    EXPECT_EQ(view("left")->getLocalZOrder(), app::DramaLayer::ActorHZ);  // "1" is not the flag 1
+    EXPECT_FLOAT_EQ(piece("left")->getScale(), 10.f);
+    EXPECT_TRUE(view("scene_right")->isVisible());  // an unknown type: the slot stands empty
+    EXPECT_FALSE(piece("right"));
+    EXPECT_FALSE(overlay()->getTalkLabel());
+    tapOn();
+    settle();
+    EXPECT_FALSE(overlay());
+}
+
 }  // namespace
