@@ -160,10 +160,15 @@ void ActionManager::update(float dt) {
     for (size_t k = 0; k < elementCount; ++k) {
         prefetchAhead(k);
         if (m_elements[k].removed || m_elements[k].paused) continue;
-        auto holder = m_elements[k].alive.lock();  // keeps the node alive if an action removes it
-        if (!holder) {
-            eraseElement(m_elements[k].target);
-            continue;
+        // No handle is taken on a node in a tree (see the header); one outside any tree has
+        // no owner the manager can count on, and is held for its step.
+        std::shared_ptr<Node> holder;
+        if (!m_elements[k].target->getParent()) {
+            holder = m_elements[k].alive.lock();
+            if (!holder) {
+                eraseElement(m_elements[k].target);
+                continue;
+            }
         }
         const size_t count = m_elements[k].actions.size();
         // A step may stop every action of its node and start new ones: the list can shrink under us.
@@ -196,9 +201,15 @@ void ActionManager::update(float dt) {
     --m_updating;
     if (m_updating) return;
     if (m_needsCompact) compact();
-    // Released outside the walk and from a local list: a destructor may reach back into the manager.
+    // Released outside the walk and from local lists: a destructor may reach back into the manager.
     auto retired = std::move(m_retired);
     m_retired.clear();
+    auto kept = std::move(m_kept);
+    m_kept.clear();
+}
+
+void ActionManager::keepUntilStepEnds(const std::shared_ptr<Node>& node) {
+    if (m_updating && node) m_kept.push_back(node);
 }
 
 void ActionManager::prefetchAhead(size_t k) const {

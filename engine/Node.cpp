@@ -22,6 +22,12 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 // Children ahead of the one visited whose first lines are asked of the cache: a visit reads
 // little of each node, so waiting for memory would otherwise be most of it.
 constexpr size_t kVisitPrefetch = 8;
+
+// The action manager takes no handle on the nodes it steps: their tree owns them. One that
+// leaves its tree while actions are stepped lives on until the walk ends.
+void keepWhileActionsStep(const Node::Ptr& node) {
+    if (Director* director = Director::instanceIfAlive()) director->getActionManager()->keepUntilStepEnds(node);
+}
 }  // namespace
 
 std::shared_ptr<Node> Node::create() { return std::allocate_shared<Node>(NodeAllocator<Node>{}); }
@@ -195,6 +201,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it != m_children.end()) m_children.erase(it);
     child->m_parent = nullptr;
+    keepWhileActionsStep(child);
     onChildrenChanged();
 }
 
@@ -218,6 +225,7 @@ void Node::removeAllChildren(bool cleanup) {
         }
         if (cleanup) child->cleanup();
         child->m_parent = nullptr;
+        keepWhileActionsStep(child);
     }
     m_children.erase(std::remove_if(m_children.begin(), m_children.end(),
                                     [](const Ptr& c) { return c->m_parent == nullptr; }),

@@ -357,6 +357,63 @@ TEST_F(ActionTest, ActionsThatRemoveTheirOwnNodeAreSafe) {
     EXPECT_TRUE(order.empty());
 }
 
+// The manager takes no handle on nodes in a tree: one taken out of it during the walk, alone or
+// with its parent, must live until the walk ends and go as soon as it has.
+TEST_F(ActionTest, ANodeTakenOutOfItsTreeMidFrameLivesUntilTheFrameEnds) {
+    struct Case {
+        const char* name;
+        bool removeParent;  // else the node itself
+        bool cleanup;
+    };
+    for (const Case& c : {Case{"itself", false, true}, Case{"itself, no cleanup", false, false},
+                          Case{"its parent", true, true}, Case{"its parent, no cleanup", true, false}}) {
+        SCOPED_TRACE(c.name);
+        auto parent = Node::create();
+        scene->addChild(parent);
+        auto child = Node::create();
+        parent->addChild(child);
+        auto later = Node::create();  // stepped after the removal, in the same walk
+        scene->addChild(later);
+        Node* raw = child.get();
+        std::weak_ptr<Node> weakChild = child, weakParent = parent;
+        bool aliveAfterRemoval = false;
+        child->runAction(CallFunc::create([&] {
+            (c.removeParent ? static_cast<Node*>(raw->getParent()) : raw)->removeFromParent(c.cleanup);
+            raw->setPosition(7, 7);  // still its own node
+            aliveAfterRemoval = !weakChild.expired();
+        }));
+        child->runAction(MoveBy::create(1.f, {10, 0}));  // pauses or stops with the removal
+        later->runAction(MoveBy::create(1.f / 60, {5, 0}));
+        child.reset();
+        parent.reset();
+        step(1.f / 60);
+        EXPECT_TRUE(aliveAfterRemoval);
+        EXPECT_TRUE(weakChild.expired());
+        EXPECT_EQ(weakParent.expired(), c.removeParent);
+        EXPECT_EQ(later->getPosition(), Vec2(5, 0));
+        EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 0u);
+        scene->removeAllChildren();
+    }
+}
+
+// A node outside any tree has no owner the manager knows of: it is held through its own step.
+TEST_F(ActionTest, ALooseRunningNodeDroppedByItsOwnActionLivesThroughTheStep) {
+    auto loose = Node::create();
+    std::weak_ptr<Node> weak = loose;
+    bool aliveAfterDrop = false;
+    loose->runAction(Sequence::create(CallFunc::create([&] {
+                                          loose.reset();
+                                          aliveAfterDrop = !weak.expired();
+                                      }),
+                                      mark("after the drop")));
+    loose->resume();
+    step(1.f / 60);
+    EXPECT_TRUE(aliveAfterDrop);
+    EXPECT_EQ(order, std::vector<std::string>{"after the drop"});
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
 // Removals only mark; the list is compacted at the next frame. Targets keep the order in
 // which they first got an action, also across a stop and a restart before the next frame;
 // a target left without actions for a frame comes back as a new one, last.
