@@ -218,7 +218,7 @@ void ActionManager::prefetchAhead(size_t k) const {
     // action's address is read from it.
     if (k + kPrefetchLists < m_elements.size()) {
         const Element& later = m_elements[k + kPrefetchLists];
-        __builtin_prefetch(later.target);
+        __builtin_prefetch(reinterpret_cast<const char*>(later.target) + 64);
         __builtin_prefetch(later.actions.data());
     }
     if (k + kPrefetchActions < m_elements.size()) {

@@ -30,7 +30,25 @@ void keepWhileActionsStep(const Node::Ptr& node) {
 }
 }  // namespace
 
-std::shared_ptr<Node> Node::create() { return std::allocate_shared<Node>(NodeAllocator<Node>{}); }
+std::shared_ptr<Node> Node::create() {
+    // A slot of whole cache lines, with the reference counts kept apart in their own: a visit
+    // then reads one line of a leaf (see the layout in the header).
+    constexpr size_t kSlotBytes = (sizeof(Node) + 63) / 64 * 64;
+    void* memory = node_storage::allocate(kSlotBytes);
+    Node* node = nullptr;
+    try {
+        node = new (memory) Node();
+    } catch (...) {
+        node_storage::deallocate(memory, kSlotBytes);
+        throw;
+    }
+    return {node,
+            [](Node* n) {
+                n->~Node();
+                node_storage::deallocate(n, kSlotBytes);
+            },
+            NodeAllocator<Node>{}};
+}
 
 Node::Node() : m_orderOfArrival(nextOrderOfArrival()) {}
 
@@ -176,6 +194,7 @@ void Node::insertChild(const Ptr& child, int localZOrder) {
     child->m_parent = this;
     if (!m_children.empty() && m_children.back()->m_localZOrder > localZOrder) m_childrenSorted = false;
     m_children.push_back(child);
+    m_drawnAlone = false;
 }
 
 void Node::removeChild(const Ptr& child, bool cleanup) { removeChild(child.get(), cleanup); }
@@ -200,6 +219,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     // The exit hooks may have changed the children; find the child again.
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it != m_children.end()) m_children.erase(it);
+    updateDrawnAlone();
     child->m_parent = nullptr;
     keepWhileActionsStep(child);
     onChildrenChanged();
@@ -230,6 +250,7 @@ void Node::removeAllChildren(bool cleanup) {
     m_children.erase(std::remove_if(m_children.begin(), m_children.end(),
                                     [](const Ptr& c) { return c->m_parent == nullptr; }),
                      m_children.end());
+    updateDrawnAlone();
     onChildrenChanged();
 }
 
@@ -455,13 +476,12 @@ void Node::resume() {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!m_visible) return;
-    const bool program = m_colorProgram.kind != ColorProgram::Kind::None;
-    if (m_children.empty() && !program) {
+    if (m_drawnAlone) {
         // Most nodes are leaves: drawn without the walk's bookkeeping.
         draw(renderer, parentTransform.concat(getNodeToParentTransform()));
         return;
     }
-    visitWithChildren(renderer, parentTransform, program);
+    visitWithChildren(renderer, parentTransform, m_colorProgram.kind != ColorProgram::Kind::None);
 }
 
 void Node::visitWithChildren(Renderer& renderer, const AffineTransform& parentTransform, bool program) {
