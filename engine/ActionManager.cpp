@@ -197,6 +197,9 @@ void ActionManager::update(float dt) {
                 reportCallbackError("action");
             }
         }
+        // Rebuilt while what the steps changed is still in the cache: the visit then reads only
+        // the node's first line. (A destroyed node's element is marked removed.)
+        if (!m_elements[k].removed) (void)m_elements[k].target->getNodeToParentTransform();
     }
     --m_updating;
     if (m_updating) return;

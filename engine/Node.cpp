@@ -493,7 +493,6 @@ void Node::visitWithChildren(Renderer& renderer, const AffineTransform& parentTr
         if (k + kVisitPrefetch < m_children.size()) {
             const char* later = reinterpret_cast<const char*>(m_children[k + kVisitPrefetch].get());
             __builtin_prefetch(later);
-            __builtin_prefetch(later + 64);
         }
         m_children[k]->visit(renderer, world);
     };
