@@ -123,6 +123,7 @@ void Node::setColor(const Color3B& color) {
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     m_displayedOpacity = static_cast<uint8_t>(m_realOpacity * parentOpacity / 255);
+    if (m_drawnAlone) return;  // no children: a fade need not fetch the line their list is on
     uint8_t forChildren = m_cascadeOpacity ? m_displayedOpacity : 255;
     for (auto& child : m_children) child->updateDisplayedOpacity(forChildren);
 }
