@@ -2,10 +2,10 @@
 //
 // Who keeps a target alive while its actions are stepped: a node in a tree is
 // owned by its parent, and one taken out of its tree during the walk (by its own
-// action, or with its parent) is kept by the manager until the walk ends, so an
-// action may remove its own node and go on using it. A node outside any tree is
-// held by weak handle for its step. A node that is destroyed takes its actions
-// with it.
+// action, or with its parent; also a clipping node's stencil let go) is kept by
+// the manager until the walk ends, so an action may remove its own node and go on
+// using it. A node without a parent (a scene, a stencil, a loose node) is held by
+// weak handle for its step. A node that is destroyed takes its actions with it.
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/ActionManager.h"
 #include "engine/ActionSpline.h"
+#include "engine/ClippingNode.h"
 #include "engine/Repeat.h"
 #include "engine/RepeatForever.h"
 #include "engine/Sequence.h"
@@ -394,6 +395,27 @@ TEST_F(ActionTest, ANodeTakenOutOfItsTreeMidFrameLivesUntilTheFrameEnds) {
         EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 0u);
         scene->removeAllChildren();
     }
+}
+
+// A stencil is held by its clipping node, not as a child: one let go mid-frame lives on as well.
+TEST_F(ActionTest, AStencilLetGoByAnActionOfItsChildLivesUntilTheFrameEnds) {
+    auto clip = ClippingNode::create(Node::create());
+    scene->addChild(clip);
+    auto shape = Node::create();
+    clip->getStencil()->addChild(shape);
+    std::weak_ptr<Node> weakStencil = clip->getStencil(), weakShape = shape;
+    Node* raw = shape.get();
+    bool aliveAfter = false;
+    shape->runAction(CallFunc::create([&] {
+        clip->setStencil(Node::create());
+        raw->setPosition(1, 1);
+        aliveAfter = !weakShape.expired() && !weakStencil.expired();
+    }));
+    shape.reset();
+    step(1.f / 60);
+    EXPECT_TRUE(aliveAfter);
+    EXPECT_TRUE(weakShape.expired());
+    EXPECT_TRUE(weakStencil.expired());
 }
 
 // A node outside any tree has no owner the manager knows of: it is held through its own step.
