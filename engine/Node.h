@@ -4,6 +4,8 @@
 // Nodes are shared-owned: always made with create() (or std::make_shared), the
 // parent holds its children, children point back at the parent with a raw,
 // non-owning pointer. A callback that can outlive its node holds a weak handle.
+// The action manager relies on the tree for its targets: a node taken out of it
+// while actions are stepped is kept alive until that walk ends (ActionManager.h).
 //
 // Transform: the node's content rect (0,0)-(contentSize) is placed so that the
 // anchor point (a fraction of the content size) lies on `position` in the
