@@ -160,10 +160,10 @@ void ActionManager::update(float dt) {
     for (size_t k = 0; k < elementCount; ++k) {
         prefetchAhead(k);
         if (m_elements[k].removed || m_elements[k].paused) continue;
-        // No handle is taken on a node in a tree (see the header); one outside any tree has
-        // no owner the manager can count on, and is held for its step.
+        // No handle is taken on a node in a running tree (see the header); one without a parent,
+        // or resumed by hand outside the running tree, has no owner the manager can count on.
         std::shared_ptr<Node> holder;
-        if (!m_elements[k].target->getParent()) {
+        if (const Node* target = m_elements[k].target; !target->getParent() || !target->isRunning()) {
             holder = m_elements[k].alive.lock();
             if (!holder) {
                 eraseElement(m_elements[k].target);

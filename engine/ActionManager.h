@@ -4,8 +4,9 @@
 // owned by its parent, and one taken out of its tree during the walk (by its own
 // action, or with its parent; also a clipping node's stencil let go) is kept by
 // the manager until the walk ends, so an action may remove its own node and go on
-// using it. A node without a parent (a scene, a stencil, a loose node) is held by
-// weak handle for its step. A node that is destroyed takes its actions with it.
+// using it. A node without a parent (a scene, a stencil, a loose node) or not
+// running (resumed by hand) is held by weak handle for its step. A node that is
+// destroyed takes its actions with it.
 #pragma once
 
 #include <cstddef>
@@ -49,7 +50,7 @@ public:
 private:
     struct Element {
         Node* target = nullptr;    // valid while !removed: a node's destructor removes its element
-        std::weak_ptr<Node> alive;  // held for the step of a target outside any tree
+        std::weak_ptr<Node> alive;  // held for the step of a target outside the running tree
         // Null slots are removed actions, compacted later. In the node storage, beside the actions.
         std::vector<std::shared_ptr<Action>, NodeAllocator<std::shared_ptr<Action>>> actions;
         bool paused = false;

@@ -418,22 +418,30 @@ TEST_F(ActionTest, AStencilLetGoByAnActionOfItsChildLivesUntilTheFrameEnds) {
     EXPECT_TRUE(weakStencil.expired());
 }
 
-// A node outside any tree has no owner the manager knows of: it is held through its own step.
-TEST_F(ActionTest, ALooseRunningNodeDroppedByItsOwnActionLivesThroughTheStep) {
-    auto loose = Node::create();
-    std::weak_ptr<Node> weak = loose;
-    bool aliveAfterDrop = false;
-    loose->runAction(Sequence::create(CallFunc::create([&] {
-                                          loose.reset();
-                                          aliveAfterDrop = !weak.expired();
-                                      }),
-                                      mark("after the drop")));
-    loose->resume();
-    step(1.f / 60);
-    EXPECT_TRUE(aliveAfterDrop);
-    EXPECT_EQ(order, std::vector<std::string>{"after the drop"});
-    EXPECT_TRUE(weak.expired());
-    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 0u);
+// A node off the running tree (alone, or resumed by hand in a tree of its own) has no owner the
+// manager knows of: it is held through its own step, which may let its tree go.
+TEST_F(ActionTest, ANodeOffTheSceneResumedByHandLivesThroughTheStepThatDropsIt) {
+    for (bool inATree : {false, true}) {
+        SCOPED_TRACE(inATree ? "in a loose tree" : "alone");
+        order.clear();
+        auto root = Node::create();
+        auto stepped = inATree ? Node::create() : root;
+        if (inATree) root->addChild(stepped);
+        std::weak_ptr<Node> weak = stepped;
+        bool aliveAfterDrop = false;
+        stepped->runAction(Sequence::create(CallFunc::create([&] {
+                                                root.reset();
+                                                stepped.reset();
+                                                aliveAfterDrop = !weak.expired();
+                                            }),
+                                            mark("after the drop")));
+        stepped->resume();
+        step(1.f / 60);
+        EXPECT_TRUE(aliveAfterDrop);
+        EXPECT_EQ(order, std::vector<std::string>{"after the drop"});
+        EXPECT_TRUE(weak.expired());
+        EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 0u);
+    }
 }
 
 // Removals only mark; the list is compacted at the next frame. Targets keep the order in
