@@ -1,6 +1,8 @@
 #include "app/FeatureRegistration.h"
 
+#include "app/StartAndUpdateScene.h"
 #include "app/common/CommonModules.h"
+#include "app/garden/GardenScene.h"
 #include "app/strel/StrelModules.h"
 #include "app/test/DemoScene.h"
 
@@ -11,6 +13,8 @@ void registerFeatures(ModuleRegistry& registry) {
     registerTestModules(registry);
     registerCommonModules(registry);
     registerStrelModules(registry);
+    registerStartModules(registry);
+    registerGardenModules(registry);
 }
 
 }  // namespace app
