@@ -217,8 +217,9 @@ void ActionManager::keepUntilStepEnds(const std::shared_ptr<Node>& node) {
 
 void ActionManager::prefetchAhead(size_t k) const {
     // An element's node, action list and first action lie apart in memory: asking for them a few
-    // elements early hides most of the wait on a large scene. The list is fetched first, as the
-    // action's address is read from it.
+    // elements early hides most of the wait on a large scene. Of the node, the line that actions
+    // change is fetched. The list is fetched before the action, as the action's address is read
+    // from it.
     if (k + kPrefetchLists < m_elements.size()) {
         const Element& later = m_elements[k + kPrefetchLists];
         __builtin_prefetch(reinterpret_cast<const char*>(later.target) + 64);

@@ -42,8 +42,6 @@ public:
     void resumeTarget(Node* target);
 
     void update(float dt);
-    /// True while update() steps actions.
-    [[nodiscard]] bool isStepping() const { return m_updating > 0; }
     /// Keeps a node that left its tree alive until the walk ends (nothing when not stepping).
     void keepUntilStepEnds(const std::shared_ptr<Node>& node);
 

@@ -240,7 +240,8 @@ private:
 
     // Laid out for the frame: Node::create puts a node on a cache line, and its first line
     // (after the vtable pointer and the weak self handle) holds all that a visit reads of a
-    // leaf. The second holds what actions change and the local transform is built from.
+    // leaf whose local transform is up to date. The second holds what actions change and the
+    // local transform is built from; the action manager rebuilds it right after the steps.
     mutable AffineTransform m_localTransform;  // node to parent; valid while !m_transformDirty
     int m_localZOrder = 0;
     mutable bool m_transformDirty = true;  // set by every setter of position, anchor, size, scale, turn, skew
