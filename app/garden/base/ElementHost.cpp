@@ -1,7 +1,9 @@
 #include "app/garden/base/ElementHost.h"
 
 #include "app/Game.h"
+#include "app/garden/BuildEffectManager.h"
 #include "app/garden/base/BaseElement.h"
+#include "app/garden/base/BuildBase.h"
 #include "app/seams/GardenModel.h"
 #include "app/utils/utils_garden.h"
 #include "engine/Log.h"
@@ -22,9 +24,19 @@ std::shared_ptr<BaseElement> GardenModelElementHost::createBird(const std::strin
     return nullptr;
 }
 
-bool GardenModelElementHost::runBuildEffect(const std::string&, const std::vector<std::shared_ptr<BaseElement>>&,
-                                            std::function<void()>) {
-    return false;
+bool GardenModelElementHost::runBuildEffect(const std::string& effectName,
+                                            const std::vector<std::shared_ptr<BaseElement>>& elements,
+                                            std::function<void()> done) {
+    if (!BuildEffectManager::hasPreset(effectName)) return false;
+    BuildEffectManager::Elements builds;
+    for (const auto& element : elements)
+        if (auto build = std::dynamic_pointer_cast<BuildBase>(element); build && build->getObject())
+            builds.push_back(std::move(build));
+    if (builds.empty()) {
+        if (done) done();
+        return true;
+    }
+    return BuildEffectManager::runPreset(effectName, builds, std::move(done));
 }
 
 }  // namespace app
