@@ -26,6 +26,10 @@ public:
     virtual void onKeyback() {}
     /// Plays the quest's next story on the garden scene; other screens ignore it.
     virtual void completeQuest(const std::string& /*questId*/) {}
+    /// Hides the map HUD's buttons (furniture, notebook, next level, settings bar); others ignore it.
+    virtual void hideUIBtns() {}
+    /// Shows them again.
+    virtual void showUIBtns() {}
 };
 
 }  // namespace app
