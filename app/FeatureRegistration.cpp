@@ -1,6 +1,7 @@
 #include "app/FeatureRegistration.h"
 
 #include "app/common/CommonModules.h"
+#include "app/garden/popupview/GardenPopupModules.h"
 #include "app/strel/StrelModules.h"
 #include "app/test/DemoScene.h"
 
@@ -11,6 +12,7 @@ void registerFeatures(ModuleRegistry& registry) {
     registerTestModules(registry);
     registerCommonModules(registry);
     registerStrelModules(registry);
+    registerGardenPopupModules(registry);
 }
 
 }  // namespace app
