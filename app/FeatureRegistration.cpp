@@ -1,5 +1,6 @@
 #include "app/FeatureRegistration.h"
 
+#include "app/StartAndUpdateScene.h"
 #include "app/common/CommonModules.h"
 #include "app/garden/popupview/GardenPopupModules.h"
 #include "app/strel/StrelModules.h"
@@ -13,6 +14,7 @@ void registerFeatures(ModuleRegistry& registry) {
     registerCommonModules(registry);
     registerStrelModules(registry);
     registerGardenPopupModules(registry);
+    registerStartModules(registry);
 }
 
 }  // namespace app

@@ -12,6 +12,9 @@
 namespace app {
 
 class PopupHud;
+namespace network {
+class StartSceneHooks;
+}
 
 class GameScreen {
 public:
@@ -30,6 +33,8 @@ public:
     virtual void hideUIBtns() {}
     /// Shows them again.
     virtual void showUIBtns() {}
+    /// The title scene's hooks for the account chain and the queue runner; nullptr elsewhere.
+    [[nodiscard]] virtual network::StartSceneHooks* startSceneHooks() { return nullptr; }
 };
 
 }  // namespace app
