@@ -29,8 +29,7 @@ public:
 };
 
 /// The game's host: the garden model (Game::gardenModel) for chapters and build parts, and the
-/// building effects of BuildEffectManager. Characters join it with their own subsystem; until
-/// then it makes none.
+/// garden characters (BirdBase) of its bird table, and the building effects of BuildEffectManager.
 class GardenModelElementHost : public ElementHost {
 public:
     [[nodiscard]] int getOpenChapterId() const override;
