@@ -7,6 +7,7 @@
 #include "app/common/ui/UIButton.h"
 #include "app/data/SyncCommand.h"
 #include "app/data/UserData.h"
+#include "app/garden/BirdActionManager.h"
 #include "app/garden/GardenAudioConfig.h"
 #include "app/garden/GardenFunc.h"
 #include "app/garden/GardenManager.h"
@@ -38,6 +39,12 @@ namespace {
 using engine::Value;
 
 const engine::Color4B TIP_OUTLINE{112, 30, 17, 255};
+
+/// The quest whose story runs, "" when none.
+std::string storyQuestId() {
+    auto* story = BirdActionManager::getInstance();
+    return story && story->questId ? *story->questId : "";
+}
 
 engine::Vec2 screenCentre() {
     const engine::Size size = engine::Director::getInstance()->getVisibleSize();
@@ -154,7 +161,7 @@ void GardenSceneStoryOps::setRoleVisible(const std::string& id, const Value& opt
 // ---- Buildings during a story
 
 void GardenSceneStoryOps::toBuildInStory(const std::vector<std::string>& ids) {
-    const std::string questId = m_stage.storyQuestId();
+    const std::string questId = storyQuestId();
     auto* garden = GardenManager::getInstance();
     const GardenJson* quest = garden && !questId.empty() ? garden->getQuestById(questId) : nullptr;
     if (!quest) return;
@@ -163,11 +170,12 @@ void GardenSceneStoryOps::toBuildInStory(const std::vector<std::string>& ids) {
     if (auto complete = quest->find("state_complete"); complete != quest->end() && complete->is_object())
         if (auto r = complete->find("repair"); r != complete->end()) repair = *r;
     const std::vector<std::string> steps = stepsOf(repair);
-    const std::string state = m_stage.storyState();
+    auto* story = BirdActionManager::getInstance();
+    const std::string state = story->storyState.value_or("");
     const std::string repairId = questId + "_repair";
     if ((state == "complete" || state == "start") && steps.size() > 1) {
         // A story lists the objects of every option; only the chosen option's are built.
-        const int k = std::clamp(m_stage.selectSkinId(), 1, static_cast<int>(steps.size()));
+        const int k = std::clamp(story->selectSkinId, 1, static_cast<int>(steps.size()));
         const std::string step = steps[static_cast<size_t>(k - 1)];
         const auto chosen = GetBuildingIdsByRepairStep(repairId, step).value_or(std::vector<std::string>{});
         for (const auto& id : ids) {
@@ -189,7 +197,7 @@ void GardenSceneStoryOps::toBuildInStory(const std::vector<std::string>& ids) {
 }
 
 void GardenSceneStoryOps::toRemoveInStory(const std::vector<std::string>& ids) {
-    if (m_stage.storyQuestId().empty()) return;
+    if (storyQuestId().empty()) return;
     auto* elements = ElementManager::getInstance();
     for (const auto& id : ids)
         if (elements->getElement(id)) elements->removeElement(id);

@@ -1,7 +1,8 @@
 // What the story-facing operations of the garden (GardenSceneStoryOps) need
-// of the garden scene that runs them: its nodes, the story engine's record of
-// the running story, the characters' AI and talk bubbles, the story cut-ins
-// and the reward flight. The garden scene implements it; tests give a fake.
+// of the garden scene that runs them: its nodes, the characters' AI and talk
+// bubbles, the story cut-ins and the reward flight. (The running story's
+// record is BirdActionManager's.) The garden scene implements it; tests give
+// a fake.
 #pragma once
 
 #include <functional>
@@ -30,13 +31,6 @@ public:
     [[nodiscard]] virtual bool isScrollTouchEnabled() const = 0;
     virtual void setScrollTouchEnabled(bool enabled) = 0;
     [[nodiscard]] virtual engine::Vec2 mapPointToWorld(const engine::Vec2& mapPoint) const = 0;
-
-    // The running story (BirdActionManager)
-    [[nodiscard]] virtual std::string storyQuestId() const = 0;
-    /// The state of the story's first repair ("start", "complete", ...).
-    [[nodiscard]] virtual std::string storyState() const = 0;
-    /// The position of the design option chosen in this story, 1 by default.
-    [[nodiscard]] virtual int selectSkinId() const = 0;
 
     // Characters
     /// Makes the character's talk bubble on the scroll view's content.

@@ -1,5 +1,6 @@
 #include "app/garden/QuestEffectLayer.h"
 
+#include "app/garden/BirdActionManager.h"
 #include "app/garden/GardenAudioConfig.h"
 #include "app/garden/ParticlePresets.h"
 #include "app/garden/base/MapCoordinates.h"
@@ -207,7 +208,9 @@ std::shared_ptr<velk::VelkParticleSystemQuad> QuestEffectLayer::getParticle(cons
                       ".png";
     }
     if (record.name == "leavesPopAvatar") {
-        const int option = m_selectSkinId ? m_selectSkinId() : 1;
+        // The design option chosen in the running story.
+        auto* story = BirdActionManager::getInstance();
+        const int option = story ? story->selectSkinId : 1;
         texture = "particle/leavesPopAvatar_" + std::to_string(option) + "_" + std::to_string(random->randomInt(1, 3)) +
                   ".png";
     }

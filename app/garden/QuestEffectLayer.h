@@ -74,9 +74,6 @@ public:
     /// This layer's first child of that name, at once.
     void removeEffectWithId(const std::string& name);
 
-    /// The design option chosen in the running story (1 by default), for "leavesPopAvatar".
-    void setSelectSkinIdProvider(std::function<int()> provider) { m_selectSkinId = std::move(provider); }
-
     /// (x + 3000, 12285 - y - 3048).
     [[nodiscard]] static engine::Vec2 layerPointOf(float mapX, float mapY);
     [[nodiscard]] const std::optional<engine::Vec2>& getFireworkPoint() const { return m_fireworkPoint; }
@@ -96,7 +93,6 @@ private:
     void onAnyParticleDeath();
     std::shared_ptr<velk::VelkParticleSystemQuad> makeStage(const std::string& preset, const engine::Vec2& mapPoint);
 
-    std::function<int()> m_selectSkinId;
     std::weak_ptr<velk::VelkParticleSystemQuad> m_stoneEmitter;
     std::optional<engine::Vec2> m_fireworkPoint;  // map point of the last "fireworks"
     int m_trailCounter = 1;

@@ -11,6 +11,7 @@
 #include "app/common/popupview/UnknownErrorBox.h"
 #include "app/data/SyncCommand.h"
 #include "app/data/UserData.h"
+#include "app/garden/BirdActionManager.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenSceneStoryOps.h"
 #include "app/garden/GardenStoryStage.h"
@@ -34,8 +35,6 @@ class FakeStage : public app::GardenStoryStage {
 public:
     engine::Node::Ptr scene, ui = engine::Node::create(), hud = engine::Node::create(), friends = engine::Node::create();
     bool scrollTouch = true;
-    std::string questId, state = "complete";
-    int skin = 1;
     std::vector<std::string> bubblesMade, bubblesRemoved, behavioursEnded;
     int bubblesCleared = 0;
 
@@ -46,9 +45,6 @@ public:
     [[nodiscard]] bool isScrollTouchEnabled() const override { return scrollTouch; }
     void setScrollTouchEnabled(bool enabled) override { scrollTouch = enabled; }
     [[nodiscard]] engine::Vec2 mapPointToWorld(const engine::Vec2& p) const override { return p; }
-    [[nodiscard]] std::string storyQuestId() const override { return questId; }
-    [[nodiscard]] std::string storyState() const override { return state; }
-    [[nodiscard]] int selectSkinId() const override { return skin; }
     void createTalkBubble(const std::string& id, const std::shared_ptr<app::BaseElement>&) override {
         bubblesMade.push_back(id);
     }
@@ -170,8 +166,10 @@ TEST_F(GardenSceneStoryOpsTest, BuildingOnInACompletionStoryMakesOnlyTheChosenOp
     ops->toBuildInStory({"e_bench_a"});  // no story runs: nothing
     EXPECT_FALSE(elements()->getElement("e_bench_a"));
 
-    stage.questId = "ch1_e";
-    stage.skin = 2;
+    auto* story = app::BirdActionManager::getInstance();
+    story->questId = "ch1_e";
+    story->storyState = "complete";
+    story->selectSkinId = 2;
     ops->toBuildInStory({"e_bench_a", "e_bench_a_flowers", "e_bench_b", "e_bench_b_flowers", "e_bench_c"});
     EXPECT_FALSE(elements()->getElement("e_bench_a"));
     EXPECT_FALSE(elements()->getElement("e_bench_c"));
@@ -183,7 +181,7 @@ TEST_F(GardenSceneStoryOpsTest, BuildingOnInACompletionStoryMakesOnlyTheChosenOp
         EXPECT_EQ(bench->getQuestInfo()->step, "step_complete_2");
     }
 
-    stage.state = "init";  // an opening story builds whatever it lists
+    story->storyState = "init";  // an opening story builds whatever it lists
     ops->toBuildInStory({"e_old_bench"});
     EXPECT_TRUE(elements()->getElement("e_old_bench"));
     ops->toRemoveInStory({"e_old_bench", "e_nothing"});
