@@ -8,6 +8,7 @@
 #include "app/data/SyncCommand.h"
 #include "app/data/UserData.h"
 #include "app/garden/BirdActionManager.h"
+#include "app/garden/BirdTalkBubble.h"
 #include "app/garden/GardenAudioConfig.h"
 #include "app/garden/GardenFunc.h"
 #include "app/garden/GardenManager.h"
@@ -15,6 +16,7 @@
 #include "app/garden/base/BaseElement.h"
 #include "app/garden/base/BuildBase.h"
 #include "app/garden/base/ElementManager.h"
+#include "app/garden/bird/BirdBase.h"
 #include "app/garden/popupview/InputNamePanel.h"
 #include "app/language/Language.h"
 #include "app/seams/GameServer.h"
@@ -110,8 +112,15 @@ void GardenSceneStoryOps::addBird(const std::string& id) {
         // A removal still on its way would take the new character with it: finish it now.
         if (elements->getElement(id)) elements->removeElement(id);
         if (auto bird = elements->createBird(id)) {
-            m_stage.createTalkBubble(id, bird);
-            m_stage.setBirdPoint(bird, positionOf(*record));
+            const engine::Vec2 pos = positionOf(*record);
+            if (auto character = std::dynamic_pointer_cast<BirdBase>(bird)) {
+                auto bubble = BirdTalkBubble::create(id);
+                if (auto content = m_stage.scrollContent()) content->addChild(bubble, TALK_BUBBLE_Z);
+                character->setTalkBubble(bubble);
+                character->setPoint({pos.x, pos.y});
+            } else {
+                bird->setPosition(MapPoint{pos.x, pos.y});
+            }
             (*record)["show"] = 1;
             (*record)["skin"] = "default";
             saveBirds();
@@ -125,11 +134,12 @@ void GardenSceneStoryOps::removeBird(const std::string& id) {
     auto* elements = ElementManager::getInstance();
     auto bird = elements->getElement(id);
     if (!record || !isShown(*record) || !bird) return;
-    m_stage.endBirdBehaviour(id);
-    m_stage.removeTalkBubble(id);
-    bird->stopAllActions();
-    for (const auto& child : bird->getChildren())
-        if (std::dynamic_pointer_cast<velk::SkeletonNode>(child)) child->stopAllActions();
+    if (auto character = std::dynamic_pointer_cast<BirdBase>(bird)) {
+        character->killCurrentState();
+        character->clearStateController();
+        if (auto bubble = character->getTalkBubble()) bubble->removeFromParent();
+        if (const auto& spine = character->getSpine()) spine->stopAllActions();
+    }
     bird->setVisible(false);
     std::weak_ptr<BaseElement> weakBird = bird;
     std::weak_ptr<void> alive = m_alive.handle();
@@ -494,7 +504,13 @@ void GardenSceneStoryOps::hideUIWhenPopupview() {
     setVisible(m_stage.mapUi(), false);
 }
 
-void GardenSceneStoryOps::clearAllTalkBubble() { m_stage.clearAllTalkBubbles(); }
+void GardenSceneStoryOps::clearAllTalkBubble() {
+    for (const auto& element : ElementManager::getInstance()->getAllElement()) {
+        auto character = std::dynamic_pointer_cast<BirdBase>(element);
+        if (character && character->isVisible())
+            if (auto bubble = character->getTalkBubble()) bubble->exitChat();
+    }
+}
 
 // ---- Tips
 

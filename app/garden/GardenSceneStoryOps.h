@@ -27,6 +27,7 @@ class GardenSceneStoryOps {
 public:
     using Completion = std::function<void()>;
 
+    static constexpr int TALK_BUBBLE_Z = 1001;
     static constexpr int TOP_EFFECT_Z = 10000;
     static constexpr int DARKEN_Z = 1001;
     static constexpr int NARRATION_Z = 88888;

@@ -1,8 +1,8 @@
 // What the story-facing operations of the garden (GardenSceneStoryOps) need
-// of the garden scene that runs them: its nodes, the characters' AI and talk
-// bubbles, the story cut-ins and the reward flight. (The running story's
-// record is BirdActionManager's.) The garden scene implements it; tests give
-// a fake.
+// of the garden scene that runs them: its nodes, the story cut-ins and the
+// reward flight. (The running story's record is BirdActionManager's; the
+// characters carry their AI and talk bubbles.) The garden scene implements
+// it; tests give a fake.
 #pragma once
 
 #include <functional>
@@ -13,8 +13,6 @@
 #include "engine/Types.h"
 
 namespace app {
-
-class BaseElement;
 
 class GardenStoryStage {
 public:
@@ -28,20 +26,11 @@ public:
     [[nodiscard]] virtual engine::Node::Ptr mapUi() = 0;
     [[nodiscard]] virtual engine::Node::Ptr friendsStrip() = 0;
     /// The map's scroll view: its touches, and a map point's position on the screen.
+    /// The scroll view's content, where the talk bubbles stand.
+    [[nodiscard]] virtual engine::Node::Ptr scrollContent() = 0;
     [[nodiscard]] virtual bool isScrollTouchEnabled() const = 0;
     virtual void setScrollTouchEnabled(bool enabled) = 0;
     [[nodiscard]] virtual engine::Vec2 mapPointToWorld(const engine::Vec2& mapPoint) const = 0;
-
-    // Characters
-    /// Makes the character's talk bubble on the scroll view's content.
-    virtual void createTalkBubble(const std::string& birdId, const std::shared_ptr<BaseElement>& bird) = 0;
-    virtual void removeTalkBubble(const std::string& birdId) = 0;
-    /// Every shown character with a bubble hides it.
-    virtual void clearAllTalkBubbles() = 0;
-    /// Ends the character's AI behaviour and drops its controller.
-    virtual void endBirdBehaviour(const std::string& birdId) = 0;
-    /// Places the character at a map point.
-    virtual void setBirdPoint(const std::shared_ptr<BaseElement>& bird, const engine::Vec2& mapPoint) = 0;
 
     // Cut-ins and flights
     /// A story cut-in of the named class ("CakeAnimation", "BubbleEffect"), nullptr when none exists;

@@ -16,6 +16,8 @@
 #include "app/garden/GardenSceneStoryOps.h"
 #include "app/garden/GardenStoryStage.h"
 #include "app/garden/base/BuildBase.h"
+#include "app/garden/bird/BirdBase.h"
+#include "app/garden/BirdTalkBubble.h"
 #include "app/garden/popupview/InputNamePanel.h"
 #include "app/language/Language.h"
 #include "engine/EditBox.h"
@@ -33,27 +35,18 @@ using engine::Value;
 
 class FakeStage : public app::GardenStoryStage {
 public:
-    engine::Node::Ptr scene, ui = engine::Node::create(), hud = engine::Node::create(), friends = engine::Node::create();
+    engine::Node::Ptr scene, content, ui = engine::Node::create(), hud = engine::Node::create(),
+                                       friends = engine::Node::create();
     bool scrollTouch = true;
-    std::vector<std::string> bubblesMade, bubblesRemoved, behavioursEnded;
-    int bubblesCleared = 0;
 
     engine::Node::Ptr sceneNode() override { return scene; }
     engine::Node::Ptr uiLayer() override { return ui; }
     engine::Node::Ptr mapUi() override { return hud; }
     engine::Node::Ptr friendsStrip() override { return friends; }
+    engine::Node::Ptr scrollContent() override { return content; }
     [[nodiscard]] bool isScrollTouchEnabled() const override { return scrollTouch; }
     void setScrollTouchEnabled(bool enabled) override { scrollTouch = enabled; }
     [[nodiscard]] engine::Vec2 mapPointToWorld(const engine::Vec2& p) const override { return p; }
-    void createTalkBubble(const std::string& id, const std::shared_ptr<app::BaseElement>&) override {
-        bubblesMade.push_back(id);
-    }
-    void removeTalkBubble(const std::string& id) override { bubblesRemoved.push_back(id); }
-    void clearAllTalkBubbles() override { ++bubblesCleared; }
-    void endBirdBehaviour(const std::string& id) override { behavioursEnded.push_back(id); }
-    void setBirdPoint(const std::shared_ptr<app::BaseElement>& bird, const engine::Vec2& p) override {
-        bird->setPosition(app::MapPoint{p.x, p.y});
-    }
     engine::Node::Ptr createCutIn(const std::string& name, std::function<void()>) override {
         return name == "CakeAnimation" ? engine::Node::create() : nullptr;
     }
@@ -87,7 +80,9 @@ protected:
         garden->loadLocalSave();
         host->openChapter = 1;
         buildMap();
+        elements()->setHost(std::make_shared<app::GardenModelElementHost>());  // the real characters
         stage.scene = scene;
+        stage.content = view->getContainer();
         ops = std::make_unique<GardenSceneStoryOps>(stage);
     }
     void TearDown() override {
@@ -122,18 +117,23 @@ TEST_F(GardenSceneStoryOpsTest, CharactersComeAndGoWithTheirRecords) {
     ops->addBird("reza");
     auto reza = elements()->getElement("reza");
     ASSERT_TRUE(reza);
-    EXPECT_EQ(reza->getPosition(), app::mapcoords::mapToNode({10, 20}));
     EXPECT_EQ(shown("reza"), 1);
-    EXPECT_EQ(stage.bubblesMade, std::vector<std::string>{"reza"});
+    auto character = std::dynamic_pointer_cast<app::BirdBase>(reza);
+    ASSERT_TRUE(character);
+    EXPECT_EQ(character->getSpine()->getPosition(), app::mapcoords::mapToNode({10, 20}));
+    auto bubble = character->getTalkBubble();
+    ASSERT_TRUE(bubble);
+    EXPECT_EQ(bubble->getParent(), stage.content.get());
+    EXPECT_EQ(bubble->getLocalZOrder(), GardenSceneStoryOps::TALK_BUBBLE_Z);
     EXPECT_EQ(app::GardenManager::loadBirdDataFromDB()["reza"]["show"].get<int>(), 1);  // saved
     ops->addBird("reza");  // already shown: nothing new
-    EXPECT_EQ(stage.bubblesMade.size(), 1u);
+    EXPECT_EQ(elements()->getElement("reza"), reza);
 
     ops->removeBird("reza");
     EXPECT_FALSE(reza->isVisible());
     EXPECT_EQ(shown("reza"), 0);
-    EXPECT_EQ(stage.behavioursEnded, std::vector<std::string>{"reza"});
-    EXPECT_EQ(stage.bubblesRemoved, std::vector<std::string>{"reza"});
+    EXPECT_FALSE(character->getStateController());
+    EXPECT_FALSE(bubble->getParent());
     advance(0.05f);
     EXPECT_TRUE(elements()->getElement("reza"));
     advance(0.06f);
@@ -301,8 +301,7 @@ TEST_F(GardenSceneStoryOpsTest, TheHudGoesForAStoryAndTipsFloatAway) {
     EXPECT_FALSE(stage.scrollTouch);
     ops->showUIWhenStoryPlayEnd();
     EXPECT_TRUE(stage.ui->isVisible() && stage.hud->isVisible() && stage.friends->isVisible() && stage.scrollTouch);
-    ops->clearAllTalkBubble();
-    EXPECT_EQ(stage.bubblesCleared, 1);
+    ops->clearAllTalkBubble();  // with no character on the map
 
     ops->showTips("");
     EXPECT_FALSE(scene->getChildByName("tip"));
