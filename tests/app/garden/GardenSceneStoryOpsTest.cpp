@@ -317,6 +317,29 @@ TEST_F(GardenSceneStoryOpsTest, TheHudGoesForAStoryAndTipsFloatAway) {
     EXPECT_FALSE(tip->getParent());
 }
 
+TEST_F(GardenSceneStoryOpsTest, TheShopSignAndTheTopEffectShowWhatTheyAreGiven) {
+    app::UserData::getInstance().setShopName("Rosa");
+    auto sign = elements()->createElement(GardenSceneStoryOps::SHOP_SIGN_ID);
+    ASSERT_TRUE(sign);
+    ops->showShopName();
+    auto label = elements()->getElementLabel(GardenSceneStoryOps::SHOP_SIGN_ID);
+    EXPECT_EQ(label->getString(), "Rosa");
+    EXPECT_FLOAT_EQ(label->getRotation(), -23.f);
+    EXPECT_EQ(label->getPosition(), engine::Vec2(0, -80));
+
+    Value effect = Value::table();
+    effect.set("name", "confetti");
+    effect.set("animation", "run");
+    effect.set("loop", "-1");
+    effect.set("questId", "ch1_e");
+    ops->playTopEffect(effect);
+    auto top = scene->getChildByName("ch1_e");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->getLocalZOrder(), GardenSceneStoryOps::TOP_EFFECT_Z);
+    advance(0.65f);  // half a second of animation, then 0.1 s
+    EXPECT_FALSE(scene->getChildByName("ch1_e"));
+}
+
 TEST_F(GardenSceneStoryOpsTest, CashFliesFromTheMapPointAndCutInsAreKept) {
     ops->playCashAnimation({500, 600});
     ASSERT_EQ(stage.flights.size(), 1u);

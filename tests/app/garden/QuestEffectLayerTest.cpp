@@ -91,6 +91,17 @@ TEST_F(QuestEffectLayerTest, AStoryEffectPlaysOnceAndGoesOrLoopsUntilItsQuestMov
     EXPECT_EQ(named("q1"), 0);
 }
 
+TEST_F(QuestEffectLayerTest, AQuestDataEffectStandsAtItsOwnPointAndKeepsItsLastPose) {
+    QuestEffectRecord record = story("drip", "-1");
+    record.pos = engine::Vec2(40, 50);
+    layer->createEffect(record);
+    auto skeleton = std::dynamic_pointer_cast<velk::SkeletonNode>(layer->getChildByName("q1"));
+    ASSERT_TRUE(skeleton);
+    EXPECT_EQ(skeleton->getPosition(), engine::Vec2(40, 50));
+    advance(2.f);
+    EXPECT_EQ(named("q1"), 1);
+}
+
 TEST_F(QuestEffectLayerTest, AFireworkBurstsThreeTimesAtItsPointEvenBesideAnother) {
     layer->playParticleEffect(story("fireworks", "-1", 100, 9000));
     advance(0.1f);
