@@ -75,7 +75,8 @@ BuildEffectManager::EffectEntry BuildEffectManager::EffectEntry::fromValue(const
     out.effect = entry.get("effect").asString();
     const engine::Value& ids = entry.get("id");
     for (size_t i = 1; i <= ids.length(); ++i) out.ids.push_back(ids.get(static_cast<double>(i)).asString());
-    if (auto delay = entry.get("delay").toNumber()) out.delay = static_cast<float>(*delay);
+    // A stagger the script garbles (negative, not finite, absurdly long) keeps the default.
+    if (auto delay = entry.get("delay").toNumber(); delay && *delay >= 0 && *delay <= 60) out.delay = static_cast<float>(*delay);
     return out;
 }
 

@@ -98,7 +98,7 @@ void BuildingSelectLayer::buildSlot(int i) {
         if (!record) continue;
         if (option.icon.empty() && !record->iconImg.empty()) option.icon = "#" + record->iconImg + ".png";
         if (!priced)
-            if (auto price = record->price.toNumber()) {
+            if (auto price = record->price.toNumber(); price && *price >= 0 && *price <= MAX_PRICE) {
                 option.price = static_cast<int>(*price);
                 priced = true;
             }

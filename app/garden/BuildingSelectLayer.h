@@ -44,6 +44,7 @@ public:
     static constexpr const char* DESIGN_NAME = "build_select";
     static constexpr int MAX_OPTIONS = 3;
     static constexpr int DEFAULT_PRICE = 10;
+    static constexpr int MAX_PRICE = 1000000000;  // a price outside 0..this in the data is not read
     static constexpr float CLOSE_STEP_SEC = 0.005f;
     static constexpr const char* NO_COINS_TIP = "Get More Coin";
     static constexpr const char* REFUSED_TIP_KEY = "BuildingSelect_0001";
