@@ -2,6 +2,7 @@
 
 #include "app/StartAndUpdateScene.h"
 #include "app/common/CommonModules.h"
+#include "app/garden/GardenScene.h"
 #include "app/garden/popupview/GardenPopupModules.h"
 #include "app/strel/StrelModules.h"
 #include "app/test/DemoScene.h"
@@ -15,6 +16,7 @@ void registerFeatures(ModuleRegistry& registry) {
     registerStrelModules(registry);
     registerGardenPopupModules(registry);
     registerStartModules(registry);
+    registerGardenModules(registry);
 }
 
 }  // namespace app
