@@ -454,7 +454,7 @@ void GardenSceneStoryOps::updateUserName(Completion completion) {
     });
 }
 
-void GardenSceneStoryOps::showShopName() {
+void GardenSceneStoryOps::showShopNameOnSign() {
     auto label = ElementManager::getInstance()->getElementLabel(SHOP_SIGN_ID);
     if (!label) return;
     label->setString(UserData::getInstance().getShopName());

@@ -82,7 +82,9 @@ public:
     void updatePigName(Completion completion);
     void updateUserName(Completion completion);
     /// The shop sign's label shows the stored shop name.
-    void showShopName();
+    void showShopName() { showShopNameOnSign(); }
+    /// The same, for the scene when it builds the garden.
+    static void showShopNameOnSign();
     /// At a garden entry outside a story: a shop name kept while unreachable is sent again; a
     /// name the server now refuses opens the name entry once more.
     void checkUnconfirmedShopName();

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "app/garden/GardenSceneEffects.h"
+#include "app/garden/QuestEffectLayer.h"
+#include "engine/ParticleBatchNode.h"
+#include "tests/app/garden/GardenSceneTestSupport.h"
+#include "velk/SkeletonNode.h"
+
+namespace {
+
+class GardenSceneEffectsTest : public garden_test::GardenSceneTest {
+protected:
+    void SetUp() override {
+        GardenSceneTest::SetUp();
+        auto seams = game().seams();
+        seams.gardenEffects = real;
+        game().plugSeams(seams);
+    }
+    std::shared_ptr<app::GardenSceneEffects> real = std::make_shared<app::GardenSceneEffects>();
+};
+
+TEST_F(GardenSceneEffectsTest, TheGardenShowsItsQuestsEffectsOnTheQuestEffectLayer) {
+    writeFixtureSaves();
+    garden->init();
+    garden->loadLocalSave();
+    auto scene = enterDirectly();
+    auto layer = std::dynamic_pointer_cast<app::QuestEffectLayer>(scene->getQuestEffectLayer());
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->getLocalZOrder(), app::GardenScene::Z_QUEST_EFFECTS);
+    EXPECT_EQ(real->getQuestEffectLayer(), layer);
+    int skeletons = 0, particles = 0;
+    for (const auto& child : layer->getChildren()) {
+        if (child->getName() != "ch1_timed") continue;
+        skeletons += std::dynamic_pointer_cast<velk::SkeletonNode>(child) != nullptr;
+        particles += std::dynamic_pointer_cast<engine::ParticleBatchNode>(child) != nullptr;
+    }
+    EXPECT_EQ(skeletons, 1);
+    EXPECT_EQ(particles, 1);
+
+    real->removeEffectByQuestId("ch1_timed");
+    advance(1.6f);
+    for (const auto& child : layer->getChildren()) EXPECT_NE(child->getName(), "ch1_timed");
+}
+
+TEST_F(GardenSceneEffectsTest, WithoutAGardenSceneTheEffectsHaveNowhereToGo) {
+    {
+        auto layer = real->createQuestEffectLayer();
+        EXPECT_TRUE(real->getQuestEffectLayer());
+    }
+    EXPECT_FALSE(real->getQuestEffectLayer());
+    engine::Value entry = engine::Value::table();
+    entry.set("name", "sparkle");
+    real->createQuestEffect(entry);
+    real->playParticleEffect(entry);
+    real->removeEffectByQuestId("ch1_timed");
+}
+
+}  // namespace
