@@ -471,8 +471,11 @@ void GardenSceneStoryOps::checkUnconfirmedShopName() {
     server->sendQueueableCommand(
         SyncCommand::updateShopName(name, false), [settled](const Value&) { settled(); },
         [this, alive, settled](const Value& reply) {
-            settled();
             if (alive.expired()) return;
+            // A story that started meanwhile keeps the name entry for the next garden entry.
+            auto* story = BirdActionManager::getInstance();
+            if (story && story->isInStory()) return;
+            settled();
             if (reply.get("data").get("code").toNumber() == NAME_REFUSED_CODE) {
                 showTips(Language::getLocalString(NAME_REFUSED_KEY));
                 updateShopName(nullptr);

@@ -2,6 +2,8 @@
 
 #include "app/garden/GardenSceneEffects.h"
 #include "app/garden/QuestEffectLayer.h"
+#include "app/garden/base/AreaMaskLayer.h"
+#include "engine/ScrollView.h"
 #include "engine/ParticleBatchNode.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
 #include "velk/SkeletonNode.h"
@@ -53,6 +55,25 @@ TEST_F(GardenSceneEffectsTest, WithoutAGardenSceneTheEffectsHaveNowhereToGo) {
     real->createQuestEffect(entry);
     real->playParticleEffect(entry);
     real->removeEffectByQuestId("ch1_timed");
+}
+
+TEST_F(GardenSceneEffectsTest, TheSceneRunsTheStoryOperationsOnItsOwnNodes) {
+    auto scene = enterDirectly();
+    auto mask = std::dynamic_pointer_cast<app::AreaMaskLayer>(scene->getFogLayer());
+    ASSERT_TRUE(mask);
+    EXPECT_FALSE(mask->getShadow());  // nothing asks for the chapter shadow
+    ASSERT_TRUE(scene->getScrollView()->isTouchEnabled());
+    app::GameScreen& screen = *scene;
+    screen.hideUIWhenStoryPlayStart();
+    EXPECT_FALSE(scene->getUILayer()->isVisible());
+    EXPECT_FALSE(scene->getFriendsPanelLayer()->isVisible());
+    EXPECT_FALSE(scene->getScrollView()->isTouchEnabled());
+    scene->storyOps().showUIWhenStoryPlayEnd();
+    EXPECT_TRUE(scene->getUILayer()->isVisible());
+    EXPECT_TRUE(scene->getScrollView()->isTouchEnabled());
+
+    scene->storyOps().showTips("Hello");
+    EXPECT_TRUE(scene->getChildByName("tip"));
 }
 
 }  // namespace
