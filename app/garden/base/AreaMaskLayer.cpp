@@ -31,12 +31,15 @@ std::shared_ptr<AreaMaskLayer> AreaMaskLayer::create() {
 }
 
 void AreaMaskLayer::loadConfig() {
-    auto config = readGardenJsonFile(CONFIG_FILE);
-    if (!config) return;
-    auto layers = config->find("layers");
-    if (layers == config->end() || !layers->is_array()) {
+    if (auto config = readGardenJsonFile(CONFIG_FILE)) m_levels = parseConfig(*config);
+}
+
+AreaMaskLayer::ShadowRings AreaMaskLayer::parseConfig(const GardenJson& config) {
+    ShadowRings levels;
+    auto layers = config.is_object() ? config.find("layers") : config.end();
+    if (!config.is_object() || layers == config.end() || !layers->is_array()) {
         engine::logError("AreaMaskLayer: ", CONFIG_FILE, " has no layers");
-        return;
+        return levels;
     }
     for (int level = 1; level <= SHADOW_LEVELS && static_cast<size_t>(level) < layers->size(); ++level) {
         std::vector<RingPart> parts;
@@ -53,8 +56,9 @@ void AreaMaskLayer::loadConfig() {
                 parts.push_back(std::move(part));
             }
         }
-        m_levels.push_back(std::move(parts));
+        levels.push_back(std::move(parts));
     }
+    return levels;
 }
 
 float AreaMaskLayer::opacityOf(int level) {

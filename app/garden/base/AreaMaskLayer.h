@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Layer.h"
 
 namespace engine {
@@ -38,7 +40,12 @@ public:
         std::vector<engine::Vec2> polyline;
     };
 
+    using ShadowRings = std::vector<std::vector<RingPart>>;  // [level - 1]
+
     static std::shared_ptr<AreaMaskLayer> create();
+    /// The rings of shadow levels 1..4 in a table (object layers 2 to 5); a table without
+    /// layers gives none (logged).
+    [[nodiscard]] static ShadowRings parseConfig(const nlohmann::ordered_json& config);
 
     /// Shows the shadow for that many open chapters (level 5 - count; 1..4 have a shadow).
     void loadShadowWithChpaterIds(const std::vector<int>& chapterIds);
@@ -57,7 +64,7 @@ public:
 private:
     void loadConfig();
 
-    std::vector<std::vector<RingPart>> m_levels;  // [level - 1]
+    ShadowRings m_levels;
     int m_level = NO_LEVEL;
     std::shared_ptr<engine::Sprite> m_shadow;
 };

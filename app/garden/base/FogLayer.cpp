@@ -11,7 +11,8 @@ namespace app {
 namespace {
 
 // A table larger than this is refused: the real one is 48 x 60.
-constexpr int MAX_TILES = 1 << 20;
+constexpr int64_t MAX_TILES = 1 << 20;
+constexpr size_t MAX_LAYERS = 64;  // a layer a chapter and the background
 
 }  // namespace
 
@@ -25,27 +26,38 @@ std::shared_ptr<FogLayer> FogLayer::create() {
 void FogLayer::loadConfig() {
     auto config = readGardenJsonFile(CONFIG_FILE);
     if (!config) return;
+    FogTable table = parseConfig(*config);
+    m_width = table.width;
+    m_height = table.height;
+    m_layers = std::move(table.layers);
+}
+
+FogLayer::FogTable FogLayer::parseConfig(const GardenJson& config) {
+    FogTable table;
+    if (!config.is_object()) return table;
     auto number = [&](const char* key) {
-        auto it = config->find(key);
-        return it != config->end() && it->is_number_integer() ? it->get<int>() : 0;
+        auto it = config.find(key);
+        return it != config.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
     };
-    const int width = number("width"), height = number("height");
-    auto layers = config->find("layers");
-    if (width <= 0 || height <= 0 || width * static_cast<long>(height) > MAX_TILES || layers == config->end() ||
-        !layers->is_array()) {
+    const int64_t width = number("width"), height = number("height");
+    auto layers = config.find("layers");
+    if (width <= 0 || height <= 0 || width > MAX_TILES || height > MAX_TILES || width * height > MAX_TILES ||
+        layers == config.end() || !layers->is_array()) {
         engine::logError("FogLayer: ", CONFIG_FILE, " needs a width, a height and layers");
-        return;
+        return table;
     }
-    m_width = width;
-    m_height = height;
+    table.width = static_cast<int>(width);
+    table.height = static_cast<int>(height);
     for (const auto& layer : *layers) {
+        if (table.layers.size() == MAX_LAYERS) break;
         std::vector<int> ids(static_cast<size_t>(width * height), 0);
         auto data = layer.is_object() ? layer.find("data") : layer.end();
         if (layer.is_object() && data != layer.end() && data->is_array())
             for (size_t k = 0; k < data->size() && k < ids.size(); ++k)
-                if ((*data)[k].is_number_integer()) ids[k] = (*data)[k].get<int>();
-        m_layers.push_back(std::move(ids));
+                if ((*data)[k].is_number_integer()) ids[k] = (*data)[k].get<int64_t>() != 0;  // fog or none
+        table.layers.push_back(std::move(ids));
     }
+    return table;
 }
 
 void FogLayer::resetGrid() {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Layer.h"
 
 namespace engine {
@@ -35,7 +37,16 @@ public:
         std::shared_ptr<engine::Sprite> sprite;
     };
 
+    /// A fog table as read: its size and its tile layers (width * height ids each).
+    struct FogTable {
+        int width = 0, height = 0;
+        std::vector<std::vector<int>> layers;
+    };
+
     static std::shared_ptr<FogLayer> create();
+    /// The table's size and layers; an empty table (logged) without a size or layers, or
+    /// with more than a million tiles.
+    [[nodiscard]] static FogTable parseConfig(const nlohmann::ordered_json& config);
 
     /// Draws the fog that the listed chapters leave (a cell is fogged in any listed chapter).
     void loadShadowWithChpaterIds(const std::vector<int>& chapterIds);
