@@ -1,5 +1,6 @@
 #include "app/garden/GardenSceneStage.h"
 
+#include "app/flyeffect/ResourceFlying.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/base/MapCoordinates.h"
 #include "engine/ScrollView.h"
@@ -49,9 +50,16 @@ engine::Node::Ptr GardenSceneStage::createCutIn(const std::string&, std::functio
 
 void GardenSceneStage::raiseCakeFlag() {}
 
-GardenStoryStage::Flight GardenSceneStage::createResourceFlying(const engine::Vec2&, const std::string&, int,
-                                                                std::function<void()>, std::function<void()>) {
-    return {};
+GardenStoryStage::Flight GardenSceneStage::createResourceFlying(const engine::Vec2& target, const std::string& kind,
+                                                                int count, std::function<void()> firstArrival,
+                                                                std::function<void()> everyArrival) {
+    auto orNothing = [](std::function<void()> fn) { return fn ? fn : [] {}; };
+    auto burst = ResourceFlying::create(target, kind, count, orNothing(std::move(firstArrival)),
+                                        orNothing(std::move(everyArrival)));
+    std::weak_ptr<ResourceFlying> weak = burst;
+    return {burst, [weak] {
+                if (auto flight = weak.lock()) flight->start();
+            }};
 }
 
 }  // namespace app

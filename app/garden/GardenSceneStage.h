@@ -1,8 +1,8 @@
 // The garden scene as the story operations see it (GardenStoryStage): its
 // nodes, its scroll view and the neighbours it reaches. Held by the scene;
 // it refers to the scene weakly, so nothing runs on a scene that is gone.
-// Story cut-ins and the fly-to-counter flight come with their own
-// subsystems; until then none is made (the operations log it and go on).
+// The story cut-ins come with the dialogue's subsystem; until then none is
+// made (the operations log it and go on).
 #pragma once
 
 #include <memory>

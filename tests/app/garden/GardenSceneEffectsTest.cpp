@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/garden/GardenSceneEffects.h"
+#include "app/flyeffect/ResourceFlying.h"
 #include "app/garden/QuestEffectLayer.h"
+#include "app/garden/base/MapCoordinates.h"
 #include "app/garden/base/AreaMaskLayer.h"
 #include "engine/ScrollView.h"
 #include "engine/ParticleBatchNode.h"
@@ -74,6 +76,17 @@ TEST_F(GardenSceneEffectsTest, TheSceneRunsTheStoryOperationsOnItsOwnNodes) {
 
     scene->storyOps().showTips("Hello");
     EXPECT_TRUE(scene->getChildByName("tip"));
+
+    scene->storyOps().playCashAnimation({5000, 6000});
+    std::shared_ptr<app::ResourceFlying> flight;
+    for (const auto& child : scene->getChildren())
+        if (auto f = std::dynamic_pointer_cast<app::ResourceFlying>(child)) flight = f;
+    ASSERT_TRUE(flight);
+    EXPECT_EQ(flight->getLocalZOrder(), 60000);
+    EXPECT_EQ(flight->resourceType, "cash");
+    EXPECT_EQ(flight->amounts, 28);
+    const auto content = app::mapcoords::mapToContent({5000, 6000});
+    EXPECT_EQ(flight->getPosition(), scene->getScrollView()->getContainer()->convertToWorldSpace(content));
 }
 
 }  // namespace
