@@ -40,7 +40,8 @@ TEST(ContentTest, EveryBvStageHasItsRowWithGrowingThresholds) {
 TEST(ContentTest, TheSoundTableHoldsEverySoundTheGamePlays) {
     const auto sounds = readPackaged("audio/config.json");
     ASSERT_TRUE(sounds.is_object() && sounds.contains("audio"));
-    for (const char* id : {"common_click", "common_click2", "amb_garden_home"}) {
+    for (const char* id : {"common_click", "common_click2", "amb_garden_home", "building_finish", "construction_completed",
+                           "garden_build_appear", "garden_clean_dust", "garden_expolsion_dust", "Repair"}) {
         ASSERT_TRUE(sounds["audio"].contains(id)) << id;
         const auto& entry = sounds["audio"][id];
         ASSERT_TRUE(entry.is_array() && entry.size() >= 8 && entry[7].is_array()) << id;
