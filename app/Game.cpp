@@ -19,6 +19,7 @@
 #include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
 #include "app/data/UserTmpData.h"
+#include "app/garden/GardenRandom.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/ElementManager.h"
@@ -64,6 +65,7 @@ struct Game::Services {
     std::unique_ptr<TiledMapManager> tiledMaps;
     std::unique_ptr<PathfindManager> pathfinding;
     std::unique_ptr<ElementManager> gardenElements;
+    GardenRandom gardenRandom;
     std::unique_ptr<NotificationData> notifications;
     std::unique_ptr<network::OnlineSession> online;
     PopupCallbacks popupCallbacks;
@@ -161,6 +163,7 @@ MessageCenter& Game::messageCenter() { return made(m_services->messageCenter); }
 TiledMapManager& Game::tiledMaps() { return made(m_services->tiledMaps); }
 PathfindManager& Game::pathfinding() { return made(m_services->pathfinding); }
 ElementManager& Game::gardenElements() { return made(m_services->gardenElements); }
+GardenRandom& Game::gardenRandom() { return m_services->gardenRandom; }
 NotificationData& Game::notifications() { return made(m_services->notifications); }
 network::OnlineSession& Game::online() { return made(m_services->online); }
 AdministrateFrame& Game::popups() { return m_services->popups; }

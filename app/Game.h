@@ -38,6 +38,7 @@ class GameClock;
 class GameServer;
 class GameTables;
 class GardenModel;
+class GardenRandom;
 class LogData;
 class MessageCenter;
 class MessageData;
@@ -121,6 +122,8 @@ public:
     [[nodiscard]] TiledMapManager& tiledMaps();
     [[nodiscard]] PathfindManager& pathfinding();
     [[nodiscard]] ElementManager& gardenElements();
+    /// The garden's shared random generator (behaviour picks, customers).
+    [[nodiscard]] GardenRandom& gardenRandom();
     [[nodiscard]] NotificationData& notifications();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();

@@ -426,8 +426,11 @@ int GardenManager::getQuestRewardById(const std::string& id) const {
 double GardenManager::getQuestDoingTime(const std::string& id) const {
     const GardenJson* q = getQuestById(id);
     if (!q) return 0;
-    const double started = member(*q, "s_time").is_number() ? member(*q, "s_time").get<double>() : utils::now();
-    return integer(*q, "cost_time") - (std::floor(utils::now()) - started);
+    // A start never recorded counts from now; a clock set back before the start counts as no time
+    // passed, so the time left never grows past the quest's length.
+    const double now = std::floor(utils::now());
+    const double started = member(*q, "s_time").is_number() ? member(*q, "s_time").get<double>() : now;
+    return integer(*q, "cost_time") - std::max(0.0, now - started);
 }
 
 bool GardenManager::isRequireQuestsFinish(const std::string& id) const {
@@ -620,6 +623,10 @@ void GardenManager::updateQuestFinished(const std::string& id, const std::string
     if (step && !stateSteps(*q, state).empty()) buyRepairStep(id, *step);
     saveQuestToDB();
     insertQuestDataToServerQuery(id, reward);
+}
+
+void GardenManager::setQuestState(const std::string& id, const std::string& state) {
+    if (GardenJson* q = quest(id)) (*q)["state"] = state;
 }
 
 void GardenManager::buyRepairStep(const std::string& questId, const std::string& step) {

@@ -73,6 +73,7 @@ public:
     [[nodiscard]] const GardenJson* getQuestById(const std::string& id) const;
     [[nodiscard]] bool isQuestFinished(const std::string& id) const;
     [[nodiscard]] int getQuestRewardById(const std::string& id) const;
+    /// Seconds left of a timed quest's `cost_time` since its `s_time` (never above `cost_time`).
     [[nodiscard]] double getQuestDoingTime(const std::string& id) const;
     [[nodiscard]] bool isRequireQuestsFinish(const std::string& id) const;
     [[nodiscard]] bool isNextQuestsHasFinish(const std::string& id) const;
@@ -97,6 +98,8 @@ public:
     void toDoTask(const std::string& questId);
     void updateQuestFinished(const std::string& id, const std::string& state, const std::optional<std::string>& step);
     void buyRepairStep(const std::string& questId, const std::string& step);
+    /// Sets the state in memory only (the caller records it with updateQuestFinished).
+    void setQuestState(const std::string& id, const std::string& state);
     static void updateUseStarNum(int n);
     void setShowTaskComplete();
     void setBirdLock(const std::string& birdId, bool flag);
