@@ -351,12 +351,15 @@ void GardenManager::foldRepairs() {
         bool nothingReplaced = true;
         for (const auto& condition : member(*quest(id), "conditionQusetId"))
             nothingReplaced = std::get<0>(mergeQuestRepair(id, gardenIdText(condition)));
-        if (!nothingReplaced) continue;
-        auto own = m_repairs.find(id + "_repair");
-        if (own == m_repairs.end() || !own->is_object()) continue;
-        for (auto step = own->begin(); step != own->end(); ++step)
-            if (step.key() != STEP_INIT && step.value().is_object()) step.value()["add"] = GardenJson::array();
+        if (nothingReplaced) emptyAddRepairBuilding(id);
     }
+}
+
+void GardenManager::emptyAddRepairBuilding(const std::string& questId) {
+    auto own = m_repairs.find(questId + "_repair");
+    if (own == m_repairs.end() || !own->is_object()) return;
+    for (auto step = own->begin(); step != own->end(); ++step)
+        if (step.key() != STEP_INIT && step.value().is_object()) step.value()["add"] = GardenJson::array();
 }
 
 std::tuple<bool, std::vector<std::string>, std::vector<std::string>> GardenManager::mergeQuestRepair(
@@ -627,6 +630,10 @@ void GardenManager::updateQuestFinished(const std::string& id, const std::string
 
 void GardenManager::setQuestState(const std::string& id, const std::string& state) {
     if (GardenJson* q = quest(id)) (*q)["state"] = state;
+}
+
+void GardenManager::setInitStoryPlay(const std::string& id) {
+    if (GardenJson* q = quest(id)) (*q)["initStoryPlay"] = 1;
 }
 
 void GardenManager::buyRepairStep(const std::string& questId, const std::string& step) {

@@ -100,6 +100,8 @@ public:
     void buyRepairStep(const std::string& questId, const std::string& step);
     /// Sets the state in memory only (the caller records it with updateQuestFinished).
     void setQuestState(const std::string& id, const std::string& state);
+    /// Marks the quest's opening story as played (in memory; saved with the next record).
+    void setInitStoryPlay(const std::string& id);
     static void updateUseStarNum(int n);
     void setShowTaskComplete();
     void setBirdLock(const std::string& birdId, bool flag);
@@ -109,6 +111,8 @@ public:
     /// Folds the repair of `questId` into that of `conditionId`: (nothing replaced, removed ids, replacing ids).
     std::tuple<bool, std::vector<std::string>, std::vector<std::string>> mergeQuestRepair(
         const std::string& questId, const std::string& conditionId);
+    /// Empties the `add` lists of the quest's repair steps but the initial one.
+    void emptyAddRepairBuilding(const std::string& questId);
 
     // Saves and the server (GardenManagerSaves.cpp)
     [[nodiscard]] GardenJson getMyGardenData() const;

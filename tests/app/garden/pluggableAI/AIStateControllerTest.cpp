@@ -19,20 +19,20 @@ class AIStateControllerTest : public QuestTest {
 protected:
     void SetUp() override {
         QuestTest::SetUp();
-        host = std::make_shared<FakeStoryHost>(scene);
-        for (const char* id : {"reza", "lily", "kiko", "olivia", "customer"}) host->place(id);
+        stage = std::make_shared<FakeStoryHost>(scene);
+        for (const char* id : {"reza", "lily", "kiko", "olivia", "customer"}) stage->place(id);
         // Every behaviour waits a second, so each pick stays current until the test steps time.
         for (const char* script : {"reza_cheer", "reza_look", "reza_sweep", "reza_nap", "reza_win", "reza_lose",
                                    "reza_tap", "reza_tap_story", "reza_admire", "reza_point", "lily_hum",
                                    "olivia_come", "olivia_go"})
-            host->scripts[script] = {action("", "Wait", R"({"delay": 1})")};
+            stage->scripts[script] = {action("", "Wait", R"({"delay": 1})")};
     }
     [[nodiscard]] std::unique_ptr<AIStateController> controllerOf(FakeCharacter& bird) {
-        return std::make_unique<AIStateController>(bird, aiConfig(bird.id), host);
+        return std::make_unique<AIStateController>(bird, aiConfig(bird.id), stage);
     }
     void completeQuest(const std::string& id) { garden->updateQuestFinished(id, "complete", std::nullopt); }
 
-    std::shared_ptr<FakeStoryHost> host;
+    std::shared_ptr<FakeStoryHost> stage;
     FakeCharacter rezaBird{"reza"}, lilyBird{"lily"}, kikoBird{"kiko"}, oliviaBird{"olivia"};
 };
 
@@ -63,7 +63,7 @@ TEST_F(AIStateControllerTest, PowerRationsTheDailyTypesAndAStoryOpensTheComplete
     completeQuest("ch1_clean");
     reza->createStateByActions({}, true);
     reza->excuteState();
-    EXPECT_EQ(host->storiesEnded, 1);
+    EXPECT_EQ(stage->storiesEnded, 1);
     EXPECT_EQ(reza->power(), 510);
     reza->randomState();
     EXPECT_EQ(reza->currentType(), "complete");
@@ -95,11 +95,11 @@ TEST_F(AIStateControllerTest, IdlePicksFollowTheWeightsWithASeededSource) {
     advance(1.05f);
     EXPECT_EQ(lily->stateName(), "lily_hum");
     EXPECT_NE(lily->getCurState(), nullptr);
-    EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "load lily_hum"), 2);
+    EXPECT_EQ(std::count(stage->calls.begin(), stage->calls.end(), "load lily_hum"), 2);
 }
 
 TEST_F(AIStateControllerTest, AMissingScriptLeavesThePickToTheRest) {
-    host->scripts.erase("reza_sweep");
+    stage->scripts.erase("reza_sweep");
     auto reza = controllerOf(rezaBird);
     for (int i = 0; i < 20; ++i) {
         reza->randomState();
@@ -107,7 +107,7 @@ TEST_F(AIStateControllerTest, AMissingScriptLeavesThePickToTheRest) {
             EXPECT_EQ(reza->stateName(), "reza_nap");
         }
     }
-    host->scripts.erase("reza_nap");
+    stage->scripts.erase("reza_nap");
     reza->randomState();
     reza->randomState();  // an idle pick with no script left
     EXPECT_EQ(reza->getCurState(), nullptr);
@@ -115,7 +115,7 @@ TEST_F(AIStateControllerTest, AMissingScriptLeavesThePickToTheRest) {
 }
 
 TEST_F(AIStateControllerTest, ACharacterWithOnlyNoneEntriesStaysIdleAfterItsFirstPick) {
-    host->scripts["kiko_look"] = {action("", "Wait", R"({"delay": 1})")};
+    stage->scripts["kiko_look"] = {action("", "Wait", R"({"delay": 1})")};
     auto kiko = controllerOf(kikoBird);
     EXPECT_EQ(kiko->power(), 380);
     kiko->randomState();
@@ -124,12 +124,12 @@ TEST_F(AIStateControllerTest, ACharacterWithOnlyNoneEntriesStaysIdleAfterItsFirs
 }
 
 TEST_F(AIStateControllerTest, ABehaviourWithoutWaitsStartsTheNextPickInALaterFrame) {
-    host->scripts["lily_hum"] = {action("lily", "ShowRandomText")};
+    stage->scripts["lily_hum"] = {action("lily", "ShowRandomText")};
     auto lily = controllerOf(lilyBird);
     lily->randomState();
-    EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "load lily_hum"), 1);
+    EXPECT_EQ(std::count(stage->calls.begin(), stage->calls.end(), "load lily_hum"), 1);
     advance(1.f / 60.f);
-    EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "load lily_hum"), 2);
+    EXPECT_EQ(std::count(stage->calls.begin(), stage->calls.end(), "load lily_hum"), 2);
 }
 
 TEST_F(AIStateControllerTest, TheMainCharactersDelayComesBeforeItsNextBehaviour) {

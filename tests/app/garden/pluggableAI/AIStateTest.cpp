@@ -18,10 +18,10 @@ class AIStateTest : public QuestTest {
 protected:
     void SetUp() override {
         QuestTest::SetUp();
-        host = std::make_shared<FakeStoryHost>(scene);
-        host->place("reza");
-        host->place("lily");
-        reza = std::make_unique<AIStateController>(rezaBird, nullptr, host);
+        stage = std::make_shared<FakeStoryHost>(scene);
+        stage->place("reza");
+        stage->place("lily");
+        reza = std::make_unique<AIStateController>(rezaBird, nullptr, stage);
     }
     /// Hands `actions` to the main character as a story and starts it.
     void play(std::vector<Action> actions) {
@@ -30,7 +30,7 @@ protected:
     }
     [[nodiscard]] size_t left() const { return reza->getCurState() ? reza->getCurState()->actionQueue().size() : 0; }
 
-    std::shared_ptr<FakeStoryHost> host;
+    std::shared_ptr<FakeStoryHost> stage;
     FakeCharacter rezaBird{"reza"};
     std::unique_ptr<AIStateController> reza;
 };
@@ -43,34 +43,34 @@ TEST_F(AIStateTest, AQuestScenePlaysActionAfterActionAndEndsTheStory) {
           action("reza", "AddCheckPoint", R"({"event": "drama", "step": 2})"),
           action("reza", "ExcuteRepair", R"({"questId": "ch1_clean", "state": "complete", "auto": "false"})")});
     // The spawned walk and the animation start in the same call; the walk is not awaited.
-    EXPECT_TRUE(host->logged("walkToPoint lily"));
-    EXPECT_TRUE(host->logged("pause lily"));
-    EXPECT_TRUE(host->logged("playAnimation reza wave"));
-    EXPECT_EQ(host->pending.count("walkToPoint lily"), 0u);
+    EXPECT_TRUE(stage->logged("walkToPoint lily"));
+    EXPECT_TRUE(stage->logged("pause lily"));
+    EXPECT_TRUE(stage->logged("playAnimation reza wave"));
+    EXPECT_EQ(stage->pending.count("walkToPoint lily"), 0u);
     EXPECT_EQ(left(), 5u);
 
-    ASSERT_TRUE(host->complete("playAnimation reza wave"));
+    ASSERT_TRUE(stage->complete("playAnimation reza wave"));
     EXPECT_EQ(left(), 4u);  // waiting 1 s on reza's action node
     advance(0.95f);
-    EXPECT_FALSE(host->logged("startDrama ch1_clean"));
+    EXPECT_FALSE(stage->logged("startDrama ch1_clean"));
     advance(0.1f);
-    EXPECT_TRUE(host->logged("startDrama ch1_clean"));
+    EXPECT_TRUE(stage->logged("startDrama ch1_clean"));
 
     // The checkpoint holds until the story engine releases it.
     EXPECT_EQ(reza->getCurState()->actionQueue().front().name, "AddCheckPoint");
     advance(5.f);
     EXPECT_EQ(left(), 2u);
     reza->getCurState()->doNextAction();
-    EXPECT_TRUE(host->logged("doRepair ch1_clean complete"));
-    EXPECT_FALSE(host->autoCompleteBuilding);
+    EXPECT_TRUE(stage->logged("doRepair ch1_clean complete"));
+    EXPECT_FALSE(stage->autoComplete);
 
-    EXPECT_EQ(host->storiesEnded, 0);
-    ASSERT_TRUE(host->complete("doRepair ch1_clean complete"));
-    EXPECT_EQ(host->storiesEnded, 1);
+    EXPECT_EQ(stage->storiesEnded, 0);
+    ASSERT_TRUE(stage->complete("doRepair ch1_clean complete"));
+    EXPECT_EQ(stage->storiesEnded, 1);
     EXPECT_EQ(reza->getCurState(), nullptr);
     EXPECT_FALSE(reza->isMainThread());
     EXPECT_EQ(reza->power(), AIStateController::POWER_AFTER_STORY);
-    EXPECT_TRUE(host->logged("resume lily"));  // the character the scene directed goes back to its own life
+    EXPECT_TRUE(stage->logged("resume lily"));  // the character the scene directed goes back to its own life
 }
 
 TEST_F(AIStateTest, EachActionAdvancesWhenItsRuleSays) {
@@ -109,11 +109,11 @@ TEST_F(AIStateTest, EachActionAdvancesWhenItsRuleSays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.options);
-        host->pending.clear();
+        stage->pending.clear();
         play({action("reza", c.name, c.options), action("reza", "AddCheckPoint", R"({"event": "x"})")});
         if (*c.pendingOperation) {
             EXPECT_EQ(left(), 2u);
-            ASSERT_TRUE(host->complete(c.pendingOperation));
+            ASSERT_TRUE(stage->complete(c.pendingOperation));
         } else if (c.delaySec >= 0) {
             EXPECT_EQ(left(), 2u);  // never within the same call, even for 0 s
             if (c.delaySec > 0) {
@@ -132,40 +132,40 @@ TEST_F(AIStateTest, AnimationsLockTheAIAndStoreSkinsAsTheyName) {
           action("lily", "PlayAnimation", R"({"animation": "wave", "skin": "default"})")});
     EXPECT_TRUE(garden->getIsBirdLock("lily"));
     EXPECT_EQ(garden->birds()["lily"]["skin"], "apron");
-    EXPECT_TRUE(host->logged("setBirdSkin lily apron"));
-    ASSERT_TRUE(host->complete("playAnimation lily rattan_loop"));
+    EXPECT_TRUE(stage->logged("setBirdSkin lily apron"));
+    ASSERT_TRUE(stage->complete("playAnimation lily rattan_loop"));
     EXPECT_FALSE(garden->getIsBirdLock("lily"));
     EXPECT_EQ(garden->birds()["lily"]["skin"], "apron");  // "default" keeps the current skin
-    EXPECT_FALSE(host->logged("setBirdSkin lily default"));
+    EXPECT_FALSE(stage->logged("setBirdSkin lily default"));
 }
 
 TEST_F(AIStateTest, AHiddenCharacterIsShownAndAnUnknownOneIsSkipped) {
     play({action("kiko", "ShowText", R"({"text": "hello"})"), action("ghost", "WalkToPoint", R"({"x": 1})"),
           action("reza", "AddCheckPoint", R"({"event": "x"})")});
-    EXPECT_TRUE(host->logged("addBird kiko"));
-    EXPECT_TRUE(host->logged("pause kiko"));
-    EXPECT_FALSE(host->logged("walkToPoint ghost"));
+    EXPECT_TRUE(stage->logged("addBird kiko"));
+    EXPECT_TRUE(stage->logged("pause kiko"));
+    EXPECT_FALSE(stage->logged("walkToPoint ghost"));
     EXPECT_TRUE(logged("WalkToPoint for ghost is skipped"));
     EXPECT_EQ(left(), 1u);
 }
 
 TEST_F(AIStateTest, ExitStoryEndsTheList) {
     play({action("reza", "ExitStory"), action("reza", "Wait", R"({"delay": 1})")});
-    EXPECT_EQ(host->storiesEnded, 1);
+    EXPECT_EQ(stage->storiesEnded, 1);
     EXPECT_EQ(reza->getCurState(), nullptr);
 }
 
 TEST_F(AIStateTest, ARepairOfAnUnknownQuestDoesNotHoldTheStory) {
-    host->questId = "no_such_quest";
+    stage->questId = "no_such_quest";
     play({action("reza", "ExcuteRepair", R"({"state": "complete"})")});
-    EXPECT_EQ(host->storiesEnded, 1);
+    EXPECT_EQ(stage->storiesEnded, 1);
     EXPECT_TRUE(logged("ExcuteRepair names no quest"));
 }
 
 TEST_F(AIStateTest, ADestroyedStateIgnoresLateAndStrayCompletions) {
     play({action("reza", "WalkToPoint", R"({"x": 1, "y": 2})"), action("reza", "Wait", R"({"delay": 1})"),
           action("reza", "AddCheckPoint", R"({"event": "x"})")});
-    auto walkDone = host->pending["walkToPoint reza"];
+    auto walkDone = stage->pending["walkToPoint reza"];
     walkDone();
     EXPECT_EQ(left(), 2u);
     walkDone();  // a second report of the same walk belongs to a head already gone
@@ -173,22 +173,22 @@ TEST_F(AIStateTest, ADestroyedStateIgnoresLateAndStrayCompletions) {
 
     auto state = reza->getCurState();
     reza->killCurrentState();
-    EXPECT_TRUE(host->logged("fastFinish reza"));
+    EXPECT_TRUE(stage->logged("fastFinish reza"));
     EXPECT_TRUE(state->actionQueue().empty());
     EXPECT_EQ(state->stateController(), nullptr);
     advance(2.f);  // the Wait's timer was stopped with the character
-    EXPECT_EQ(host->storiesEnded, 0);
+    EXPECT_EQ(stage->storiesEnded, 0);
 }
 
 TEST_F(AIStateTest, EffectsCarryTheStorysQuest) {
-    host->questId = "ch1_clean";
+    stage->questId = "ch1_clean";
     play({action("reza", "PlayEffect", R"({"type": "spine"})"), action("reza", "PlayEffect", R"({"type": "fire"})"),
           action("reza", "DarkNight"), action("reza", "ClearFog", R"({"area_id": "0.2"})")});
-    EXPECT_TRUE(host->logged("playQuestEffect ch1_clean"));
-    EXPECT_TRUE(host->logged("playParticleEffect ch1_clean"));
-    EXPECT_TRUE(host->logged("shadyGradient 1"));
-    EXPECT_TRUE(host->logged("unlockFogArea 1"));
-    EXPECT_EQ(host->storiesEnded, 1);
+    EXPECT_TRUE(stage->logged("playQuestEffect ch1_clean"));
+    EXPECT_TRUE(stage->logged("playParticleEffect ch1_clean"));
+    EXPECT_TRUE(stage->logged("shadyGradient 1"));
+    EXPECT_TRUE(stage->logged("unlockFogArea 1"));
+    EXPECT_EQ(stage->storiesEnded, 1);
 }
 
 }  // namespace

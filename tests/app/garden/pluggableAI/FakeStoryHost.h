@@ -48,7 +48,7 @@ public:
     std::map<std::string, Completion> pending;
     std::map<std::string, std::vector<app::Action>> scripts;  // script id -> actions (any character)
     std::string questId;
-    bool autoCompleteBuilding = true;
+    bool autoComplete = true;
     bool hasDramaOverlay = false;
     int storiesEnded = 0;
     std::function<void()> onPause;  // extra work when a character is paused
@@ -68,7 +68,7 @@ public:
         ++storiesEnded;
     }
     std::string storyQuestId() const override { return questId; }
-    void setAutoCompleteBuilding(bool value) override { autoCompleteBuilding = value; }
+    void setAutoCompleteBuilding(bool value) override { autoComplete = value; }
     void startDrama(const engine::Value& options) override { calls.push_back("startDrama " + options.get("id").asString()); }
     void blackScreen(const engine::Value&) override { calls.push_back("blackScreen"); }
     void showBuildingEffect(const engine::Value&, Completion done) override { keep("showBuildingEffect", done); }

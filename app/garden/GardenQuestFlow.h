@@ -1,0 +1,96 @@
+// The garden scene's side of a quest: advancing a quest the player bought
+// (completeQuest), playing its story, applying its repair when the story
+// reaches its repair command (with the design choice when the quest offers
+// several options), recording the new state, the end of a story and the
+// trigger check that plays the next opening story; and the tutorial hooks that
+// run when a quest's story ends.
+//
+// No quest path holds the garden: a story file that is missing or defines no
+// RunScript, and a repair without steps, end the story with a logged error,
+// so the story flag is cleared and the controls come back.
+//
+// The scene owns one while it runs and gives it its QuestFlowHost; the flow's
+// delayed work holds its AliveToken.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/garden/GardenManager.h"
+#include "app/garden/QuestFlowHost.h"
+#include "app/utils/AliveToken.h"
+
+namespace app {
+
+class GardenQuestFlow {
+public:
+    using Continuation = std::function<void()>;
+
+    explicit GardenQuestFlow(QuestFlowHost& host);
+    GardenQuestFlow(const GardenQuestFlow&) = delete;
+    GardenQuestFlow& operator=(const GardenQuestFlow&) = delete;
+
+    /// Plays the quest's next story by its state (nothing for an unknown id); `fast` is the
+    /// timed-quest speed-up, which finishes it at once.
+    void completeQuest(const std::string& questId, bool fast = false);
+    void playStartStory();
+    void playCompleteStory();
+    void playStory(const std::string& storyName);
+    /// An opening story, named quest id + "_init".
+    void playInitStory(const std::string& storyName);
+
+    /// The story's repair command: "complete" (default), "init" or "start"; any other state does nothing.
+    void doRepair(const std::string& questId, const std::string& state, Continuation continuation);
+    /// Records the state and step and applies the step to the map.
+    void finishRepair(const std::string& questId, const std::string& state, const std::string& step,
+                      Continuation continuation = nullptr);
+    /// The design-option strip previews `step` of repair `repairId` ("SelectBuilding").
+    void selectRepair(const std::string& repairId, const std::string& step);
+    /// A long press (or the furniture overlay) on an element bound to a completed quest.
+    void changeDesign(const std::string& elementId);
+    /// Rebuilds the quest's buildings for its state.
+    void initBuildsWithQuest(const std::string& questId);
+
+    /// "StoryFinished".
+    void storyFinished();
+    void checkTriggerStory();
+    /// The tutorial that the end of the story of the story engine's quest opens; whether one started.
+    bool showNewbieGuide();
+    /// The guided first visit of "olivia"; whether its tutorial started.
+    bool openVisit();
+    /// A tap on a customer: its quest's story and the flower order.
+    void moveCameraWhenCustomer(const std::string& customerName);
+
+    // The repair records
+    [[nodiscard]] static std::vector<std::string> getRepairBuildingByStep(const std::string& repairId,
+                                                                          const std::string& step);
+    [[nodiscard]] static std::vector<std::string> getRepairRemoveBuildingByStep(const std::string& repairId,
+                                                                                const std::string& step);
+    [[nodiscard]] static std::vector<std::string> getInitRepairBuildingByStep(const std::string& repairId,
+                                                                              const std::string& step);
+    [[nodiscard]] static std::vector<std::string> getAllBuildingWithRepairId(const std::string& repairId);
+
+    [[nodiscard]] const std::string& currentQuestId() const { return m_currentQuestId; }
+    [[nodiscard]] const std::string& firstTimeQuestId() const { return m_firstTimeQuestId; }
+    void setFirstTimeQuestId(const std::string& id) { m_firstTimeQuestId = id; }
+    [[nodiscard]] const std::string& lastPreviewStep() const { return m_lastPreviewStep; }
+
+private:
+    /// A story that cannot go on: logged, the main character's story dropped and the story ended.
+    void abandonStory(const std::string& why);
+    /// The strip during a story (states "complete" and "start").
+    void openStoryDesignChoice(const GardenJson& quest, const std::string& state, Continuation continuation);
+    void cancelStoryDesignChoice(const GardenJson& quest);
+    void sendUpdateTimeQuest();
+
+    QuestFlowHost& m_host;
+    std::string m_currentQuestId;
+    std::string m_lastPreviewStep;
+    std::string m_firstTimeQuestId;
+    AliveToken m_alive;
+};
+
+}  // namespace app
