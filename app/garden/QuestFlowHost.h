@@ -1,4 +1,4 @@
-// What the quest flow (GardenQuestFlow) reaches of the garden around it: the
+// What the quest flow (GardenQuests) reaches of the garden around it: the
 // story engine (BirdActionManager) and the main character, the running garden
 // scene with its strip, effects and HUD, and the garden tutorials. The garden
 // scene provides it while it runs; tests give a recording fake.

@@ -30,8 +30,8 @@ bool isSpawn(const Value& options) { return options.get("spawn").isTruthy(); }
 
 }  // namespace
 
-AIState::AIState(std::vector<Action> actions, AIStateController* controller, std::weak_ptr<StoryActionHost> host)
-    : m_ActionQueue(actions.begin(), actions.end()), m_stateController(controller), m_host(std::move(host)) {}
+AIState::AIState(ActionList actions, AIStateController* controller, std::weak_ptr<StoryActionHost> host)
+    : m_ActionQueue(std::move(actions)), m_stateController(controller), m_host(std::move(host)) {}
 
 std::string AIState::ownBirdId() const { return m_stateController ? m_stateController->getCurBirdId() : std::string(); }
 
@@ -39,7 +39,7 @@ void AIState::doAction() { excuteActionQueue(); }
 
 void AIState::excuteActionQueue() {
     if (!m_ActionQueue.empty()) {
-        const Action head = m_ActionQueue.front();
+        const StoryAction head = m_ActionQueue.front();
         excuteAction(head.bird, head.name, head.data);
         return;
     }

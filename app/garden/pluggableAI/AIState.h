@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/garden/pluggableAI/StoryAction.h"
+#include "app/garden/StoryAction.h"
 #include "app/garden/pluggableAI/StoryActionHost.h"
 
 namespace app {
@@ -26,7 +26,7 @@ class AIStateController;
 
 class AIState : public std::enable_shared_from_this<AIState> {
 public:
-    AIState(std::vector<Action> actions, AIStateController* controller, std::weak_ptr<StoryActionHost> host);
+    AIState(ActionList actions, AIStateController* controller, std::weak_ptr<StoryActionHost> host);
     AIState(const AIState&) = delete;
     AIState& operator=(const AIState&) = delete;
 
@@ -44,7 +44,7 @@ public:
     void checkCreateBird(const std::string& birdId);
 
     /// The live list, head first (the story engine's checkpoints edit it).
-    [[nodiscard]] std::deque<Action>& actionQueue() { return m_ActionQueue; }
+    [[nodiscard]] ActionList& actionQueue() { return m_ActionQueue; }
     [[nodiscard]] const std::set<std::string>& otherBirds() const { return m_otherBirds; }
     [[nodiscard]] AIStateController* stateController() const { return m_stateController; }
 
@@ -58,7 +58,7 @@ private:
     void advanceAfter(const std::string& birdId, double seconds);
     [[nodiscard]] std::string ownBirdId() const;
 
-    std::deque<Action> m_ActionQueue;
+    ActionList m_ActionQueue;
     AIStateController* m_stateController;  // the owner; cleared by destroy()
     std::weak_ptr<StoryActionHost> m_host;
     std::set<std::string> m_otherBirds;    // `other_birds_list`

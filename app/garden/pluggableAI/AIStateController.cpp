@@ -115,7 +115,7 @@ void AIStateController::doCustomerAction(bool coming) {
     }
 }
 
-void AIStateController::createStateByActions(std::vector<Action> actions, bool mainThread) {
+void AIStateController::createStateByActions(ActionList actions, bool mainThread) {
     if (mainThread) m_todoMainThread = true;
     transitionToState(std::make_shared<AIState>(std::move(actions), this, m_host));
 }
@@ -123,13 +123,13 @@ void AIStateController::createStateByActions(std::vector<Action> actions, bool m
 bool AIStateController::createStateByName(const std::string& scriptId, bool makeCurrent) {
     auto host = m_host.lock();
     if (!host) return false;
-    std::vector<Action> actions = host->getActionListByStoryId(m_birdId, scriptId);
+    ActionList actions = host->getActionListByStoryId(m_birdId, scriptId);
     if (actions.empty()) return false;
     const double delay = std::floor(m_bird.getActionDelay() + 0.5);
     if (m_currentType != AICondition::COMPLETE && m_birdId == MAIN_CHARACTER && delay > 0) {
         engine::Value wait = engine::Value::table();
         wait.set("delay", m_bird.getActionDelay());
-        actions.insert(actions.begin(), Action{MAIN_CHARACTER, "Wait", std::move(wait)});
+        actions.push_front(StoryAction{MAIN_CHARACTER, "Wait", std::move(wait)});
     }
     auto state = std::make_shared<AIState>(std::move(actions), this, m_host);
     state->name = scriptId;

@@ -58,7 +58,7 @@ public:
     void doCustomerAction(bool coming);
 
     /// Wraps a ready list in a new current state; with `mainThread`, a story handed over.
-    void createStateByActions(std::vector<Action> actions, bool mainThread);
+    void createStateByActions(ActionList actions, bool mainThread);
     /// Loads behaviour `scriptId` into a new state; false when it has no actions.
     bool createStateByName(const std::string& scriptId, bool makeCurrent);
     void excuteState();

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/garden/pluggableAI/StoryAction.h"
+#include "app/garden/StoryAction.h"
 #include "engine/Node.h"
 #include "engine/Value.h"
 
@@ -25,7 +25,7 @@ public:
 
     // The story engine
     /// The behaviour script `scriptId` as `birdId` sees it; empty when missing or empty.
-    [[nodiscard]] virtual std::vector<Action> getActionListByStoryId(const std::string& birdId,
+    [[nodiscard]] virtual ActionList getActionListByStoryId(const std::string& birdId,
                                                                      const std::string& scriptId) = 0;
     /// Ends the running story (nothing when none runs).
     virtual void exitStoryPlay() = 0;

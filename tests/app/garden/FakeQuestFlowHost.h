@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/garden/GardenQuestFlow.h"
+#include "app/garden/GardenQuests.h"
 #include "app/garden/QuestFlowHost.h"
 #include "app/garden/pluggableAI/AIStateController.h"
 #include "tests/app/garden/pluggableAI/FakeStoryHost.h"
@@ -24,10 +24,10 @@ public:
     using FakeStoryHost::FakeStoryHost;
 
     /// The flow and the main character's controller this garden drives (made by the test).
-    app::GardenQuestFlow* flow = nullptr;
+    app::GardenQuests* flow = nullptr;
     app::AIStateController* mainCharacter = nullptr;
-    std::map<std::string, std::vector<app::Action>> storyFiles;  // file -> the actions its RunScript queues
-    std::vector<app::Action> queue;
+    std::map<std::string, app::ActionList> storyFiles;  // file -> the actions its RunScript queues
+    app::ActionList queue;
     bool inStory = false, playInit = false;
     bool playInitAtHandOver = false;
     int selectSkinId = 1;
@@ -64,7 +64,7 @@ public:
         calls.push_back("startBirdAction");
         playInitAtHandOver = playInit;
         selectSkinId = 1;
-        const bool hasRepair = std::any_of(queue.begin(), queue.end(), [](const app::Action& a) { return a.name == "ExcuteRepair"; });
+        const bool hasRepair = std::any_of(queue.begin(), queue.end(), [](const app::StoryAction& a) { return a.name == "ExcuteRepair"; });
         if (playInit && !hasRepair) {
             engine::Value data = engine::Value::table();
             data.set("state", "init");

@@ -11,7 +11,8 @@
 namespace garden_test {
 namespace {
 
-using app::Action;
+using app::ActionList;
+using app::StoryAction;
 using app::AIStateController;
 
 class AIStateTest : public QuestTest {
@@ -24,7 +25,7 @@ protected:
         reza = std::make_unique<AIStateController>(rezaBird, nullptr, stage);
     }
     /// Hands `actions` to the main character as a story and starts it.
-    void play(std::vector<Action> actions) {
+    void play(ActionList actions) {
         reza->createStateByActions(std::move(actions), true);
         reza->excuteState();
     }

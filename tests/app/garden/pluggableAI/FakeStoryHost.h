@@ -46,7 +46,7 @@ public:
 
     std::vector<std::string> calls;
     std::map<std::string, Completion> pending;
-    std::map<std::string, std::vector<app::Action>> scripts;  // script id -> actions (any character)
+    std::map<std::string, app::ActionList> scripts;  // script id -> actions (any character)
     std::string questId;
     bool autoComplete = true;
     bool hasDramaOverlay = false;
@@ -54,11 +54,11 @@ public:
     std::function<void()> onPause;  // extra work when a character is paused
 
     // The story engine
-    std::vector<app::Action> getActionListByStoryId(const std::string& birdId, const std::string& scriptId) override {
+    app::ActionList getActionListByStoryId(const std::string& birdId, const std::string& scriptId) override {
         calls.push_back("load " + scriptId);
         auto it = scripts.find(scriptId);
         if (it == scripts.end()) return {};
-        std::vector<app::Action> actions;
+        app::ActionList actions;
         for (const auto& action : it->second)
             if (birdId == "reza" || action.bird.empty() || action.bird == birdId) actions.push_back(action);
         return actions;
@@ -174,7 +174,7 @@ struct FakeCharacter : app::AICharacter {
 };
 
 /// An action from its parts, options given as JSON text.
-inline app::Action action(const std::string& bird, const std::string& name, const std::string& json = "{}") {
+inline app::StoryAction action(const std::string& bird, const std::string& name, const std::string& json = "{}") {
     return {bird, name, engine::Value::parseJsonOrThrow(json)};
 }
 

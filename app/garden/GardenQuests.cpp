@@ -1,4 +1,4 @@
-#include "app/garden/GardenQuestFlow.h"
+#include "app/garden/GardenQuests.h"
 
 #include <algorithm>
 #include <set>
@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* STORY_FOLDER = "garden_script/storyPlay/";
 constexpr const char* MAIN_CHARACTER = "reza";
-constexpr const char* SHOW_UI_KEY = "GardenQuestFlow.showUI";
+constexpr const char* SHOW_UI_KEY = "GardenQuests.showUI";
 // Quests whose options are told apart by their highlight, not by the change effect.
 const std::set<std::string> HIGHLIGHT_PREVIEW_QUESTS = {"ch1_pool_water", "ch2_decorate_wall", "ch1_pick_floor1",
                                                         "ch1_decorate_table1", "ch1_decorate_chair1"};
@@ -95,25 +95,25 @@ engine::Value repairParams(const GardenJson& quest, const GardenJson& repair) {
 
 }  // namespace
 
-GardenQuestFlow::GardenQuestFlow(QuestFlowHost& host) : m_host(host) {}
+GardenQuests::GardenQuests(QuestFlowHost& host) : m_host(host) {}
 
 // ---- The repair records
 
-std::vector<std::string> GardenQuestFlow::getRepairBuildingByStep(const std::string& repairId, const std::string& step) {
+std::vector<std::string> GardenQuests::getRepairBuildingByStep(const std::string& repairId, const std::string& step) {
     return ids(member(repairStep(repairId, step), "add"));
 }
 
-std::vector<std::string> GardenQuestFlow::getRepairRemoveBuildingByStep(const std::string& repairId,
+std::vector<std::string> GardenQuests::getRepairRemoveBuildingByStep(const std::string& repairId,
                                                                         const std::string& step) {
     return ids(member(repairStep(repairId, step), "remove"));
 }
 
-std::vector<std::string> GardenQuestFlow::getInitRepairBuildingByStep(const std::string& repairId,
+std::vector<std::string> GardenQuests::getInitRepairBuildingByStep(const std::string& repairId,
                                                                       const std::string& step) {
     return ids(member(repairStep(repairId, step), "init_add"));
 }
 
-std::vector<std::string> GardenQuestFlow::getAllBuildingWithRepairId(const std::string& repairId) {
+std::vector<std::string> GardenQuests::getAllBuildingWithRepairId(const std::string& repairId) {
     std::vector<std::string> all;
     auto* garden = GardenManager::getInstance();
     if (!garden) return all;
@@ -126,9 +126,9 @@ std::vector<std::string> GardenQuestFlow::getAllBuildingWithRepairId(const std::
 
 // ---- Advancing a quest
 
-void GardenQuestFlow::sendUpdateTimeQuest() { MessageCenter::getInstance()->SendMessage("GardenScene", "UpdateTimeQuest"); }
+void GardenQuests::sendUpdateTimeQuest() { MessageCenter::getInstance()->SendMessage("GardenScene", "UpdateTimeQuest"); }
 
-void GardenQuestFlow::completeQuest(const std::string& questId, bool fast) {
+void GardenQuests::completeQuest(const std::string& questId, bool fast) {
     const GardenJson* quest = model().getQuestById(questId);
     if (!quest) return;
     m_firstTimeQuestId.clear();
@@ -157,21 +157,21 @@ void GardenQuestFlow::completeQuest(const std::string& questId, bool fast) {
     }
 }
 
-void GardenQuestFlow::playStartStory() {
+void GardenQuests::playStartStory() {
     const GardenJson* quest = model().getQuestById(m_currentQuestId);
     if (!quest) return;
     m_host.setStoryQuestId(m_currentQuestId);
     playStory(text(member(*quest, "state_start"), "story"));
 }
 
-void GardenQuestFlow::playCompleteStory() {
+void GardenQuests::playCompleteStory() {
     const GardenJson* quest = model().getQuestById(m_currentQuestId);
     if (!quest) return;
     m_host.setStoryQuestId(m_currentQuestId);
     playStory(text(member(*quest, "state_complete"), "story"));
 }
 
-void GardenQuestFlow::playStory(const std::string& storyName) {
+void GardenQuests::playStory(const std::string& storyName) {
     m_host.checkRemoveBuildSelect();
     m_host.fastFinishMainCharacter();
     m_host.clearStoryQueue();
@@ -189,7 +189,7 @@ void GardenQuestFlow::playStory(const std::string& storyName) {
         place(member(*quest, "camera"), "SetCameraToPoint");
     }
     if (storyName.empty() || !m_host.runStoryScript(STORY_FOLDER + storyName)) {
-        engine::logError("GardenQuestFlow: the story \"", storyName, "\" of ", m_currentQuestId,
+        engine::logError("GardenQuests: the story \"", storyName, "\" of ", m_currentQuestId,
                          " cannot be played; the story ends");
         m_host.exitStoryPlay();
         return;
@@ -197,7 +197,7 @@ void GardenQuestFlow::playStory(const std::string& storyName) {
     m_host.startBirdAction();
 }
 
-void GardenQuestFlow::playInitStory(const std::string& storyName) {
+void GardenQuests::playInitStory(const std::string& storyName) {
     m_host.fastFinishMainCharacter();
     m_host.clearStoryQueue();
     m_host.setInStory(true);
@@ -206,7 +206,7 @@ void GardenQuestFlow::playInitStory(const std::string& storyName) {
     const bool ran = m_host.runStoryScript(STORY_FOLDER + storyName);
     // Without its file the opening still records its init state (the engine adds that repair),
     // so it does not trigger again and again.
-    if (!ran) engine::logError("GardenQuestFlow: the opening story \"", storyName, "\" cannot be played");
+    if (!ran) engine::logError("GardenQuests: the opening story \"", storyName, "\" cannot be played");
     m_host.setPlayInit(true);
     m_host.startBirdAction();
     m_host.setPlayInit(false);
@@ -214,13 +214,13 @@ void GardenQuestFlow::playInitStory(const std::string& storyName) {
 
 // ---- Repairs
 
-void GardenQuestFlow::abandonStory(const std::string& why) {
-    engine::logError("GardenQuestFlow: ", why, "; the story ends");
+void GardenQuests::abandonStory(const std::string& why) {
+    engine::logError("GardenQuests: ", why, "; the story ends");
     m_host.killMainCharacterState();
     m_host.exitStoryPlay();
 }
 
-void GardenQuestFlow::doRepair(const std::string& questId, const std::string& state, Continuation continuation) {
+void GardenQuests::doRepair(const std::string& questId, const std::string& state, Continuation continuation) {
     const GardenJson* found = model().getQuestById(questId);
     if (!found) return;
     const GardenJson quest = *found;  // the model rewrites its record as the repair goes on
@@ -291,7 +291,7 @@ void GardenQuestFlow::doRepair(const std::string& questId, const std::string& st
     finishRepair(questId, state, options.front(), continuation);
 }
 
-void GardenQuestFlow::openStoryDesignChoice(const GardenJson& quest, const std::string& state,
+void GardenQuests::openStoryDesignChoice(const GardenJson& quest, const std::string& state,
                                             Continuation continuation) {
     const GardenJson& repair = *stateRepair(quest, "complete");
     const auto options = steps(&repair);
@@ -317,7 +317,7 @@ void GardenQuestFlow::openStoryDesignChoice(const GardenJson& quest, const std::
         });
 }
 
-void GardenQuestFlow::cancelStoryDesignChoice(const GardenJson& quest) {
+void GardenQuests::cancelStoryDesignChoice(const GardenJson& quest) {
     model().lastCompleteQuestId.clear();
     const std::string repairId = text(quest, "repair_id");
     removeExisting(getAllBuildingWithRepairId(repairId));
@@ -327,7 +327,7 @@ void GardenQuestFlow::cancelStoryDesignChoice(const GardenJson& quest) {
     m_host.exitStoryPlay();
 }
 
-void GardenQuestFlow::finishRepair(const std::string& questId, const std::string& state, const std::string& step,
+void GardenQuests::finishRepair(const std::string& questId, const std::string& state, const std::string& step,
                                    Continuation continuation) {
     const GardenJson* quest = model().getQuestById(questId);
     if (!quest) return;
@@ -348,7 +348,7 @@ void GardenQuestFlow::finishRepair(const std::string& questId, const std::string
     if (continuation) continuation();
 }
 
-void GardenQuestFlow::selectRepair(const std::string& repairId, const std::string& step) {
+void GardenQuests::selectRepair(const std::string& repairId, const std::string& step) {
     auto* elements = ElementManager::getInstance();
     m_lastPreviewStep = step;
     removeExisting(getRepairRemoveBuildingByStep(repairId, step));
@@ -384,7 +384,7 @@ void GardenQuestFlow::selectRepair(const std::string& repairId, const std::strin
     elements->updateElementZOrder();
 }
 
-void GardenQuestFlow::initBuildsWithQuest(const std::string& questId) {
+void GardenQuests::initBuildsWithQuest(const std::string& questId) {
     const GardenJson* quest = model().getQuestById(questId);
     if (!quest || text(*quest, "repair_id").empty()) return;
     const bool complete = text(*quest, "state") == "complete";
@@ -392,7 +392,7 @@ void GardenQuestFlow::initBuildsWithQuest(const std::string& questId) {
     m_host.initRepair(questId, complete ? text(*quest, "step") : firstInitStep(*quest), false);
 }
 
-void GardenQuestFlow::changeDesign(const std::string& elementId) {
+void GardenQuests::changeDesign(const std::string& elementId) {
     auto element = building(elementId);
     if (!element || !element->getQuestInfo()) return;
     const std::string questId = element->getQuestInfo()->questId;
@@ -432,7 +432,7 @@ void GardenQuestFlow::changeDesign(const std::string& elementId) {
 
 // ---- The end of a story and the next one
 
-void GardenQuestFlow::storyFinished() {
+void GardenQuests::storyFinished() {
     if (m_host.storyType() == "story") {
         engine::Director::getInstance()->getScheduler()->schedule(
             [this](float) {
@@ -447,7 +447,7 @@ void GardenQuestFlow::storyFinished() {
     m_currentQuestId.clear();
 }
 
-void GardenQuestFlow::checkTriggerStory() {
+void GardenQuests::checkTriggerStory() {
     auto& garden = model();
     if (!garden.isMineGarden()) return;
     const int chapter = garden.getCurChapterId();
@@ -488,7 +488,7 @@ void GardenQuestFlow::checkTriggerStory() {
 
 // ---- Tutorials at a story's end, and customers
 
-bool GardenQuestFlow::showNewbieGuide() {
+bool GardenQuests::showNewbieGuide() {
     const std::string questId = m_host.storyQuestId();
     const GardenJson* quest = model().getQuestById(questId);
     if (!quest) return false;
@@ -526,7 +526,7 @@ bool GardenQuestFlow::showNewbieGuide() {
     return false;
 }
 
-bool GardenQuestFlow::openVisit() {
+bool GardenQuests::openVisit() {
     const auto point = m_host.guidePointOf("olivia");
     if (!point) return false;
     engine::Value where = engine::Value::table();
@@ -556,7 +556,7 @@ bool GardenQuestFlow::openVisit() {
     return started;
 }
 
-void GardenQuestFlow::moveCameraWhenCustomer(const std::string& customerName) {
+void GardenQuests::moveCameraWhenCustomer(const std::string& customerName) {
     completeQuest("ch3_customer0");
     std::string name = customerName;
     if (name.empty()) {

@@ -25,13 +25,13 @@
 
 namespace app {
 
-class GardenQuestFlow {
+class GardenQuests {
 public:
     using Continuation = std::function<void()>;
 
-    explicit GardenQuestFlow(QuestFlowHost& host);
-    GardenQuestFlow(const GardenQuestFlow&) = delete;
-    GardenQuestFlow& operator=(const GardenQuestFlow&) = delete;
+    explicit GardenQuests(QuestFlowHost& host);
+    GardenQuests(const GardenQuests&) = delete;
+    GardenQuests& operator=(const GardenQuests&) = delete;
 
     /// Plays the quest's next story by its state (nothing for an unknown id); `fast` is the
     /// timed-quest speed-up, which finishes it at once.

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/data/UserData.h"
-#include "app/garden/GardenQuestFlow.h"
+#include "app/garden/GardenQuests.h"
 #include "engine/JsonLimits.h"
 #include "tests/app/garden/FakeQuestFlowHost.h"
 #include "tests/app/garden/QuestTestSupport.h"
@@ -14,15 +14,15 @@ namespace garden_test {
 namespace {
 
 using app::GardenJson;
-using app::GardenQuestFlow;
+using app::GardenQuests;
 
-class GardenQuestFlowTest : public QuestTest {
+class GardenQuestsTest : public QuestTest {
 protected:
     void SetUp() override {
         QuestTest::SetUp();
         stage = std::make_shared<FakeQuestFlowHost>(scene);
         for (const char* id : {"reza", "lily", "olivia"}) stage->place(id);
-        flow = std::make_unique<GardenQuestFlow>(*stage);
+        flow = std::make_unique<GardenQuests>(*stage);
         reza = std::make_unique<app::AIStateController>(rezaBird, nullptr, stage);
         stage->flow = flow.get();
         stage->mainCharacter = reza.get();
@@ -47,12 +47,12 @@ protected:
     }
 
     std::shared_ptr<FakeQuestFlowHost> stage;
-    std::unique_ptr<GardenQuestFlow> flow;
+    std::unique_ptr<GardenQuests> flow;
     FakeCharacter rezaBird{"reza"};
     std::unique_ptr<app::AIStateController> reza;
 };
 
-TEST_F(GardenQuestFlowTest, GoPlaysTheStoryAppliesTheChosenDesignAndOpensTheNextQuest) {
+TEST_F(GardenQuestsTest, GoPlaysTheStoryAppliesTheChosenDesignAndOpensTheNextQuest) {
     auto& user = app::UserData::getInstance();
     const double bv = user.getCurrentBv();
     flow->completeQuest("ch1_clean");
@@ -105,7 +105,7 @@ TEST_F(GardenQuestFlowTest, GoPlaysTheStoryAppliesTheChosenDesignAndOpensTheNext
     EXPECT_EQ(count("runStoryScript garden_script/storyPlay/ch1_next_init"), 1);
 }
 
-TEST_F(GardenQuestFlowTest, ClosingTheStripKeepsTheQuestAndEndsTheStory) {
+TEST_F(GardenQuestsTest, ClosingTheStripKeepsTheQuestAndEndsTheStory) {
     flow->completeQuest("ch1_clean");
     stage->complete("playAnimation reza sweep");
     stage->designCancel();
@@ -119,7 +119,7 @@ TEST_F(GardenQuestFlowTest, ClosingTheStripKeepsTheQuestAndEndsTheStory) {
     EXPECT_TRUE(stage->logged("mainCharacterIdle"));
 }
 
-TEST_F(GardenQuestFlowTest, AStoryThatCannotBePlayedEndsCleanly) {
+TEST_F(GardenQuestsTest, AStoryThatCannotBePlayedEndsCleanly) {
     struct Case {
         const char* quest;
         const char* logPart;
@@ -143,7 +143,7 @@ TEST_F(GardenQuestFlowTest, AStoryThatCannotBePlayedEndsCleanly) {
     EXPECT_FALSE(stage->inStory);
 }
 
-TEST_F(GardenQuestFlowTest, ATimedQuestStartsFinishesFromThePageAndCompletes) {
+TEST_F(GardenQuestsTest, ATimedQuestStartsFinishesFromThePageAndCompletes) {
     auto receiver = std::make_shared<RecordingReceiver>();
     app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", receiver);
     flow->completeQuest("ch1_timer");
@@ -165,7 +165,7 @@ TEST_F(GardenQuestFlowTest, ATimedQuestStartsFinishesFromThePageAndCompletes) {
     EXPECT_EQ((*garden->getQuestById("ch1_timer"))["step"], "step_complete_0");
 }
 
-TEST_F(GardenQuestFlowTest, AStoryEndAfterALevelPlaysTheLevelReaction) {
+TEST_F(GardenQuestsTest, AStoryEndAfterALevelPlaysTheLevelReaction) {
     stage->normalWin = false;
     flow->checkTriggerStory();
     EXPECT_TRUE(stage->logged("mainCharacterLevelAction lost"));
@@ -174,7 +174,7 @@ TEST_F(GardenQuestFlowTest, AStoryEndAfterALevelPlaysTheLevelReaction) {
     EXPECT_TRUE(stage->logged("mainCharacterIdle"));
 }
 
-TEST_F(GardenQuestFlowTest, TheGuidedVisitNeverLowersTheFlowersHeld) {
+TEST_F(GardenQuestsTest, TheGuidedVisitNeverLowersTheFlowersHeld) {
     auto& user = app::UserData::getInstance();
     user.updateItemAmount(13001, 5);
     stage->oliviaPoint = engine::Vec2(100, 200);
