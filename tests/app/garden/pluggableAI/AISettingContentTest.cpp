@@ -47,7 +47,9 @@ TEST_F(AISettingContentTest, EveryCharacterReachesADailyBehaviourAndEveryScriptE
                     << bird.key() << " " << trigger.key() << " " << script;
                 for (const char* quest : {"startCondition", "endCondition", "condition"}) {
                     const std::string id = entry.value(quest, "");
-                    if (!id.empty()) EXPECT_TRUE(garden->getQuestById(id)) << id;
+                    if (!id.empty()) {
+                        EXPECT_TRUE(garden->getQuestById(id)) << id;
+                    }
                 }
             }
     }
