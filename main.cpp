@@ -1,6 +1,8 @@
-// The game's entry and its composition root: the engine's loop, then the one
-// game (app::Game) that owns the game-level services for the run. Until the
-// game's own start-up exists it shows a demo scene of engine nodes and a popup.
+// The game's entry and its composition root: the engine's loop, the global
+// error handler, then the one game (app::Game) that owns the game-level
+// services for the run, and the application start (app::MyApp), which ends in
+// the title scene. Development switches show the demo scene or the garden map
+// preview instead.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -8,6 +10,8 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/GlobalErrorHandler.h"
+#include "app/MyApp.h"
 #include "app/garden/GardenMapPreview.h"
 #include "app/garden/GardenManager.h"
 #include "app/network/CloudClient.h"
@@ -16,6 +20,7 @@
 #include "devserver/StandIn.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/ErrorBoundary.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
@@ -68,6 +73,8 @@ int main(int argc, char** argv) {
     // under app/), next to the sources until the game is installed elsewhere.
     engine::FileUtils::getInstance()->addSearchPath(std::string(GAME_SOURCE_DIR) + "/res");
     engine::FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR);
+    // What the build packs beside the sources: the resource archive.
+    engine::FileUtils::getInstance()->addSearchPath(GAME_PACKAGE_DIR);
     parsed.options.windowTitle = "Flower Garden";
     parsed.options.appFolderName = "flower-garden";
     engine::Application app;
@@ -76,12 +83,14 @@ int main(int argc, char** argv) {
         return engine::translateSdlEvent(event, *director->getEventDispatcher(), *director);
     });
     app.setCloseRequestHandler(app::onGameClose);
+    app::installGlobalErrorHandler();
     int status = 0;
     {
         app::Game game;
         // The loopback stand-in game server, once the writable folder is known (its state lives there).
         std::unique_ptr<devserver::GameServer> standIn;
-        status = app.run(parsed.options, [&game, &standIn] {
+        std::unique_ptr<app::MyApp> start;
+        status = app.run(parsed.options, [&game, &standIn, &start] {
             standIn = devserver::startConfiguredStandIn();
             app::Game::Seams seams;
             seams.gameServer = std::make_shared<app::network::OnlineClient>();
@@ -90,12 +99,23 @@ int main(int argc, char** argv) {
             game.plugSeams(std::move(seams));
             // The configured servers are then on loopback: reachable with no network at all.
             if (standIn) engine::HttpClient::setReachabilityOverride(true);
-            if (!app::showGardenMapPreviewIfSwitched()) app::showDemoScene();
+            if (app::showGardenMapPreviewIfSwitched()) return;
+            if (app::isDemoSceneSwitched()) {
+                app::showDemoScene();
+                return;
+            }
+            // An error here stops the start where it happened; the handler has reported it.
+            if (!engine::guardedCall("application start", [&start] {
+                    start = std::make_unique<app::MyApp>();
+                    start->run();
+                }))
+                std::fprintf(stderr, "flower-garden: the start stopped on an error\n");
         });
         // The scenes end while the game they call still runs; then the game's services go in
         // their declared order, all before the process's static objects (the caches the
         // director empties on its way out among them).
         engine::Director::resetInstance();
+        start.reset();
         standIn.reset();
     }
     return status;

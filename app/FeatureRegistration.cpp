@@ -1,5 +1,6 @@
 #include "app/FeatureRegistration.h"
 
+#include "app/StartAndUpdateScene.h"
 #include "app/common/CommonModules.h"
 #include "app/strel/StrelModules.h"
 #include "app/test/DemoScene.h"
@@ -11,6 +12,7 @@ void registerFeatures(ModuleRegistry& registry) {
     registerTestModules(registry);
     registerCommonModules(registry);
     registerStrelModules(registry);
+    registerStartModules(registry);
 }
 
 }  // namespace app

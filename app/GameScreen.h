@@ -12,6 +12,9 @@
 namespace app {
 
 class PopupHud;
+namespace network {
+class StartSceneHooks;
+}
 
 class GameScreen {
 public:
@@ -26,6 +29,8 @@ public:
     virtual void onKeyback() {}
     /// Plays the quest's next story on the garden scene; other screens ignore it.
     virtual void completeQuest(const std::string& /*questId*/) {}
+    /// The title scene's hooks for the account chain and the queue runner; nullptr elsewhere.
+    [[nodiscard]] virtual network::StartSceneHooks* startSceneHooks() { return nullptr; }
 };
 
 }  // namespace app

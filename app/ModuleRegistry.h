@@ -37,6 +37,9 @@ public:
 
     /// False (logged) when the name is empty or already taken; the first factory stays.
     bool registerScene(const std::string& name, SceneFactory factory);
+    /// Puts `factory` in place of the one registered under `name`, or registers it (tests: a
+    /// stand-in scene).
+    void replaceScene(const std::string& name, SceneFactory factory) { m_scenes[name] = std::move(factory); }
     bool registerPopup(const std::string& name, PopupFactory factory);
     [[nodiscard]] bool hasScene(const std::string& name) const { return m_scenes.count(name) != 0; }
     [[nodiscard]] bool hasPopup(const std::string& name) const;

@@ -23,6 +23,8 @@ constexpr const char* ZONE_PATH = "/zone/v2";
 constexpr const char* LOG_PATH = "/log/v1";
 constexpr const char* CLOUD_PREFIX = "/cloud/v1/";
 constexpr const char* CLOUD_ROUTE = R"(/cloud/v1/([a-z]+(/[a-z-]+)*))";
+constexpr const char* FILES_PATH = "/files/";
+constexpr const char* FILES_ROUTE = R"(/files/([A-Za-z0-9._-]+))";
 
 bool holdsCommand(const Value& envelope, const std::string& command) {
     const Value& actions = envelope.get("actions");
@@ -69,6 +71,12 @@ GameServer::GameServer(GameServerOptions options)
 
 GameServer::~GameServer() { stop(); }
 
+std::string GameServer::serveFile(const std::string& name, std::string bytes) {
+    std::lock_guard lock(m_mutex);
+    m_files[name] = std::move(bytes);
+    return url(std::string(FILES_PATH) + name);
+}
+
 std::string GameServer::url(const std::string& path) const {
     return std::string("http://") + HOST + ":" + std::to_string(m_port) + path;
 }
@@ -93,6 +101,15 @@ bool GameServer::start() {
     m_server->Post(LOG_PATH, route(ServerRole::Log));
     m_server->Post(CLOUD_ROUTE, [this](const httplib::Request& request, httplib::Response& response) {
         handleCloud(request, response);
+    });
+    m_server->Get(FILES_ROUTE, [this](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard lock(m_mutex);
+        auto file = m_files.find(request.matches[1].str());
+        if (file == m_files.end()) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(file->second, "application/zip");
     });
     if (m_port > 0) {
         if (!m_server->bind_to_port(HOST, m_port)) return false;

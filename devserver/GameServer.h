@@ -1,10 +1,11 @@
 // The stand-in game server: the center ("/v1"), zone ("/zone/v2") and log
 // ("/log/v1") servers of the game's protocol on one loopback port, with their
 // state in SQLite (GameServerStore), and beside them the cloud backend
-// ("/cloud/v1/<command>", CloudBackend) with its tables in the same database. It decrypts the envelope with the
-// configured command key, runs its actions in one transaction (all or
-// nothing) and answers {success, data = {code, ...}} encrypted the same way;
-// zone replies carry the ids of the held notices.
+// ("/cloud/v1/<command>", CloudBackend) with its tables in the same database,
+// and files for download ("/files/<name>": the hot update's archives). It
+// decrypts the envelope with the configured command key, runs its actions in
+// one transaction (all or nothing) and answers {success, data = {code, ...}}
+// encrypted the same way; zone replies carry the ids of the held notices.
 //
 // Tests start it on a free port and script faults for the next requests
 // (a delay, an HTTP status, an undecodable body, success false, a chosen
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -120,6 +122,9 @@ public:
     /// Cloud requests received under `command`, oldest first: the envelope as it came (its
     /// `data` the cipher text), with `path` and the decrypted `plainData` added.
     [[nodiscard]] std::vector<engine::Value> receivedCloud(const std::string& command);
+    /// Serves `bytes` at "/files/" + `name` (a name of letters, digits, ".", "_" and "-"), the
+    /// way a download host serves hot-update archives; returns the file's address.
+    std::string serveFile(const std::string& name, std::string bytes);
     /// Runs `use` on the cloud backend's state, under the server's lock (tests, development).
     void withCloudStore(const std::function<void(CloudStore&)>& use);
 
@@ -141,6 +146,7 @@ private:
     CloudBackend m_cloud;
     std::vector<Fault> m_faults;
     std::vector<engine::Value> m_received;
+    std::map<std::string, std::string> m_files;  // name -> bytes, served by GET
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     std::atomic<bool> m_running = false;

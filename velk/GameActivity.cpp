@@ -2,6 +2,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "velk/GameConfig.h"
 
 namespace velk {
 
@@ -10,7 +11,11 @@ int g_hideSplashRequests = 0;
 }
 
 GameActivity::PathResult GameActivity::getObbPatchPath(bool /*patch*/) {
-    return {false, ""};
+    const std::string name = GameConfig::getInstance().getString("android.expansionFile");
+    if (name.empty()) return {false, ""};
+    std::string path = engine::FileUtils::getInstance()->fullPathForFilename(name);
+    if (path.empty()) return {false, ""};
+    return {true, path};
 }
 
 GameActivity::PathResult GameActivity::getCachePath() {

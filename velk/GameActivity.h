@@ -1,6 +1,7 @@
-// The game's Android activity, answering as a desktop: there is no expansion
-// file, the cache folder is "cache" in the writable folder, and there is no
-// splash screen to hide.
+// The game's Android activity, answering as a desktop: the expansion file is
+// the package's file that the configuration names ("android.expansionFile",
+// none by default), the cache folder is "cache" in the writable folder, and
+// there is no splash screen to hide.
 #pragma once
 
 #include <string>
@@ -15,7 +16,7 @@ public:
         std::string path;
     };
 
-    /// The expansion file's path: a desktop has none, so always (false, "").
+    /// The expansion file's full path, or (false, "") when none is configured or found.
     [[nodiscard]] static PathResult getObbPatchPath(bool patch);
     /// The cache folder (created when missing), without a trailing "/".
     [[nodiscard]] static PathResult getCachePath();

@@ -95,6 +95,7 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"debug.isOpenHouseDebug", Type::Bool, "false"},
         {"unzip.maxTotalBytes", Type::Text, "1073741824"},
         {"unzip.maxEntries", Type::Text, "65536"},
+        {"android.expansionFile", Type::Text, ""},
     };
     return table;
 }

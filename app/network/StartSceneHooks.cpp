@@ -7,7 +7,8 @@ namespace app::network {
 
 StartSceneHooks* runningStartScene() {
     // The game keeps the attached screen while its scene runs.
-    return dynamic_cast<StartSceneHooks*>(Game::current().runningScreen().get());
+    auto screen = Game::current().runningScreen();
+    return screen ? screen->startSceneHooks() : nullptr;
 }
 
 }  // namespace app::network

@@ -61,12 +61,8 @@ std::shared_ptr<engine::Texture2D> makeRoundedTexture(int side, const engine::Co
 // The popup the demo opens: its own, or in a development build the one the switch "demoPopup"
 // names, with the JSON of "demoPopupParams" (so that any popup can be looked at in a screenshot).
 std::pair<std::string, engine::Value> demoPopup() {
+    if (!isDemoSceneSwitched()) return {DemoScene::POPUP_NAME, engine::Value::table()};
     const std::string name = velk::AppGameConfig::GetDemoPopup();
-    if (name.empty()) return {DemoScene::POPUP_NAME, engine::Value::table()};
-    if (!velk::AppGameConfig::GetIsDebugHotUpdate()) {
-        engine::logWarning("demoPopup needs a development build (isDebugHotUpdate); ignored");
-        return {DemoScene::POPUP_NAME, engine::Value::table()};
-    }
     const std::string json = velk::AppGameConfig::GetDemoPopupParams();
     if (json.empty()) return {name, engine::Value()};
     auto parsed = engine::Value::parseJson(json);
@@ -267,6 +263,15 @@ void DemoScene::layOut() {
         content->addChild(story);
     }
 
+}
+
+bool isDemoSceneSwitched() {
+    if (velk::AppGameConfig::GetDemoPopup().empty()) return false;
+    if (!velk::AppGameConfig::GetIsDebugHotUpdate()) {
+        engine::logWarning("demoPopup needs a development build (isDebugHotUpdate); ignored");
+        return false;
+    }
+    return true;
 }
 
 void showDemoScene() {

@@ -1,5 +1,5 @@
-// The scene the executable shows until the game's own start-up exists: engine
-// nodes of every kind at work, and a popup opened through the popup manager.
+// A development scene of engine nodes of every kind at work, and a popup
+// opened through the popup manager (any popup, by the switch "demoPopup").
 // Like every game scene it hands the back key (Escape) to the popup manager
 // first, and it lays itself out again when the window changes shape.
 #pragma once
@@ -36,6 +36,9 @@ private:
     void layOut();
 };
 
+/// Whether a development build asks for the demo scene (the switch "demoPopup" names a popup,
+/// "DemoWelcomePopup" for the demo's own) in place of the game's start.
+[[nodiscard]] bool isDemoSceneSwitched();
 /// Loads the English string table and runs the demo scene on the director.
 void showDemoScene();
 

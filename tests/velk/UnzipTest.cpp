@@ -1,11 +1,10 @@
-#include <minizip/zip.h>
-
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "engine/Log.h"
 #include "tests/support/velk/VelkTest.h"
+#include "tests/support/velk/ZipWriter.h"
 #include "velk/AsyncUnzip.h"
 #include "velk/Utils.h"
 
@@ -14,24 +13,9 @@ using velk::AsyncUnzip;
 using velk::Utils;
 
 namespace {
-using Entries = std::vector<std::pair<std::string, std::string>>;
-constexpr int STORED = 0;
-constexpr int DEFLATED = 8;
-
-// Writes a zip with minizip's writer; names go in exactly as given.
-void writeZip(const std::string& path, const Entries& entries, int method = DEFLATED) {
-    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, data] : entries) {
-        zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                                        method == STORED ? 0 : 6, 0),
-                  ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
-}
+using Entries = testing_support::ZipEntries;
+using testing_support::writeZip;
+constexpr int STORED = testing_support::ZIP_STORED;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

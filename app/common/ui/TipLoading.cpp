@@ -12,8 +12,6 @@
 
 namespace app {
 
-namespace {
-
 std::shared_ptr<velk::SkeletonNode> makeWaitSpine(float scale) {
     auto spine = velk::SpineCache::getInstance()->getSpine("wait/skeleton.json", "wait/skeleton.atlas",
                                                            "wait/skeleton.png", scale);
@@ -29,8 +27,6 @@ void swallowAllTouches(engine::Node* node) {
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }
-
-}  // namespace
 
 engine::Value makeFailureResult(double code, const std::string& message) {
     engine::Value data = engine::Value::table();

@@ -18,7 +18,16 @@
 #include "engine/Layer.h"
 #include "engine/Node.h"
 
+namespace velk {
+class SkeletonNode;
+}
+
 namespace app {
+
+/// The spinning wait animation ("wait/skeleton.json" playing "run" in a loop), named "waitSpine".
+std::shared_ptr<velk::SkeletonNode> makeWaitSpine(float scale);
+/// Makes `node` swallow every touch that reaches it, for as long as it is in the tree.
+void swallowAllTouches(engine::Node* node);
 
 /// One queued request.
 struct TradeItem {

@@ -16,6 +16,7 @@ public:
     void showPlayMenu() override { calls.push_back("showPlayMenu"); }
     void setPassNet(bool on) override { calls.push_back(on ? "passNet" : "passNet false"); }
     void showLimitRegBox() override { calls.push_back("showLimitRegBox"); }
+    app::network::StartSceneHooks* startSceneHooks() override { return this; }
 
     std::vector<std::string> calls;
 };

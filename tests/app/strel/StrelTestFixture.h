@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         NetworkTest::SetUp();
         velk::RODUZIVO::reset();
-        game().modules().registerScene(app::LoadingScene::START_SCENE, [this](const engine::Value&) {
+        game().modules().replaceScene(app::LoadingScene::START_SCENE, [this](const engine::Value&) {
             ++titleScenesMade;
             return engine::Scene::create();
         });

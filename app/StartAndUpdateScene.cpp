@@ -1,0 +1,383 @@
+#include "app/StartAndUpdateScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/AdministrateFrame.h"
+#include "app/Game.h"
+#include "app/LoadingLayer.h"
+#include "app/LoadingScene.h"
+#include "app/ModuleRegistry.h"
+#include "app/MyApp.h"
+#include "app/StartScreenParts.h"
+#include "app/common/ui/TipLoading.h"
+#include "app/common/ui/UIButton.h"
+#include "app/config/config.h"
+#include "app/data/LogData.h"
+#include "app/data/SyncCommand.h"
+#include "app/data/UserData.h"
+#include "app/garden/GardenManager.h"
+#include "app/language/Language.h"
+#include "app/network/ServerDot.h"
+#include "app/network/ServerManager.h"
+#include "app/network/ServerProxy.h"
+#include "app/network/Synchronizer.h"
+#include "app/strel/StrelController.h"
+#include "app/strel/StrelLoginBtn.h"
+#include "app/utils/VelkLabelTTF.h"
+#include "app/utils/utils.h"
+#include "app/utils/utils_button.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "velk/GameTracker.h"
+#include "velk/SoundPlayer.h"
+
+namespace app {
+
+using engine::Value;
+using network::ServerProxy;
+using network::Synchronizer;
+
+namespace {
+
+constexpr int SKIP_TIMER_TAG = 0x5c1b;
+constexpr int MUSIC_TIMER_TAG = 0x5c1c;
+
+velk::SoundPlayer& sound() { return *velk::SoundPlayer::getInstance(); }
+
+void setShown(const engine::Node::Ptr& node, bool shown) {
+    if (node) node->setVisible(shown);
+}
+
+}  // namespace
+
+void registerStartModules(ModuleRegistry& registry) {
+    registry.registerScene(LoadingScene::START_SCENE, [](const Value&) { return StartAndUpdateScene::create(); });
+}
+
+std::shared_ptr<StartAndUpdateScene> StartAndUpdateScene::create() {
+    auto scene = std::make_shared<StartAndUpdateScene>();
+    Game::current().attachScreen(scene, scene);
+    scene->m_passNet = gameState().IsNoServerDebug || UserData::getInstance().getLogoutSign();
+    if (scene->m_passNet)
+        if (auto curtain = LoadingLayer::current()) curtain->takeOverAndFinish(scene, nullptr);
+    scene->layOut();
+    swallowAllTouches(scene.get());
+    return scene;
+}
+
+StartAndUpdateScene::~StartAndUpdateScene() {
+    if (m_update) m_update->cancel();
+}
+
+std::weak_ptr<StartAndUpdateScene> StartAndUpdateScene::weakSelf() {
+    return std::static_pointer_cast<StartAndUpdateScene>(getSharedPtr());
+}
+
+void StartAndUpdateScene::layOut() {
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    const float cx = screen.width / 2.f;
+    auto self = getSharedPtr();
+    addStartBackdrop(self);
+
+    const std::string version =
+        Language::getLocalString(VERSION_KEY) + MyApp::getAppVersion() + " - " + MyApp::getBuildVersion();
+    m_versionLabel = addStartLabel(version, 22.f, 30.f, screen.height - 5.f, self);
+    m_versionLabel->setAnchorPoint({0.f, 1.f});
+    addStartTitle(self);
+    m_statusLabel = addStartLabel(Language::getLocalString(STATUS_KEY), 45.f, cx, 135.f, self);
+
+    m_progressBar = StartProgressBar::create(14.f, 0.0);
+    m_progressBar->setPosition(cx - m_progressBar->getContentSize().width / 2.f, 75.f);
+    m_progressBar->setVisible(false);
+    addChild(m_progressBar);
+    m_progressLabel = addStartLabel("", 45.f, cx, 110.f, self);
+    m_progressLabel->setVisible(false);
+
+    std::weak_ptr<StartAndUpdateScene> weak = weakSelf();
+    m_skipButton = utils::createButton(
+        "update_skip.png", {cx + m_progressBar->getContentSize().width / 2.f + 40.f, 100.f},
+        [weak] {
+            if (auto scene = weak.lock()) scene->onUpdateEnd();
+        },
+        self);
+    m_skipButton->setVisible(false);
+}
+
+void StartAndUpdateScene::onEnter() {
+    engine::Scene::onEnter();
+    network::ServerDot::dotEnterGame();
+    if (utils::getInternetConnectionStatus() && !sound().isBackgroundMusicPlaying()) sound().playBackgroundMusic(MUSIC);
+    checkPlayMenu();
+    utils::registerKeyBack(std::static_pointer_cast<engine::Scene>(getSharedPtr()));
+}
+
+void StartAndUpdateScene::onExit() {
+    cancelSkipTimer();
+    // No file of the update changes under the game that follows.
+    if (m_update) m_update->cancel();
+    engine::Scene::onExit();
+}
+
+// ---- The road ----
+
+void StartAndUpdateScene::checkPlayMenu() {
+    UserData& user = UserData::getInstance();
+    if (utils::getInternetConnectionStatus() || m_passNet) {
+        if (user.getGameUUID().empty()) user.setNoGameAccountMode(true);
+        if (user.isGameInUnlimitTime()) user.startUnlimitTimeTick();
+        else if (user.getGameUnlimitElapseTime() == 0) user.disableUnlimitTime();
+        showPlayMenu();
+        return;
+    }
+    if (user.getGameUUID().empty()) {
+        user.setRegSign(false);
+        network::ServerManager::registerDevice(
+            [](const Value& reply) {
+                // The account exists now, whichever scene runs.
+                UserData& record = UserData::getInstance();
+                record.setGameUUID(reply.get("uuid").asString());
+                record.setCustomerId(reply.get("customerId"));
+                record.setToken(reply.get("token"));
+                // Registers on the game server, then asks this scene (when still running) to go on.
+                Synchronizer::getInstance().start();
+            },
+            [weak = weakSelf()](const Value&) {
+                auto scene = weak.lock();
+                if (!scene) return;
+                scene->m_passNet = true;
+                scene->showPlayMenu();
+            });
+        return;
+    }
+    Synchronizer::getInstance().start();
+    if (!ServerProxy::isCreatting() && user.getRegSign()) {
+        updateUserInfo();
+        updateResources();
+        showPlayMenu();
+    }
+}
+
+void StartAndUpdateScene::updateUserInfo() {
+    if (m_initTryTimes && *m_initTryTimes >= MAX_USER_RECORD_FAILURES) {
+        m_passNet = true;
+        showPlayMenu();
+        m_initTryTimes.reset();
+        return;
+    }
+    UserData& user = UserData::getInstance();
+    const Value& command = user.getLevelCommand();
+    const double level = command.get("level").asNumber();
+    if (command.get("prop").isTable() && level != 0) {
+        // A level was left unfinished: the server hears of it as given up.
+        Value passData = Value::table();
+        passData.set("difficult", command.get("levelDiff"));
+        user.addSyncCommand(SyncCommand::createLevelUpdateCommand(4, level, 0, 0, command.get("prop"), Value::array(),
+                                                                  std::move(passData), Value()));
+        user.setLevelCommand(0, 0, Value::array());
+    }
+    if (utils::getInternetConnectionStatus() || m_passNet) return;
+
+    auto login = [weak = weakSelf()] {
+        ServerProxy::initUser(
+            [weak](const Value&) {
+                if (auto scene = weak.lock()) scene->showPlayMenu();
+            },
+            [weak](const Value&) {
+                if (auto scene = weak.lock()) scene->failedUserRecord();
+            });
+    };
+    const std::string zone = user.get("zoneServer").asString();
+    if (zone.empty() || (zone.size() >= 2 && zone.compare(zone.size() - 2, 2, "v1") == 0)) {
+        ServerProxy::updateZoneServer([login](const Value&) { login(); },
+                                      [weak = weakSelf()](const Value&) {
+                                          if (auto scene = weak.lock()) scene->failedUserRecord();
+                                      });
+    } else {
+        Synchronizer::getInstance().runAllCommands([login](bool) { login(); });
+    }
+}
+
+void StartAndUpdateScene::failedUserRecord() {
+    m_initTryTimes = m_initTryTimes ? *m_initTryTimes + 1 : 0;
+    updateUserInfo();
+}
+
+void StartAndUpdateScene::showPlayMenu() {
+    UserData& user = UserData::getInstance();
+    if (user.getCloseServerSign()) {
+        showStopTaking();
+        return;
+    }
+    if (user.getNoGameAccountMode()) m_passNet = true;
+    const bool offline = utils::getInternetConnectionStatus();
+    if (!(offline || m_passNet || (m_hadUpdateInfo && gameState().titleUpdateFinished))) return;
+
+    setShown(m_skipButton, false);
+    setShown(m_progressBar, false);
+    setShown(m_progressLabel, false);
+    setShown(m_statusLabel, false);
+    if (!offline && !sound().isBackgroundMusicPlaying()) {
+        sound().stopBackgroundMusic();
+        runAfter(getSharedPtr(), 0.1f, [] { sound().playBackgroundMusic(MUSIC); }, MUSIC_TIMER_TAG);
+    }
+    network::ServerManager::IsGetUnconsumePurchase();
+    if (m_loginButton) return;
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    m_loginButton = strel::StrelLoginBtn::create(true);
+    m_loginButton->setName(LOGIN_BUTTON_NAME);
+    m_loginButton->setCompleteCallback([weak = weakSelf()] {
+        if (auto scene = weak.lock()) scene->enterGame();
+    });
+    m_loginButton->setPosition(screen.width / 2.f, 150.f);
+    addChild(m_loginButton);
+
+    utils::LabelParams notice;
+    notice.text = Language::getLocalString(HEALTH_KEY);
+    notice.size = 20.f;
+    notice.x = screen.width / 2.f;
+    notice.y = 60.f;
+    notice.self = getSharedPtr();
+    notice.color = engine::Color4B{255, 255, 255, 255};
+    notice.align = engine::TextHAlignment::CENTER;
+    notice.additionalKerning = 1.f;
+    m_healthNotice = utils::createLabel(notice);
+}
+
+void StartAndUpdateScene::enterGame() {
+    if (!strel::StrelController::isLoggedIn()) {
+        if (m_loginButton) m_loginButton->strelLogin();
+        return;
+    }
+    if (!GardenManager::getIsFirstEnterGarden()) {
+        onPlay();
+        return;
+    }
+    GardenManager* garden = GardenManager::getInstance();
+    if (!garden) {
+        engine::logError("StartAndUpdateScene: no garden model to pull the first garden save into");
+        return;
+    }
+    garden->init();
+    garden->pullGardenData([weak = weakSelf()](bool pulled) {
+        auto scene = weak.lock();
+        if (!scene) return;
+        if (pulled) {
+            scene->onPlay();
+            return;
+        }
+        Value params = Value::table();
+        params.set("errCode", 1);
+        AdministrateFrame::getInstance()->newBox("NetworkWarnning", scene, params);
+    });
+}
+
+void StartAndUpdateScene::onPlay() {
+    if (m_enterGardenScene) return;
+    m_enterGardenScene = true;
+    velk::GameTracker::logFirebaseEvent("game_start", R"({"site":10})", 350);
+    sound().stopBackgroundMusic();
+    LogData::getInstance().checkLog();
+    LogData::getInstance().checkToWrite(true);
+    network::ServerDot::dotPlayGame();
+    runAfter(getSharedPtr(), ENTER_DELAY_SEC, [weak = weakSelf()] {
+        auto scene = weak.lock();
+        if (!scene) return;
+        strel::StrelController::sendIntoGameRecord(true);
+        scene->runGardenScene();
+    });
+}
+
+void StartAndUpdateScene::runGardenScene() {
+    if (gameState().IsOpenHouseDebug) {
+        LoadingScene::getInstance()->replaceScene("app.TempWorldMap");
+        return;
+    }
+    LoadingScene::getInstance()->replaceScene(LoadingScene::GARDEN_SCENE);
+}
+
+// ---- The hot update ----
+
+void StartAndUpdateScene::updateResources() {
+    gameState().titleUpdateFinished = false;
+    if (m_update) m_update->cancel();
+    m_update = ServerUpdate::start(std::weak_ptr<UpdateDelegate>(
+        std::static_pointer_cast<StartAndUpdateScene>(getSharedPtr())));
+}
+
+void StartAndUpdateScene::setUpdateLabel(const std::string& text) { m_statusLabel->setString(text); }
+
+void StartAndUpdateScene::onUpdateBegin() {
+    cancelSkipTimer();
+    m_skipButton->setVisible(false);
+    m_statusLabel->setVisible(false);
+    m_progressBar->setVisible(true);
+    m_progressLabel->setVisible(true);
+    runAfter(getSharedPtr(), SKIP_DELAY_SEC, [weak = weakSelf()] {
+        if (auto scene = weak.lock()) scene->m_skipButton->setVisible(true);
+    }, SKIP_TIMER_TAG);
+}
+
+void StartAndUpdateScene::onUpgrading(double fraction) {
+    const double shown = std::clamp(fraction, 0.0, 1.0);
+    m_progressLabel->setString(std::to_string(static_cast<int>(std::floor(shown * 100.0))) + "%");
+    m_progressBar->updateProgress(shown);
+}
+
+void StartAndUpdateScene::onUpdateEnd() {
+    cancelSkipTimer();
+    onUpgrading(1.0);
+    m_skipButton->setVisible(false);
+    m_progressBar->setVisible(false);
+    m_progressLabel->setVisible(false);
+    m_statusLabel->setString(Language::getLocalString(STATUS_KEY));
+    m_statusLabel->setVisible(true);
+    gameState().titleUpdateFinished = true;
+    showPlayMenu();
+}
+
+void StartAndUpdateScene::cancelSkipTimer() { stopActionByTag(SKIP_TIMER_TAG); }
+
+void StartAndUpdateScene::hideButtonsForUpdate() {
+    setShown(m_skipButton, false);
+    setShown(m_progressBar, false);
+    setShown(m_progressLabel, false);
+    setShown(m_statusLabel, false);
+    setShown(m_loginButton, false);
+}
+
+// ---- Screen ----
+
+void StartAndUpdateScene::onKeyback() {
+    if (AdministrateFrame::getInstance()->onKeyback()) return;
+    if (ServerProxy::hasExitDialog()) ServerProxy::strelExit();
+    else AdministrateFrame::getInstance()->newBox("ExitGameTip", getSharedPtr());
+}
+
+void StartAndUpdateScene::showLoading() { showWaitDisplay(getSharedPtr()); }
+
+void StartAndUpdateScene::hideLoading() { hideWaitDisplay(getSharedPtr()); }
+
+void StartAndUpdateScene::showLimitRegBox() {
+    Value params = Value::table();
+    params.set("isHide", true);
+    params.set("isHideClose", true);
+    params.set("tipDesc", LIMIT_KEY);
+    params.set("tipDescSize", 38);
+    AdministrateFrame::getInstance()->newBox(NOTICE_NAME, getSharedPtr(), params);
+}
+
+void StartAndUpdateScene::showStopTaking() {
+    if (m_stopNoticeShown) return;
+    m_stopNoticeShown = true;
+    Value params = Value::table();
+    params.set("isHide", true);
+    params.set("isHideClose", true);
+    params.set("isNotL", true);
+    params.set("tipDescSize", 38);
+    params.set("tipDesc", STOP_TEXT);
+    AdministrateFrame::getInstance()->newBox(NOTICE_NAME, getSharedPtr(), params);
+    setShown(m_statusLabel, false);
+}
+
+}  // namespace app

@@ -1,0 +1,300 @@
+// The title scene against the stand-in servers and the SDK stand-in: its
+// three chains (registration, the user record, the hot update) meeting in one
+// sign-in button in either order, pass mode and the offline road, the
+// service-closed notice, the skip button, and the way into the garden.
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "app/AdministrateFrame.h"
+#include "app/LoadingScene.h"
+#include "app/ModuleRegistry.h"
+#include "app/StartAndUpdateScene.h"
+#include "app/StartScreenParts.h"
+#include "app/common/ui/UIButton.h"
+#include "app/config/config.h"
+#include "app/garden/GardenManager.h"
+#include "app/strel/StrelController.h"
+#include "app/strel/StrelLoginBtn.h"
+#include "app/utils/VelkLabelTTF.h"
+#include "engine/HttpClient.h"
+#include "tests/app/strel/StrelTestFixture.h"
+#include "velk/RODUZIVO.h"
+
+using app::LoadingScene;
+using app::StartAndUpdateScene;
+using devserver::Fault;
+using engine::Value;
+
+namespace {
+
+/// A loopback port that accepts connections and never answers: a download that stalls.
+class SilentPort {
+public:
+    SilentPort() {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(m_fd, 4) == 0 &&
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~SilentPort() { ::close(m_fd); }
+    [[nodiscard]] std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/a.zip"; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+class StartAndUpdateSceneTest : public testing_support::StrelTest {
+protected:
+    void SetUp() override {
+        StrelTest::SetUp();
+        app::Game::Seams seams = game().seams();
+        seams.gardenModel = std::make_shared<app::GardenManager>();
+        game().plugSeams(std::move(seams));
+        // The switches load nothing here; the garden is a stand-in that counts its builds.
+        LoadingScene::setSceneProfiles({{LoadingScene::START_SCENE, {}}, {LoadingScene::GARDEN_SCENE, {}}});
+        app::gameState().IsOpenCompressETC = false;
+        game().modules().replaceScene(LoadingScene::GARDEN_SCENE, [this](const Value&) {
+            ++gardenScenesMade;
+            return engine::Scene::create();
+        });
+    }
+    void TearDown() override {
+        title.reset();
+        StrelTest::TearDown();
+    }
+
+    /// A registered player: cloud account, game-server account, zone.
+    void registered() {
+        registerDevice();
+        ASSERT_TRUE(registerPlayer());
+    }
+    /// A new title scene runs.
+    void showTitle() {
+        title = StartAndUpdateScene::create();
+        director->replaceScene(title);
+        step(0.f);
+    }
+    [[nodiscard]] bool buttonShown() const { return title->loginButton() != nullptr; }
+    [[nodiscard]] int loginButtons() const {
+        int n = 0;
+        for (const auto& child : title->getChildren())
+            if (child->getName() == StartAndUpdateScene::LOGIN_BUTTON_NAME) ++n;
+        return n;
+    }
+    [[nodiscard]] bool updateEnded() const { return title->update() && title->update()->isEnded(); }
+    /// Waits for the sign-in that the button starts by itself.
+    bool signedIn() {
+        return pumpUntil([&] { return buttonShown() && title->loginButton()->logoutBtn != nullptr; });
+    }
+    static int actionsReceived(devserver::GameServer& s, const std::string& command) {
+        return static_cast<int>(s.receivedActions(command).size());
+    }
+
+    std::shared_ptr<StartAndUpdateScene> title;
+    int gardenScenesMade = 0;
+};
+
+TEST_F(StartAndUpdateSceneTest, TheButtonWaitsForTheUserRecordAndTheUpdateInEitherOrder) {
+    registered();
+    // The update's record comes late: the user record is in, but no button until the update ends.
+    server->addFault(Fault::delay(0.6).forCommand("hotupdate/update"));
+    showTitle();
+    ASSERT_TRUE(pumpUntil([&] { return title->hadUpdateInfo(); }));
+    EXPECT_FALSE(updateEnded());
+    EXPECT_FALSE(buttonShown());
+    ASSERT_TRUE(pumpUntil([&] { return updateEnded(); }));
+    EXPECT_TRUE(buttonShown());
+    EXPECT_TRUE(app::network::Synchronizer::getInstance().hasSchedule()) << "the queue runner runs";
+    ASSERT_TRUE(signedIn());  // the sign-in's own chain is over before the next title
+
+    // The other order: the user record comes late. Requests go out one at a time, so the
+    // update's record must go out before the login: behind a zone look-up (a "v1" zone is
+    // looked up first) that takes its time.
+    record().setZoneServer(server->url("/zone/v1").substr(std::string("http://").size()));
+    server->addFault(Fault::delay(0.3).forCommand("global/getServer"));
+    server->addFault(Fault::delay(0.6).forCommand("user/initialize"));
+    showTitle();
+    ASSERT_TRUE(pumpUntil([&] { return updateEnded(); }));
+    EXPECT_FALSE(title->hadUpdateInfo());
+    EXPECT_FALSE(buttonShown());
+    ASSERT_TRUE(pumpUntil([&] { return title->hadUpdateInfo(); }));
+    EXPECT_TRUE(buttonShown());
+    EXPECT_EQ(loginButtons(), 1);
+    EXPECT_FALSE(title->passNet());
+}
+
+TEST_F(StartAndUpdateSceneTest, ThreeFailedUserRecordsLeadToPassModeWithOneButton) {
+    registered();
+    const int before = actionsReceived(*server, "user/initialize");
+    server->addFault(Fault::httpStatus(500).forCommand("user/initialize").times(3));
+    showTitle();
+    ASSERT_TRUE(pumpUntil([&] { return title->passNet() && updateEnded(); }));
+    for (int i = 0; i < 30; ++i) step(0.f);
+    EXPECT_EQ(actionsReceived(*server, "user/initialize") - before, 3);
+    EXPECT_FALSE(title->initTryTimes().has_value());
+    EXPECT_EQ(loginButtons(), 1);
+}
+
+TEST_F(StartAndUpdateSceneTest, PassModeAndTheOfflineRoadShowTheButtonAtOnce) {
+    registered();
+    record().setLogoutSign(true);
+    const size_t requests = server->received().size();
+    showTitle();
+    EXPECT_TRUE(title->passNet());
+    EXPECT_TRUE(buttonShown());
+    EXPECT_EQ(title->update(), nullptr) << "no hot update in pass mode";
+    for (int i = 0; i < 30; ++i) step(0.f);
+    EXPECT_EQ(server->received().size(), requests);
+
+    record().setLogoutSign(false);
+    record().setGameUUID("");
+    engine::HttpClient::setReachabilityOverride(false);
+    showTitle();
+    EXPECT_TRUE(buttonShown());
+    EXPECT_TRUE(record().getNoGameAccountMode());
+    EXPECT_FALSE(title->statusLabel()->isVisible());
+}
+
+TEST_F(StartAndUpdateSceneTest, AFreshInstallRegistersOnBothServersThenUpdates) {
+    record().setGameUUID("");
+    showTitle();
+    ASSERT_TRUE(pumpUntil([&] { return buttonShown(); }));
+    EXPECT_FALSE(record().getGameUUID().empty());
+    EXPECT_TRUE(record().getRegSign());
+    EXPECT_TRUE(updateEnded());
+    EXPECT_FALSE(title->passNet());
+}
+
+TEST_F(StartAndUpdateSceneTest, RegistrationFailuresGoToPassModeWithoutAnUpdate) {
+    // The cloud refuses: the menu at once, no update.
+    record().setGameUUID("");
+    server->addFault(Fault::httpStatus(500).forCommand("user/reg"));
+    showTitle();
+    ASSERT_TRUE(pumpUntil([&] { return buttonShown(); }));
+    EXPECT_TRUE(title->passNet());
+    EXPECT_EQ(title->update(), nullptr);
+
+    // The game server's registration limit adds its notice.
+    record().setGameUUID("");
+    server->setRegistrationLimit(0);
+    showTitle();
+    ASSERT_TRUE(pumpUntil([&] { return buttonShown(); }));
+    EXPECT_TRUE(title->passNet());
+    EXPECT_EQ(title->update(), nullptr);
+    EXPECT_TRUE(app::AdministrateFrame::getInstance()->hadBox("TipBox"));
+}
+
+TEST_F(StartAndUpdateSceneTest, AClosedServiceStopsAtItsNoticeBeforeAnyReply) {
+    registered();
+    record().setCloseServerSign(true);
+    showTitle();
+    EXPECT_TRUE(app::AdministrateFrame::getInstance()->hadBox("TipBox"));
+    EXPECT_FALSE(title->statusLabel()->isVisible());
+    ASSERT_TRUE(pumpUntil([&] { return title->hadUpdateInfo() && updateEnded(); }));
+    EXPECT_FALSE(buttonShown());
+    EXPECT_EQ(app::AdministrateFrame::getInstance()->getTab(), std::vector<std::string>{"TipBox"});
+}
+
+TEST_F(StartAndUpdateSceneTest, TheSkipButtonEndsAStalledUpdate) {
+    registered();
+    SilentPort stalled;
+    Value archive = Value::table();
+    archive.set("type", "filePath");
+    archive.set("value", stalled.url());
+    archive.set("md5", std::string(32, 'b'));
+    server->withCloudStore([&](devserver::CloudStore& store) {
+        store.setUpdateRecord("", Value::list({Value::list({archive})}));
+    });
+    showTitle();
+    ASSERT_TRUE(pumpUntil([&] { return title->hadUpdateInfo() && title->progressBar()->isVisible(); }));
+    EXPECT_FALSE(buttonShown());
+    advance(StartAndUpdateScene::SKIP_DELAY_SEC - 1.f, 0.5f);
+    EXPECT_FALSE(title->skipButton()->isVisible());
+    advance(1.5f, 0.5f);
+    ASSERT_TRUE(title->skipButton()->isVisible());
+    ASSERT_TRUE(title->skipButton()->activate());
+    EXPECT_TRUE(buttonShown());
+    EXPECT_FALSE(title->progressBar()->isVisible());
+    EXPECT_EQ(title->progressLabel()->getString(), "100%");
+}
+
+TEST_F(StartAndUpdateSceneTest, ALeftLevelIsReportedAndAV1ZoneIsLookedUpFirst) {
+    registered();
+    record().setLevelCommand(12, 2, Value::array());
+    record().setZoneServer(server->url("/zone/v1").substr(std::string("http://").size()));
+    const int lookups = actionsReceived(*server, "global/getServer");
+    showTitle();
+    ASSERT_TRUE(pumpUntil([&] { return title->hadUpdateInfo(); }));
+    EXPECT_EQ(actionsReceived(*server, "global/getServer"), lookups + 1);
+    EXPECT_EQ(record().getLevelCommand().get("level").asNumber(), 0);
+    ASSERT_TRUE(pumpUntil([&] { return !server->receivedActions("score/newLevelUpdate").empty(); }));
+    const Value action = server->receivedActions("score/newLevelUpdate").front();
+    EXPECT_EQ(action.get(2).asNumber(), 4);
+    EXPECT_EQ(action.get(3).asNumber(), 12);
+    EXPECT_EQ(action.get(8).get("difficult").asNumber(), 2);
+}
+
+TEST_F(StartAndUpdateSceneTest, TheFirstEntryPullsTheGardenAndOneTapSwitchesOnce) {
+    registered();
+    app::GardenManager::setIsFirstEnterGarden(true);
+    showTitle();
+    ASSERT_TRUE(signedIn());
+
+    // The pull fails: the network warning, and the next tap pulls again.
+    server->addFault(Fault::httpStatus(500).forCommand("family/getInfo"));
+    title->enterGame();
+    ASSERT_TRUE(pumpUntil([&] { return app::AdministrateFrame::getInstance()->hadBox("NetworkWarnning"); }));
+    EXPECT_FALSE(title->enterGardenScene());
+
+    title->enterGame();
+    ASSERT_TRUE(pumpUntil([&] { return title->enterGardenScene(); }));
+    title->enterGame();
+    title->onPlay();
+    advance(3.f, 0.1f);
+    ASSERT_TRUE(pumpUntil([&] { return gardenScenesMade > 0; }));
+    advance(1.f, 0.1f);
+    EXPECT_EQ(gardenScenesMade, 1);
+}
+
+TEST_F(StartAndUpdateSceneTest, EnteringNeedsASignedInAccount) {
+    registered();
+    app::GardenManager::setIsFirstEnterGarden(false);
+    velk::RODUZIVO::setLoginOutcome(velk::RODUZIVO::LoginOutcome::Cancel);
+    auto cancelled = [] {
+        int n = 0;
+        for (const auto& text : velk::RODUZIVO::getRecord().records) {
+            Value r = Value::parseJson(text).value;
+            n += r.get("event_id").asString() == "20003" && r.get("login_state").asNumber() == 3;
+        }
+        return n;
+    };
+    showTitle();
+    ASSERT_TRUE(pumpUntil([&] { return buttonShown() && cancelled() == 1; }));
+    title->enterGame();
+    ASSERT_TRUE(pumpUntil([&] { return cancelled() == 2; })) << "a sign-in, not an entry";
+    EXPECT_EQ(velk::RODUZIVO::getRecord().loginRequests, 2);
+    EXPECT_FALSE(title->enterGardenScene());
+}
+
+TEST_F(StartAndUpdateSceneTest, TheWaitDisplayReplacesAnOldOne) {
+    showTitle();
+    title->showLoading();
+    title->showLoading();
+    int dims = 0;
+    for (const auto& child : title->getChildren()) dims += child->getName() == "colorLayer";
+    EXPECT_EQ(dims, 1);
+    ASSERT_TRUE(title->getChildByName("waitSpine"));
+    title->hideLoading();
+    EXPECT_FALSE(title->getChildByName("colorLayer"));
+    EXPECT_FALSE(title->getChildByName("waitSpine"));
+}
+
+}  // namespace
