@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "app/AdministrateFrame.h"
 #include "app/Game.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
+#include "app/garden/GardenAudioConfig.h"
 #include "app/garden/GardenCustomers.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/base/BuildBase.h"
@@ -13,6 +15,8 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
+#include "velk/SkeletonNode.h"
+#include "velk/SoundPlayer.h"
 
 namespace app {
 
@@ -21,6 +25,7 @@ namespace {
 constexpr const char* STORY_FOLDER = "garden_script/storyPlay/";
 constexpr const char* MAIN_CHARACTER = "reza";
 constexpr const char* SHOW_UI_KEY = "GardenQuests.showUI";
+constexpr const char* NOTEBOOK = "ExtraFunctionPanel";
 // Quests whose options are told apart by their highlight, not by the change effect.
 const std::set<std::string> HIGHLIGHT_PREVIEW_QUESTS = {"ch1_pool_water", "ch2_decorate_wall", "ch1_pick_floor1",
                                                         "ch1_decorate_table1", "ch1_decorate_chair1"};
@@ -567,6 +572,37 @@ void GardenQuests::moveCameraWhenCustomer(const std::string& customerName) {
     engine::Value params = engine::Value::table();
     params.set("customerName", name);
     m_host.openFlowerOrder(params);
+}
+
+}  // namespace app
+
+namespace app {
+
+void GardenQuests::onSingleClick(const engine::Vec2& screenPoint) {
+    if (m_host.isInStory() || AdministrateFrame::getInstance()->hadBox(NOTEBOOK)) return;
+    auto* elements = ElementManager::getInstance();
+    const auto id = elements->checkIsTouchElement(screenPoint);
+    auto element = id ? elements->getElement(*id) : nullptr;
+    if (!element) return;
+    if (element->isBird()) {
+        const bool customer = std::find(CUSTOMER_NAME_LIST.begin(), CUSTOMER_NAME_LIST.end(), *id) !=
+                              CUSTOMER_NAME_LIST.end();
+        if (customer) moveCameraWhenCustomer(*id);
+        else m_host.tapCharacter(*id);
+        return;
+    }
+    auto build = std::dynamic_pointer_cast<BuildBase>(element);
+    if (!build || build->getBuildType() != ElementRecord::Type::Spine) return;
+    auto spine = std::dynamic_pointer_cast<velk::SkeletonNode>(elements->getElementObj(*id));
+    if (!spine) return;
+    spine->setAnimation(0, build->getTapName(), false);
+    if (auto sound = AudioSpineEffectParse(build->getSpineName(), build->getTapName()))
+        velk::SoundPlayer::getInstance()->playEffect(*sound);
+    spine->addAnimation(0, build->getLoopName(), true);
+}
+
+void GardenQuests::onLongClick(const engine::Vec2& screenPoint) {
+    if (const auto id = ElementManager::getInstance()->checkIsTouchElement(screenPoint)) changeDesign(*id);
 }
 
 }  // namespace app

@@ -63,6 +63,11 @@ public:
     bool openVisit();
     /// A tap on a customer: its quest's story and the flower order.
     void moveCameraWhenCustomer(const std::string& customerName);
+    /// "SingleClick": a customer's order, a character's tap reaction or a building's tap animation;
+    /// nothing during a story or with the notebook open.
+    void onSingleClick(const engine::Vec2& screenPoint);
+    /// "LongClick": the design change of the completed quest bound to the element under the point.
+    void onLongClick(const engine::Vec2& screenPoint);
 
     // The repair records
     [[nodiscard]] static std::vector<std::string> getRepairBuildingByStep(const std::string& repairId,

@@ -46,6 +46,8 @@ public:
     virtual void mainCharacterLevelAction(bool won) = 0;
     /// Every shown character reacts to a design option picked on the map.
     virtual void changeAvatarOfAll(const std::string& questId) = 0;
+    /// The character's reaction to a tap on it.
+    virtual void tapCharacter(const std::string& birdId) = 0;
 
     // The scene
     /// Puts the quest's step on the map (skipDepth: no depth refresh).

@@ -97,6 +97,7 @@ public:
         calls.push_back(std::string("mainCharacterLevelAction ") + (won ? "won" : "lost"));
     }
     void changeAvatarOfAll(const std::string& id) override { calls.push_back("changeAvatarOfAll " + id); }
+    void tapCharacter(const std::string& id) override { calls.push_back("tapCharacter " + id); }
     void doRepair(const std::string& id, const std::string& state, Completion done) override {
         calls.push_back("doRepair " + id + " " + state);
         flow->doRepair(id, state, std::move(done));

@@ -191,3 +191,62 @@ TEST_F(GardenQuestsTest, TheGuidedVisitNeverLowersTheFlowersHeld) {
 
 }  // namespace
 }  // namespace garden_test
+
+namespace garden_test {
+namespace {
+
+class GardenQuestsMapTest : public GardenQuestsTest {
+protected:
+    /// A character standing on the map with a tap rectangle around the node point (x, y).
+    engine::Vec2 standing(const std::string& id, float x, float y) {
+        auto bird = std::dynamic_pointer_cast<TestBird>(elements()->createBird(id));
+        bird->position = {x, y};
+        bird->touchRect = {x - 50, y, 100, 150};
+        elements()->updateElementZOrder();
+        return bird->getParent()->convertToWorldSpace({x, y + 50});
+    }
+};
+
+TEST_F(GardenQuestsMapTest, APreviewedOptionGoesAndWhatItRemovedComesBackWhenTheStripCloses) {
+    buildMap();
+    ASSERT_TRUE(elements()->createElement("e_dirt"));
+    flow->completeQuest("ch1_clean");
+    stage->complete("playAnimation reza sweep");
+    flow->selectRepair("ch1_clean_repair", "step_complete_1");
+    EXPECT_EQ(flow->lastPreviewStep(), "step_complete_1");
+    EXPECT_FALSE(elements()->getElement("e_dirt"));
+    EXPECT_TRUE(elements()->getElement("e_table_b"));
+    EXPECT_TRUE(stage->logged("playBuildEffect dynamicChange"));
+    flow->selectRepair("ch1_clean_repair", "step_complete_2");
+    EXPECT_FALSE(elements()->getElement("e_table_b"));  // the option previewed before goes
+    EXPECT_TRUE(elements()->getElement("e_table_c"));
+
+    stage->designCancel();
+    EXPECT_FALSE(elements()->getElement("e_table_c"));
+    EXPECT_TRUE(elements()->getElement("e_dirt"));
+    EXPECT_EQ(state("ch1_clean"), "init");
+}
+
+TEST_F(GardenQuestsMapTest, TapsReachCustomersAndCharactersOutsideStoriesOnly) {
+    buildMap();
+    const engine::Vec2 onLily = standing("lily", 1000, 1000);
+    const engine::Vec2 onOlivia = standing("olivia", 3000, 1000);
+
+    flow->onSingleClick(onLily);
+    EXPECT_TRUE(stage->logged("tapCharacter lily"));
+    flow->onSingleClick(onOlivia);
+    EXPECT_TRUE(stage->logged("openFlowerOrder olivia"));
+    EXPECT_FALSE(stage->logged("tapCharacter olivia"));
+
+    stage->calls.clear();
+    stage->inStory = true;
+    flow->onSingleClick(onLily);
+    flow->onSingleClick(onOlivia);
+    EXPECT_TRUE(stage->calls.empty());
+    stage->inStory = false;
+    flow->onSingleClick(engine::Vec2(1, 1));  // empty ground
+    EXPECT_TRUE(stage->calls.empty());
+}
+
+}  // namespace
+}  // namespace garden_test
