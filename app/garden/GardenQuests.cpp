@@ -100,7 +100,14 @@ engine::Value repairParams(const GardenJson& quest, const GardenJson& repair) {
 
 }  // namespace
 
-GardenQuests::GardenQuests(QuestFlowHost& host) : m_host(host) {}
+GardenQuests::GardenQuests(QuestFlowHost& host)
+    : m_host(host),
+      m_timedQuests([this](const std::string& id, const std::string& state,
+                           const std::string& step) { finishRepair(id, state, step); },
+                    [this](const std::vector<std::string>& running, const std::vector<std::string>& finished) {
+                        m_host.updateTimeQuestView(running, finished);
+                    }),
+      m_customers([this](const std::string& id, bool arriving) { m_host.executeCustomerAI(id, arriving); }) {}
 
 // ---- The repair records
 
@@ -132,6 +139,48 @@ std::vector<std::string> GardenQuests::getAllBuildingWithRepairId(const std::str
 // ---- Advancing a quest
 
 void GardenQuests::sendUpdateTimeQuest() { MessageCenter::getInstance()->SendMessage("GardenScene", "UpdateTimeQuest"); }
+
+void GardenQuests::checkMessage(const std::string& message, const engine::Value& data) {
+    auto point = [&data] {
+        const engine::Value& pos = data.get("pos");
+        return engine::Vec2(static_cast<float>(pos.get("x").asNumber()), static_cast<float>(pos.get("y").asNumber()));
+    };
+    if (message == "StoryFinished") {
+        storyFinished();
+    } else if (message == "SelectBuilding") {
+        selectRepair(data.get("repairId").asString(), data.get("step").asString());
+    } else if (message == "SingleClick") {
+        onSingleClick(point());
+    } else if (message == "LongClick") {
+        onLongClick(point());
+    } else if (message == "ChooseFurniture") {
+        changeDesign(data.get("bid").asString());
+    } else if (message == "UpdateTimeQuest") {
+        m_timedQuests.update();
+    } else if (message == "ShakeBtn") {
+        m_host.shakeScaleNoteBook();
+    } else if (message == "CloseQuestPanel") {
+        m_host.showBtnWhenCloseQuestPanel();
+    } else if (message == "HideBtn") {
+        m_host.hideBtnWhenPopupview();
+    } else if (message == "ShowTips") {
+        if (data.get("text").isString()) m_host.showTips(data.get("text").asString());
+    } else if (message == "BirdDramaTalkStart") {
+        const std::string bird = data.get("birdId").asString();
+        if (ElementManager::getInstance()->getElement(bird) && !m_host.isTalkingInDrama(bird)) m_host.clearAllTalkBubble();
+    } else if (message == "ExitDrama") {
+        m_host.clearAllTalkBubble();
+    } else if (message == "MoneyStatus") {
+        m_host.playCashAnimation(data.get("x").asNumber(), data.get("y").asNumber());
+    } else if (message == "RemoveCakeAnim") {
+        m_host.removeCakeAnim();
+    } else if (message == "UnloadImage") {
+        m_host.addToUnloadList(data);
+    } else if (message == "ShowQuestCard") {
+        m_host.showQuestCard(data.get("card"));
+    }
+    // "ShowBtn", "HideQuestCard" and "ShowNewArea" change nothing in this build; other names are ignored.
+}
 
 void GardenQuests::completeQuest(const std::string& questId, bool fast) {
     const GardenJson* quest = model().getQuestById(questId);

@@ -19,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "app/garden/GardenCustomers.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/QuestFlowHost.h"
+#include "app/garden/TimedQuestCheck.h"
 #include "app/utils/AliveToken.h"
 
 namespace app {
@@ -69,6 +71,15 @@ public:
     /// "LongClick": the design change of the completed quest bound to the element under the point.
     void onLongClick(const engine::Vec2& screenPoint);
 
+    /// A "GardenScene" message; a name the garden does not know is ignored.
+    void checkMessage(const std::string& message, const engine::Value& data);
+    /// The customers' check ("FlowerSelectLayer" names the customer whose order ended).
+    void checkCustomer(const std::string& leavingName = "") { m_customers.checkCustomer(leavingName); }
+    /// The timed-quest watch: once now, then every second until stopped.
+    void startCheckTimeQuest() { m_timedQuests.start(); }
+    void stopCheckTimeQuest() { m_timedQuests.stop(); }
+    void updateCheckTimeQuest() { m_timedQuests.update(); }
+
     // The repair records
     [[nodiscard]] static std::vector<std::string> getRepairBuildingByStep(const std::string& repairId,
                                                                           const std::string& step);
@@ -92,6 +103,8 @@ private:
     void sendUpdateTimeQuest();
 
     QuestFlowHost& m_host;
+    TimedQuestCheck m_timedQuests;
+    GardenCustomers m_customers;
     std::string m_currentQuestId;
     std::string m_lastPreviewStep;
     std::string m_firstTimeQuestId;

@@ -48,6 +48,12 @@ public:
     virtual void changeAvatarOfAll(const std::string& questId) = 0;
     /// The character's reaction to a tap on it.
     virtual void tapCharacter(const std::string& birdId) = 0;
+    /// Brings the customer onto the map when it is not there and runs its arrival or departure.
+    virtual void executeCustomerAI(const std::string& birdId, bool arriving) = 0;
+    /// Every shown character's talk bubble closes (at a dialogue's start and end).
+    virtual void clearAllTalkBubble() = 0;
+    /// The character's bubble shows a line of the dialogue now.
+    [[nodiscard]] virtual bool isTalkingInDrama(const std::string& birdId) const = 0;
 
     // The scene
     /// Puts the quest's step on the map (skipDepth: no depth refresh).
@@ -68,6 +74,17 @@ public:
     virtual void showBtnWhenSelectBuilding() = 0;
     /// The scene's `isNormalWin` parameter, taken out of its parameters (nullopt when absent).
     virtual std::optional<bool> takeNormalWin() = 0;
+    /// A tip floating up the screen.
+    virtual void showTips(const std::string& text) = 0;
+    /// Cash flying from the map point to the screen's corner.
+    virtual void playCashAnimation(double x, double y) = 0;
+    /// Removes the story cut-in shown last.
+    virtual void removeCakeAnim() = 0;
+    /// Hands element data to the map node's unload list.
+    virtual void addToUnloadList(const engine::Value& data) = 0;
+    /// The timed-quest markers of the running and the finished timed quests.
+    virtual void updateTimeQuestView(const std::vector<std::string>& running,
+                                     const std::vector<std::string>& finished) = 0;
 
     // The HUD
     virtual void updateTopBarBox() = 0;
@@ -78,6 +95,13 @@ public:
     virtual void closeNoteBook() = 0;
     virtual void goNextLevel() = 0;
     virtual void openBvPanel() = 0;
+    /// One pulse of the notebook button (a quest card flew in).
+    virtual void shakeScaleNoteBook() = 0;
+    /// The HUD's buttons, top bar and main character back after the quest panel.
+    virtual void showBtnWhenCloseQuestPanel() = 0;
+    virtual void hideBtnWhenPopupview() = 0;
+    /// The quest cards a dialogue announced.
+    virtual void showQuestCard(const engine::Value& cards) = 0;
     /// Opens the box "FlowerSelectLayer" on the HUD with these parameters.
     virtual void openFlowerOrder(const engine::Value& params) = 0;
 

@@ -39,6 +39,7 @@ public:
     std::map<std::string, std::function<void()>> guideSteps;  // "id step" -> action
     std::optional<engine::Vec2> oliviaPoint;
     engine::Value flowerOrder;
+    std::set<std::string> talkingInDrama;
 
     // The story engine
     void clearStoryQueue() override { queue.clear(); }
@@ -98,6 +99,22 @@ public:
     }
     void changeAvatarOfAll(const std::string& id) override { calls.push_back("changeAvatarOfAll " + id); }
     void tapCharacter(const std::string& id) override { calls.push_back("tapCharacter " + id); }
+    void executeCustomerAI(const std::string& id, bool arriving) override {
+        calls.push_back(std::string(arriving ? "arrive " : "leave ") + id);
+    }
+    void clearAllTalkBubble() override { calls.push_back("clearAllTalkBubble"); }
+    bool isTalkingInDrama(const std::string& id) const override { return talkingInDrama.count(id) > 0; }
+    void showTips(const std::string& text) override { calls.push_back("showTips " + text); }
+    void playCashAnimation(double x, double y) override { FakeStoryHost::playCashAnimation(x, y); }
+    void removeCakeAnim() override { calls.push_back("removeCakeAnim"); }
+    void addToUnloadList(const engine::Value&) override { calls.push_back("addToUnloadList"); }
+    void updateTimeQuestView(const std::vector<std::string>& running, const std::vector<std::string>& finished) override {
+        calls.push_back("updateTimeQuestView " + std::to_string(running.size()) + " " + std::to_string(finished.size()));
+    }
+    void shakeScaleNoteBook() override { calls.push_back("shakeScaleNoteBook"); }
+    void showBtnWhenCloseQuestPanel() override { calls.push_back("showBtnWhenCloseQuestPanel"); }
+    void hideBtnWhenPopupview() override { calls.push_back("hideBtnWhenPopupview"); }
+    void showQuestCard(const engine::Value&) override { calls.push_back("showQuestCard"); }
     void doRepair(const std::string& id, const std::string& state, Completion done) override {
         calls.push_back("doRepair " + id + " " + state);
         flow->doRepair(id, state, std::move(done));

@@ -227,6 +227,51 @@ TEST_F(GardenQuestsMapTest, APreviewedOptionGoesAndWhatItRemovedComesBackWhenThe
     EXPECT_EQ(state("ch1_clean"), "init");
 }
 
+TEST_F(GardenQuestsMapTest, EveryGardenMessageReachesItsHandler) {
+    buildMap();
+    standing("lily", 1000, 1000);
+    struct Case {
+        const char* message;
+        const char* data;
+        const char* call;  // "" when nothing may happen
+    };
+    const std::vector<Case> cases = {
+        {"ShowTips", R"({"text": "It's Enough"})", "showTips It's Enough"},
+        {"ShowTips", "{}", ""},
+        {"ShakeBtn", "{}", "shakeScaleNoteBook"},
+        {"CloseQuestPanel", "{}", "showBtnWhenCloseQuestPanel"},
+        {"HideBtn", "{}", "hideBtnWhenPopupview"},
+        {"ShowBtn", "{}", ""},
+        {"ExitDrama", "{}", "clearAllTalkBubble"},
+        {"BirdDramaTalkStart", R"({"birdId": "lily"})", "clearAllTalkBubble"},
+        {"BirdDramaTalkStart", R"({"birdId": "kiko"})", ""},  // not on the map
+        {"MoneyStatus", R"({"x": 10, "y": 20})", "playCashAnimation"},
+        {"RemoveCakeAnim", "{}", "removeCakeAnim"},
+        {"UnloadImage", R"({"id": "e_dirt"})", "addToUnloadList"},
+        {"ShowQuestCard", R"({"card": [{"taskIcon": "ch1_clean"}]})", "showQuestCard"},
+        {"UpdateTimeQuest", "{}", "updateTimeQuestView 0 0"},
+        {"SelectBuilding", R"({"repairId": "ch1_clean_repair", "step": "step_complete_0"})",
+         "playBuildEffect dynamicChange"},
+        {"HideQuestCard", "{}", ""},
+        {"ShowNewArea", "{}", ""},
+        {"NoSuchMessage", "{}", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.message) + " " + c.data);
+        stage->calls.clear();
+        flow->checkMessage(c.message, engine::Value::parseJsonOrThrow(c.data));
+        if (*c.call) {
+            EXPECT_TRUE(stage->logged(c.call));
+        } else {
+            EXPECT_TRUE(stage->calls.empty());
+        }
+    }
+    stage->talkingInDrama.insert("lily");
+    stage->calls.clear();
+    flow->checkMessage("BirdDramaTalkStart", engine::Value::parseJsonOrThrow(R"({"birdId": "lily"})"));
+    EXPECT_TRUE(stage->calls.empty());  // her bubble shows a line of the dialogue: it stays
+}
+
 TEST_F(GardenQuestsMapTest, TapsReachCustomersAndCharactersOutsideStoriesOnly) {
     buildMap();
     const engine::Vec2 onLily = standing("lily", 1000, 1000);
