@@ -20,6 +20,7 @@
 #include "app/data/UserData.h"
 #include "app/data/UserTmpData.h"
 #include "app/garden/GardenRandom.h"
+#include "app/garden/BirdActionManager.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/ElementManager.h"
@@ -27,7 +28,9 @@
 #include "app/language/Language.h"
 #include "app/mapscene/SchedulerManager.h"
 #include "app/network/OnlineSession.h"
+#include "app/seams/CharacterAI.h"
 #include "app/seams/CloudBackend.h"
+#include "app/seams/Dialogue.h"
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenModel.h"
 #include "app/seams/PigTower.h"
@@ -66,6 +69,7 @@ struct Game::Services {
     std::unique_ptr<PathfindManager> pathfinding;
     std::unique_ptr<ElementManager> gardenElements;
     GardenRandom gardenRandom;
+    std::shared_ptr<BirdActionManager> birdActions;
     std::unique_ptr<NotificationData> notifications;
     std::unique_ptr<network::OnlineSession> online;
     PopupCallbacks popupCallbacks;
@@ -164,6 +168,10 @@ TiledMapManager& Game::tiledMaps() { return made(m_services->tiledMaps); }
 PathfindManager& Game::pathfinding() { return made(m_services->pathfinding); }
 ElementManager& Game::gardenElements() { return made(m_services->gardenElements); }
 GardenRandom& Game::gardenRandom() { return m_services->gardenRandom; }
+const std::shared_ptr<BirdActionManager>& Game::birdActions() {
+    if (!m_services->birdActions) m_services->birdActions = std::make_shared<BirdActionManager>();
+    return m_services->birdActions;
+}
 NotificationData& Game::notifications() { return made(m_services->notifications); }
 network::OnlineSession& Game::online() { return made(m_services->online); }
 AdministrateFrame& Game::popups() { return m_services->popups; }

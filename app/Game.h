@@ -7,7 +7,8 @@
 // the rest) forward to the current game.
 //
 // What the game needs of subsystems not built yet (the game server, the cloud
-// backend, the garden model, the tutorials, the pig tower) it reaches through
+// backend, the garden model, the tutorials, the pig tower, the characters' AI,
+// the dialogue) it reaches through
 // the small interfaces of app/seams, plugged in at one place (plugSeams). An
 // unplugged seam is nullptr, and its callers take their offline road.
 //
@@ -27,11 +28,14 @@ class Scene;
 namespace app {
 
 class AdministrateFrame;
+class BirdActionManager;
+class CharacterAIFactory;
 struct CurtainState;
 struct SceneSwitchState;
 class CloudBackend;
 class DailyMissionData;
 class DailySignData;
+class Dialogue;
 class ElementManager;
 class GameScreen;
 class GameClock;
@@ -68,6 +72,8 @@ public:
         std::shared_ptr<GardenModel> gardenModel = nullptr;
         std::shared_ptr<Tutorials> tutorials = nullptr;
         std::shared_ptr<PigTower> pigTower = nullptr;
+        std::shared_ptr<CharacterAIFactory> characterAI = nullptr;
+        std::shared_ptr<Dialogue> dialogue = nullptr;
     };
 
     /// Builds the services and becomes the current game. A second game while one exists
@@ -93,6 +99,8 @@ public:
     [[nodiscard]] GardenModel* gardenModel() const { return m_seams.gardenModel.get(); }
     [[nodiscard]] Tutorials* tutorials() const { return m_seams.tutorials.get(); }
     [[nodiscard]] PigTower* pigTower() const { return m_seams.pigTower.get(); }
+    [[nodiscard]] CharacterAIFactory* characterAI() const { return m_seams.characterAI.get(); }
+    [[nodiscard]] Dialogue* dialogue() const { return m_seams.dialogue.get(); }
 
     /// Makes `screen` the screen of `scene` while both live (a scene attaches itself when made).
     void attachScreen(const std::shared_ptr<engine::Scene>& scene, const std::shared_ptr<GameScreen>& screen);
@@ -124,6 +132,8 @@ public:
     [[nodiscard]] ElementManager& gardenElements();
     /// The garden's shared random generator (behaviour picks, customers).
     [[nodiscard]] GardenRandom& gardenRandom();
+    /// The story record; shared, so that the message registry can hold it weakly.
+    [[nodiscard]] const std::shared_ptr<BirdActionManager>& birdActions();
     [[nodiscard]] NotificationData& notifications();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();

@@ -31,6 +31,10 @@ public:
     virtual void completeQuest(const std::string& /*questId*/) {}
     /// The title scene's hooks for the account chain and the queue runner; nullptr elsewhere.
     [[nodiscard]] virtual network::StartSceneHooks* startSceneHooks() { return nullptr; }
+    /// Hides the HUD and stops map scrolling for a story scene; other screens ignore it.
+    virtual void hideUIWhenStoryPlayStart() {}
+    /// Shows a hidden garden character at its stored position; other screens ignore it.
+    virtual void addBird(const std::string& /*birdId*/) {}
 };
 
 }  // namespace app

@@ -1,7 +1,9 @@
 #include "app/garden/base/ElementHost.h"
 
 #include "app/Game.h"
+#include "app/garden/GardenManager.h"
 #include "app/garden/base/BaseElement.h"
+#include "app/garden/bird/BirdBase.h"
 #include "app/seams/GardenModel.h"
 #include "app/utils/utils_garden.h"
 #include "engine/Log.h"
@@ -18,8 +20,12 @@ bool GardenModelElementHost::checkBuildLoad(const std::string& elementId) const 
 }
 
 std::shared_ptr<BaseElement> GardenModelElementHost::createBird(const std::string& name) {
-    engine::logError("ElementManager: no character class to make bird ", name);
-    return nullptr;
+    auto* garden = GardenManager::getInstance();
+    if (!garden || !garden->birds().contains(name)) {
+        engine::logError("ElementManager: no bird record for ", name);
+        return nullptr;
+    }
+    return BirdBase::create(garden->birds()[name]);
 }
 
 bool GardenModelElementHost::runBuildEffect(const std::string&, const std::vector<std::shared_ptr<BaseElement>>&,

@@ -28,8 +28,9 @@ public:
                                 std::function<void()> done) = 0;
 };
 
-/// The game's host: the garden model (Game::gardenModel) for chapters and build parts. Characters
-/// and building effects join it with their own subsystems; until then it makes none.
+/// The game's host: the garden model (Game::gardenModel) for chapters and build parts, and the
+/// garden characters (BirdBase) of its bird table. Building effects join it with their own
+/// subsystem; until then it runs none.
 class GardenModelElementHost : public ElementHost {
 public:
     [[nodiscard]] int getOpenChapterId() const override;

@@ -1,0 +1,284 @@
+#include "app/garden/BirdActionManager.h"
+
+#include <cmath>
+
+#include "app/Game.h"
+#include "app/GameScreen.h"
+#include "app/garden/GardenAudioConfig.h"
+#include "app/garden/GardenManager.h"
+#include "app/garden/StoryLanguage.h"
+#include "app/garden/StoryPlayFunc.h"
+#include "app/garden/base/BuildBase.h"
+#include "app/garden/base/ElementManager.h"
+#include "app/garden/bird/BirdBase.h"
+#include "app/seams/Dialogue.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Log.h"
+#include "velk/SoundPlayer.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* DRAMA_EVENT = "drama";
+
+bool isDramaCheckPoint(const StoryAction& action) {
+    return action.name == "AddCheckPoint" && action.data.get("event").asString() == DRAMA_EVENT;
+}
+
+std::vector<std::string> textList(const engine::Value& list) {
+    std::vector<std::string> out;
+    for (const auto& [key, item] : list.numberMembers()) out.push_back(item.asString());
+    return out;
+}
+
+}  // namespace
+
+BirdActionManager* BirdActionManager::getInstance() { return Game::current().birdActions().get(); }
+
+std::shared_ptr<BirdBase> G_Dovaz() {
+    auto* story = Game::currentIfAlive() ? BirdActionManager::getInstance() : nullptr;
+    return story ? story->getMainCharacter() : nullptr;
+}
+
+void BirdActionManager::addAction(const std::string& bird, const std::string& name, engine::Value data) {
+    m_actionQueue.push_back({bird, name, std::move(data)});
+}
+
+ScriptLoad BirdActionManager::loadSceneScript(const std::string& sceneName) {
+    ScriptLoad result = storyplay::loadStoryScript(*this, STORY_PLAY_FOLDER, sceneName);
+    if (result == ScriptLoad::Refused) {
+        // Half a scene must not play: drop what was queued and end the story cleanly.
+        clear();
+        exitStoryPlay();
+    }
+    return result;
+}
+
+// ---- the story run ----
+
+void BirdActionManager::startBirdAction(const std::string& /*birdId*/, const engine::Value& options) {
+    selectSkinId = 1;
+    if (inStory) {
+        if (auto screen = Game::current().runningScreen()) screen->hideUIWhenStoryPlayStart();
+    }
+    if (isPlayInit) checkHaveInitRepair();
+    type = options.get("type").isString() ? options.get("type").asString() : "story";
+    storyBirdId = MAIN_CHARACTER;
+    for (const StoryAction& action : m_actionQueue) {
+        if (action.name == "ExcuteRepair") {
+            if (action.data.has("state")) storyState = action.data.get("state").asString();
+            break;
+        }
+    }
+    guardDramaBarriers();
+    ActionList scene = m_actionQueue;
+    m_actionQueue.clear();
+    auto dovaz = G_Dovaz();
+    if (!dovaz) {
+        // Nobody can play the scene: end it rather than leave the garden waiting for it.
+        engine::logError("BirdActionManager: no main character to play the story");
+        exitStoryPlay();
+        return;
+    }
+    dovaz->createStateByActions(std::move(scene), true);
+}
+
+void BirdActionManager::guardDramaBarriers() {
+    auto* dialogue = Game::current().dialogue();
+    auto dramaLength = [&](const StoryAction& action) {
+        return dialogue ? dialogue->getDramaLength(action.data.get("id").asString()) : 0;
+    };
+    // A drama without steps reports no step, so no checkpoint of it would ever be released.
+    bool firstDrama = true;
+    bool addEndBarrier = false;
+    int endStep = 0;
+    for (size_t i = 0; i < m_actionQueue.size(); ++i) {
+        if (m_actionQueue[i].name != "StartDrama") continue;
+        int steps = dramaLength(m_actionQueue[i]);
+        if (firstDrama) {
+            firstDrama = false;
+            addEndBarrier = steps > 0;
+            endStep = steps + 1;
+        }
+        if (steps > 0) continue;
+        engine::logError("BirdActionManager: drama \"", m_actionQueue[i].data.get("id").asString(),
+                         "\" has no steps; its checkpoints are let go");
+        for (size_t j = i + 1; j < m_actionQueue.size() && m_actionQueue[j].name != "StartDrama";) {
+            if (isDramaCheckPoint(m_actionQueue[j])) m_actionQueue.erase(m_actionQueue.begin() + static_cast<long>(j));
+            else ++j;
+        }
+    }
+    if (!addEndBarrier) return;
+    for (const StoryAction& action : m_actionQueue)
+        if (action.name == "AddCheckPoint" && action.data.get("info").asString() == "end") return;
+    engine::Value barrier = engine::Value::table();
+    barrier.set("event", DRAMA_EVENT);
+    barrier.set("step", endStep);
+    storyplay::runCommand(*this, "AddCheckPoint", MAIN_CHARACTER, std::move(barrier));
+}
+
+void BirdActionManager::checkHaveInitRepair() {
+    for (const StoryAction& action : m_actionQueue)
+        if (action.name == "ExcuteRepair") return;
+    engine::Value data = engine::Value::table();
+    data.set("state", "init");
+    if (questId) data.set("questId", *questId);
+    addAction(MAIN_CHARACTER, "ExcuteRepair", std::move(data));
+}
+
+void BirdActionManager::exitStoryPlay() {
+    if (!inStory) return;
+    storyState.reset();
+    autoCompleteBuilding = true;
+    if (auto* garden = GardenManager::getInstance()) garden->saveBirdDataToDB();
+    inStory = false;
+    m_actionQueue.clear();
+    selectSkinId = 1;
+    auto* messages = MessageCenter::getInstance();
+    messages->SendMessage("GardenScene", "StoryFinished");
+    if (type == "story") messages->SendMessage("GardenScene", "HideQuestCard");
+}
+
+// ---- checkpoints ----
+
+void BirdActionManager::checkMessage(const std::string& message, const engine::Value& data) {
+    if (message == "CheckPoint") checkPoint(data);
+    else if (message == "IgnoreDrama") ignoreDrama();
+}
+
+std::shared_ptr<BirdBase> BirdActionManager::storyCharacter() const {
+    auto dovaz = G_Dovaz();
+    if (dovaz && dovaz->getBirdName() == storyBirdId) return dovaz;
+    return std::dynamic_pointer_cast<BirdBase>(Game::current().gardenElements().getElement(storyBirdId));
+}
+
+void BirdActionManager::checkPoint(const engine::Value& message) {
+    auto character = storyCharacter();
+    ActionList* list = character ? character->getCurActionList() : nullptr;
+    if (!list) return;
+    const std::string event = message.get("event").asString();
+    const std::string step = message.get("step").asString();
+    for (size_t i = 0; i < list->size(); ++i) {
+        const StoryAction& action = (*list)[i];
+        if (action.name != "AddCheckPoint") continue;
+        if (action.data.get("event").asString() != event || action.data.get("step").asString() != step) continue;
+        if (i == 0) {
+            if (auto* state = character->getCurState()) state->doNextAction();
+        } else {
+            list->erase(list->begin() + static_cast<long>(i));
+        }
+        return;
+    }
+}
+
+void BirdActionManager::ignoreDrama() {
+    auto character = storyCharacter();
+    ActionList* list = character ? character->getCurActionList() : nullptr;
+    if (!list || list->empty()) return;
+    bool atHead = isDramaCheckPoint(list->front());
+    for (size_t i = list->size(); i-- > 1;)
+        if (isDramaCheckPoint((*list)[i])) list->erase(list->begin() + static_cast<long>(i));
+    if (atHead) {
+        if (auto* state = character->getCurState()) state->doNextAction();
+    }
+}
+
+// ---- behaviour scripts ----
+
+ActionList BirdActionManager::getActionListByStoryId(const std::string& birdId, const std::string& scriptId) {
+    m_actionQueue.clear();
+    storyplay::loadStoryScript(*this, STORY_LOGIC_FOLDER, scriptId);
+    if (birdId != MAIN_CHARACTER) {
+        std::erase_if(m_actionQueue,
+                      [&](const StoryAction& action) { return !action.bird.empty() && action.bird != birdId; });
+    }
+    return m_actionQueue;
+}
+
+void BirdActionManager::checkCreateBird(const std::string& birdId) {
+    if (birdId.empty() || Game::current().gardenElements().getElement(birdId)) return;
+    if (auto screen = Game::current().runningScreen()) screen->addBird(birdId);
+}
+
+// ---- helpers of the executor ----
+
+void BirdActionManager::startDrama(const engine::Value& options, const Done& done) {
+    if (auto* dialogue = Game::current().dialogue()) dialogue->playStory(options.get("id").asString());
+    else engine::logError("BirdActionManager: no dialogue to play drama ", options.get("id").asString());
+    if (done) done();
+}
+
+void BirdActionManager::showBuildingEffect(const std::vector<std::string>& elementIds, const Done& done) {
+    auto& elements = Game::current().gardenElements();
+    auto doneOnce = std::make_shared<Done>(done);
+    bool anyRun = false;
+    for (const std::string& id : elementIds) {
+        // The building's skeleton is the chapter's effect file of its record.
+        auto building = std::dynamic_pointer_cast<BuildBase>(elements.getElement(id));
+        if (!building || building->getBuildType() != ElementRecord::Type::Spine) continue;
+        auto spine = std::dynamic_pointer_cast<velk::SkeletonNode>(building->getObject());
+        const auto* data = spine ? spine->getSkeletonData().get() : nullptr;
+        if (!data || !data->findAnimation("run")) continue;
+        const std::string after = data->findAnimation("loop") ? "loop" : data->findAnimation("stop") ? "stop" : "";
+        spine->clearTracks();
+        spine->setAnimation(0, "run", false);
+        if (auto sound = AudioSpineEffectParse(building->getSpineName(), "run"))
+            velk::SoundPlayer::getInstance()->playEffect(*sound);
+        anyRun = true;
+        std::weak_ptr<velk::SkeletonNode> weakSpine = spine;
+        spine->setCompleteListener([weakSpine, after, doneOnce](const velk::SkeletonEvent& event) {
+            auto held = weakSpine.lock();
+            if (!held || event.animation != "run") return;
+            if (!after.empty()) held->setAnimation(0, after, true);
+            held->setCompleteListener(nullptr);
+            if (*doneOnce) {
+                Done call = std::move(*doneOnce);
+                *doneOnce = nullptr;
+                call();
+            }
+        });
+    }
+    if (!anyRun && done) done();
+}
+
+void BirdActionManager::setBuildingVisible(const engine::Value& options, const Done& done) {
+    auto& elements = Game::current().gardenElements();
+    for (const std::string& id : textList(options.get("show")))
+        if (auto node = elements.getElementObj(id)) node->setVisible(true);
+    for (const std::string& id : textList(options.get("hide")))
+        if (auto node = elements.getElementObj(id)) node->setVisible(false);
+    if (done) done();
+}
+
+void BirdActionManager::setShade(const engine::Value& options, const Done& done) {
+    MessageCenter::getInstance()->SendMessage("GardenScene", "ShowRooftopMask", options);
+    if (done) done();
+}
+
+void BirdActionManager::moveCameraToPoint(const engine::Value& options, const Done& done) {
+    MessageCenter::getInstance()->SendMessage("GardenScene", "MoveCameraToPoint", options);
+    auto node = getActionNode();
+    if (!node) {
+        if (done) done();
+        return;
+    }
+    node->runAction(engine::Sequence::create(
+        engine::DelayTime::create(static_cast<float>(roundedDelaySec(options.get("delay")))),
+        engine::CallFunc::create([done, alive = m_alive.handle()] {
+            if (!alive.expired() && done) done();
+        })));
+}
+
+bool BirdActionManager::checkIsDramaPoint() const {
+    auto character = storyCharacter();
+    ActionList* list = character ? character->getCurActionList() : nullptr;
+    return list && !list->empty() && isDramaCheckPoint(list->front());
+}
+
+void BirdActionManager::showText(const engine::Value& options, const Done& done) {
+    if (auto dovaz = G_Dovaz()) dovaz->showText(options, done);
+}
+
+}  // namespace app

@@ -1,0 +1,120 @@
+// The story record: it collects the actions that a story script's commands
+// append, hands a finished scene to the main character as its main-thread
+// state, releases the scene's barriers when "CheckPoint" messages arrive and
+// ends the story when the scene runs dry. It also loads the characters'
+// behaviour scripts for their AI, and offers the action executor a few
+// helpers.
+//
+// One record lives for the whole run (the game owns it). The garden scene
+// registers it under "BirdActionManager" with the message registry each time
+// it is entered, and tells it the main character (G_Dovaz).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/garden/MessageCenter.h"
+#include "app/garden/StoryAction.h"
+#include "app/garden/StoryState.h"
+#include "app/utils/AliveToken.h"
+#include "engine/Node.h"
+#include "engine/Value.h"
+
+namespace app {
+
+class BirdBase;
+
+/// What loading a script file came to.
+enum class ScriptLoad {
+    Missing,  // no such file: nothing queued, no error
+    Refused,  // the file is not a valid script (logged): nothing queued
+    Ran,      // its commands were queued
+};
+
+class BirdActionManager : public MessageReceiver, public StoryState {
+public:
+    using Done = std::function<void()>;
+    static constexpr const char* MAIN_CHARACTER = "reza";
+
+    /// The current game's record.
+    static BirdActionManager* getInstance();
+
+    // ---- the record (read and set by the garden scene and the executor) ----
+    std::optional<std::string> questId;      // the quest whose scene plays
+    bool isPlayInit = false;                 // an opening scene is being collected and handed over
+    bool inStory = false;                    // from the start of a quest scene to exitStoryPlay
+    std::string type = "story";              // the type given to startBirdAction
+    std::string storyBirdId;                 // whose current state holds the running scene
+    int selectSkinId = 1;                    // the design option the player picked during the scene
+    std::optional<std::string> storyState;   // `state` of the scene's first ExcuteRepair
+    bool autoCompleteBuilding = true;        // false: the scene's repaired buildings wait for BuildOn
+
+    [[nodiscard]] bool isInStory() const override { return inStory; }
+
+    /// The node the garden scene makes each time it is entered (the HUD pauses it).
+    void setActionNode(const engine::Node::Ptr& node) { m_actionNode = node; }
+    [[nodiscard]] engine::Node::Ptr getActionNode() const { return m_actionNode.lock(); }
+
+    /// The main character, set by the garden scene when it creates the characters.
+    void setMainCharacter(const std::shared_ptr<BirdBase>& dovaz) { m_dovaz = dovaz; }
+    [[nodiscard]] std::shared_ptr<BirdBase> getMainCharacter() const { return m_dovaz.lock(); }
+
+    // ---- the pending queue ----
+    void addAction(const std::string& bird, const std::string& name, engine::Value data = {});
+    void clear() { m_actionQueue.clear(); }
+    [[nodiscard]] const ActionList& actionQueue() const { return m_actionQueue; }
+    [[nodiscard]] ActionList& actionQueue() { return m_actionQueue; }
+
+    /// Queues a quest scene's script ("garden_script/storyPlay/" + name). A refused file ends the
+    /// story at once (logged), so that no scene waits for what will never come.
+    ScriptLoad loadSceneScript(const std::string& sceneName);
+
+    // ---- the story run ----
+    /// Hands the collected scene to the main character (whatever `birdId` says); `options` may
+    /// carry `type`.
+    void startBirdAction(const std::string& birdId, const engine::Value& options = {});
+    /// Appends the opening scene's init repair when the queue has no repair.
+    void checkHaveInitRepair();
+    /// Ends the story; nothing while no story runs.
+    void exitStoryPlay();
+
+    void checkMessage(const std::string& message, const engine::Value& data) override;
+    /// Releases (at the head) or drops (further back) the first checkpoint matching {event, step}.
+    void checkPoint(const engine::Value& message);
+    /// Drops every pending dialogue checkpoint; one at the head is released.
+    void ignoreDrama();
+
+    /// The behaviour script of that id ("garden_script/logic/" + id) as that character sees it.
+    ActionList getActionListByStoryId(const std::string& birdId, const std::string& scriptId);
+    /// Asks the running scene to show the character when no map element has its id.
+    void checkCreateBird(const std::string& birdId);
+
+    // ---- helpers of the executor; each calls `done` as the story command says ----
+    void startDrama(const engine::Value& options, const Done& done);
+    /// The "run" animation of each skeleton building, then its loop; done when the first ends.
+    void showBuildingEffect(const std::vector<std::string>& elementIds, const Done& done);
+    void setBuildingVisible(const engine::Value& options, const Done& done);
+    void setShade(const engine::Value& options, const Done& done);
+    void moveCameraToPoint(const engine::Value& options, const Done& done);
+    [[nodiscard]] bool checkIsDramaPoint() const;
+    void showText(const engine::Value& options, const Done& done);
+
+private:
+    /// The character whose current state holds the scene, when there is one.
+    [[nodiscard]] std::shared_ptr<BirdBase> storyCharacter() const;
+    /// Adds the end barrier of the first drama, and lets go of the barriers of dramas without steps.
+    void guardDramaBarriers();
+
+    ActionList m_actionQueue;
+    std::weak_ptr<engine::Node> m_actionNode;
+    std::weak_ptr<BirdBase> m_dovaz;
+    AliveToken m_alive;
+};
+
+/// The main character, or nullptr until the garden scene has created it.
+[[nodiscard]] std::shared_ptr<BirdBase> G_Dovaz();
+
+}  // namespace app

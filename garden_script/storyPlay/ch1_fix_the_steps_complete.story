@@ -1,0 +1,10 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "4520", y = "6330", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "4600", y = "6400", time = "1.5", canvScale = "0.6", delay = "1.5"})
+	PlayAnimation("reza", {animation = "DR_hammer", loop = "-1", delay = "2", skin = "apron", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch1_fix_the_steps", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDropFadeIn", id = {"1_104", "1_104_1", "1_104_2", "1_104_7",}, delay = "0.3"},}, delay = 1})
+	PlayAnimation("reza", {animation = "D_happy", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	StartDrama("reza", {id = "ch1_fix_the_steps"})
+	AddLastAction()
+end
