@@ -19,12 +19,13 @@
 
 #include "app/garden/StoryAction.h"
 #include "app/garden/pluggableAI/StoryActionHost.h"
+#include "app/seams/CharacterAI.h"
 
 namespace app {
 
 class AIStateController;
 
-class AIState : public std::enable_shared_from_this<AIState> {
+class AIState : public CharacterState, public std::enable_shared_from_this<AIState> {
 public:
     AIState(ActionList actions, AIStateController* controller, std::weak_ptr<StoryActionHost> host);
     AIState(const AIState&) = delete;
@@ -34,7 +35,7 @@ public:
     void doAction();
     void excuteActionQueue();
     /// The completion of the head: drops it and starts the next.
-    void doNextAction();
+    void doNextAction() override;
     void excuteAction(const std::string& birdId, const std::string& name, const engine::Value& options);
     /// Stops every character still named in the list (stand pose, no callbacks).
     void stopCurrentBirdsAction();
@@ -44,7 +45,7 @@ public:
     void checkCreateBird(const std::string& birdId);
 
     /// The live list, head first (the story engine's checkpoints edit it).
-    [[nodiscard]] ActionList& actionQueue() { return m_ActionQueue; }
+    [[nodiscard]] ActionList& actionList() override { return m_ActionQueue; }
     [[nodiscard]] const std::set<std::string>& otherBirds() const { return m_otherBirds; }
     [[nodiscard]] AIStateController* stateController() const { return m_stateController; }
 

@@ -18,9 +18,9 @@ const GardenJson* configOf(const std::optional<GardenJson>& config) { return con
 
 }  // namespace
 
-AIStateController::AIStateController(const AICharacter& bird, const GardenJson* config,
+AIStateController::AIStateController(std::shared_ptr<const AICharacter> bird, const GardenJson* config,
                                      std::weak_ptr<StoryActionHost> host)
-    : m_bird(bird), m_birdId(bird.getBirdId()), m_host(std::move(host)) {
+    : m_bird(std::move(bird)), m_birdId(m_bird->getBirdId()), m_host(std::move(host)) {
     if (config) {
         m_stateConfig = *config;
         m_allStatesList = AIDecisions::DailyDecision(&*m_stateConfig);
@@ -125,10 +125,10 @@ bool AIStateController::createStateByName(const std::string& scriptId, bool make
     if (!host) return false;
     ActionList actions = host->getActionListByStoryId(m_birdId, scriptId);
     if (actions.empty()) return false;
-    const double delay = std::floor(m_bird.getActionDelay() + 0.5);
+    const double delay = std::floor(m_bird->getActionDelay() + 0.5);
     if (m_currentType != AICondition::COMPLETE && m_birdId == MAIN_CHARACTER && delay > 0) {
         engine::Value wait = engine::Value::table();
-        wait.set("delay", m_bird.getActionDelay());
+        wait.set("delay", m_bird->getActionDelay());
         actions.push_front(StoryAction{MAIN_CHARACTER, "Wait", std::move(wait)});
     }
     auto state = std::make_shared<AIState>(std::move(actions), this, m_host);

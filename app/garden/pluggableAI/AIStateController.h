@@ -23,6 +23,7 @@
 #include "app/garden/pluggableAI/AIDecisions.h"
 #include "app/garden/pluggableAI/AIState.h"
 #include "app/garden/pluggableAI/StoryActionHost.h"
+#include "app/seams/CharacterAI.h"
 #include "app/utils/AliveToken.h"
 
 namespace app {
@@ -36,7 +37,7 @@ public:
     [[nodiscard]] virtual double getActionDelay() const = 0;
 };
 
-class AIStateController {
+class AIStateController : public CharacterAI {
 public:
     static constexpr int START_POWER = 500;
     static constexpr int PICK_POWER = 120;
@@ -44,34 +45,35 @@ public:
 
     /// `config`: the character's AI configuration (copied; nullptr for none). With one, the daily
     /// decision is made and one type pick is spent without starting it.
-    AIStateController(const AICharacter& bird, const GardenJson* config, std::weak_ptr<StoryActionHost> host);
-    ~AIStateController();
+    AIStateController(std::shared_ptr<const AICharacter> bird, const GardenJson* config,
+                      std::weak_ptr<StoryActionHost> host);
+    ~AIStateController() override;
     AIStateController(const AIStateController&) = delete;
     AIStateController& operator=(const AIStateController&) = delete;
 
     // Triggers
-    void randomState();
-    void levelAI(bool won);
-    void leaderAI();
-    void changeAvatar(const std::string& questId);
-    void clickBuilding(const std::string& elementId);
-    void doCustomerAction(bool coming);
+    void randomState() override;
+    void levelAI(bool won) override;
+    void leaderAI() override;
+    void changeAvatar(const std::string& questId) override;
+    void clickBuilding(const std::string& elementId) override;
+    void doCustomerAction(bool coming) override;
 
     /// Wraps a ready list in a new current state; with `mainThread`, a story handed over.
-    void createStateByActions(ActionList actions, bool mainThread);
+    void createStateByActions(ActionList actions, bool mainThread) override;
     /// Loads behaviour `scriptId` into a new state; false when it has no actions.
     bool createStateByName(const std::string& scriptId, bool makeCurrent);
-    void excuteState();
+    void excuteState() override;
     bool genRandomState();
     void randomTypeList(bool start);
     void resetCondition(AICandidates candidates = {});
     void transitionToState(std::shared_ptr<AIState> state);
     void destroyState();
-    void pause() { destroyState(); }
-    void resume() { randomState(); }
+    void pause() override { destroyState(); }
+    void resume() override { randomState(); }
     /// Called by the current state when its list is empty.
     void stateFinish();
-    void killCurrentState();
+    void killCurrentState() override;
     void cleatStateList() { m_stateList = {}; }
 
     [[nodiscard]] std::string getCurBirdId() const { return m_birdId; }
@@ -79,7 +81,8 @@ public:
     [[nodiscard]] const std::string& currentType() const { return m_currentType; }
     [[nodiscard]] const std::string& state() const { return m_state; }
     [[nodiscard]] const std::string& stateName() const { return m_stateName; }
-    [[nodiscard]] const std::shared_ptr<AIState>& getCurState() const { return m_currentState; }
+    [[nodiscard]] CharacterState* getCurState() override { return m_currentState.get(); }
+    [[nodiscard]] const std::shared_ptr<AIState>& currentState() const { return m_currentState; }
     [[nodiscard]] bool isMainThread() const { return m_isMainThread; }
 
     /// Picks from `candidates` by `r` in [0, weight]: the first at which r minus the percents so far
@@ -91,7 +94,7 @@ private:
     /// Starts a trigger's candidates as the pending pick (nothing when there are none).
     void runTrigger(const std::string& trigger, AICandidates candidates);
 
-    const AICharacter& m_bird;
+    std::shared_ptr<const AICharacter> m_bird;
     std::string m_birdId;
     std::optional<GardenJson> m_stateConfig;
     std::weak_ptr<StoryActionHost> m_host;

@@ -48,7 +48,7 @@ protected:
 
     std::shared_ptr<FakeQuestFlowHost> stage;
     std::unique_ptr<GardenQuests> flow;
-    FakeCharacter rezaBird{"reza"};
+    std::shared_ptr<FakeCharacter> rezaBird = std::make_shared<FakeCharacter>("reza");
     std::unique_ptr<app::AIStateController> reza;
 };
 
@@ -130,7 +130,7 @@ TEST_F(GardenQuestsTest, AStoryThatCannotBePlayedEndsCleanly) {
         flow->completeQuest(c.quest);
         EXPECT_EQ(stage->storiesEnded, ended + 1);
         EXPECT_FALSE(stage->inStory);
-        EXPECT_EQ(reza->getCurState(), nullptr);
+        EXPECT_EQ(reza->currentState(), nullptr);
         EXPECT_EQ(state(c.quest), "init");
         EXPECT_TRUE(logged(c.logPart));
     }

@@ -27,13 +27,16 @@ protected:
                                    "olivia_come", "olivia_go"})
             stage->scripts[script] = {action("", "Wait", R"({"delay": 1})")};
     }
-    [[nodiscard]] std::unique_ptr<AIStateController> controllerOf(FakeCharacter& bird) {
-        return std::make_unique<AIStateController>(bird, aiConfig(bird.id), stage);
+    [[nodiscard]] std::unique_ptr<AIStateController> controllerOf(const std::shared_ptr<FakeCharacter>& bird) {
+        return std::make_unique<AIStateController>(bird, aiConfig(bird->id), stage);
     }
     void completeQuest(const std::string& id) { garden->updateQuestFinished(id, "complete", std::nullopt); }
 
     std::shared_ptr<FakeStoryHost> stage;
-    FakeCharacter rezaBird{"reza"}, lilyBird{"lily"}, kikoBird{"kiko"}, oliviaBird{"olivia"};
+    std::shared_ptr<FakeCharacter> rezaBird = std::make_shared<FakeCharacter>("reza");
+    std::shared_ptr<FakeCharacter> lilyBird = std::make_shared<FakeCharacter>("lily");
+    std::shared_ptr<FakeCharacter> kikoBird = std::make_shared<FakeCharacter>("kiko");
+    std::shared_ptr<FakeCharacter> oliviaBird = std::make_shared<FakeCharacter>("olivia");
 };
 
 TEST(AIStateControllerPick, RunsDownThePercentsToTheFirstAtOrBelowZero) {
@@ -49,7 +52,7 @@ TEST_F(AIStateControllerTest, PowerRationsTheDailyTypesAndAStoryOpensTheComplete
     auto reza = controllerOf(rezaBird);
     EXPECT_EQ(reza->currentType(), "none");  // construction spends one pick without starting it
     EXPECT_EQ(reza->power(), 380);
-    EXPECT_EQ(reza->getCurState(), nullptr);
+    EXPECT_EQ(reza->currentState(), nullptr);
 
     std::vector<std::string> types;
     for (int i = 0; i < 5; ++i) {
@@ -94,7 +97,7 @@ TEST_F(AIStateControllerTest, IdlePicksFollowTheWeightsWithASeededSource) {
     lily->randomState();
     advance(1.05f);
     EXPECT_EQ(lily->stateName(), "lily_hum");
-    EXPECT_NE(lily->getCurState(), nullptr);
+    EXPECT_NE(lily->currentState(), nullptr);
     EXPECT_EQ(std::count(stage->calls.begin(), stage->calls.end(), "load lily_hum"), 2);
 }
 
@@ -110,7 +113,7 @@ TEST_F(AIStateControllerTest, AMissingScriptLeavesThePickToTheRest) {
     stage->scripts.erase("reza_nap");
     reza->randomState();
     reza->randomState();  // an idle pick with no script left
-    EXPECT_EQ(reza->getCurState(), nullptr);
+    EXPECT_EQ(reza->currentState(), nullptr);
     EXPECT_EQ(reza->state(), "");
 }
 
@@ -120,7 +123,7 @@ TEST_F(AIStateControllerTest, ACharacterWithOnlyNoneEntriesStaysIdleAfterItsFirs
     EXPECT_EQ(kiko->power(), 380);
     kiko->randomState();
     EXPECT_EQ(kiko->currentType(), "");
-    EXPECT_EQ(kiko->getCurState(), nullptr);
+    EXPECT_EQ(kiko->currentState(), nullptr);
 }
 
 TEST_F(AIStateControllerTest, ABehaviourWithoutWaitsStartsTheNextPickInALaterFrame) {
@@ -133,14 +136,14 @@ TEST_F(AIStateControllerTest, ABehaviourWithoutWaitsStartsTheNextPickInALaterFra
 }
 
 TEST_F(AIStateControllerTest, TheMainCharactersDelayComesBeforeItsNextBehaviour) {
-    rezaBird.actionDelay = 5;
+    rezaBird->actionDelay = 5;
     auto reza = controllerOf(rezaBird);
     reza->randomState();
-    ASSERT_NE(reza->getCurState(), nullptr);
-    const auto& head = reza->getCurState()->actionQueue().front();
+    ASSERT_NE(reza->currentState(), nullptr);
+    const auto& head = reza->currentState()->actionList().front();
     EXPECT_EQ(head.name, "Wait");
     EXPECT_EQ(head.data.get("delay").asNumber(), 5);
-    EXPECT_EQ(reza->getCurState()->actionQueue().size(), 2u);
+    EXPECT_EQ(reza->currentState()->actionList().size(), 2u);
 }
 
 TEST_F(AIStateControllerTest, ReactionsPickTheirEntriesAndTheLockRefusesAllButCustomers) {
@@ -176,9 +179,9 @@ TEST_F(AIStateControllerTest, ReactionsPickTheirEntriesAndTheLockRefusesAllButCu
     auto olivia = controllerOf(oliviaBird);
     garden->setBirdLock("olivia", true);
     olivia->doCustomerAction(true);
-    EXPECT_EQ(olivia->getCurState()->name, "olivia_come");
+    EXPECT_EQ(olivia->currentState()->name, "olivia_come");
     olivia->doCustomerAction(false);
-    EXPECT_EQ(olivia->getCurState()->name, "olivia_go");
+    EXPECT_EQ(olivia->currentState()->name, "olivia_go");
 }
 
 TEST_F(AIStateControllerTest, ControllersMadeInOneSecondDoNotShareASequence) {

@@ -29,10 +29,10 @@ protected:
         reza->createStateByActions(std::move(actions), true);
         reza->excuteState();
     }
-    [[nodiscard]] size_t left() const { return reza->getCurState() ? reza->getCurState()->actionQueue().size() : 0; }
+    [[nodiscard]] size_t left() const { return reza->currentState() ? reza->currentState()->actionList().size() : 0; }
 
     std::shared_ptr<FakeStoryHost> stage;
-    FakeCharacter rezaBird{"reza"};
+    std::shared_ptr<FakeCharacter> rezaBird = std::make_shared<FakeCharacter>("reza");
     std::unique_ptr<AIStateController> reza;
 };
 
@@ -58,17 +58,17 @@ TEST_F(AIStateTest, AQuestScenePlaysActionAfterActionAndEndsTheStory) {
     EXPECT_TRUE(stage->logged("startDrama ch1_clean"));
 
     // The checkpoint holds until the story engine releases it.
-    EXPECT_EQ(reza->getCurState()->actionQueue().front().name, "AddCheckPoint");
+    EXPECT_EQ(reza->currentState()->actionList().front().name, "AddCheckPoint");
     advance(5.f);
     EXPECT_EQ(left(), 2u);
-    reza->getCurState()->doNextAction();
+    reza->currentState()->doNextAction();
     EXPECT_TRUE(stage->logged("doRepair ch1_clean complete"));
     EXPECT_FALSE(stage->autoComplete);
 
     EXPECT_EQ(stage->storiesEnded, 0);
     ASSERT_TRUE(stage->complete("doRepair ch1_clean complete"));
     EXPECT_EQ(stage->storiesEnded, 1);
-    EXPECT_EQ(reza->getCurState(), nullptr);
+    EXPECT_EQ(reza->currentState(), nullptr);
     EXPECT_FALSE(reza->isMainThread());
     EXPECT_EQ(reza->power(), AIStateController::POWER_AFTER_STORY);
     EXPECT_TRUE(stage->logged("resume lily"));  // the character the scene directed goes back to its own life
@@ -153,7 +153,7 @@ TEST_F(AIStateTest, AHiddenCharacterIsShownAndAnUnknownOneIsSkipped) {
 TEST_F(AIStateTest, ExitStoryEndsTheList) {
     play({action("reza", "ExitStory"), action("reza", "Wait", R"({"delay": 1})")});
     EXPECT_EQ(stage->storiesEnded, 1);
-    EXPECT_EQ(reza->getCurState(), nullptr);
+    EXPECT_EQ(reza->currentState(), nullptr);
 }
 
 TEST_F(AIStateTest, ARepairOfAnUnknownQuestDoesNotHoldTheStory) {
@@ -172,10 +172,10 @@ TEST_F(AIStateTest, ADestroyedStateIgnoresLateAndStrayCompletions) {
     walkDone();  // a second report of the same walk belongs to a head already gone
     EXPECT_EQ(left(), 2u);
 
-    auto state = reza->getCurState();
+    auto state = reza->currentState();
     reza->killCurrentState();
     EXPECT_TRUE(stage->logged("fastFinish reza"));
-    EXPECT_TRUE(state->actionQueue().empty());
+    EXPECT_TRUE(state->actionList().empty());
     EXPECT_EQ(state->stateController(), nullptr);
     advance(2.f);  // the Wait's timer was stopped with the character
     EXPECT_EQ(stage->storiesEnded, 0);
