@@ -2,6 +2,7 @@
 
 #include "app/StartAndUpdateScene.h"
 #include "app/common/CommonModules.h"
+#include "app/garden/GardenScene.h"
 #include "app/strel/StrelModules.h"
 #include "app/test/DemoScene.h"
 
@@ -13,6 +14,7 @@ void registerFeatures(ModuleRegistry& registry) {
     registerCommonModules(registry);
     registerStrelModules(registry);
     registerStartModules(registry);
+    registerGardenModules(registry);
 }
 
 }  // namespace app

@@ -21,6 +21,7 @@
 #include "app/data/UserTmpData.h"
 #include "app/garden/GardenRandom.h"
 #include "app/garden/BirdActionManager.h"
+#include "app/garden/GardenGlobals.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/ElementManager.h"
@@ -32,7 +33,12 @@
 #include "app/seams/CloudBackend.h"
 #include "app/seams/Dialogue.h"
 #include "app/seams/GameServer.h"
+#include "app/seams/GardenEffects.h"
+#include "app/seams/GardenHud.h"
 #include "app/seams/GardenModel.h"
+#include "app/seams/GardenQuestFlow.h"
+#include "app/seams/GardenStoryEngine.h"
+#include "app/seams/LevelPlay.h"
 #include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 #include "app/utils/GameClock.h"
@@ -70,6 +76,7 @@ struct Game::Services {
     std::unique_ptr<ElementManager> gardenElements;
     GardenRandom gardenRandom;
     std::shared_ptr<BirdActionManager> birdActions;
+    GardenGlobals gardenGlobals;
     std::unique_ptr<NotificationData> notifications;
     std::unique_ptr<network::OnlineSession> online;
     PopupCallbacks popupCallbacks;
@@ -172,6 +179,7 @@ const std::shared_ptr<BirdActionManager>& Game::birdActions() {
     if (!m_services->birdActions) m_services->birdActions = std::make_shared<BirdActionManager>();
     return m_services->birdActions;
 }
+GardenGlobals& Game::gardenGlobals() { return m_services->gardenGlobals; }
 NotificationData& Game::notifications() { return made(m_services->notifications); }
 network::OnlineSession& Game::online() { return made(m_services->online); }
 AdministrateFrame& Game::popups() { return m_services->popups; }

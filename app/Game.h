@@ -41,8 +41,14 @@ class GameScreen;
 class GameClock;
 class GameServer;
 class GameTables;
+class GardenEffects;
+struct GardenGlobals;
+class GardenHudMaker;
 class GardenModel;
 class GardenRandom;
+class GardenQuestFlow;
+class GardenStoryEngine;
+class LevelPlay;
 class LogData;
 class MessageCenter;
 class MessageData;
@@ -74,6 +80,12 @@ public:
         std::shared_ptr<PigTower> pigTower = nullptr;
         std::shared_ptr<CharacterAIFactory> characterAI = nullptr;
         std::shared_ptr<Dialogue> dialogue = nullptr;
+        std::shared_ptr<LevelPlay> levelPlay = nullptr;
+        // The garden scene's neighbours: the story engine, the quest flow, the effects, the HUD.
+        std::shared_ptr<GardenStoryEngine> gardenStory = nullptr;
+        std::shared_ptr<GardenQuestFlow> gardenQuestFlow = nullptr;
+        std::shared_ptr<GardenEffects> gardenEffects = nullptr;
+        std::shared_ptr<GardenHudMaker> gardenHud = nullptr;
     };
 
     /// Builds the services and becomes the current game. A second game while one exists
@@ -101,6 +113,11 @@ public:
     [[nodiscard]] PigTower* pigTower() const { return m_seams.pigTower.get(); }
     [[nodiscard]] CharacterAIFactory* characterAI() const { return m_seams.characterAI.get(); }
     [[nodiscard]] Dialogue* dialogue() const { return m_seams.dialogue.get(); }
+    [[nodiscard]] LevelPlay* levelPlay() const { return m_seams.levelPlay.get(); }
+    [[nodiscard]] const std::shared_ptr<GardenStoryEngine>& gardenStory() const { return m_seams.gardenStory; }
+    [[nodiscard]] GardenQuestFlow* gardenQuestFlow() const { return m_seams.gardenQuestFlow.get(); }
+    [[nodiscard]] GardenEffects* gardenEffects() const { return m_seams.gardenEffects.get(); }
+    [[nodiscard]] GardenHudMaker* gardenHud() const { return m_seams.gardenHud.get(); }
 
     /// Makes `screen` the screen of `scene` while both live (a scene attaches itself when made).
     void attachScreen(const std::shared_ptr<engine::Scene>& scene, const std::shared_ptr<GameScreen>& screen);
@@ -134,6 +151,8 @@ public:
     [[nodiscard]] GardenRandom& gardenRandom();
     /// The story record; shared, so that the message registry can hold it weakly.
     [[nodiscard]] const std::shared_ptr<BirdActionManager>& birdActions();
+    /// What the garden keeps from one garden scene to the next (the main character).
+    [[nodiscard]] GardenGlobals& gardenGlobals();
     [[nodiscard]] NotificationData& notifications();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();

@@ -1,5 +1,7 @@
 // What a game scene offers the shared code while it is the running scene: its
-// HUD (the garden's `mapUi`), the HUD's HP bar and its back-key handler. A
+// HUD (the garden's `mapUi`), the HUD's HP bar, its back-key handler and the
+// hooks popups call on it (start a level, the wait overlay, the HUD's
+// buttons and top bar); a scene without one of them ignores the call. A
 // scene that has any of them attaches itself to the game when it is made
 // (Game::attachScreen(scene, screen)); the shared code asks the game for the
 // running scene's screen (Game::runningScreen()), never the scene's type.
@@ -29,6 +31,19 @@ public:
     virtual void onKeyback() {}
     /// Plays the quest's next story on the garden scene; other screens ignore it.
     virtual void completeQuest(const std::string& /*questId*/) {}
+    /// Starts the current level (the level-start panel, after it took a life); false when the
+    /// switch was refused (a curtain already stands) or the screen starts no level.
+    virtual bool runBattleScene(int /*level*/) { return false; }
+    /// The modal wait overlay.
+    virtual void showLoading() {}
+    virtual void hideLoading() {}
+    /// The HUD's top bar rebuilt (after rewards, purchases and name changes).
+    virtual void updateTopBarBox() {}
+    virtual void updateMailBtn() {}
+    virtual void setMailBtn(bool /*flag*/) {}
+    virtual void setDailyDitVisible(bool /*flag*/) {}
+    virtual void showUIBtns() {}
+    virtual void hideUIBtns() {}
     /// The title scene's hooks for the account chain and the queue runner; nullptr elsewhere.
     [[nodiscard]] virtual network::StartSceneHooks* startSceneHooks() { return nullptr; }
     /// Hides the HUD and stops map scrolling for a story scene; other screens ignore it.

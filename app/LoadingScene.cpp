@@ -78,11 +78,11 @@ void LoadingScene::onExit() {
     m_listener = nullptr;
 }
 
-void LoadingScene::replaceScene(const std::string& name, const engine::Value& args) {
+bool LoadingScene::replaceScene(const std::string& name, const engine::Value& args) {
     auto curtain = LoadingLayer::current();
     if (curtain && curtain->getParent()) {
         engine::logDebug("LoadingScene: a switch is under way, ", name, " ignored");
-        return;
+        return false;
     }
     auto* director = engine::Director::getInstance();
     auto running = director->getRunningScene();
@@ -95,6 +95,7 @@ void LoadingScene::replaceScene(const std::string& name, const engine::Value& ar
     curtain->onBegin([weakSelf, name, args] {
         if (auto self = weakSelf.lock()) self->onCurtainShown(name, args);
     });
+    return true;
 }
 
 void LoadingScene::onCurtainShown(const std::string& name, const engine::Value& args) {

@@ -56,8 +56,8 @@ public:
     static void setSceneProfiles(std::map<std::string, SceneProfile> profiles);
 
     /// Switches to the scene module `name`; `args` (a list 1..n) go to its constructor unchanged.
-    /// Ignored while the curtain has a parent.
-    void replaceScene(const std::string& name, const engine::Value& args = engine::Value::array());
+    /// Refused (false) while the curtain has a parent.
+    bool replaceScene(const std::string& name, const engine::Value& args = engine::Value::array());
     /// Loads the title scene's `load` list with counters of its own, then calls `done`; touches no unload list.
     static void loadStartSceneRes(Callback done);
 

@@ -29,6 +29,7 @@
 #include "app/utils/utils_button.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "velk/AppGameConfig.h"
 #include "velk/GameTracker.h"
 #include "velk/SoundPlayer.h"
 
@@ -231,6 +232,10 @@ void StartAndUpdateScene::showPlayMenu() {
     });
     m_loginButton->setPosition(screen.width / 2.f, 150.f);
     addChild(m_loginButton);
+    if (velk::AppGameConfig::GetIsDebugHotUpdate() && velk::AppGameConfig::GetGardenScene())
+        runAfter(getSharedPtr(), ENTER_DELAY_SEC, [weak = weakSelf()] {
+            if (auto scene = weak.lock()) scene->enterGame();
+        });
 
     utils::LabelParams notice;
     notice.text = Language::getLocalString(HEALTH_KEY);

@@ -24,6 +24,9 @@ public:
     /// Development builds: a folder holding "json/garden/chapter1/buildingList.json" that the
     /// garden map preview shows instead of the demo scene ("" for none).
     static std::string GetGardenMapPreview();
+    /// Development builds: the title's start button presses itself once it shows, so a headless
+    /// run reaches the garden (false).
+    static bool GetGardenScene();
     /// Development builds: the popup (by name) the demo scene opens instead of its own, and
     /// its parameters as JSON ("" for none).
     static std::string GetDemoPopup();

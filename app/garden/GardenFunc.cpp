@@ -12,8 +12,8 @@ std::string GText(const std::string& key) {
     return text->is_string() ? text->get<std::string>() : gardenIdText(*text);
 }
 
-std::optional<std::vector<std::string>> GetBuildingIdsByRepairStep(const std::string& repairId,
-                                                                   const std::string& step) {
+std::optional<std::vector<std::string>> GetRepairStepIds(const std::string& repairId, const std::string& step,
+                                                         const std::string& listName) {
     const GardenManager* garden = GardenManager::getInstance();
     if (!garden) return std::nullopt;
     auto repair = garden->repairs().find(repairId);
@@ -21,9 +21,14 @@ std::optional<std::vector<std::string>> GetBuildingIdsByRepairStep(const std::st
     auto record = repair->find(step);
     if (record == repair->end() || !record->is_object()) return std::nullopt;
     std::vector<std::string> ids;
-    if (auto add = record->find("add"); add != record->end() && add->is_array())
-        for (const auto& id : *add) ids.push_back(gardenIdText(id));
+    if (auto list = record->find(listName); list != record->end() && list->is_array())
+        for (const auto& id : *list) ids.push_back(gardenIdText(id));
     return ids;
+}
+
+std::optional<std::vector<std::string>> GetBuildingIdsByRepairStep(const std::string& repairId,
+                                                                   const std::string& step) {
+    return GetRepairStepIds(repairId, step, "add");
 }
 
 }  // namespace app

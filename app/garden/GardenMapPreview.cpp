@@ -13,6 +13,7 @@
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/garden/base/TiledMapManager.h"
+#include "app/seams/GardenCharacter.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -33,7 +34,7 @@ class PreviewElementHost : public ElementHost {
 public:
     [[nodiscard]] int getOpenChapterId() const override { return 1; }
     [[nodiscard]] bool checkBuildLoad(const std::string&) const override { return true; }
-    [[nodiscard]] std::shared_ptr<BaseElement> createBird(const std::string&) override { return nullptr; }
+    [[nodiscard]] std::shared_ptr<GardenCharacter> createBird(const std::string&) override { return nullptr; }
     bool runBuildEffect(const std::string&, const std::vector<std::shared_ptr<BaseElement>>&,
                         std::function<void()>) override {
         return false;

@@ -189,13 +189,13 @@ TEST_F(LoadingSceneTest, TheRecordsLastSceneIsTheSceneWhoseProfileWasFreed) {
 
 TEST_F(LoadingSceneTest, ASecondSwitchDuringASwitchIsIgnored) {
     auto switcher = LoadingScene::getInstance();
-    switcher->replaceScene("test.Empty");
-    switcher->replaceScene("test.Old");  // same frame
+    EXPECT_TRUE(switcher->replaceScene("test.Empty"));
+    EXPECT_FALSE(switcher->replaceScene("test.Old"));  // same frame
     advance(1.2f);
-    switcher->replaceScene("test.Old");  // curtain still up on the next scene
+    EXPECT_FALSE(switcher->replaceScene("test.Old"));  // curtain still up on the next scene
     finishSwitch();
     EXPECT_EQ(builds().names, std::vector<std::string>{"test.Empty"});
-    switcher->replaceScene("test.Old");  // the curtain is gone: accepted
+    EXPECT_TRUE(switcher->replaceScene("test.Old"));  // the curtain is gone: accepted
     finishSwitch();
     EXPECT_EQ(builds().names, (std::vector<std::string>{"test.Empty", "test.Old"}));
 }

@@ -21,6 +21,7 @@
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/HttpClient.h"
 #include "tests/app/strel/StrelTestFixture.h"
+#include "velk/GameConfig.h"
 #include "velk/RODUZIVO.h"
 
 using app::LoadingScene;
@@ -261,6 +262,21 @@ TEST_F(StartAndUpdateSceneTest, TheFirstEntryPullsTheGardenAndOneTapSwitchesOnce
     advance(3.f, 0.1f);
     ASSERT_TRUE(pumpUntil([&] { return gardenScenesMade > 0; }));
     advance(1.f, 0.1f);
+    EXPECT_EQ(gardenScenesMade, 1);
+}
+
+TEST_F(StartAndUpdateSceneTest, ADevelopmentRunWithTheGardenSwitchPressesTheButtonItself) {
+    registered();
+    app::GardenManager::setIsFirstEnterGarden(false);
+    for (const char* key : {"switches.isDebugHotUpdate", "switches.gardenScene"})
+        ASSERT_FALSE(velk::GameConfig::getInstance().setOverride(key, "true")) << key;
+    showTitle();
+    ASSERT_TRUE(signedIn());
+    EXPECT_FALSE(title->enterGardenScene());
+    advance(StartAndUpdateScene::ENTER_DELAY_SEC + 0.1f, 0.1f);  // the button presses itself
+    EXPECT_TRUE(title->enterGardenScene());
+    advance(3.f, 0.1f);
+    ASSERT_TRUE(pumpUntil([&] { return gardenScenesMade > 0; }));
     EXPECT_EQ(gardenScenesMade, 1);
 }
 

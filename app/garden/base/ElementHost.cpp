@@ -4,6 +4,7 @@
 #include "app/garden/GardenManager.h"
 #include "app/garden/base/BaseElement.h"
 #include "app/garden/bird/BirdBase.h"
+#include "app/seams/GardenCharacter.h"
 #include "app/seams/GardenModel.h"
 #include "app/utils/utils_garden.h"
 #include "engine/Log.h"
@@ -19,7 +20,7 @@ bool GardenModelElementHost::checkBuildLoad(const std::string& elementId) const 
     return utils::checkBuildLoad(elementId);
 }
 
-std::shared_ptr<BaseElement> GardenModelElementHost::createBird(const std::string& name) {
+std::shared_ptr<GardenCharacter> GardenModelElementHost::createBird(const std::string& name) {
     auto* garden = GardenManager::getInstance();
     if (!garden || !garden->birds().contains(name)) {
         engine::logError("ElementManager: no bird record for ", name);

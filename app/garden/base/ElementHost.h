@@ -12,6 +12,7 @@
 namespace app {
 
 class BaseElement;
+class GardenCharacter;
 
 class ElementHost {
 public:
@@ -21,7 +22,7 @@ public:
     /// False when the resources of the building part that shows this element are not loaded.
     [[nodiscard]] virtual bool checkBuildLoad(const std::string& elementId) const = 0;
     /// A new character element for the bird of that name, or nullptr when none can be made.
-    [[nodiscard]] virtual std::shared_ptr<BaseElement> createBird(const std::string& name) = 0;
+    [[nodiscard]] virtual std::shared_ptr<GardenCharacter> createBird(const std::string& name) = 0;
     /// Runs the named building effect on the elements and calls `done` when it ends;
     /// false when no effect has that name (then `done` is not called).
     virtual bool runBuildEffect(const std::string& effectName, const std::vector<std::shared_ptr<BaseElement>>& elements,
@@ -36,7 +37,7 @@ public:
     [[nodiscard]] int getOpenChapterId() const override;
     /// utils::checkBuildLoad: false without a garden model.
     [[nodiscard]] bool checkBuildLoad(const std::string& elementId) const override;
-    [[nodiscard]] std::shared_ptr<BaseElement> createBird(const std::string& name) override;
+    [[nodiscard]] std::shared_ptr<GardenCharacter> createBird(const std::string& name) override;
     bool runBuildEffect(const std::string& effectName, const std::vector<std::shared_ptr<BaseElement>>& elements,
                         std::function<void()> done) override;
 };

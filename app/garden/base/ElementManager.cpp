@@ -9,6 +9,7 @@
 #include "app/garden/base/BuildBase.h"
 #include "app/garden/base/TiledLayerUpdate.h"
 #include "app/garden/base/TiledMapManager.h"
+#include "app/seams/GardenCharacter.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -123,7 +124,7 @@ void ElementManager::countObstacles(const ElementRecord& record) {
     }
 }
 
-std::shared_ptr<BaseElement> ElementManager::createBird(const std::string& name) {
+std::shared_ptr<GardenCharacter> ElementManager::createBird(const std::string& name) {
     auto layer = m_elementLayer.lock();
     if (!layer) return nullptr;
     auto bird = m_host->createBird(name);

@@ -30,6 +30,7 @@ namespace app {
 
 class BaseElement;
 class BuildBase;
+class GardenCharacter;
 
 class ElementManager {
 public:
@@ -69,7 +70,7 @@ public:
     /// is not loaded or an id without a record.
     std::shared_ptr<BuildBase> createElement(const std::string& id);
     /// A new character from the host, tagged 1000 + counter; nullptr when the host makes none.
-    std::shared_ptr<BaseElement> createBird(const std::string& name);
+    std::shared_ptr<GardenCharacter> createBird(const std::string& name);
     void removeElement(const std::string& id);
     /// Frees every cell of the non-character elements and removes every child; sends nothing.
     void removeAllElement();

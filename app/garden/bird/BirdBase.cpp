@@ -261,6 +261,17 @@ void BirdBase::setTalkBubble(const std::shared_ptr<BirdTalkBubble>& bubble) {
     if (bubble) bubble->setBird(weakSelf());
 }
 
+void BirdBase::setTalkBubble(const engine::Node::Ptr& bubble) {
+    auto talk = std::dynamic_pointer_cast<BirdTalkBubble>(bubble);
+    if (bubble && !talk) {
+        engine::logError("BirdBase: ", m_name, " was given a bubble that is not a talk bubble");
+        return;
+    }
+    setTalkBubble(talk);
+}
+
+void BirdBase::setSkin(const std::string& skin) { m_spine->setSkin(skin); }
+
 void BirdBase::runStandAnimate() {
     if (!m_standName.empty()) m_spine->setAnimation(0, m_standName, true);
 }

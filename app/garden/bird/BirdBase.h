@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "app/garden/GardenManager.h"
-#include "app/garden/base/BaseElement.h"
 #include "app/seams/CharacterAI.h"
+#include "app/seams/GardenCharacter.h"
 #include "engine/Value.h"
 #include "velk/SkeletonNode.h"
 
@@ -32,7 +32,7 @@ namespace app {
 
 class BirdTalkBubble;
 
-class BirdBase : public BaseElement {
+class BirdBase : public GardenCharacter {
 public:
     using Callback = std::function<void()>;
     static constexpr float SPINE_TIME_SCALE = 2.f;
@@ -53,7 +53,7 @@ public:
     // ---- placing and walking ----
     /// Stores the point as the character's saved `pos`; without a callback jumps there, with one
     /// fades out, moves, fades in and then calls back.
-    void setPoint(const MapPoint& point, Callback callback = nullptr);
+    void setPoint(const MapPoint& point, Callback callback = nullptr) override;
     /// Walks to the options' map point `x`, `y` with `speed`, `animation`, `skin`, `straight`.
     void walkToPoint(const engine::Value& options, Callback callback = nullptr);
     /// A walk variant: the animation the direction walks end in, straight or not, and its skin.
@@ -72,23 +72,23 @@ public:
 
     // ---- animation and talk ----
     /// `animation`, `loop` (1 = looping), `delay` (seconds, rounded).
-    void playAnimation(const engine::Value& options, Callback callback = nullptr);
+    void playAnimation(const engine::Value& options, Callback callback = nullptr) override;
     void showText(const engine::Value& options, Callback callback = nullptr);
     void runStandAnimate();
     /// Stand pose once, every walk and timer stopped without its callback, bubble hidden.
-    void fastFinishCurrentBehaviuor();
+    void fastFinishCurrentBehaviuor() override;
 
     // ---- where it stands ----
     [[nodiscard]] engine::Vec2 getRegionLeftPos() const override;
     [[nodiscard]] engine::Vec2 getRegionRightPos() const override;
-    [[nodiscard]] engine::Vec2 getCurPoint() const;
+    [[nodiscard]] engine::Vec2 getCurPoint() const override;
 
     // ---- its AI ----
     void pause();
     void resume();
-    void doRandomAction();
+    void doRandomAction() override;
     void doCustomerAction(bool coming);
-    void doLevelAction(bool won);
+    void doLevelAction(bool won) override;
     void killCurrentState();
     /// Makes the actions the controller's state and starts it.
     void createStateByActions(ActionList actions, bool mainThread);
@@ -99,7 +99,8 @@ public:
     /// The scene drops the controller when it removes the character.
     void clearStateController() { m_stateController.reset(); }
 
-    void setActionDelay(float seconds) { m_actionDelay = seconds; }
+    void setActionDelay(float seconds) override { m_actionDelay = seconds; }
+    void setSkin(const std::string& skin) override;
     [[nodiscard]] float getActionDelay() const { return m_actionDelay; }
 
     [[nodiscard]] const GardenJson& getConfig() const { return m_config; }
@@ -114,6 +115,8 @@ public:
 
     /// The bubble the scene attaches; it follows this character from then on.
     void setTalkBubble(const std::shared_ptr<BirdTalkBubble>& bubble);
+    /// The scene's bubble as a node; anything but a talk bubble is refused with a log.
+    void setTalkBubble(const engine::Node::Ptr& bubble) override;
     [[nodiscard]] std::shared_ptr<BirdTalkBubble> getTalkBubble() const { return m_talkBubble; }
 
 protected:

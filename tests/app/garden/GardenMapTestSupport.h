@@ -24,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
 #include "tests/support/app/AppTest.h"
+#include "tests/support/app/FakeSeams.h"
 
 namespace garden_test {
 
@@ -47,7 +48,7 @@ public:
 };
 
 /// A character standing at `position` (node point) with a flat footprint and one tap rectangle.
-class TestBird : public app::BaseElement {
+class TestBird : public testing_support::FakeCharacter {
 public:
     engine::Vec2 position;
     engine::Rect touchRect;
@@ -63,7 +64,7 @@ public:
     std::vector<std::string> effectsRun;
     [[nodiscard]] int getOpenChapterId() const override { return openChapter; }
     [[nodiscard]] bool checkBuildLoad(const std::string& id) const override { return refused.count(id) == 0; }
-    [[nodiscard]] std::shared_ptr<app::BaseElement> createBird(const std::string&) override {
+    [[nodiscard]] std::shared_ptr<app::GardenCharacter> createBird(const std::string&) override {
         return std::make_shared<TestBird>();
     }
     bool runBuildEffect(const std::string& name, const std::vector<std::shared_ptr<app::BaseElement>>&,

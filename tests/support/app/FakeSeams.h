@@ -5,13 +5,22 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/data/FriendsData.h"
 #include "app/seams/CloudBackend.h"
 #include "app/seams/GameServer.h"
+#include "app/garden/MessageCenter.h"
+#include "app/seams/GardenCharacter.h"
+#include "app/seams/GardenEffects.h"
+#include "app/seams/GardenHud.h"
 #include "app/seams/GardenModel.h"
+#include "app/seams/GardenQuestFlow.h"
+#include "app/seams/GardenStoryEngine.h"
+#include "app/seams/LevelPlay.h"
 #include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 
@@ -166,6 +175,139 @@ class FakePigTower : public app::PigTower {
 public:
     std::vector<engine::Value> configs;
     void setPiggyTowerCfg(const engine::Value& cfg) override { configs.push_back(cfg); }
+};
+
+class FakeLevelPlay : public app::LevelPlay {
+public:
+    engine::Value levelData = engine::Value::table();
+    int level = 1;
+    [[nodiscard]] engine::Value getLevelData() const override { return levelData; }
+    [[nodiscard]] int getLevel() const override { return level; }
+};
+
+/// A character that stands where the test puts it and counts what it is asked to do.
+class FakeCharacter : public app::GardenCharacter {
+public:
+    std::string skin;
+    app::MapPoint placedAt;
+    engine::Vec2 curPoint;  // what getCurPoint answers
+    engine::Node::Ptr talkBubble;
+    std::vector<std::pair<std::string, bool>> animations;  // name, looping
+    int randomActions = 0;
+    std::vector<bool> levelActions;
+    std::vector<float> actionDelays;
+    int fastFinishes = 0;
+
+    void setSkin(const std::string& name) override { skin = name; }
+    void setPoint(const app::MapPoint& point, std::function<void()> callback = nullptr) override {
+        placedAt = point;
+        curPoint = app::mapcoords::mapToNode(point);
+        if (callback) callback();
+    }
+    [[nodiscard]] engine::Vec2 getCurPoint() const override { return curPoint; }
+    void setTalkBubble(const engine::Node::Ptr& bubble) override { talkBubble = bubble; }
+    void playAnimation(const engine::Value& options, std::function<void()> = nullptr) override {
+        animations.emplace_back(options.get("animation").asString(), options.get("loop").asNumber() == 1);
+    }
+    void doRandomAction() override { ++randomActions; }
+    void doLevelAction(bool won) override { levelActions.push_back(won); }
+    void setActionDelay(float seconds) override { actionDelays.push_back(seconds); }
+    void fastFinishCurrentBehaviuor() override { ++fastFinishes; }
+};
+
+/// A story engine with no story: it records what the scene hands it.
+class FakeGardenStory : public app::GardenStoryEngine {
+public:
+    class Receiver : public app::MessageReceiver {
+    public:
+        std::vector<std::string> messages;
+        void checkMessage(const std::string& message, const engine::Value&) override { messages.push_back(message); }
+    };
+    bool inStory = false;
+    std::shared_ptr<Receiver> receiver = std::make_shared<Receiver>();
+    engine::Node::Ptr actionNode;
+    std::vector<std::string> bubblesMade;
+
+    [[nodiscard]] bool isInStory() const override { return inStory; }
+    [[nodiscard]] std::weak_ptr<app::MessageReceiver> messageReceiver() override { return receiver; }
+    void setActionNode(const engine::Node::Ptr& node) override { actionNode = node; }
+    [[nodiscard]] engine::Node::Ptr createTalkBubble(const std::string& birdId) override {
+        bubblesMade.push_back(birdId);
+        auto bubble = engine::Node::create();
+        bubble->setName("bubble_" + birdId);
+        return bubble;
+    }
+};
+
+/// Counts the quest flow's calls; the scene's messages it is handed are kept.
+class FakeGardenQuestFlow : public app::GardenQuestFlow {
+public:
+    std::vector<std::string> completed;
+    int triggerChecks = 0;
+    int timeChecksStarted = 0;
+    int timeChecksStopped = 0;
+    std::vector<std::string> messages;
+    std::vector<engine::Value> replacedWith;
+    std::function<void(app::GardenScene&)> onTriggerCheck;
+
+    void completeQuest(app::GardenScene&, const std::string& questId) override { completed.push_back(questId); }
+    void checkTriggerStory(app::GardenScene& scene) override {
+        ++triggerChecks;
+        if (onTriggerCheck) onTriggerCheck(scene);
+    }
+    void startCheckTimeQuest(app::GardenScene&) override { ++timeChecksStarted; }
+    void stopCheckTimeQuest(app::GardenScene&) override { ++timeChecksStopped; }
+    void replaceGarden(app::GardenScene&, const engine::Value& data, bool) override { replacedWith.push_back(data); }
+    void checkMessage(app::GardenScene&, const std::string& message, const engine::Value&) override {
+        messages.push_back(message);
+    }
+};
+
+/// Keeps the effect entries it is given; its layer is a plain node.
+class FakeGardenEffects : public app::GardenEffects {
+public:
+    std::vector<engine::Value> questEffects;
+    std::vector<engine::Value> particles;
+    std::vector<std::string> removedFor;
+    int shopNames = 0;
+
+    [[nodiscard]] engine::Node::Ptr createQuestEffectLayer() override { return engine::Node::create(); }
+    void createQuestEffect(const engine::Value& entry) override { questEffects.push_back(entry); }
+    void playParticleEffect(const engine::Value& entry) override { particles.push_back(entry); }
+    void removeEffectByQuestId(const std::string& questId) override { removedFor.push_back(questId); }
+    void showShopName(app::GardenScene&) override { ++shopNames; }
+};
+
+/// A HUD node that counts the calls forwarded to it.
+class FakeGardenHud : public app::GardenHud {
+public:
+    engine::Node::Ptr hudNode = engine::Node::create();
+    engine::Value params;
+    std::map<std::string, int> calls;
+    std::vector<bool> mailBtn, dailyDit, buildSelectButtons;
+
+    [[nodiscard]] engine::Node::Ptr node() override { return hudNode; }
+    void updateTopBarBox() override { ++calls["updateTopBarBox"]; }
+    void updateMailBtn() override { ++calls["updateMailBtn"]; }
+    void setMailBtn(bool flag) override { mailBtn.push_back(flag); }
+    void setDailyDitVisible(bool flag) override { dailyDit.push_back(flag); }
+    void showUIBtns() override { ++calls["showUIBtns"]; }
+    void hideUIBtns() override { ++calls["hideUIBtns"]; }
+    void showTopBarBox() override { ++calls["showTopBarBox"]; }
+    void hideTopBarBox() override { ++calls["hideTopBarBox"]; }
+    void setBuildSelectButtonsVisible(bool visible) override { buildSelectButtons.push_back(visible); }
+    void hideBtnWhenPopupview(bool) override { ++calls["hideBtnWhenPopupview"]; }
+    void showBtnWhenClosePopupview(bool) override { ++calls["showBtnWhenClosePopupview"]; }
+};
+
+class FakeGardenHudMaker : public app::GardenHudMaker {
+public:
+    std::shared_ptr<FakeGardenHud> hud;
+    [[nodiscard]] std::shared_ptr<app::GardenHud> createHud(const engine::Value& params) override {
+        hud = std::make_shared<FakeGardenHud>();
+        hud->params = params;
+        return hud;
+    }
 };
 
 }  // namespace testing_support

@@ -1,0 +1,480 @@
+#include "app/garden/GardenScene.h"
+
+#include "app/AdministrateFrame.h"
+#include "app/Game.h"
+#include "app/LoadingLayer.h"
+#include "app/LoadingScene.h"
+#include "app/ModuleRegistry.h"
+#include "app/common/ui/TipLoading.h"
+#include "app/common/ui/UIButton.h"
+#include "app/config/GardenConfig.h"
+#include "app/config/config.h"
+#include "app/data/UserData.h"
+#include "app/garden/GardenGlobals.h"
+#include "app/garden/GardenManager.h"
+#include "app/garden/GardenTouchLayer.h"
+#include "app/garden/astar/PathfindManager.h"
+#include "app/garden/base/ElementManager.h"
+#include "app/garden/base/TiledMapLayer.h"
+#include "app/garden/base/TiledMapManager.h"
+#include "app/network/PublisherSdk.h"
+#include "app/seams/GardenCharacter.h"
+#include "app/seams/GardenEffects.h"
+#include "app/seams/GardenHud.h"
+#include "app/seams/GardenQuestFlow.h"
+#include "app/seams/GardenStoryEngine.h"
+#include "app/seams/GameServer.h"
+#include "app/seams/LevelPlay.h"
+#include "app/utils/utils.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Log.h"
+#include "engine/ScrollView.h"
+#include "engine/Sequence.h"
+#include "velk/SkeletonNode.h"
+#include "velk/SoundPlayer.h"
+#include "velk/VelkDevice.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* DESKTOP_PLATFORM = "mac";
+constexpr float WAIT_SPINE_SCALE = 1.5f;
+constexpr const char* DEBUG_BUTTON_IMAGE = "#furniture.png";
+constexpr float DEBUG_ROW_FROM_TOP = 130.f;
+constexpr float DEBUG_BUTTON_GAP = 150.f;
+constexpr float DEBUG_HIDE_X = 50.f;
+constexpr float DEBUG_HIDE_FROM_TOP = 150.f;
+constexpr float DEBUG_LABEL_SIZE = 22.f;
+constexpr int DEBUG_UNLOCKED_ALBUM_ROWS = 3;
+
+int birdShown(const GardenJson& bird) {
+    auto show = bird.find("show");
+    if (show == bird.end()) return 0;
+    if (show->is_number()) return static_cast<int>(show->get<double>());
+    if (show->is_boolean()) return show->get<bool>() ? 1 : 0;
+    return 0;
+}
+
+MapPoint birdPosition(const GardenJson& bird) {
+    auto pos = bird.find("pos");
+    if (pos == bird.end() || !pos->is_object()) return {};
+    return {pos->value("x", 0.f), pos->value("y", 0.f)};
+}
+
+}  // namespace
+
+void registerGardenModules(ModuleRegistry& registry) {
+    registry.registerScene(LoadingScene::GARDEN_SCENE,
+                           [](const engine::Value& args) { return GardenScene::create(args.get(1.0)); });
+}
+
+std::shared_ptr<GardenScene> GardenScene::create(const engine::Value& params) {
+    auto scene = std::make_shared<GardenScene>(params);
+    Game::current().attachScreen(scene, scene);
+    return scene;
+}
+
+GardenScene::GardenScene(const engine::Value& params) : m_params(params.isTable() ? params : engine::Value()) {
+    setName("GardenScene");
+    ElementManager::getInstance()->initData();
+    if (auto* garden = GardenManager::getInstance()) garden->manualData().loadData();
+}
+
+GardenScene::~GardenScene() = default;
+
+void GardenScene::onEnter() {
+    engine::Scene::onEnter();
+    if (auto curtain = LoadingLayer::current(); curtain && curtain->getParent() != this) {
+        curtain->removeFromParent();
+        addChild(curtain, Z_CURTAIN);
+    }
+    if (GardenManager::getIsFirstEnterGarden()) {
+        GardenManager::setIsFirstEnterGarden(false);
+        pullGardenData();
+    } else {
+        enterGarden();
+    }
+    auto* sound = velk::SoundPlayer::getInstance();
+    sound->playBackgroundMusic("amb_bird_home");
+    sound->playBackgroundMusic("amb_ocean", true);
+    utils::registerKeyBack(std::static_pointer_cast<engine::Scene>(shared_from_this()));
+}
+
+void GardenScene::pullGardenData() {
+    const auto& state = gameState();
+    auto* garden = GardenManager::getInstance();
+    if (!garden || velk::VelkDevice::getPlatform() == DESKTOP_PLATFORM || state.IsOpenHouseDebug ||
+        state.IsNoServerDebug) {
+        enterGarden();
+        return;
+    }
+    // The pull writes the server's garden into the saves on success; either way the garden
+    // is built from the saves as they then are.
+    garden->pullGardenData([this, alive = m_alive.handle()](bool) {
+        if (!alive.expired()) enterGarden();
+    });
+}
+
+void GardenScene::enterGarden() {
+    if (m_built) return;
+    m_built = true;
+    Game& game = Game::current();
+    std::weak_ptr<GardenScene> weakSelf = std::static_pointer_cast<GardenScene>(shared_from_this());
+    runAction(engine::Sequence::create(engine::DelayTime::create(CURTAIN_END_DELAY_SEC),
+                                       engine::CallFunc::create([weakSelf] {
+                                           auto self = weakSelf.lock();
+                                           auto curtain = LoadingLayer::current();
+                                           if (self && curtain && curtain->getParent() == self.get())
+                                               curtain->onEnd(nullptr);
+                                       })));
+    registerAllMessage();
+
+    m_actionNode = engine::Node::create();
+    m_actionNode->setName("action_node");
+    addChild(m_actionNode);
+    if (const auto& story = game.gardenStory()) story->setActionNode(m_actionNode);
+
+    m_rootLayer = engine::Layer::create();
+    m_rootLayer->setPosition({0.f, 0.f});
+    m_rootLayer->setAnchorPoint({0.f, 0.f});
+    addChild(m_rootLayer);
+
+    gameState().INIT_SCALE = START_ZOOM;
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    m_scrollView = engine::ScrollView::create(screen);
+    m_scrollView->setName("scrollView");
+    m_scrollView->setInnerContainerSize({GardenConfig::scrollViewWidth, GardenConfig::scrollViewHeight});
+    m_scrollView->setDirection(engine::ScrollView::Direction::Both);
+    m_scrollView->setMaxScale(MAX_ZOOM);
+    m_scrollView->setMinScale(MIN_ZOOM);
+    m_scrollView->setZoomScale(gameState().INIT_SCALE);
+    m_scrollView->setContentOffset({0.f, 0.f});
+    m_scrollView->setBounceable(false);
+    m_rootLayer->addChild(m_scrollView);
+    m_camera = std::make_unique<GardenCamera>(m_scrollView);
+
+    m_tiledMapLayer = TiledMapLayer::create();
+    m_scrollView->addChild(m_tiledMapLayer);
+    m_scrollView->setScrollCallback([map = std::weak_ptr<TiledMapLayer>(m_tiledMapLayer)](engine::ScrollView&) {
+        if (auto held = map.lock()) held->reloadMapBg();
+    });
+    auto* maps = TiledMapManager::getInstance();
+    maps->init(m_tiledMapLayer);
+    PathfindManager::getInstance()->init();
+
+    GardenEffects* effects = game.gardenEffects();
+    m_questEffectLayer = effects ? effects->createQuestEffectLayer() : nullptr;
+    if (!m_questEffectLayer) m_questEffectLayer = engine::Node::create();
+    m_questEffectLayer->setName("questEffectLayer");
+    m_scrollView->addChild(m_questEffectLayer, Z_QUEST_EFFECTS);
+    // The timed-quest markers and the quest cards show nothing in this build: their places stand.
+    m_timeQuestUILayer = engine::Node::create();
+    m_timeQuestUILayer->setName("timeQuestUILayer");
+    m_scrollView->addChild(m_timeQuestUILayer, Z_TIME_QUEST_UI);
+    m_cardLayer = engine::Layer::create();
+    m_cardLayer->setName("cardLayer");
+    addChild(m_cardLayer, Z_CARD_LAYER);
+
+    maps->addElementLayer(maps->getTileElementLayer());
+    ElementManager::getInstance()->init();
+    initUI();
+    addChild(GardenTouchLayer::create(m_scrollView, game.gardenStory()));
+
+    auto* garden = GardenManager::getInstance();
+    if (garden) garden->loadGardenData(garden->getMyGardenData(), true);
+
+    m_uiLayer = engine::Node::create();
+    m_uiLayer->setName("uiLayer");
+    m_rootLayer->addChild(m_uiLayer);
+    if (auto* hudMaker = game.gardenHud()) m_mapUi = hudMaker->createHud(m_params);
+    if (m_mapUi && m_mapUi->node()) m_rootLayer->addChild(m_mapUi->node());
+
+    m_fogLayer = engine::Node::create();
+    m_fogLayer->setName("fogLayer");
+    m_scrollView->addChild(m_fogLayer);
+    m_friendsPanelLayer = engine::Node::create();
+    m_friendsPanelLayer->setName("friendsPanelLayer");
+    m_rootLayer->addChild(m_friendsPanelLayer);
+
+    loadGardenView();
+    if (garden && garden->isMineGarden()) excuteMyGardenLogic();
+    if (garden) garden->setOpenBuilSelectLayer(false);
+
+    m_roof.showRooftopMask(FIRST_ROOF_MASK);
+    m_roof.startRoofTopCheck();
+}
+
+void GardenScene::excuteMyGardenLogic() {
+    Game& game = Game::current();
+    if (auto* effects = game.gardenEffects()) effects->showShopName(*this);
+    auto* flow = game.gardenQuestFlow();
+    if (flow) {
+        flow->startCheckTimeQuest(*this);
+        flow->checkTriggerStory(*this);
+        return;
+    }
+    // Without the quest flow the garden only idles.
+    showUIBtns();
+    startRandomAction();
+}
+
+void GardenScene::initUI() {
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    auto cover = engine::LayerColor::create({0, 0, 0, 255}, screen.width, screen.height);
+    cover->setName("rightCover");
+    cover->setPosition({screen.width, 0.f});
+    addChild(cover, Z_RIGHT_COVER);
+    if (gameState().IsOpenHouseDebug) initDebugUI();
+}
+
+void GardenScene::initDebugUI() {
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    const float row = screen.height - DEBUG_ROW_FROM_TOP;
+    std::weak_ptr<GardenScene> weakSelf = std::static_pointer_cast<GardenScene>(shared_from_this());
+    auto reset = createButton(DEBUG_BUTTON_IMAGE, {screen.width / 2 - DEBUG_BUTTON_GAP, row}, [weakSelf] {
+        auto self = weakSelf.lock();
+        auto* flow = Game::current().gardenQuestFlow();
+        if (!self || !flow) return;
+        engine::Value empty = engine::Value::table();
+        empty.set("quests", engine::Value::table());
+        empty.set("birds", engine::Value::table());
+        flow->replaceGarden(*self, empty, true);
+    }, "Reset Data");
+    auto test = createButton(DEBUG_BUTTON_IMAGE, {screen.width / 2, row}, [weakSelf] {
+        if (auto self = weakSelf.lock()) AdministrateFrame::getInstance()->newBox("QuestTestPanel", self);
+    }, "Test Quests");
+    auto clean = createButton(DEBUG_BUTTON_IMAGE, {screen.width / 2 + DEBUG_BUTTON_GAP, row}, [] {
+        if (auto* garden = GardenManager::getInstance()) garden->unFinishAllQuest();
+    }, "Clean Quests");
+    std::vector<std::weak_ptr<UIButton>> others{reset, test, clean};
+    createButton(DEBUG_BUTTON_IMAGE, {DEBUG_HIDE_X, screen.height - DEBUG_HIDE_FROM_TOP}, [others] {
+        for (const auto& weak : others)
+            if (auto button = weak.lock()) button->setVisible(!button->isVisible());
+    }, "Hide");
+    if (auto* garden = GardenManager::getInstance())
+        for (int row = 1; row <= DEBUG_UNLOCKED_ALBUM_ROWS; ++row)
+            if (auto* bird = garden->manualData().row(row)) bird->isLock = 1;
+}
+
+std::shared_ptr<UIButton> GardenScene::createButton(const std::string& image, const engine::Vec2& position,
+                                                    std::function<void()> action, const std::string& label) {
+    auto button = UIButton::create();
+    button->setNormalImage(image);
+    button->setItemPosition(position);
+    button->setTouchFunc([action = std::move(action)](int, const std::shared_ptr<UIButtonItem>&) {
+        if (action) action();
+    });
+    if (!label.empty()) {
+        const engine::Size size = button->getMenuItem()->getContentSize();
+        utils::LabelParams params;
+        params.text = label;
+        params.size = DEBUG_LABEL_SIZE;
+        params.color = engine::Color4B{128, 0, 0, 255};
+        params.additionalKerning = -1.f;
+        params.x = size.width * 0.54f;
+        params.y = size.height * 0.5f;
+        button->updateLabel(params);
+    }
+    button->setName(label.empty() ? image : label);
+    addChild(button);
+    return button;
+}
+
+void GardenScene::loadGardenView() {
+    initBirds();
+    const auto* garden = GardenManager::getInstance();
+    const int open = garden ? garden->getOpenChapterId() : 0;
+    for (int chapter = 1; chapter <= open; ++chapter) m_builds.initBuilds(chapter);
+    if (m_tiledMapLayer) m_tiledMapLayer->reloadMapBg();
+}
+
+void GardenScene::initBirds() {
+    GardenGlobals& globals = Game::current().gardenGlobals();
+    globals.G_Dovaz.reset();
+    auto* garden = GardenManager::getInstance();
+    if (!garden || !garden->isMineGarden()) return;
+    auto* elements = ElementManager::getInstance();
+    const auto& story = Game::current().gardenStory();
+    bool metOpeningCharacter = false;
+    for (auto it = garden->birds().begin(); it != garden->birds().end(); ++it) {
+        const std::string id = it.key();
+        const GardenJson& record = it.value();
+        const bool shown = birdShown(record) == 1;
+        // The main character always stands, hidden while an opening story shows another.
+        if (!shown && id != MAIN_CHARACTER) continue;
+        const MapPoint pos = birdPosition(record);
+        // The camera looks where she stands even when no character could be made for her.
+        if ((id == MAIN_CHARACTER || id == OPENING_CHARACTER) && shown && !metOpeningCharacter) {
+            m_camera->setCamera(pos);
+            metOpeningCharacter = id == OPENING_CHARACTER;
+        }
+        auto bird = elements->createBird(id);
+        if (!bird) continue;
+        if (story)
+            if (auto bubble = story->createTalkBubble(id)) {
+                m_scrollView->addChild(bubble, Z_TALK_BUBBLE);
+                bird->setTalkBubble(bubble);
+            }
+        if (id == MAIN_CHARACTER) globals.G_Dovaz = bird;
+        bird->setVisible(shown);
+        const std::string skin = record.value("skin", std::string());
+        bird->setSkin(skin.empty() ? "default" : skin);
+        bird->setPoint(pos);
+    }
+}
+
+void GardenScene::startRandomAction() {
+    auto* garden = GardenManager::getInstance();
+    if (!garden) return;
+    auto* elements = ElementManager::getInstance();
+    for (auto it = garden->birds().begin(); it != garden->birds().end(); ++it) {
+        if (birdShown(it.value()) != 1) continue;
+        if (auto bird = std::dynamic_pointer_cast<GardenCharacter>(elements->getElement(it.key())))
+            bird->doRandomAction();
+    }
+}
+
+void GardenScene::onExit() {
+    if (auto* flow = Game::current().gardenQuestFlow()) flow->stopCheckTimeQuest(*this);
+    m_roof.stopRoofTopCheck();
+    if (m_camera) m_camera->stop();
+    ElementManager::getInstance()->onExit();
+    gameState().AutoChangeArea = true;
+    unRegisterAllMessage();
+    engine::Scene::onExit();
+}
+
+void GardenScene::registerAllMessage() {
+    auto* center = MessageCenter::getInstance();
+    center->RegisterMessageObject(MESSAGE_NAME, std::static_pointer_cast<GardenScene>(shared_from_this()));
+    if (const auto& story = Game::current().gardenStory())
+        center->RegisterMessageObject(STORY_MESSAGE_NAME, story->messageReceiver());
+}
+
+void GardenScene::unRegisterAllMessage() {
+    auto* center = MessageCenter::getInstance();
+    center->UnRegisterMessageObject(MESSAGE_NAME);
+    center->UnRegisterMessageObject(STORY_MESSAGE_NAME);
+}
+
+void GardenScene::checkMessage(const std::string& message, const engine::Value& data) {
+    if (message == "MoveCameraToPoint") {
+        if (m_camera) m_camera->moveCamera(data);
+    } else if (message == "ShowRooftopMask") {
+        const std::string shade = data.get("shadeName").asString();
+        m_roof.showRooftopMask(shade.empty() ? GardenRoof::DEFAULT_MASK : shade);
+    } else if (message == "RemoveElement") {
+        if (m_tiledMapLayer) m_tiledMapLayer->resetLoadingBuilding(data);
+    } else if (message == "BuildingVisible") {
+        if (m_tiledMapLayer) m_tiledMapLayer->setObjVisibleLisener(data);
+    } else if (message == "UpdateVipLevel" || message == "UpdateCoinIcon") {
+        updateTopBarBox();
+    } else if (auto* flow = Game::current().gardenQuestFlow()) {
+        flow->checkMessage(*this, message, data);
+    }
+}
+
+PopupHud* GardenScene::getMapUi() { return m_mapUi.get(); }
+
+engine::Node::Ptr GardenScene::getMapUiNode() { return m_mapUi ? m_mapUi->node() : nullptr; }
+
+void GardenScene::onKeyback() {
+    if (AdministrateFrame::getInstance()->onKeyback()) return;
+    if (network::PublisherSdk::hasExitDialog()) {
+        network::PublisherSdk::strelExit();
+        return;
+    }
+    AdministrateFrame::getInstance()->newBox("ExitGameTip", shared_from_this());
+}
+
+void GardenScene::completeQuest(const std::string& questId) {
+    if (auto* flow = Game::current().gardenQuestFlow()) flow->completeQuest(*this, questId);
+}
+
+bool GardenScene::runBattleScene(int /*level*/) {
+    const LevelPlay* levels = Game::current().levelPlay();
+    if (!levels) {
+        engine::logError("GardenScene: no level play to start a level");
+        return false;
+    }
+    engine::Value args = engine::Value::array();
+    args.set(1.0, levels->getLevelData());
+    if (!LoadingScene::getInstance()->replaceScene(LoadingScene::BATTLE_SCENE, args)) return false;
+    UserData::getInstance().updateLevelDiff(levels->getLevel());
+    return true;
+}
+
+void GardenScene::showLoading() {
+    hideLoading();
+    auto dim = engine::LayerColor::create({0, 0, 0, TipLoading::DIM_OPACITY});
+    swallowAllTouches(dim.get());
+    addChild(dim, Z_WAIT_LAYER, WAIT_LAYER);
+    auto spine = makeWaitSpine(WAIT_SPINE_SCALE);
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    spine->setPosition({screen.width / 2, screen.height / 2});
+    addChild(spine, Z_WAIT_SPINE, WAIT_SPINE);
+}
+
+void GardenScene::hideLoading() {
+    for (const char* name : {WAIT_SPINE, WAIT_LAYER})
+        if (auto child = getChildByName(name)) child->removeFromParent();
+}
+
+void GardenScene::updateTopBarBox() {
+    if (m_mapUi) m_mapUi->updateTopBarBox();
+}
+
+void GardenScene::updateMailBtn() {
+    if (m_mapUi) m_mapUi->updateMailBtn();
+}
+
+void GardenScene::setMailBtn(bool flag) {
+    if (m_mapUi) m_mapUi->setMailBtn(flag);
+}
+
+void GardenScene::setDailyDitVisible(bool flag) {
+    if (m_mapUi) m_mapUi->setDailyDitVisible(flag);
+}
+
+void GardenScene::showUIBtns() {
+    if (m_mapUi) m_mapUi->showUIBtns();
+}
+
+void GardenScene::hideUIBtns() {
+    if (m_mapUi) m_mapUi->hideUIBtns();
+}
+
+void GardenScene::showTopBarBox() {
+    if (m_mapUi) m_mapUi->showTopBarBox();
+}
+
+void GardenScene::hideTopBarBox() {
+    if (m_mapUi) m_mapUi->hideTopBarBox();
+}
+
+void GardenScene::hideBtnWhenSelectBuilding() {
+    if (!m_mapUi) return;
+    if (m_friendsPanelLayer) m_friendsPanelLayer->setVisible(false);
+    m_mapUi->setBuildSelectButtonsVisible(false);
+}
+
+void GardenScene::showBtnWhenSelectBuilding() {
+    if (!m_mapUi) return;
+    if (m_friendsPanelLayer) m_friendsPanelLayer->setVisible(true);
+    m_mapUi->setBuildSelectButtonsVisible(true);
+}
+
+void GardenScene::checkRemoveBuildSelect() {
+    auto strip = getChildByName(BUILD_SELECT);
+    if (!strip || !m_buildSelectCancel) return;
+    auto cancel = std::move(m_buildSelectCancel);
+    m_buildSelectCancel = nullptr;
+    cancel();
+    strip->removeFromParent();
+}
+
+}  // namespace app

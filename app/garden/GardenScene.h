@@ -1,0 +1,170 @@
+// The garden: the hub scene of the game. The island's map with the buildings
+// of every chapter as the player's quests left them, the characters on it,
+// the HUD above it, the camera and the shop's roof.
+//
+// The scene switcher builds it by name ("app.garden.GardenScene") with an
+// optional parameter record ({isNormalWin} after a level, {popDailymission},
+// {popAlbum, level}). On entering it takes the loading curtain over, pulls the
+// garden save from the game server on the very first entry, builds the garden
+// (enterGarden) and lets the curtain finish once all of it stands. It answers
+// the "GardenScene" messages of the garden's message registry while it runs
+// and the hooks other modules call on the running scene (GameScreen).
+//
+// What other subsystems build is reached through the game's seams: the story
+// engine (characters' bubbles, "BirdActionManager"), the quest flow (trigger
+// check, timed quests, the rest of the messages), the effects and the HUD.
+// Every repeating job of the scene stops when it exits.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/GameScreen.h"
+#include "app/garden/GardenBuilds.h"
+#include "app/garden/GardenCamera.h"
+#include "app/garden/GardenRoof.h"
+#include "app/garden/MessageCenter.h"
+#include "app/utils/AliveToken.h"
+#include "engine/Scene.h"
+#include "engine/Value.h"
+
+namespace engine {
+class ScrollView;
+}
+
+namespace app {
+
+class GardenHud;
+class ModuleRegistry;
+class UIButton;
+class TiledMapLayer;
+
+/// The folder's scenes: the garden scene under LoadingScene::GARDEN_SCENE.
+void registerGardenModules(ModuleRegistry& registry);
+
+class GardenScene : public engine::Scene, public GameScreen, public MessageReceiver {
+public:
+    static constexpr const char* MESSAGE_NAME = "GardenScene";
+    static constexpr const char* STORY_MESSAGE_NAME = "BirdActionManager";
+    static constexpr const char* MAIN_CHARACTER = "reza";
+    static constexpr const char* OPENING_CHARACTER = "reza1";  // the main character of chapter 1's opening
+    static constexpr const char* BUILD_SELECT = "build_select";
+    static constexpr const char* WAIT_LAYER = "colorLayer";
+    static constexpr const char* WAIT_SPINE = "waitSpine";
+    static constexpr const char* FIRST_ROOF_MASK = "c1_top_roof_01.png";
+    // Z orders on the scene
+    static constexpr int Z_CURTAIN = 10000;
+    static constexpr int Z_CARD_LAYER = 9999;
+    static constexpr int Z_RIGHT_COVER = 99999999;
+    static constexpr int Z_WAIT_LAYER = 50000;
+    static constexpr int Z_WAIT_SPINE = 50001;
+    // Z orders in the scroll view's content
+    static constexpr int Z_QUEST_EFFECTS = 999;
+    static constexpr int Z_TIME_QUEST_UI = 1000;
+    static constexpr int Z_TALK_BUBBLE = 1001;
+    // The scroll view
+    static constexpr float MIN_ZOOM = 0.3f;
+    static constexpr float MAX_ZOOM = 1.f;
+    static constexpr float START_ZOOM = 0.5f;
+    static constexpr float CURTAIN_END_DELAY_SEC = 0.01f;
+    static constexpr float IDLE_START_DELAY_SEC = 5.f;
+
+    /// `params` is the parameter record, or nil.
+    static std::shared_ptr<GardenScene> create(const engine::Value& params = {});
+    explicit GardenScene(const engine::Value& params);
+    ~GardenScene() override;
+
+    void onEnter() override;
+    void onExit() override;
+
+    /// First entry: the garden save from the game server into the local saves, then enterGarden
+    /// (also when the pull fails).
+    void pullGardenData();
+    /// Builds the garden; the curtain ends once all of it stands.
+    void enterGarden();
+    /// The characters and the buildings of every chapter.
+    void loadGardenView();
+    /// The characters of the shown bird records; the main character always (hidden when not shown).
+    void initBirds();
+    /// Every shown character starts its idle behaviour.
+    void startRandomAction();
+    void registerAllMessage();
+    void unRegisterAllMessage();
+
+    /// "GardenScene" messages: the camera, the roof and the map's own; the rest to the quest flow.
+    void checkMessage(const std::string& message, const engine::Value& data) override;
+
+    // Hooks of the running scene
+    [[nodiscard]] PopupHud* getMapUi() override;
+    [[nodiscard]] engine::Node::Ptr getMapUiNode() override;
+    /// The popup manager first; then the publisher SDK's exit dialog, else the exit question.
+    void onKeyback() override;
+    void completeQuest(const std::string& questId) override;
+    /// Switches to the current level; false, changing nothing, when the switcher refuses.
+    bool runBattleScene(int level) override;
+    void showLoading() override;
+    void hideLoading() override;
+    void updateTopBarBox() override;
+    void updateMailBtn() override;
+    void setMailBtn(bool flag) override;
+    void setDailyDitVisible(bool flag) override;
+    void showUIBtns() override;
+    void hideUIBtns() override;
+    void showTopBarBox();
+    void hideTopBarBox();
+    [[nodiscard]] GardenHud* getUI() const { return m_mapUi.get(); }
+    /// While a design is chosen: the friends strip, the notebook and the next-level button go.
+    void hideBtnWhenSelectBuilding();
+    void showBtnWhenSelectBuilding();
+    /// The cancel of the design-option strip named "build_select", which the strip sets when it opens.
+    void setBuildSelectCancel(std::function<void()> cancel) { m_buildSelectCancel = std::move(cancel); }
+    /// Cancels and removes an open design-option strip.
+    void checkRemoveBuildSelect();
+    /// A button of `image` at `position` on the scene running `action` on a tap, with an optional
+    /// label (the house-debug buttons).
+    std::shared_ptr<UIButton> createButton(const std::string& image, const engine::Vec2& position,
+                                           std::function<void()> action, const std::string& label = "");
+
+    // The parts of the scene
+    [[nodiscard]] engine::Value& params() { return m_params; }
+    [[nodiscard]] const std::shared_ptr<engine::ScrollView>& getScrollView() const { return m_scrollView; }
+    [[nodiscard]] const std::shared_ptr<TiledMapLayer>& getTiledMapLayer() const { return m_tiledMapLayer; }
+    [[nodiscard]] const engine::Node::Ptr& getQuestEffectLayer() const { return m_questEffectLayer; }
+    [[nodiscard]] const engine::Node::Ptr& getCardLayer() const { return m_cardLayer; }
+    [[nodiscard]] const engine::Node::Ptr& getActionNode() const { return m_actionNode; }
+    [[nodiscard]] GardenCamera& camera() { return *m_camera; }
+    [[nodiscard]] GardenRoof& roof() { return m_roof; }
+    [[nodiscard]] GardenBuilds& builds() { return m_builds; }
+    [[nodiscard]] bool isBuilt() const { return m_built; }
+
+    /// A timed quest whose start story has just run (read and cleared by the trigger check).
+    std::string first_time_quest_id;
+
+private:
+    void initUI();
+    /// The house-debug tools (development builds): reset the view, test and clean the quests.
+    void initDebugUI();
+    void excuteMyGardenLogic();
+
+    engine::Value m_params;
+    engine::Node::Ptr m_rootLayer;
+    std::shared_ptr<engine::ScrollView> m_scrollView;
+    std::shared_ptr<TiledMapLayer> m_tiledMapLayer;
+    engine::Node::Ptr m_actionNode;
+    engine::Node::Ptr m_questEffectLayer;
+    engine::Node::Ptr m_timeQuestUILayer;
+    engine::Node::Ptr m_cardLayer;
+    engine::Node::Ptr m_uiLayer;
+    engine::Node::Ptr m_fogLayer;
+    engine::Node::Ptr m_friendsPanelLayer;
+    std::shared_ptr<GardenHud> m_mapUi;
+    std::unique_ptr<GardenCamera> m_camera;
+    GardenRoof m_roof;
+    GardenBuilds m_builds;
+    std::function<void()> m_buildSelectCancel;
+    bool m_built = false;
+    AliveToken m_alive;
+};
+
+}  // namespace app

@@ -1,0 +1,318 @@
+// The garden scene: entering it through the scene switcher with fixture
+// saves, the first-entry pull, the characters and the camera, the hooks the
+// running scene answers, its messages, the back key, starting a level and
+// leaving.
+#include <gtest/gtest.h>
+
+#include "app/AdministrateFrame.h"
+#include "app/Game.h"
+#include "app/common/ui/UIButton.h"
+#include "app/config/config.h"
+#include "app/garden/GardenGlobals.h"
+#include "app/garden/MessageCenter.h"
+#include "app/garden/base/BuildBase.h"
+#include "app/garden/base/MapCoordinates.h"
+#include "app/garden/base/TiledMapLayer.h"
+#include "app/garden/base/TiledMapManager.h"
+#include "engine/ScrollView.h"
+#include "velk/RODUZIVO.h"
+#include "tests/app/garden/GardenSceneTestSupport.h"
+#include "tests/support/app/ScenesTestSupport.h"
+
+namespace {
+
+using garden_test::GardenSceneTest;
+
+/// The map point at the centre of the garden's view.
+app::MapPoint centred(const engine::ScrollView& view) {
+    const engine::Vec2 centre{view.getViewSize().width / 2, view.getViewSize().height / 2};
+    const engine::Vec2 content = app::mapcoords::screenToContent(centre, view.getZoomScale(), view.getContentOffset());
+    return app::mapcoords::nodeToMap(app::mapcoords::contentToNode(content));
+}
+
+TEST_F(GardenSceneTest, EnteringFromTheSwitcherBuildsEveryQuestsSavedStateAndCentresOnTheMainCharacter) {
+    writeFixtureSaves();
+    engine::Value won = engine::Value::table();
+    won.set("isNormalWin", true);
+    auto scene = enterThroughSwitcher(engine::Value::list({won}));
+    ASSERT_TRUE(scene);
+    EXPECT_TRUE(scene->isBuilt());
+    EXPECT_TRUE(scene->params().get("isNormalWin").asBool());
+    EXPECT_FALSE(app::LoadingLayer::current() && app::LoadingLayer::current()->getParent());  // the curtain ended
+
+    // The completed shop replaced its dirt; the decor shows its chosen option, bound for a redesign.
+    for (const char* id : {"1_060", "1_075", "e_clean", "e_rug", "e_sign", "e_fence", "e_stall"})
+        EXPECT_TRUE(elements()->getElement(id)) << id;
+    for (const char* id : {"e_dirt", "e_chair", "e_weeds", "e_sign_new"}) EXPECT_FALSE(elements()->getElement(id)) << id;
+    auto rug = std::dynamic_pointer_cast<app::BuildBase>(elements()->getElement("e_rug"));
+    ASSERT_TRUE(rug && rug->getQuestInfo());
+    EXPECT_EQ(rug->getQuestInfo()->questId, "ch1_decor");
+    EXPECT_EQ(rug->getQuestInfo()->step, "opt_b");
+    EXPECT_FALSE(std::dynamic_pointer_cast<app::BuildBase>(elements()->getElement("e_clean"))->getQuestInfo());
+
+    // The completed timed quest: its effects again, and its character animation locking lily.
+    EXPECT_EQ(effects->removedFor, std::vector<std::string>{"ch1_timed"});
+    ASSERT_EQ(effects->questEffects.size(), 1u);
+    EXPECT_EQ(effects->questEffects[0].get("questId").asString(), "ch1_timed");
+    ASSERT_EQ(effects->particles.size(), 1u);
+    EXPECT_EQ(effects->particles[0].get("name").asString(), "leaves");
+    ASSERT_TRUE(character("lily"));
+    EXPECT_EQ(character("lily")->animations, (std::vector<std::pair<std::string, bool>>{{"rattan_loop", true}}));
+    EXPECT_TRUE(garden->getIsBirdLock("lily"));
+
+    // The shown characters with their bubbles and skins; the hidden ones are not built.
+    auto reza = character("reza");
+    ASSERT_TRUE(reza);
+    EXPECT_EQ(app::getDovaz(), reza);
+    EXPECT_EQ(reza->skin, "default");
+    EXPECT_EQ(character("lily")->skin, "default");  // an empty skin is the default one
+    EXPECT_FALSE(elements()->getElement("reza1"));
+    EXPECT_FALSE(elements()->getElement("kiko"));
+    EXPECT_EQ(story->bubblesMade, (std::vector<std::string>{"reza", "lily"}));
+    ASSERT_TRUE(reza->talkBubble);
+    EXPECT_EQ(reza->talkBubble->getParent(), scene->getScrollView()->getContainer().get());
+    EXPECT_EQ(reza->talkBubble->getLocalZOrder(), app::GardenScene::Z_TALK_BUBBLE);
+    const app::MapPoint atReza = centred(*scene->getScrollView());
+    EXPECT_NEAR(atReza.x, 4700, 0.5);
+    EXPECT_NEAR(atReza.y, 6200, 0.5);
+
+    // Its neighbours were asked in the garden's order, and its receivers are in place.
+    EXPECT_EQ(flow->triggerChecks, 1);
+    EXPECT_EQ(flow->timeChecksStarted, 1);
+    EXPECT_EQ(effects->shopNames, 1);
+    EXPECT_EQ(story->actionNode, scene->getActionNode());
+    ASSERT_TRUE(hud->hud);
+    EXPECT_TRUE(hud->hud->hudNode->getParent());
+    EXPECT_TRUE(hud->hud->params.get("isNormalWin").asBool());  // the HUD is built with the parameters
+    EXPECT_TRUE(app::MessageCenter::getInstance()->hasReceiver("GardenScene"));
+    EXPECT_TRUE(app::MessageCenter::getInstance()->hasReceiver("BirdActionManager"));
+    EXPECT_TRUE(scene->roof().isChecking());
+    EXPECT_TRUE(scene->roof().getMaskNode());
+    EXPECT_FALSE(garden->isOpenBuilSelectLayer());
+}
+
+TEST_F(GardenSceneTest, TheCameraEndsOnTheOpeningsMainCharacterWhenSheIsShown) {
+    writeSave(app::GardenManager::BIRD_SAVE, R"({"reza1": {"show": 1}})");
+    auto scene = enterDirectly();
+    ASSERT_TRUE(character("reza1"));
+    EXPECT_EQ(character("reza1")->skin, "skirt");
+    const app::MapPoint atReza1 = centred(*scene->getScrollView());
+    EXPECT_NEAR(atReza1.x, 5200, 0.5);
+    EXPECT_NEAR(atReza1.y, 5900, 0.5);
+}
+
+TEST_F(GardenSceneTest, TheMainCharacterIsBuiltAfreshAtEveryEntryEvenWhenHidden) {
+    auto first = enterDirectly();
+    auto firstReza = app::getDovaz();
+    ASSERT_TRUE(firstReza);
+    // A story hid her ("SetRoleVisible"); the model shows her again on the next load, but the
+    // scene must not depend on it.
+    garden->birds()["reza"]["show"] = 0;
+    first->initBirds();
+    auto hidden = app::getDovaz();
+    ASSERT_TRUE(hidden);
+    EXPECT_NE(hidden, firstReza);
+    EXPECT_FALSE(hidden->isVisible());
+
+    auto second = enterDirectly(engine::Value::table());
+    auto again = app::getDovaz();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->getParent(), app::TiledMapManager::getInstance()->getElementLayer().get());
+    EXPECT_NE(again, hidden);
+}
+
+TEST_F(GardenSceneTest, AFirstEntryPullsTheGardenAndBuildsItAlsoWhenThePullFails) {
+    app::GardenManager::setIsFirstEnterGarden(true);
+    app::ServerReply fail;
+    server->onPullAllGardenData = [&](const std::string& account, app::ServerReply, app::ServerReply onFail) {
+        EXPECT_EQ(account, "account-a");
+        fail = std::move(onFail);
+    };
+    auto scene = enterDirectly();
+    EXPECT_FALSE(scene->isBuilt());  // waiting for the reply
+    EXPECT_FALSE(app::GardenManager::getIsFirstEnterGarden());
+    ASSERT_TRUE(fail);
+    fail(app::offlineFailure());
+    EXPECT_TRUE(scene->isBuilt());
+    EXPECT_TRUE(app::getDovaz());
+}
+
+TEST_F(GardenSceneTest, AFirstEntryWithoutAServerBuildsAtOnce) {
+    app::GardenManager::setIsFirstEnterGarden(true);
+    app::gameState().IsNoServerDebug = true;
+    int pulls = 0;
+    server->onPullAllGardenData = [&](const std::string&, app::ServerReply, app::ServerReply) { ++pulls; };
+    auto scene = enterDirectly();
+    EXPECT_TRUE(scene->isBuilt());
+    EXPECT_EQ(pulls, 0);
+    EXPECT_FALSE(app::GardenManager::getIsFirstEnterGarden());
+}
+
+TEST_F(GardenSceneTest, WithoutTheQuestFlowTheShownCharactersIdle) {
+    game().plugSeams({.gameServer = server, .gardenModel = garden, .gardenHud = hud});
+    app::ElementManager::getInstance()->setHost(std::make_shared<garden_test::SceneElementHost>());
+    auto scene = enterDirectly();
+    EXPECT_EQ(character("reza")->randomActions, 1);
+    EXPECT_EQ(character("lily")->randomActions, 1);
+    EXPECT_EQ(hud->hud->calls["showUIBtns"], 1);
+    EXPECT_TRUE(scene->getQuestEffectLayer());  // a plain layer stands in for the effects' one
+}
+
+TEST_F(GardenSceneTest, TheHooksReachTheHud) {
+    auto scene = enterDirectly();
+    auto& shown = *hud->hud;
+    scene->updateTopBarBox();
+    scene->updateMailBtn();
+    scene->setMailBtn(true);
+    scene->setDailyDitVisible(false);
+    scene->showUIBtns();
+    scene->hideUIBtns();
+    scene->showTopBarBox();
+    scene->hideTopBarBox();
+    for (const char* call :
+         {"updateTopBarBox", "updateMailBtn", "showUIBtns", "hideUIBtns", "showTopBarBox", "hideTopBarBox"})
+        EXPECT_EQ(shown.calls[call], 1) << call;
+    EXPECT_EQ(shown.mailBtn, std::vector<bool>{true});
+    EXPECT_EQ(shown.dailyDit, std::vector<bool>{false});
+    scene->hideBtnWhenSelectBuilding();
+    scene->showBtnWhenSelectBuilding();
+    EXPECT_EQ(shown.buildSelectButtons, (std::vector<bool>{false, true}));
+    EXPECT_EQ(app::Game::current().runningScreen()->getMapUi(), &shown);
+    // The messages the scene answers for the HUD.
+    app::MessageCenter::getInstance()->SendMessage("GardenScene", "UpdateVipLevel");
+    app::MessageCenter::getInstance()->SendMessage("GardenScene", "UpdateCoinIcon");
+    EXPECT_EQ(shown.calls["updateTopBarBox"], 3);
+}
+
+TEST_F(GardenSceneTest, TheWaitOverlayComesOnceAndGoes) {
+    auto scene = enterDirectly();
+    scene->showLoading();
+    scene->showLoading();
+    int layers = 0;
+    for (const auto& child : scene->getChildren()) layers += child->getName() == app::GardenScene::WAIT_LAYER;
+    EXPECT_EQ(layers, 1);
+    ASSERT_TRUE(scene->getChildByName(app::GardenScene::WAIT_SPINE));
+    EXPECT_EQ(scene->getChildByName(app::GardenScene::WAIT_LAYER)->getLocalZOrder(), app::GardenScene::Z_WAIT_LAYER);
+    scene->hideLoading();
+    EXPECT_FALSE(scene->getChildByName(app::GardenScene::WAIT_SPINE));
+    EXPECT_FALSE(scene->getChildByName(app::GardenScene::WAIT_LAYER));
+}
+
+TEST_F(GardenSceneTest, TheBackKeyClosesThePopupOnTopElseAsksToLeave) {
+    scenes_test::registerTestPopups();
+    auto scene = enterDirectly();
+    auto* popups = app::AdministrateFrame::getInstance();
+    auto box = std::dynamic_pointer_cast<scenes_test::TestPopup>(popups->newBox("TipBox", scene));
+    ASSERT_TRUE(box);
+    scene->onKeyback();
+    EXPECT_EQ(box->closes, 1);
+    EXPECT_FALSE(popups->hadBox("ExitGameTip"));
+    scene->onKeyback();
+    EXPECT_TRUE(popups->hadBox("ExitGameTip"));
+}
+
+TEST_F(GardenSceneTest, TheBackKeyOpensThePublishersExitDialogWhenItHasOne) {
+    auto scene = enterDirectly();
+    velk::RODUZIVO::setHasExitDialog(true);
+    scene->onKeyback();
+    EXPECT_EQ(velk::RODUZIVO::getRecord().exits, 1);
+    EXPECT_FALSE(app::AdministrateFrame::getInstance()->hadBox("ExitGameTip"));
+}
+
+TEST_F(GardenSceneTest, ARefusedLevelStartRecordsNothingAndAnAcceptedOneRecordsTheLevel) {
+    auto scene = enterThroughSwitcher();
+    ASSERT_TRUE(scene);
+    auto& record = app::UserData::getInstance();
+    record.setCurrentLevel(7);  // a level with difficulty steps
+    levels->level = 7;
+    // A switch under way: its curtain stands, so the start is refused and changes nothing.
+    ASSERT_TRUE(app::LoadingScene::getInstance()->replaceScene(app::LoadingScene::GARDEN_SCENE));
+    EXPECT_FALSE(scene->runBattleScene(7));
+    EXPECT_EQ(record.getLevelDiffRecord().get("recordLevel").asNumber(), 0);
+
+    advance(3.f);
+    auto again = std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene());
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->runBattleScene(7));
+    EXPECT_EQ(record.getLevelDiffRecord().get("recordLevel").asNumber(), 7);
+}
+
+TEST_F(GardenSceneTest, MessagesReachTheCameraTheRoofAndTheQuestFlow) {
+    auto scene = enterDirectly();
+    auto* center = app::MessageCenter::getInstance();
+    engine::Value target = engine::Value::table();
+    target.set("x", 6000);
+    target.set("y", 6000);
+    target.set("time", 1);
+    center->SendMessage("GardenScene", "MoveCameraToPoint", target);
+    EXPECT_TRUE(scene->camera().isMoving());
+    advance(1.1f);
+    EXPECT_NEAR(centred(*scene->getScrollView()).x, 6000, 0.5);
+
+    auto mask = scene->roof().getMaskNode();
+    engine::Value shade = engine::Value::table();
+    shade.set("shadeName", "c2_roof.png");
+    center->SendMessage("GardenScene", "ShowRooftopMask", shade);
+    EXPECT_NE(scene->roof().getMaskNode(), mask);
+    EXPECT_EQ(scene->roof().getMaskPicture(), "gfx/garden/buildMask/c2_roof.png");
+
+    center->SendMessage("GardenScene", "StoryFinished");
+    EXPECT_EQ(flow->messages, std::vector<std::string>{"StoryFinished"});
+    scene->completeQuest("ch1_shop");
+    EXPECT_EQ(flow->completed, std::vector<std::string>{"ch1_shop"});
+}
+
+TEST_F(GardenSceneTest, LeavingStopsTheJobsAndTheReceivers) {
+    auto scene = enterDirectly();
+    scene->camera().moveCamera(app::MapPoint{8000, 8000});
+    app::gameState().AutoChangeArea = false;
+    director->replaceScene(std::make_shared<engine::Scene>());
+    step(0.f);
+    EXPECT_FALSE(scene->roof().isChecking());
+    EXPECT_FALSE(scene->camera().isMoving());
+    EXPECT_FALSE(elements()->isDepthJobRunning());
+    EXPECT_TRUE(app::gameState().AutoChangeArea);
+    EXPECT_EQ(flow->timeChecksStopped, 1);
+    EXPECT_FALSE(app::MessageCenter::getInstance()->hasReceiver("GardenScene"));
+    EXPECT_FALSE(app::MessageCenter::getInstance()->hasReceiver("BirdActionManager"));
+    app::MessageCenter::getInstance()->SendMessage("GardenScene", "StoryFinished");
+    EXPECT_TRUE(flow->messages.empty());
+}
+
+TEST_F(GardenSceneTest, AnOpenDesignStripIsCancelledOnce) {
+    auto scene = enterDirectly();
+    int cancels = 0;
+    auto strip = engine::Node::create();
+    scene->addChild(strip, 100, app::GardenScene::BUILD_SELECT);
+    scene->setBuildSelectCancel([&] { ++cancels; });
+    scene->checkRemoveBuildSelect();
+    scene->checkRemoveBuildSelect();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(scene->getChildByName(app::GardenScene::BUILD_SELECT));
+}
+
+TEST_F(GardenSceneTest, TheHouseDebugToolsStandOnlyInHouseDebug) {
+    auto plain = enterDirectly();
+    EXPECT_FALSE(plain->getChildByName("Clean Quests"));
+
+    app::gameState().IsOpenHouseDebug = true;
+    writeFixtureSaves();
+    auto scene = enterDirectly();
+    auto button = [&](const char* name) { return std::dynamic_pointer_cast<app::UIButton>(scene->getChildByName(name)); };
+    for (const char* name : {"Reset Data", "Test Quests", "Clean Quests", "Hide"}) ASSERT_TRUE(button(name)) << name;
+    EXPECT_EQ(garden->manualData().config()[2].isLock, 1);
+    EXPECT_EQ(garden->manualData().config()[3].isLock, 0);
+
+    EXPECT_TRUE(button("Clean Quests")->activate());
+    EXPECT_TRUE(app::GardenManager::loadQuestFromDB().empty());
+    advance(0.25f);
+    EXPECT_TRUE(button("Reset Data")->activate());
+    ASSERT_EQ(flow->replacedWith.size(), 1u);
+    EXPECT_EQ(flow->replacedWith[0].get("quests").toJsonText(), "{}");
+    advance(0.25f);
+    EXPECT_TRUE(button("Hide")->activate());
+    for (const char* name : {"Reset Data", "Test Quests", "Clean Quests"}) EXPECT_FALSE(button(name)->isVisible());
+    EXPECT_TRUE(button("Hide")->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The garden scene on the fixture chapter of tests/fixtures/garden/scene: the
+// garden model plugged with fakes of every neighbour the scene reaches (story
+// engine, quest flow, effects, HUD, level play, game server), an element host
+// that makes fake characters, empty resource profiles for the switcher, and
+// helpers to write the garden saves and to enter the garden.
+#pragma once
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/LoadingLayer.h"
+#include "app/LoadingScene.h"
+#include "app/data/UserData.h"
+#include "app/garden/GardenManager.h"
+#include "app/garden/GardenScene.h"
+#include "app/garden/base/ElementHost.h"
+#include "app/garden/base/ElementManager.h"
+#include "app/utils/utils.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "tests/support/app/AppTest.h"
+#include "tests/support/app/FakeSeams.h"
+
+namespace garden_test {
+
+/// Every building part loaded; characters are fakes.
+class SceneElementHost : public app::ElementHost {
+public:
+    [[nodiscard]] int getOpenChapterId() const override { return 1; }
+    [[nodiscard]] bool checkBuildLoad(const std::string&) const override { return true; }
+    [[nodiscard]] std::shared_ptr<app::GardenCharacter> createBird(const std::string&) override {
+        return std::make_shared<testing_support::FakeCharacter>();
+    }
+    bool runBuildEffect(const std::string&, const std::vector<std::shared_ptr<app::BaseElement>>&,
+                        std::function<void()>) override {
+        return false;
+    }
+};
+
+class GardenSceneTest : public testing_support::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/garden/scene", true);
+        app::utils::setLanguage("en");
+        app::UserData::getInstance().setGameUUID("account-a");
+        app::LoadingScene::setSceneProfiles({{app::LoadingScene::START_SCENE, {}},
+                                             {app::LoadingScene::GARDEN_SCENE, {}},
+                                             {app::LoadingScene::BATTLE_SCENE, {}}});
+        app::GardenManager::setIsFirstEnterGarden(false);
+        plug();
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (const auto& line : log.lines()) std::fprintf(stderr, "%s\n", line.c_str());
+        AppTest::TearDown();
+    }
+
+    /// A fresh garden model and the fakes, plugged and loaded.
+    void plug() {
+        garden = std::make_shared<app::GardenManager>();
+        game().plugSeams({.gameServer = server,
+                          .gardenModel = garden,
+                          .levelPlay = levels,
+                          .gardenStory = story,
+                          .gardenQuestFlow = flow,
+                          .gardenEffects = effects,
+                          .gardenHud = hud});
+        app::ElementManager::getInstance()->setHost(std::make_shared<SceneElementHost>());
+        garden->init();
+    }
+    void writeSave(const char* name, const std::string& json) const { std::ofstream(writable(name)) << json; }
+    /// The fixture's own garden: every chapter-1 quest in a saved state.
+    void writeFixtureSaves() const {
+        writeSave(app::GardenManager::QUEST_SAVE, R"({
+            "ch1_setup": {"state": "init"},
+            "ch1_shop": {"state": "complete", "step": "step_complete_0", "initStoryPlay": 1},
+            "ch1_decor": {"state": "complete", "step": "opt_b", "initStoryPlay": 1},
+            "ch1_sign": {"state": "init", "initStoryPlay": 1},
+            "ch1_timed": {"state": "complete", "step": "step_complete_0", "initStoryPlay": 1}})");
+    }
+    /// Switches into the garden from the running scene and lets the curtain finish.
+    std::shared_ptr<app::GardenScene> enterThroughSwitcher(const engine::Value& args = engine::Value::array()) {
+        EXPECT_TRUE(app::LoadingScene::getInstance()->replaceScene(app::LoadingScene::GARDEN_SCENE, args));
+        advance(3.f);
+        return std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene());
+    }
+    /// A garden scene run at once (no curtain).
+    std::shared_ptr<app::GardenScene> enterDirectly(const engine::Value& params = {}) {
+        auto garden = app::GardenScene::create(params);
+        director->replaceScene(garden);
+        step(0.f);
+        return garden;
+    }
+    static app::ElementManager* elements() { return app::ElementManager::getInstance(); }
+    static std::shared_ptr<testing_support::FakeCharacter> character(const std::string& id) {
+        return std::dynamic_pointer_cast<testing_support::FakeCharacter>(elements()->getElement(id));
+    }
+
+    engine::LogCapture log;  // the fixture has no art and only one chapter
+    std::shared_ptr<testing_support::FakeGameServer> server = std::make_shared<testing_support::FakeGameServer>();
+    std::shared_ptr<testing_support::FakeLevelPlay> levels = std::make_shared<testing_support::FakeLevelPlay>();
+    std::shared_ptr<testing_support::FakeGardenStory> story = std::make_shared<testing_support::FakeGardenStory>();
+    std::shared_ptr<testing_support::FakeGardenQuestFlow> flow =
+        std::make_shared<testing_support::FakeGardenQuestFlow>();
+    std::shared_ptr<testing_support::FakeGardenEffects> effects = std::make_shared<testing_support::FakeGardenEffects>();
+    std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
+    std::shared_ptr<app::GardenManager> garden;
+};
+
+}  // namespace garden_test
