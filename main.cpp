@@ -14,6 +14,9 @@
 #include "app/MyApp.h"
 #include "app/garden/GardenMapPreview.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/SceneQuestFlow.h"
+#include "app/garden/pluggableAI/AIStateControllerFactory.h"
+#include "app/garden/pluggableAI/StoryActionStage.h"
 #include "app/network/CloudClient.h"
 #include "app/network/OnlineClient.h"
 #include "app/test/DemoScene.h"
@@ -96,6 +99,8 @@ int main(int argc, char** argv) {
             seams.gameServer = std::make_shared<app::network::OnlineClient>();
             seams.cloudBackend = std::make_shared<app::network::CloudClient>();
             seams.gardenModel = std::make_shared<app::GardenManager>();
+            seams.characterAI = std::make_shared<app::AIStateControllerFactory>(std::make_shared<app::StoryActionStage>());
+            seams.gardenQuestFlow = std::make_shared<app::SceneQuestFlow>();
             game.plugSeams(std::move(seams));
             // The configured servers are then on loopback: reachable with no network at all.
             if (standIn) engine::HttpClient::setReachabilityOverride(true);

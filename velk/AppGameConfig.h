@@ -27,6 +27,8 @@ public:
     /// Development builds: the title's start button presses itself once it shows, so a headless
     /// run reaches the garden (false).
     static bool GetGardenScene();
+    /// Development builds: a quest id the garden advances (toDoTask) when it is entered ("" for none).
+    static std::string GetGardenQuestToDo();
     /// Development builds: the popup (by name) the demo scene opens instead of its own, and
     /// its parameters as JSON ("" for none).
     static std::string GetDemoPopup();

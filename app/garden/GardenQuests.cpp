@@ -22,7 +22,6 @@ namespace app {
 
 namespace {
 
-constexpr const char* STORY_FOLDER = "garden_script/storyPlay/";
 constexpr const char* MAIN_CHARACTER = "reza";
 constexpr const char* SHOW_UI_KEY = "GardenQuests.showUI";
 constexpr const char* NOTEBOOK = "ExtraFunctionPanel";
@@ -242,7 +241,7 @@ void GardenQuests::playStory(const std::string& storyName) {
         place(member(*quest, "dovaz_pos"), "SetBirdToPoint");
         place(member(*quest, "camera"), "SetCameraToPoint");
     }
-    if (storyName.empty() || !m_host.runStoryScript(STORY_FOLDER + storyName)) {
+    if (storyName.empty() || !m_host.runStoryScript(storyName)) {
         engine::logError("GardenQuests: the story \"", storyName, "\" of ", m_currentQuestId,
                          " cannot be played; the story ends");
         m_host.exitStoryPlay();
@@ -257,7 +256,7 @@ void GardenQuests::playInitStory(const std::string& storyName) {
     m_host.setInStory(true);
     m_host.setStoryQuestId(storyName.size() > 5 ? storyName.substr(0, storyName.size() - 5) : storyName);
     m_host.setPlayInit(false);
-    const bool ran = m_host.runStoryScript(STORY_FOLDER + storyName);
+    const bool ran = m_host.runStoryScript(storyName);
     // Without its file the opening still records its init state (the engine adds that repair),
     // so it does not trigger again and again.
     if (!ran) engine::logError("GardenQuests: the opening story \"", storyName, "\" cannot be played");

@@ -31,9 +31,9 @@ public:
     [[nodiscard]] virtual std::string storyType() const = 0;
     /// Appends one action to the pending queue.
     virtual void addAction(const std::string& birdId, const std::string& name, const engine::Value& data) = 0;
-    /// Runs a story script file (its commands fill the pending queue); false when the file is
-    /// missing, does not read or defines no RunScript.
-    virtual bool runStoryScript(const std::string& file) = 0;
+    /// Runs the quest scene script of that name (its commands fill the pending queue); false when
+    /// the file is missing or does not read.
+    virtual bool runStoryScript(const std::string& storyName) = 0;
     /// Hands the collected queue to the main character.
     virtual void startBirdAction() = 0;
     virtual void exitStoryPlay() = 0;

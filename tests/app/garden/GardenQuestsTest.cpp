@@ -26,14 +26,14 @@ protected:
         reza = std::make_unique<app::AIStateController>(rezaBird, nullptr, stage);
         stage->flow = flow.get();
         stage->mainCharacter = reza.get();
-        stage->storyFiles["garden_script/storyPlay/ch1_clean_complete"] = {
+        stage->storyFiles["ch1_clean_complete"] = {
             action("reza", "PlayAnimation", R"({"animation": "sweep"})"),
             action("reza", "ExcuteRepair", R"({"questId": "ch1_clean", "state": "complete"})"),
             action("lily", "Wait", R"({"delay": 1})")};
-        stage->storyFiles["garden_script/storyPlay/ch1_next_init"] = {action("reza", "Wait", R"({"delay": 0.5})")};
-        stage->storyFiles["garden_script/storyPlay/ch1_timer_start"] = {
+        stage->storyFiles["ch1_next_init"] = {action("reza", "Wait", R"({"delay": 0.5})")};
+        stage->storyFiles["ch1_timer_start"] = {
             action("reza", "ExcuteRepair", R"({"questId": "ch1_timer", "state": "start"})")};
-        stage->storyFiles["garden_script/storyPlay/ch1_empty_complete"] = {
+        stage->storyFiles["ch1_empty_complete"] = {
             action("reza", "ExcuteRepair", R"({"questId": "ch1_empty", "state": "complete"})"),
             action("reza", "Wait", R"({"delay": 1})")};
     }
@@ -57,7 +57,7 @@ TEST_F(GardenQuestsTest, GoPlaysTheStoryAppliesTheChosenDesignAndOpensTheNextQue
     const double bv = user.getCurrentBv();
     flow->completeQuest("ch1_clean");
     EXPECT_TRUE(stage->inStory);
-    EXPECT_TRUE(stage->logged("runStoryScript garden_script/storyPlay/ch1_clean_complete"));
+    EXPECT_TRUE(stage->logged("runStoryScript ch1_clean_complete"));
     EXPECT_TRUE(stage->logged("setBirdPoint reza 4000,6000"));  // the quest's places come before its story
     EXPECT_TRUE(stage->logged("setCamera"));
     EXPECT_EQ(app::GardenManager::getUseStarNum(), 0);  // nothing is charged before the repair
@@ -83,7 +83,7 @@ TEST_F(GardenQuestsTest, GoPlaysTheStoryAppliesTheChosenDesignAndOpensTheNextQue
     // The rest of the story, then its end leads to the next quest's opening story.
     advance(1.05f);
     EXPECT_EQ(stage->storiesEnded, 1);
-    EXPECT_TRUE(stage->logged("runStoryScript garden_script/storyPlay/ch1_next_init"));
+    EXPECT_TRUE(stage->logged("runStoryScript ch1_next_init"));
     EXPECT_TRUE(stage->playInitAtHandOver);
     EXPECT_TRUE(stage->inStory);
     EXPECT_EQ(stage->questId, "ch1_next");
@@ -102,7 +102,7 @@ TEST_F(GardenQuestsTest, GoPlaysTheStoryAppliesTheChosenDesignAndOpensTheNextQue
 
     // The opening story never triggers again.
     flow->checkTriggerStory();
-    EXPECT_EQ(count("runStoryScript garden_script/storyPlay/ch1_next_init"), 1);
+    EXPECT_EQ(count("runStoryScript ch1_next_init"), 1);
 }
 
 TEST_F(GardenQuestsTest, ClosingTheStripKeepsTheQuestAndEndsTheStory) {
@@ -135,7 +135,7 @@ TEST_F(GardenQuestsTest, AStoryThatCannotBePlayedEndsCleanly) {
         EXPECT_TRUE(logged(c.logPart));
     }
     // An opening story without its file still records the quest's opening, once.
-    stage->storyFiles.erase("garden_script/storyPlay/ch1_next_init");
+    stage->storyFiles.erase("ch1_next_init");
     garden->updateQuestFinished("ch1_clean", "complete", std::string("step_complete_0"));
     flow->checkTriggerStory();
     EXPECT_TRUE(logged("opening story \"ch1_next_init\" cannot be played"));
@@ -147,7 +147,7 @@ TEST_F(GardenQuestsTest, ATimedQuestStartsFinishesFromThePageAndCompletes) {
     auto receiver = std::make_shared<RecordingReceiver>();
     app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", receiver);
     flow->completeQuest("ch1_timer");
-    EXPECT_TRUE(stage->logged("runStoryScript garden_script/storyPlay/ch1_timer_start"));
+    EXPECT_TRUE(stage->logged("runStoryScript ch1_timer_start"));
     EXPECT_EQ(state("ch1_timer"), "start");
     EXPECT_TRUE((*garden->getQuestById("ch1_timer")).contains("s_time"));
     EXPECT_TRUE(stage->logged("initRepair ch1_timer step_complete_0"));
@@ -158,7 +158,7 @@ TEST_F(GardenQuestsTest, ATimedQuestStartsFinishesFromThePageAndCompletes) {
     EXPECT_EQ(state("ch1_timer"), "finish");
     EXPECT_EQ(receiver->count("UpdateTimeQuest"), 2);
 
-    stage->storyFiles["garden_script/storyPlay/ch1_timer_complete"] = {
+    stage->storyFiles["ch1_timer_complete"] = {
         action("reza", "ExcuteRepair", R"({"questId": "ch1_timer", "state": "complete"})")};
     flow->completeQuest("ch1_timer");
     EXPECT_EQ(state("ch1_timer"), "complete");
