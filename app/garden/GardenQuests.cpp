@@ -506,7 +506,11 @@ void GardenQuests::checkTriggerStory() {
     const int chapter = garden.getCurChapterId();
     const auto candidates = garden.getAllTriggerQuestIds();
     bool started = false;
-    for (const auto& id : candidates) {
+    // A story that ended inside the check that started it (it could not be handed over) would
+    // start the same opening again and again: within such a check the garden only idles.
+    const bool nested = m_checkingTriggers;
+    m_checkingTriggers = true;
+    for (const auto& id : nested ? std::vector<std::string>{} : candidates) {
         const GardenJson* quest = garden.getQuestById(id);
         if (!quest || GardenManager::getChapterIdByQuestName(id) != chapter) continue;
         if (member(*quest, "init_scene").is_number() && member(*quest, "init_scene").get<double>() != 0) continue;
@@ -529,6 +533,7 @@ void GardenQuests::checkTriggerStory() {
             m_firstTimeQuestId.clear();
         }
     }
+    m_checkingTriggers = nested;
     for (const auto& id : candidates) {
         const GardenJson* quest = garden.getQuestById(id);
         const GardenJson& shown = quest ? member(*quest, "show") : NONE;

@@ -108,6 +108,7 @@ private:
     std::string m_currentQuestId;
     std::string m_lastPreviewStep;
     std::string m_firstTimeQuestId;
+    bool m_checkingTriggers = false;  // a trigger check is on the stack
     AliveToken m_alive;
 };
 

@@ -307,6 +307,9 @@ SceneQuestFlow::~SceneQuestFlow() = default;
 
 GardenQuests& SceneQuestFlow::questsOf(GardenScene& scene) {
     if (!m_host || !m_host->serves(scene)) m_host = std::make_unique<SceneQuestHost>(scene);
+    // The story record plays every scene on the main character of the garden built last.
+    auto dovaz = std::dynamic_pointer_cast<BirdBase>(getDovaz());
+    if (dovaz != story().getMainCharacter()) story().setMainCharacter(dovaz);
     return m_host->quests();
 }
 
@@ -327,7 +330,9 @@ void SceneQuestFlow::checkTriggerStory(GardenScene& scene) {
     if (!m_devQuestDone && !devQuest.empty()) {
         m_devQuestDone = true;
         if (auto* garden = GardenManager::getInstance(); garden && garden->getQuestById(devQuest)) {
-            garden->toDoTask(devQuest);
+            // toDoTask's road, on this scene: it may not be the director's running scene yet.
+            engine::logInfo("SceneQuestFlow: gardenQuestToDo advances ", devQuest);
+            quests.completeQuest(devQuest);
             return;
         }
         engine::logWarning("SceneQuestFlow: gardenQuestToDo names no quest: ", devQuest);

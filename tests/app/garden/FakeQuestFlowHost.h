@@ -30,6 +30,7 @@ public:
     app::ActionList queue;
     bool inStory = false, playInit = false;
     bool playInitAtHandOver = false;
+    bool refuseHandOver = false;
     int selectSkinId = 1;
     engine::Value designParams;
     std::function<void(const std::string&)> designOk;
@@ -63,6 +64,10 @@ public:
     }
     void startBirdAction() override {
         calls.push_back("startBirdAction");
+        if (refuseHandOver) {  // as the story record does without a main character
+            exitStoryPlay();
+            return;
+        }
         playInitAtHandOver = playInit;
         selectSkinId = 1;
         const bool hasRepair = std::any_of(queue.begin(), queue.end(), [](const app::StoryAction& a) { return a.name == "ExcuteRepair"; });

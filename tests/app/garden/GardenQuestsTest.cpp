@@ -143,6 +143,18 @@ TEST_F(GardenQuestsTest, AStoryThatCannotBePlayedEndsCleanly) {
     EXPECT_FALSE(stage->inStory);
 }
 
+TEST_F(GardenQuestsTest, AnOpeningStoryThatCannotBeHandedOverIsNotRetriedInALoop) {
+    garden->updateQuestFinished("ch1_clean", "complete", std::string("step_complete_0"));
+    stage->refuseHandOver = true;
+    flow->checkTriggerStory();
+    EXPECT_EQ(count("runStoryScript ch1_next_init"), 1);
+    EXPECT_TRUE(stage->logged("mainCharacterIdle"));
+    EXPECT_FALSE(stage->inStory);
+    stage->refuseHandOver = false;
+    flow->checkTriggerStory();  // a later check tries it again
+    EXPECT_EQ(count("runStoryScript ch1_next_init"), 2);
+}
+
 TEST_F(GardenQuestsTest, ATimedQuestStartsFinishesFromThePageAndCompletes) {
     auto receiver = std::make_shared<RecordingReceiver>();
     app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", receiver);
