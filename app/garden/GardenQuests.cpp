@@ -8,6 +8,7 @@
 #include "app/config/config.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenAudioConfig.h"
+#include "app/garden/GardenBuilds.h"
 #include "app/garden/GardenCustomers.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/base/BuildBase.h"
@@ -60,12 +61,6 @@ std::string firstInitStep(const GardenJson& quest) {
     return list.empty() ? std::string() : list.front();
 }
 
-const GardenJson& repairStep(const std::string& repairId, const std::string& step) {
-    auto* garden = GardenManager::getInstance();
-    if (!garden) return NONE;
-    return member(member(garden->repairs(), repairId), step);
-}
-
 GardenManager& model() { return *GardenManager::getInstance(); }
 
 std::shared_ptr<BuildBase> building(const std::string& id) {
@@ -107,33 +102,6 @@ GardenQuests::GardenQuests(QuestFlowHost& host)
                         m_host.updateTimeQuestView(running, finished);
                     }),
       m_customers([this](const std::string& id, bool arriving) { m_host.executeCustomerAI(id, arriving); }) {}
-
-// ---- The repair records
-
-std::vector<std::string> GardenQuests::getRepairBuildingByStep(const std::string& repairId, const std::string& step) {
-    return ids(member(repairStep(repairId, step), "add"));
-}
-
-std::vector<std::string> GardenQuests::getRepairRemoveBuildingByStep(const std::string& repairId,
-                                                                        const std::string& step) {
-    return ids(member(repairStep(repairId, step), "remove"));
-}
-
-std::vector<std::string> GardenQuests::getInitRepairBuildingByStep(const std::string& repairId,
-                                                                      const std::string& step) {
-    return ids(member(repairStep(repairId, step), "init_add"));
-}
-
-std::vector<std::string> GardenQuests::getAllBuildingWithRepairId(const std::string& repairId) {
-    std::vector<std::string> all;
-    auto* garden = GardenManager::getInstance();
-    if (!garden) return all;
-    const GardenJson& repair = member(garden->repairs(), repairId);
-    if (!repair.is_object()) return all;
-    for (auto step = repair.begin(); step != repair.end(); ++step)
-        for (auto& id : ids(member(step.value(), "add"))) all.push_back(std::move(id));
-    return all;
-}
 
 // ---- Advancing a quest
 
@@ -311,7 +279,7 @@ void GardenQuests::doRepair(const std::string& questId, const std::string& state
             for (const auto& c : conditions) {
                 const GardenJson* cq = garden.getQuestById(c);
                 if (!cq) continue;
-                for (const auto& id : getRepairBuildingByStep(text(*cq, "repair_id"), stepOf(c))) {
+                for (const auto& id : GardenBuilds::getRepairBuildingByStep(text(*cq, "repair_id"), stepOf(c))) {
                     const ElementRecord* record = elements->getElementData(id);
                     if (record && !record->tinyname.empty() && record->tinyname != "nil" && elements->getElement(id))
                         elements->removeElement(id);
@@ -373,8 +341,8 @@ void GardenQuests::openStoryDesignChoice(const GardenJson& quest, const std::str
 void GardenQuests::cancelStoryDesignChoice(const GardenJson& quest) {
     model().lastCompleteQuestId.clear();
     const std::string repairId = text(quest, "repair_id");
-    removeExisting(getAllBuildingWithRepairId(repairId));
-    if (!m_lastPreviewStep.empty()) createMissing(getRepairRemoveBuildingByStep(repairId, m_lastPreviewStep));
+    removeExisting(GardenBuilds::getAllBuildingWithRepairId(repairId));
+    if (!m_lastPreviewStep.empty()) createMissing(GardenBuilds::getRepairRemoveBuildingByStep(repairId, m_lastPreviewStep));
     initBuildsWithQuest(text(quest, "id"));
     m_host.killMainCharacterState();
     m_host.exitStoryPlay();
@@ -385,8 +353,8 @@ void GardenQuests::finishRepair(const std::string& questId, const std::string& s
     const GardenJson* quest = model().getQuestById(questId);
     if (!quest) return;
     const std::string repairId = text(*quest, "repair_id");
-    const auto add = getRepairBuildingByStep(repairId, step);
-    const auto remove = getRepairRemoveBuildingByStep(repairId, step);
+    const auto add = GardenBuilds::getRepairBuildingByStep(repairId, step);
+    const auto remove = GardenBuilds::getRepairRemoveBuildingByStep(repairId, step);
     model().updateQuestFinished(questId, state, step);
     if (!add.empty() || !remove.empty() || state == "start") {
         if (m_host.autoCompleteBuilding()) {
@@ -404,8 +372,8 @@ void GardenQuests::finishRepair(const std::string& questId, const std::string& s
 void GardenQuests::selectRepair(const std::string& repairId, const std::string& step) {
     auto* elements = ElementManager::getInstance();
     m_lastPreviewStep = step;
-    removeExisting(getRepairRemoveBuildingByStep(repairId, step));
-    const auto add = getRepairBuildingByStep(repairId, step);
+    removeExisting(GardenBuilds::getRepairRemoveBuildingByStep(repairId, step));
+    const auto add = GardenBuilds::getRepairBuildingByStep(repairId, step);
     std::set<std::string> previewed;
     for (const auto& id : add) {
         if (!elements->getElement(id)) {
@@ -432,7 +400,7 @@ void GardenQuests::selectRepair(const std::string& repairId, const std::string& 
         for (const auto& id : ids(member(model().hiddenInfo(), "hideItems")))
             if (auto object = elements->getElementObj(id)) object->setOpacity(0);
     }
-    for (const auto& id : getAllBuildingWithRepairId(repairId))
+    for (const auto& id : GardenBuilds::getAllBuildingWithRepairId(repairId))
         if (!previewed.count(id) && elements->getElement(id)) elements->removeElement(id);
     elements->updateElementZOrder();
 }
@@ -475,7 +443,7 @@ void GardenQuests::changeDesign(const std::string& elementId) {
         },
         [this, alive, questId, quest] {
             if (alive.expired()) return;
-            removeExisting(getAllBuildingWithRepairId(text(quest, "repair_id")));
+            removeExisting(GardenBuilds::getAllBuildingWithRepairId(text(quest, "repair_id")));
             initBuildsWithQuest(questId);
             m_host.fastFinishMainCharacter();
             m_host.exitStoryPlay();

@@ -80,15 +80,6 @@ public:
     void stopCheckTimeQuest() { m_timedQuests.stop(); }
     void updateCheckTimeQuest() { m_timedQuests.update(); }
 
-    // The repair records
-    [[nodiscard]] static std::vector<std::string> getRepairBuildingByStep(const std::string& repairId,
-                                                                          const std::string& step);
-    [[nodiscard]] static std::vector<std::string> getRepairRemoveBuildingByStep(const std::string& repairId,
-                                                                                const std::string& step);
-    [[nodiscard]] static std::vector<std::string> getInitRepairBuildingByStep(const std::string& repairId,
-                                                                              const std::string& step);
-    [[nodiscard]] static std::vector<std::string> getAllBuildingWithRepairId(const std::string& repairId);
-
     [[nodiscard]] const std::string& currentQuestId() const { return m_currentQuestId; }
     [[nodiscard]] const std::string& firstTimeQuestId() const { return m_firstTimeQuestId; }
     void setFirstTimeQuestId(const std::string& id) { m_firstTimeQuestId = id; }
