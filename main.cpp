@@ -29,7 +29,9 @@
 #include "engine/HttpClient.h"
 #include "engine/SdlInput.h"
 #include "velk/AppGameConfig.h"
+#include "velk/AsyncUnzip.h"
 #include "velk/GameConfig.h"
+#include "velk/VelkDebug.h"
 
 namespace {
 
@@ -119,6 +121,9 @@ int main(int argc, char** argv) {
         // The scenes end while the game they call still runs; then the game's services go in
         // their declared order, all before the process's static objects (the caches the
         // director empties on its way out among them).
+        // The unpacking worker and the console post to the director: they stop first.
+        velk::AsyncUnzip::resetInstance();
+        velk::VelkDebug::reset();
         engine::Director::resetInstance();
         start.reset();
         standIn.reset();

@@ -21,7 +21,6 @@
 #include "app/data/UserTmpData.h"
 #include "app/garden/GardenRandom.h"
 #include "app/garden/BirdActionManager.h"
-#include "app/garden/GardenGlobals.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/ElementManager.h"
@@ -37,7 +36,6 @@
 #include "app/seams/GardenHud.h"
 #include "app/seams/GardenModel.h"
 #include "app/seams/GardenQuestFlow.h"
-#include "app/seams/GardenStoryEngine.h"
 #include "app/seams/LevelPlay.h"
 #include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
@@ -76,7 +74,6 @@ struct Game::Services {
     std::unique_ptr<ElementManager> gardenElements;
     GardenRandom gardenRandom;
     std::shared_ptr<BirdActionManager> birdActions;
-    GardenGlobals gardenGlobals;
     std::unique_ptr<NotificationData> notifications;
     std::unique_ptr<network::OnlineSession> online;
     PopupCallbacks popupCallbacks;
@@ -179,7 +176,6 @@ const std::shared_ptr<BirdActionManager>& Game::birdActions() {
     if (!m_services->birdActions) m_services->birdActions = std::make_shared<BirdActionManager>();
     return m_services->birdActions;
 }
-GardenGlobals& Game::gardenGlobals() { return m_services->gardenGlobals; }
 NotificationData& Game::notifications() { return made(m_services->notifications); }
 network::OnlineSession& Game::online() { return made(m_services->online); }
 AdministrateFrame& Game::popups() { return m_services->popups; }

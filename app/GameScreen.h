@@ -1,10 +1,12 @@
 // What a game scene offers the shared code while it is the running scene: its
-// HUD (the garden's `mapUi`), the HUD's HP bar, its back-key handler and the
+// What a game scene offers the shared code while it is the running scene: its
+// HUD (the garden's `mapUi`), the HUD's HP bar, its back-key handler, the
 // hooks popups call on it (start a level, the wait overlay, the HUD's
-// buttons and top bar); a scene without one of them ignores the call. A
-// scene that has any of them attaches itself to the game when it is made
-// (Game::attachScreen(scene, screen)); the shared code asks the game for the
-// running scene's screen (Game::runningScreen()), never the scene's type.
+// buttons and top bar) and, on the title scene, the hooks of the start road;
+// a scene without one of them ignores the call. A scene that has any of them
+// attaches itself to the game when it is made (Game::attachScreen(scene,
+// screen)); the shared code asks the game for the running scene's screen
+// (Game::runningScreen()), never the scene's type.
 #pragma once
 
 #include <string>
@@ -40,11 +42,14 @@ public:
     virtual void hideLoading() {}
     /// The HUD's top bar rebuilt (after rewards, purchases and name changes).
     virtual void updateTopBarBox() {}
+    /// The mail badge: recounted from the inbox, or set (true) and cleared.
     virtual void updateMailBtn() {}
     virtual void setMailBtn(bool /*flag*/) {}
     virtual void setDailyDitVisible(bool /*flag*/) {}
     virtual void showUIBtns() {}
     virtual void hideUIBtns() {}
+    /// The forced-update notice over the title: its update and sign-in controls give way.
+    virtual void hideButtonsForUpdate() {}
     /// The title scene's hooks for the account chain and the queue runner; nullptr elsewhere.
     [[nodiscard]] virtual network::StartSceneHooks* startSceneHooks() { return nullptr; }
     /// Hides the HUD and stops map scrolling for a story scene; other screens ignore it.

@@ -29,6 +29,8 @@ namespace app {
 
 namespace {
 
+constexpr const char* UNZIP_TEXT_KEY = "MyApp_0001";
+
 engine::FileUtils& files() { return *engine::FileUtils::getInstance(); }
 
 const std::vector<std::string> GRAPHICS = {"gfx/",       "gfx/avatar/", "gfx/boxcoin/", "gfx/feathers/",

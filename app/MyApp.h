@@ -25,7 +25,6 @@ public:
     static constexpr const char* UNZIP_DEFAULT = "0.0.1-1";
     static constexpr const char* PUSH_TOWER_KEY = "push_pigTower";
     static constexpr const char* ARCHIVE = "zip/res.zip";
-    static constexpr const char* UNZIP_TEXT_KEY = "MyApp_0001";
     static constexpr float AUDIO_DELAY_SEC = 0.1f;
     static constexpr float SWITCH_DELAY_SEC = 1.f;
     static constexpr int DEBUG_CONSOLE_PORT = 5678;

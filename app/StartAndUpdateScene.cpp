@@ -41,10 +41,16 @@ using network::Synchronizer;
 
 namespace {
 
+constexpr const char* STATUS_KEY = "UpdateScene_00002";
+constexpr const char* VERSION_KEY = "UpdateScene_00006";
+constexpr const char* HEALTH_KEY = "LoadingScene_00017";
 constexpr int SKIP_TIMER_TAG = 0x5c1b;
 constexpr int MUSIC_TIMER_TAG = 0x5c1c;
 
 velk::SoundPlayer& sound() { return *velk::SoundPlayer::getInstance(); }
+
+// The shared test answers true when the device is offline.
+bool isOffline() { return utils::getInternetConnectionStatus(); }
 
 void setShown(const engine::Node::Ptr& node, bool shown) {
     if (node) node->setVisible(shown);
@@ -108,7 +114,7 @@ void StartAndUpdateScene::layOut() {
 void StartAndUpdateScene::onEnter() {
     engine::Scene::onEnter();
     network::ServerDot::dotEnterGame();
-    if (utils::getInternetConnectionStatus() && !sound().isBackgroundMusicPlaying()) sound().playBackgroundMusic(MUSIC);
+    if (isOffline() && !sound().isBackgroundMusicPlaying()) sound().playBackgroundMusic(MUSIC);
     checkPlayMenu();
     utils::registerKeyBack(std::static_pointer_cast<engine::Scene>(getSharedPtr()));
 }
@@ -124,7 +130,7 @@ void StartAndUpdateScene::onExit() {
 
 void StartAndUpdateScene::checkPlayMenu() {
     UserData& user = UserData::getInstance();
-    if (utils::getInternetConnectionStatus() || m_passNet) {
+    if (isOffline() || m_passNet) {
         if (user.getGameUUID().empty()) user.setNoGameAccountMode(true);
         if (user.isGameInUnlimitTime()) user.startUnlimitTimeTick();
         else if (user.getGameUnlimitElapseTime() == 0) user.disableUnlimitTime();
@@ -177,7 +183,7 @@ void StartAndUpdateScene::updateUserInfo() {
                                                                   std::move(passData), Value()));
         user.setLevelCommand(0, 0, Value::array());
     }
-    if (utils::getInternetConnectionStatus() || m_passNet) return;
+    if (isOffline() || m_passNet) return;
 
     auto login = [weak = weakSelf()] {
         ServerProxy::initUser(
@@ -211,7 +217,7 @@ void StartAndUpdateScene::showPlayMenu() {
         return;
     }
     if (user.getNoGameAccountMode()) m_passNet = true;
-    const bool offline = utils::getInternetConnectionStatus();
+    const bool offline = isOffline();
     if (!(offline || m_passNet || (m_hadUpdateInfo && gameState().titleUpdateFinished))) return;
 
     setShown(m_skipButton, false);

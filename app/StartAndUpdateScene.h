@@ -18,7 +18,6 @@
 #include <string>
 
 #include "app/GameScreen.h"
-#include "app/common/popupview/ForceUpdateBox.h"
 #include "app/network/StartSceneHooks.h"
 #include "app/update/ServerUpdate.h"
 #include "app/utils/AliveToken.h"
@@ -41,16 +40,12 @@ void registerStartModules(ModuleRegistry& registry);
 class StartAndUpdateScene : public engine::Scene,
                             public GameScreen,
                             public network::StartSceneHooks,
-                            public UpdateDelegate,
-                            public UpdateNoticeScreen {
+                            public UpdateDelegate {
 public:
     static constexpr float SKIP_DELAY_SEC = 60.f;
     static constexpr float ENTER_DELAY_SEC = 0.5f;
     static constexpr int MAX_USER_RECORD_FAILURES = 2;  // failures after the first; the next one is the third
     static constexpr const char* MUSIC = "amb_garden_home";
-    static constexpr const char* STATUS_KEY = "UpdateScene_00002";
-    static constexpr const char* VERSION_KEY = "UpdateScene_00006";
-    static constexpr const char* HEALTH_KEY = "LoadingScene_00017";
     static constexpr const char* LIMIT_KEY = "LimitRegister_0001";
     static constexpr const char* STOP_TEXT = "亲，本次测试活动已结束，\n\n感谢您的支持。";
     static constexpr const char* LOGIN_BUTTON_NAME = "strelLoginBtn";

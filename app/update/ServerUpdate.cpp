@@ -23,6 +23,8 @@ using strel::StrelController;
 
 namespace {
 
+constexpr const char* STATUS_TEXT_KEY = "PlimmUpdateService_00001";
+
 engine::FileUtils& files() { return *engine::FileUtils::getInstance(); }
 
 bool sameDigest(std::string a, std::string b) {

@@ -41,7 +41,6 @@ public:
 
 class ServerUpdate {
 public:
-    static constexpr const char* STATUS_TEXT_KEY = "PlimmUpdateService_00001";
     static constexpr double DOWNLOAD_TIMEOUT_SEC = 600;
 
     struct Download {

@@ -86,6 +86,8 @@ TEST_F(MyAppTest, TheFirstLaunchUnpacksAndRecordsItTheSecondDoesNot) {
     EXPECT_EQ(unzipRecord(), "1.3.2-1");
     EXPECT_EQ(app::UserData::getInstance().getCurrentScene(), app::LoadingScene::START_SCENE);
     EXPECT_EQ(app::UserData::getInstance().getRunGameTimes(), 1);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(MyApp::PUSH_TOWER_KEY, -1),
+              app::UserData::getInstance().getCurrentTopLevel());
     // The unpacked folders stand above all, the last added first.
     const auto& paths = engine::FileUtils::getInstance()->getSearchPaths();
     ASSERT_GE(paths.size(), 5u);

@@ -13,11 +13,13 @@
 #include "app/ModuleRegistry.h"
 #include "app/StartAndUpdateScene.h"
 #include "app/StartScreenParts.h"
+#include "app/common/popupview/ForceUpdateBox.h"
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
 #include "app/garden/GardenManager.h"
 #include "app/strel/StrelController.h"
 #include "app/strel/StrelLoginBtn.h"
+#include "app/strel/StrelLoginTip.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/HttpClient.h"
 #include "tests/app/strel/StrelTestFixture.h"
@@ -147,13 +149,15 @@ TEST_F(StartAndUpdateSceneTest, ThreeFailedUserRecordsLeadToPassModeWithOneButto
 TEST_F(StartAndUpdateSceneTest, PassModeAndTheOfflineRoadShowTheButtonAtOnce) {
     registered();
     record().setLogoutSign(true);
-    const size_t requests = server->received().size();
+    const int logins = actionsReceived(*server, "user/initialize");
     showTitle();
     EXPECT_TRUE(title->passNet());
     EXPECT_TRUE(buttonShown());
     EXPECT_EQ(title->update(), nullptr) << "no hot update in pass mode";
-    for (int i = 0; i < 30; ++i) step(0.f);
-    EXPECT_EQ(server->received().size(), requests);
+    ASSERT_TRUE(signedIn());  // the button's own sign-in still runs
+    EXPECT_TRUE(server->receivedCloud("hotupdate/update").empty());
+    EXPECT_FALSE(title->hadUpdateInfo());
+    EXPECT_EQ(actionsReceived(*server, "user/initialize"), logins) << "no user record in pass mode";
 
     record().setLogoutSign(false);
     record().setGameUUID("");
@@ -298,6 +302,33 @@ TEST_F(StartAndUpdateSceneTest, EnteringNeedsASignedInAccount) {
     ASSERT_TRUE(pumpUntil([&] { return cancelled() == 2; })) << "a sign-in, not an entry";
     EXPECT_EQ(velk::RODUZIVO::getRecord().loginRequests, 2);
     EXPECT_FALSE(title->enterGardenScene());
+}
+
+TEST_F(StartAndUpdateSceneTest, AForcedUpdateNoticeHidesTheButtonAndTheStatus) {
+    registered();
+    record().setLogoutSign(true);
+    record().setCurrentScene(LoadingScene::START_SCENE);
+    showTitle();
+    ASSERT_TRUE(buttonShown());
+    app::AdministrateFrame::getInstance()->newBox(app::ForceUpdateBox::NAME, title);
+    EXPECT_FALSE(title->loginButton()->isVisible());
+    EXPECT_FALSE(title->statusLabel()->isVisible());
+}
+
+TEST_F(StartAndUpdateSceneTest, TheBackKeyClosesThePopupFirstThenOffersToQuit) {
+    registered();
+    record().setLogoutSign(true);
+    showTitle();
+    ASSERT_TRUE(signedIn());
+    // The sign-in's status panel holds the back key until its confirm.
+    title->getChildByName<app::strel::StrelLoginTip>(app::strel::StrelController::TIP_NAME)->confirm();
+    auto& popups = *app::AdministrateFrame::getInstance();
+    popups.newBox("NetworkWarnning", title);
+    title->onKeyback();
+    advance(1.f);
+    EXPECT_TRUE(popups.getTab().empty());
+    title->onKeyback();
+    EXPECT_EQ(popups.getTab(), std::vector<std::string>{"ExitGameTip"});
 }
 
 TEST_F(StartAndUpdateSceneTest, TheWaitDisplayReplacesAnOldOne) {

@@ -52,8 +52,7 @@ void ForceUpdateBox::build() {
 void ForceUpdateBox::onEnter() {
     Box::onEnter();
     if (UserData::getInstance().getCurrentScene() != START_SCENE) return;
-    const auto running = Game::current().runningScreen();
-    if (auto* screen = dynamic_cast<UpdateNoticeScreen*>(running.get())) screen->hideButtonsForUpdate();
+    if (const auto running = Game::current().runningScreen()) running->hideButtonsForUpdate();
 }
 
 void ForceUpdateBox::onExit() {

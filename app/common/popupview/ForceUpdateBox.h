@@ -13,13 +13,6 @@
 
 namespace app {
 
-/// What the title screen offers so that its update and sign-in controls give way to the notice.
-class UpdateNoticeScreen {
-public:
-    virtual ~UpdateNoticeScreen() = default;
-    virtual void hideButtonsForUpdate() = 0;
-};
-
 class ForceUpdateBox : public Box, public ConfirmCallbackReceiver {
 public:
     static constexpr const char* NAME = NotificationData::FORCE_UPDATE_BOX;

@@ -31,7 +31,7 @@ using engine::Value;
 
 namespace {
 
-class TitleScreen : public app::GameScreen, public app::UpdateNoticeScreen {
+class TitleScreen : public app::GameScreen {
 public:
     void hideButtonsForUpdate() override { ++hidden; }
     int hidden = 0;
