@@ -5,7 +5,6 @@
 #include "app/config/config.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
-#include "app/garden/GardenGlobals.h"
 #include "app/garden/GardenQuests.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/QuestFlowHost.h"
@@ -15,7 +14,6 @@
 #include "app/garden/pluggableAI/StoryActionHost.h"
 #include "app/seams/GardenEffects.h"
 #include "app/seams/GardenHud.h"
-#include "app/seams/GardenStoryEngine.h"
 #include "engine/ScrollView.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -79,20 +77,20 @@ public:
 
     // ---- the characters
     void fastFinishMainCharacter() override {
-        if (auto dovaz = getDovaz()) dovaz->fastFinishCurrentBehaviuor();
+        if (auto dovaz = G_Dovaz()) dovaz->fastFinishCurrentBehaviuor();
     }
     void killMainCharacterState() override {
         if (auto dovaz = G_Dovaz()) dovaz->killCurrentState();
     }
     void mainCharacterIdle() override {
-        auto dovaz = getDovaz();
+        auto dovaz = G_Dovaz();
         if (!dovaz) return;
         dovaz->setActionDelay(GardenScene::IDLE_START_DELAY_SEC);
         dovaz->doRandomAction();
         dovaz->setActionDelay(0.f);
     }
     void mainCharacterLevelAction(bool won) override {
-        if (auto dovaz = getDovaz()) dovaz->doLevelAction(won);
+        if (auto dovaz = G_Dovaz()) dovaz->doLevelAction(won);
     }
     void changeAvatarOfAll(const std::string& questId) override {
         for (const auto& bird : shownBirds())
@@ -206,8 +204,7 @@ public:
         GardenJson& record = garden->birds()[birdId];
         if (record.value("show", 0) == 0 && !elements->getElement(birdId)) {
             if (auto bird = elements->createBird(birdId)) {
-                const auto& engineSeam = Game::current().gardenStory();
-                if (auto bubble = engineSeam ? engineSeam->createTalkBubble(birdId) : nullptr) {
+                if (auto bubble = BirdTalkBubble::create(birdId)) {
                     scene->getScrollView()->addChild(bubble, GardenScene::Z_TALK_BUBBLE);
                     bird->setTalkBubble(bubble);
                 }
@@ -307,9 +304,6 @@ SceneQuestFlow::~SceneQuestFlow() = default;
 
 GardenQuests& SceneQuestFlow::questsOf(GardenScene& scene) {
     if (!m_host || !m_host->serves(scene)) m_host = std::make_unique<SceneQuestHost>(scene);
-    // The story record plays every scene on the main character of the garden built last.
-    auto dovaz = std::dynamic_pointer_cast<BirdBase>(getDovaz());
-    if (dovaz != story().getMainCharacter()) story().setMainCharacter(dovaz);
     return m_host->quests();
 }
 
