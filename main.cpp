@@ -12,6 +12,8 @@
 #include "app/Game.h"
 #include "app/GlobalErrorHandler.h"
 #include "app/MyApp.h"
+#include "app/garden/DramaMgr.h"
+#include "app/garden/DramaPreview.h"
 #include "app/garden/GardenMapPreview.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/SceneQuestFlow.h"
@@ -103,10 +105,11 @@ int main(int argc, char** argv) {
             seams.gardenModel = std::make_shared<app::GardenManager>();
             seams.characterAI = std::make_shared<app::AIStateControllerFactory>(std::make_shared<app::StoryActionStage>());
             seams.gardenQuestFlow = std::make_shared<app::SceneQuestFlow>();
+            seams.dialogue = std::make_shared<app::DramaDialogue>();
             game.plugSeams(std::move(seams));
             // The configured servers are then on loopback: reachable with no network at all.
             if (standIn) engine::HttpClient::setReachabilityOverride(true);
-            if (app::showGardenMapPreviewIfSwitched()) return;
+            if (app::showGardenMapPreviewIfSwitched() || app::showDramaPreviewIfSwitched()) return;
             if (app::isDemoSceneSwitched()) {
                 app::showDemoScene();
                 return;

@@ -35,6 +35,7 @@ struct SceneSwitchState;
 class CloudBackend;
 class DailyMissionData;
 class DailySignData;
+class DramaMgr;
 class Dialogue;
 class ElementManager;
 class GameScreen;
@@ -145,6 +146,8 @@ public:
     [[nodiscard]] ElementManager& gardenElements();
     /// The garden's shared random generator (behaviour picks, customers).
     [[nodiscard]] GardenRandom& gardenRandom();
+    /// The garden's dialogue manager.
+    [[nodiscard]] DramaMgr& dramas();
     /// The story record; shared, so that the message registry can hold it weakly.
     [[nodiscard]] const std::shared_ptr<BirdActionManager>& birdActions();
     [[nodiscard]] NotificationData& notifications();

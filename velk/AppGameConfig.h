@@ -29,6 +29,9 @@ public:
     static std::string GetGardenMapPreview();
     /// Development builds: a quest id the garden advances (toDoTask) when it is entered ("" for none).
     static std::string GetGardenQuestToDo();
+    /// Development builds: a folder of garden chapter files whose drama "fixture" plays, over
+    /// and over, instead of the demo scene ("" for none).
+    static std::string GetDramaPreview();
     /// Development builds: the popup (by name) the demo scene opens instead of its own, and
     /// its parameters as JSON ("" for none).
     static std::string GetDemoPopup();
