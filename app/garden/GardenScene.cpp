@@ -397,6 +397,11 @@ void GardenScene::completeQuest(const std::string& questId) {
     if (auto* flow = Game::current().gardenQuestFlow()) flow->completeQuest(*this, questId);
 }
 
+StoryScene* GardenScene::storyScene() {
+    auto* flow = Game::current().gardenQuestFlow();
+    return flow ? flow->storyScene(*this) : nullptr;
+}
+
 bool GardenScene::runBattleScene(int /*level*/) {
     const LevelPlay* levels = Game::current().levelPlay();
     if (!levels) {

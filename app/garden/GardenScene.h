@@ -105,6 +105,7 @@ public:
     /// The popup manager first; then the publisher SDK's exit dialog, else the exit question.
     void onKeyback() override;
     void completeQuest(const std::string& questId) override;
+    [[nodiscard]] StoryScene* storyScene() override;
     /// Switches to the current level; false, changing nothing, when the switcher refuses.
     bool runBattleScene(int level) override;
     void showLoading() override;
