@@ -1,6 +1,8 @@
 #include "app/garden/GardenSceneStage.h"
 
+#include "app/common/CutInLayer.h"
 #include "app/flyeffect/ResourceFlying.h"
+#include "app/garden/DramaMgr.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/base/MapCoordinates.h"
 #include "engine/ScrollView.h"
@@ -46,9 +48,16 @@ engine::Vec2 GardenSceneStage::mapPointToWorld(const engine::Vec2& mapPoint) con
     return scene->getScrollView()->getContainer()->convertToWorldSpace(content);
 }
 
-engine::Node::Ptr GardenSceneStage::createCutIn(const std::string&, std::function<void()>) { return nullptr; }
+engine::Node::Ptr GardenSceneStage::createCutIn(const std::string& className, std::function<void()> completion) {
+    auto scene = m_scene.lock();
+    auto cutIn = scene ? CutInLayer::create(className, scene) : nullptr;
+    if (cutIn && completion) cutIn->setCallFunc(std::move(completion));
+    return cutIn;
+}
 
-void GardenSceneStage::raiseCakeFlag() {}
+void GardenSceneStage::raiseCakeFlag() {
+    if (auto* drama = DramaMgr::getInstance()) drama->WriteAnimation();
+}
 
 GardenStoryStage::Flight GardenSceneStage::createResourceFlying(const engine::Vec2& target, const std::string& kind,
                                                                 int count, std::function<void()> firstArrival,

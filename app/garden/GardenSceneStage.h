@@ -1,8 +1,6 @@
 // The garden scene as the story operations see it (GardenStoryStage): its
 // nodes, its scroll view and the neighbours it reaches. Held by the scene;
 // it refers to the scene weakly, so nothing runs on a scene that is gone.
-// The story cut-ins come with the dialogue's subsystem; until then none is
-// made (the operations log it and go on).
 #pragma once
 
 #include <memory>

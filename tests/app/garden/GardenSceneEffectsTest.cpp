@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/garden/GardenSceneEffects.h"
+#include "app/common/CutInLayer.h"
 #include "app/flyeffect/ResourceFlying.h"
+#include "app/garden/DramaMgr.h"
 #include "app/garden/QuestEffectLayer.h"
 #include "app/garden/base/MapCoordinates.h"
 #include "app/garden/base/AreaMaskLayer.h"
@@ -87,6 +89,16 @@ TEST_F(GardenSceneEffectsTest, TheSceneRunsTheStoryOperationsOnItsOwnNodes) {
     EXPECT_EQ(flight->amounts, 28);
     const auto content = app::mapcoords::mapToContent({5000, 6000});
     EXPECT_EQ(flight->getPosition(), scene->getScrollView()->getContainer()->convertToWorldSpace(content));
+
+    engine::Value cake = engine::Value::table();
+    cake.set("animationStr", "CakeAnimation");
+    scene->storyOps().WriteAnimation(cake);
+    auto cutIn = std::dynamic_pointer_cast<app::CutInLayer>(scene->storyOps().getCutIn());
+    ASSERT_TRUE(cutIn);
+    EXPECT_EQ(cutIn->getParent(), scene.get());
+    EXPECT_TRUE(app::DramaMgr::getInstance()->hasCakeAnim());
+    scene->storyOps().removeCakeAnim();
+    EXPECT_FALSE(cutIn->getParent());
 }
 
 }  // namespace
