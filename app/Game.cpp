@@ -20,7 +20,6 @@
 #include "app/data/UserData.h"
 #include "app/data/UserTmpData.h"
 #include "app/garden/BirdActionManager.h"
-#include "app/garden/GardenGlobals.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/ElementManager.h"
@@ -36,7 +35,6 @@
 #include "app/seams/GardenHud.h"
 #include "app/seams/GardenModel.h"
 #include "app/seams/GardenQuestFlow.h"
-#include "app/seams/GardenStoryEngine.h"
 #include "app/seams/LevelPlay.h"
 #include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
@@ -74,7 +72,6 @@ struct Game::Services {
     std::unique_ptr<PathfindManager> pathfinding;
     std::unique_ptr<ElementManager> gardenElements;
     std::shared_ptr<BirdActionManager> birdActions;
-    GardenGlobals gardenGlobals;
     std::unique_ptr<NotificationData> notifications;
     std::unique_ptr<network::OnlineSession> online;
     PopupCallbacks popupCallbacks;
@@ -176,7 +173,6 @@ const std::shared_ptr<BirdActionManager>& Game::birdActions() {
     if (!m_services->birdActions) m_services->birdActions = std::make_shared<BirdActionManager>();
     return m_services->birdActions;
 }
-GardenGlobals& Game::gardenGlobals() { return m_services->gardenGlobals; }
 NotificationData& Game::notifications() { return made(m_services->notifications); }
 network::OnlineSession& Game::online() { return made(m_services->online); }
 AdministrateFrame& Game::popups() { return m_services->popups; }

@@ -42,11 +42,9 @@ class GameClock;
 class GameServer;
 class GameTables;
 class GardenEffects;
-struct GardenGlobals;
 class GardenHudMaker;
 class GardenModel;
 class GardenQuestFlow;
-class GardenStoryEngine;
 class LevelPlay;
 class LogData;
 class MessageCenter;
@@ -80,8 +78,7 @@ public:
         std::shared_ptr<CharacterAIFactory> characterAI = nullptr;
         std::shared_ptr<Dialogue> dialogue = nullptr;
         std::shared_ptr<LevelPlay> levelPlay = nullptr;
-        // The garden scene's neighbours: the story engine, the quest flow, the effects, the HUD.
-        std::shared_ptr<GardenStoryEngine> gardenStory = nullptr;
+        // The garden scene's neighbours: the quest flow, the effects, the HUD.
         std::shared_ptr<GardenQuestFlow> gardenQuestFlow = nullptr;
         std::shared_ptr<GardenEffects> gardenEffects = nullptr;
         std::shared_ptr<GardenHudMaker> gardenHud = nullptr;
@@ -113,7 +110,6 @@ public:
     [[nodiscard]] CharacterAIFactory* characterAI() const { return m_seams.characterAI.get(); }
     [[nodiscard]] Dialogue* dialogue() const { return m_seams.dialogue.get(); }
     [[nodiscard]] LevelPlay* levelPlay() const { return m_seams.levelPlay.get(); }
-    [[nodiscard]] const std::shared_ptr<GardenStoryEngine>& gardenStory() const { return m_seams.gardenStory; }
     [[nodiscard]] GardenQuestFlow* gardenQuestFlow() const { return m_seams.gardenQuestFlow.get(); }
     [[nodiscard]] GardenEffects* gardenEffects() const { return m_seams.gardenEffects.get(); }
     [[nodiscard]] GardenHudMaker* gardenHud() const { return m_seams.gardenHud.get(); }
@@ -148,8 +144,6 @@ public:
     [[nodiscard]] ElementManager& gardenElements();
     /// The story record; shared, so that the message registry can hold it weakly.
     [[nodiscard]] const std::shared_ptr<BirdActionManager>& birdActions();
-    /// What the garden keeps from one garden scene to the next (the main character).
-    [[nodiscard]] GardenGlobals& gardenGlobals();
     [[nodiscard]] NotificationData& notifications();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();

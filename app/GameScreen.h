@@ -41,6 +41,7 @@ public:
     virtual void hideLoading() {}
     /// The HUD's top bar rebuilt (after rewards, purchases and name changes).
     virtual void updateTopBarBox() {}
+    /// The mail badge: recounted from the inbox, or set (true) and cleared.
     virtual void updateMailBtn() {}
     virtual void setMailBtn(bool /*flag*/) {}
     virtual void setDailyDitVisible(bool /*flag*/) {}

@@ -1,5 +1,7 @@
 #include "app/ModuleRegistry.h"
 
+#include <algorithm>
+
 #include "app/Game.h"
 #include "app/AdministrateFrame.h"
 #include "engine/Log.h"
@@ -8,7 +10,7 @@
 namespace app {
 
 std::string moduleShortName(const std::string& name) {
-    const auto dot = name.rfind('.');
+    const auto dot = name.find_last_of("./");
     return dot == std::string::npos ? name : name.substr(dot + 1);
 }
 
@@ -43,7 +45,10 @@ bool ModuleRegistry::registerPopup(const std::string& name, PopupFactory factory
     return true;
 }
 
-const ModuleRegistry::PopupFactory* ModuleRegistry::findPopup(const std::string& name) const {
+const ModuleRegistry::PopupFactory* ModuleRegistry::findPopup(const std::string& path) const {
+    // A module path may also be written with slashes ("app/common/popupview/PageFrame").
+    std::string name = path;
+    std::replace(name.begin(), name.end(), '/', '.');
     if (auto it = m_popups.find(name); it != m_popups.end()) return &it->second;
     if (name.find('.') != std::string::npos) return nullptr;
     // A bare name is looked for in the popup folders: a dotted registration with that last part.

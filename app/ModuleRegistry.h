@@ -52,13 +52,14 @@ public:
 private:
     friend class Game;  // makes the one instance
     ModuleRegistry() = default;
-    [[nodiscard]] const PopupFactory* findPopup(const std::string& name) const;
+    /// By name: exact (a slashed path read as the dotted one), else a bare name by its last part.
+    [[nodiscard]] const PopupFactory* findPopup(const std::string& path) const;
 
     std::map<std::string, SceneFactory> m_scenes;
     std::map<std::string, PopupFactory> m_popups;
 };
 
-/// The part of a module name after its last "." (the whole name when it has none).
+/// The part of a module name after its last "." or "/" (the whole name when it has none).
 [[nodiscard]] std::string moduleShortName(const std::string& name);
 
 }  // namespace app

@@ -627,6 +627,44 @@ CommandResult towerLevelBoxReward(const Value& action, CommandContext& context, 
     return done(giveAll(context, uid, goldReward(100)));
 }
 
+// ---- Lives mailbox: friends' requests for a life (type 1) and lives sent (type 2), each
+// answered once; lives given and taken are limited per day.
+
+CommandResult livesInbox(const Value&, CommandContext& context, const std::string& uid) {
+    Value inbox = state(context, uid, LIVES_INBOX);
+    Value messages = inbox.get("messages").isTable() ? inbox.get("messages") : Value::array();
+    return done(record({{"livesRequest", std::move(messages)}}));
+}
+
+/// Answers the message `action[2]` of `type` with the flag `action[3]`; a yes counts against
+/// the day's `counter`.
+CommandResult answerLife(const Value& action, CommandContext& context, const std::string& uid, double type,
+                         const char* counter) {
+    const Value& id = action.get(2);
+    const bool yes = action.get(3).asBool();
+    Value inbox = state(context, uid, LIVES_INBOX);
+    Value kept = Value::array();
+    bool found = false;
+    const Value& messages = inbox.get("messages");
+    for (size_t i = 1; i <= messages.length(); ++i) {
+        const Value& m = messages.get(static_cast<double>(i));
+        if (!found && m.get("id") == id && m.get("type").asNumber() == type)
+            found = true;
+        else
+            kept.push(m);
+    }
+    if (!found) return refused(CODE_LIFE_ANSWERED, "no such message, or answered already");
+    Value day = dailyState(context, uid, LIVES_ANSWERS);
+    if (yes) {
+        if (day.get(counter).asNumber() >= LIVES_PER_DAY) return refused(CODE_LIVES_DAY_LIMIT, "daily limit");
+        day.set(counter, day.get(counter).asNumber() + 1);
+        save(context, uid, LIVES_ANSWERS, day);
+    }
+    inbox.set("messages", std::move(kept));
+    save(context, uid, LIVES_INBOX, inbox);
+    return done();
+}
+
 }  // namespace
 
 const std::map<std::string, CommandHandler>& featureCommands() {
@@ -689,6 +727,13 @@ const std::map<std::string, CommandHandler>& featureCommands() {
         {"piggytower/chestReward", forUser(towerChestReward)},
         {"piggytower/levelBoxReward", forUser(towerLevelBoxReward)},
         {"world/collect", onceReward("worldChest", true, 100)},
+        {"friends/getRequest", forUser(livesInbox)},
+        {"friends/sendLives", forUser([](const Value& action, CommandContext& c, const std::string& uid) {
+             return answerLife(action, c, uid, LIFE_REQUEST, "given");
+         })},
+        {"friends/receiveLives", forUser([](const Value& action, CommandContext& c, const std::string& uid) {
+             return answerLife(action, c, uid, LIFE_GIFT, "taken");
+         })},
     };
     return handlers;
 }

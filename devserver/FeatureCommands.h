@@ -1,5 +1,5 @@
 // The stand-in zone's feature commands: the shop, the dig mission, the flower
-// shop's business value, the raffle, the daily quests and album, the names,
+// shop's business value, the raffle, the lives mailbox, the daily quests and album, the names,
 // the garden rewards, the bird manual, the pig tower and the world chest.
 // Their state lives in the store's feature state (one JSON value per player
 // and feature); days are UTC days of the request's time.
@@ -31,6 +31,8 @@ inline constexpr double CODE_SHOP_NOT_OPEN = 35001;
 inline constexpr double CODE_ALREADY_TAKEN = 36001;      // a reward given once (per day where it says)
 inline constexpr double CODE_UNKNOWN_ID = 36002;
 inline constexpr double CODE_NO_SUCH_ACCOUNT = 31020;
+inline constexpr double CODE_LIFE_ANSWERED = 31102;    // the mail message is gone (answered before)
+inline constexpr double CODE_LIVES_DAY_LIMIT = 31103;  // no more lives given or taken today
 
 // Stand-in prices and amounts.
 inline constexpr double SHOP_UNIT_PRICE = 10;     // diamonds per item of "shop/buy"
@@ -43,5 +45,14 @@ inline constexpr double DIG_PLAY_PRICE = 10;
 inline constexpr double RAFFLE_PRICE = 50;
 inline constexpr double FREEZING_SEC = 2 * 3600;  // the bird invitation cooldown
 inline constexpr const char* TOWER_SEASON = "season-1";
+
+// The lives mailbox: the feature state LIVES_INBOX holds {messages = [{id, fuuid, type}]}
+// (type LIFE_REQUEST: a friend asks for a life; LIFE_GIFT: a friend sent one); tests and
+// development fill it. LIVES_ANSWERS counts the day's lives given and taken.
+inline constexpr const char* LIVES_INBOX = "livesInbox";
+inline constexpr const char* LIVES_ANSWERS = "livesAnswers";
+inline constexpr double LIFE_REQUEST = 1;
+inline constexpr double LIFE_GIFT = 2;
+inline constexpr double LIVES_PER_DAY = 5;
 
 }  // namespace devserver

@@ -150,14 +150,6 @@ CommandResult acceptForUser(const Value&, CommandContext& context) {
     return needUser(context, [](const std::string&) { return done(); });
 }
 
-CommandResult livesInbox(const Value&, CommandContext& context) {
-    return needUser(context, [](const std::string&) {
-        Value data = Value::table();
-        data.set("livesRequest", Value::array());
-        return done(std::move(data));
-    });
-}
-
 CommandResult allFriends(const Value&, CommandContext& context) {
     return needUser(context, [](const std::string&) {
         Value data = Value::table();
@@ -225,12 +217,9 @@ const std::map<std::string, Handler>& handlersFor(ServerRole role) {
          }},
         {"Items/AddLife", addLife},
         {"User/UpdateExtraSimpleInfo", updateExtraInfo},
-        {"friends/sendLives", acceptForUser},
-        {"friends/receiveLives", acceptForUser},
         {"friends/requestLives", acceptForUser},
         {"friends/sendLivesDirectly", acceptForUser},
         {"friends/returnLives", acceptForUser},
-        {"friends/getRequest", livesInbox},
         {"family/getInfo", familyInfo},
         {"user/getallfriends", allFriends},
         {"task/masterList", masterTasks},

@@ -1,11 +1,17 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
+
+PixelProgram::PixelProgram() {
+    static std::atomic<uint64_t> next{1};
+    m_id = next++;
+}
 
 void Renderer::drawQuad(const Texture2D* texture, const Vertex (&corners)[4], const BlendFunc& blend) {
     static const std::vector<uint16_t> kQuadIndices = {0, 1, 2, 2, 1, 3};

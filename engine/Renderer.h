@@ -22,15 +22,36 @@ struct Vertex {
     Color4B color;
 };
 
-/// A colour transform a node asks for its subtree (greying, hue/saturation/lightness offsets).
+/// A colour program the game writes: a pure function from a texel to the drawn colour,
+/// applied by the backends per pixel. Its settings are fixed when it is made (new settings
+/// make a new program), so that a backend may cache what it drew with it by id().
+class PixelProgram {
+public:
+    PixelProgram();
+    virtual ~PixelProgram() = default;
+    /// The drawn colour of a texel, components 0..1 (a solid draw passes its vertex colour).
+    [[nodiscard]] virtual Color4F shade(const Color4F& texel) const = 0;
+    /// False when the node's colour and opacity do not reach the result (they multiply it otherwise).
+    [[nodiscard]] virtual bool usesVertexColor() const { return true; }
+    /// Unique in the process, never reused.
+    [[nodiscard]] uint64_t id() const { return m_id; }
+
+private:
+    uint64_t m_id;
+};
+
+/// A colour transform a node asks for its subtree (greying, hue/saturation/lightness offsets,
+/// or a program of the game's own).
 struct ColorProgram {
-    enum class Kind { None, Gray, HueSaturationLightness };
+    enum class Kind { None, Gray, HueSaturationLightness, Custom };
     Kind kind = Kind::None;
     float hue = 0.f;         // degrees
     float saturation = 0.f;  // -1..1 offset
     float lightness = 0.f;   // -1..1 offset
+    std::shared_ptr<const PixelProgram> custom = nullptr;  // Kind::Custom: what it runs
     bool operator==(const ColorProgram& o) const {
-        return kind == o.kind && hue == o.hue && saturation == o.saturation && lightness == o.lightness;
+        return kind == o.kind && hue == o.hue && saturation == o.saturation && lightness == o.lightness &&
+               custom == o.custom;
     }
 };
 

@@ -544,8 +544,9 @@ SDL_Texture* SdlRenderer::uploadedTexture(const Texture2D& texture) {
 }
 
 SDL_Texture* SdlRenderer::programTexture(const Texture2D& texture, const ColorProgram& program) {
-    ProgramKey key{texture.getId(), texture.getVersion(), static_cast<int>(program.kind), program.hue,
-                   program.saturation, program.lightness};
+    ProgramKey key{texture.getId(),    texture.getVersion(), static_cast<int>(program.kind),
+                   program.hue,        program.saturation,   program.lightness,
+                   program.custom ? program.custom->id() : 0};
     auto it = m_programCache.find(key);
     if (it != m_programCache.end()) return it->second.texture;
     if (m_programCache.size() >= kProgramCacheLimit) {
@@ -560,6 +561,7 @@ SDL_Texture* SdlRenderer::programTexture(const Texture2D& texture, const ColorPr
         pixels[i] = c.r;
         pixels[i + 1] = c.g;
         pixels[i + 2] = c.b;
+        pixels[i + 3] = c.a;
     }
     std::vector<uint8_t> converted(pixels.size());
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, kPixelFormat, converted.data(), w * 4);
@@ -589,8 +591,17 @@ Color4B SdlRenderer::applyColorProgram(const ColorProgram& program, const Color4
             hslToRgb(h, s, l, r, g, b);
             return {clampByte(r * 255.f), clampByte(g * 255.f), clampByte(b * 255.f), color.a};
         }
+        case ColorProgram::Kind::Custom:
+            return program.custom ? program.custom->shade(Color4F(color)).toColor4B() : color;
     }
     return color;
+}
+
+Color4B SdlRenderer::vertexColor(const ColorProgram& program, const Color4B& color, bool textured) {
+    // A game program has shaded the texture already: the vertex colour only modulates it.
+    if (program.kind == ColorProgram::Kind::Custom && textured)
+        return !program.custom || program.custom->usesVertexColor() ? color : Color4B::WHITE;
+    return applyColorProgram(program, color);
 }
 
 SDL_BlendMode SdlRenderer::toSdlBlend(const BlendFunc& blend) {
@@ -630,7 +641,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Vert
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
-        Color4B color = program ? applyColorProgram(*program, v.color) : v.color;
+        Color4B color = program ? vertexColor(*program, v.color, texture != nullptr) : v.color;
         SDL_FPoint p = toPixels(c, v.position);
         m_scratch[i] = {p, {color.r, color.g, color.b, color.a}, {v.texCoord.x, v.texCoord.y}};
         minX = std::min(minX, p.x);

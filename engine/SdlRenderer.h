@@ -65,6 +65,9 @@ public:
 
     /// Applies a colour program to one colour (exposed for tests and for other backends).
     [[nodiscard]] static Color4B applyColorProgram(const ColorProgram& program, const Color4B& color);
+    /// The vertex colour of a draw under `program` (a textured draw of a game program: as is,
+    /// or white when the program ignores it).
+    [[nodiscard]] static Color4B vertexColor(const ColorProgram& program, const Color4B& color, bool textured);
 
 private:
     SdlRenderer() = default;
@@ -128,7 +131,7 @@ private:
     std::vector<ColorProgram> m_programs;
     std::vector<std::tuple<int, int, SDL_Texture*>> m_targetPool;  // free targets by size
 
-    using ProgramKey = std::tuple<uint64_t, uint64_t, int, float, float, float>;
+    using ProgramKey = std::tuple<uint64_t, uint64_t, int, float, float, float, uint64_t>;
     std::map<ProgramKey, TextureCopy> m_programCache;
     std::map<std::string, TextureCopy> m_labelCache;
     TTF_Font* m_font = nullptr;

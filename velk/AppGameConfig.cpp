@@ -24,10 +24,10 @@ bool AppGameConfig::GetIsSkipLevel() { return flag("isSkipLevel"); }
 bool AppGameConfig::GetIsRepeatedlyShowGuide() { return flag("isRepeatedlyShowGuide"); }
 bool AppGameConfig::GetIsChangeBG() { return flag("isChangeBG"); }
 bool AppGameConfig::GetIsEnablePlimm() { return flag("isEnablePlimm"); }
+bool AppGameConfig::GetGardenScene() { return flag("gardenScene"); }
 std::string AppGameConfig::GetInitResVersion() { return text("initResVersion"); }
 std::string AppGameConfig::GetInitMapVersion() { return text("initMapVersion"); }
 std::string AppGameConfig::GetGardenMapPreview() { return text("gardenMapPreview"); }
-bool AppGameConfig::GetGardenScene() { return flag("gardenScene"); }
 std::string AppGameConfig::GetDemoPopup() { return text("demoPopup"); }
 std::string AppGameConfig::GetDemoPopupParams() { return text("demoPopupParams"); }
 

@@ -19,14 +19,14 @@ public:
     static bool GetIsRepeatedlyShowGuide(); // tutorials repeat
     static bool GetIsChangeBG();            // the level background changes on a tap
     static bool GetIsEnablePlimm();
+    /// Development builds: the title's start button presses itself once it shows, so a headless
+    /// run reaches the garden (false).
+    static bool GetGardenScene();
     static std::string GetInitResVersion(); // the build's initial asset version
     static std::string GetInitMapVersion(); // the build's initial map version
     /// Development builds: a folder holding "json/garden/chapter1/buildingList.json" that the
     /// garden map preview shows instead of the demo scene ("" for none).
     static std::string GetGardenMapPreview();
-    /// Development builds: the title's start button presses itself once it shows, so a headless
-    /// run reaches the garden (false).
-    static bool GetGardenScene();
     /// Development builds: the popup (by name) the demo scene opens instead of its own, and
     /// its parameters as JSON ("" for none).
     static std::string GetDemoPopup();

@@ -27,10 +27,10 @@
 //   switches.isRepeatedlyShowGuide  tutorials repeat, false
 //   switches.isChangeBG          the level background changes on a tap, false
 //   switches.isEnablePlimm       read into the configuration table only, false
+//   switches.gardenScene         development: the title's start button presses itself, false
 //   switches.initResVersion      the build's initial asset version, "1"
 //   switches.initMapVersion      the build's initial map version, "1"
 //   switches.gardenMapPreview    development: a folder whose chapter element file the map preview shows, ""
-//   switches.gardenScene         development: the title's start button presses itself, false
 //   switches.demoPopup           development: the popup the demo scene opens instead of its own, ""
 //   switches.demoPopupParams     development: that popup's parameters as JSON, ""
 //   saveFile.cipherKey           XXTEA key of the save files (never logged)

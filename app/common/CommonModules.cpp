@@ -7,17 +7,25 @@
 #include "app/common/popupview/ExitGameTip.h"
 #include "app/common/popupview/ForceUpdateBox.h"
 #include "app/common/popupview/FriendsRequestBox.h"
+#include "app/common/popupview/GdprDelTip.h"
+#include "app/common/popupview/GdprTip.h"
 #include "app/common/popupview/Gdrp_Terms.h"
+#include "app/common/popupview/InviteFriendPanel.h"
 #include "app/common/popupview/GoldTradeBox.h"
 #include "app/common/popupview/MixDailySignPanel.h"
 #include "app/common/popupview/NetworkConfirmBox.h"
 #include "app/common/popupview/NetworkWarnning.h"
+#include "app/common/popupview/PageFrame.h"
 #include "app/common/popupview/PocketPanel.h"
+#include "app/common/popupview/RankShareBox.h"
+#include "app/common/popupview/SendGoldCoinBox.h"
 #include "app/common/popupview/TipComment.h"
 #include "app/common/popupview/TipUpdateBox.h"
 #include "app/common/popupview/TradeBox.h"
+#include "app/common/popupview/UnLimitLifePanel.h"
 #include "app/common/popupview/UnknownErrorBox.h"
 #include "app/common/popupview/UnlockPanel.h"
+#include "app/garden/popupview/GetGiftPanel.h"
 #include "app/mapscene/popupview/TipBox.h"
 
 namespace app {
@@ -56,6 +64,22 @@ void registerCommonModules(ModuleRegistry& registry) {
                            [](const engine::Value& params) { return MixDailySignPanel::create(params); });
     registry.registerPopup(PocketPanel::NAME, [](const engine::Value& params) { return PocketPanel::create(params); });
     registry.registerPopup(UnlockPanel::NAME, [](const engine::Value& params) { return UnlockPanel::create(params); });
+
+    // The social popups: the lives mailbox, the consent boxes, the gift and unlimited-lives notices.
+    registry.registerPopup(PageFrame::MODULE, [](const engine::Value&) { return PageFrame::create(); });
+    registry.registerPopup(folder + GdprTip::NAME, [](const engine::Value& params) { return GdprTip::create(params); });
+    registry.registerPopup(folder + GdprDelTip::NAME,
+                           [](const engine::Value& params) { return GdprDelTip::create(params); });
+    registry.registerPopup(folder + SendGoldCoinBox::NAME,
+                           [](const engine::Value& params) { return SendGoldCoinBox::create(params); });
+    registry.registerPopup(folder + UnLimitLifePanel::NAME, [](const engine::Value&) { return UnLimitLifePanel::create(); });
+    registry.registerPopup(folder + RankShareBox::NAME,
+                           [](const engine::Value& params) { return RankShareBox::create(params); });
+    registry.registerPopup(folder + InviteFriendPanel::NAME,
+                           [](const engine::Value&) { return InviteFriendPanel::create(); });
+
+    // The gift box the shared popups hand their rewards to (a garden popup by its module).
+    registry.registerPopup(GetGiftPanel::MODULE, [](const engine::Value& params) { return GetGiftPanel::create(params); });
 }
 
 }  // namespace app

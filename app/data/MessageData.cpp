@@ -41,8 +41,14 @@ void MessageData::addMessage(const Value& request) {
     m_messages.push(std::move(message));
 }
 
+bool MessageData::hasShownMessage() const {
+    for (size_t i = 1; i <= m_messages.length(); ++i)
+        if (!m_messages.get(static_cast<double>(i)).get("name").isNil()) return true;
+    return false;
+}
+
 const Value& MessageData::getMessages() {
-    UserData::getInstance().updateMailDot(m_messages.length() > 0);
+    UserData::getInstance().updateMailDot(hasShownMessage());
     return m_messages;
 }
 
@@ -60,9 +66,12 @@ void MessageData::createReceiveLife(const Value& requestId, bool addLife, Server
         [alive = m_alive.handle(), addLife, ok](const Value& reply) {
             if (alive.expired()) return;
             UserData& user = UserData::getInstance();
-            if (addLife && user.getLife() < user.getUserMaxLife()) {
+            if (addLife && user.getLife() < user.getUserMaxLife() && !user.isGameInUnlimitTime()) {
                 user.setLife(user.getLife() + 1);
                 if (auto screen = Game::current().runningScreen()) screen->updateHpBar(user.getLife());
+            } else if (addLife) {
+                // The server gave the life already: keep it for when there is room.
+                user.addPendingLife();
             }
             if (ok) ok(reply);
         },

@@ -24,10 +24,13 @@ public:
     /// Keeps `fuuid`, `id` and `type`, and adds the sender's `name` and `uid` from the friend
     /// list ("UserName" / "Uid" when the sender is the player; none for a stranger).
     void addMessage(const engine::Value& request);
-    /// The inbox; also sets the mail badge of the player record to whether it has entries.
+    /// The inbox; also sets the mail badge of the player record to whether it holds a message
+    /// the mailbox can show (one with a sender `name`).
     const engine::Value& getMessages();
-    /// Sends "friends/receiveLives"; on success adds one life when `addLife` is set and lives
-    /// are below the maximum (shown on the running scene's HP bar), then ok(reply).
+    [[nodiscard]] bool hasShownMessage() const;
+    /// Sends "friends/receiveLives"; on success with `addLife` adds one life when lives are
+    /// below the maximum (shown on the running scene's HP bar), else keeps it as a pending
+    /// life of the player record; then ok(reply).
     void createReceiveLife(const engine::Value& requestId, bool addLife, ServerReply ok, ServerReply fail);
     void clearMessages() { m_messages = engine::Value::array(); }
     void setSign(bool on) { m_sign = on; }

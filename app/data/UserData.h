@@ -218,11 +218,14 @@ public:
     [[nodiscard]] const engine::Value& getKeptPurchases() const { return m_wallet.getKeptPurchases(); }
     void setKeptPurchases(engine::Value purchases) { m_wallet.setKeptPurchases(std::move(purchases)); }
     void setReceiveSendGoldSign(bool on) { m_wallet.setReceiveSendGoldSign(on); }
+    [[nodiscard]] bool isReceiveSendDiamond() const { return m_wallet.isReceiveSendDiamond(); }
 
     // Lives (UserLives)
     [[nodiscard]] int getLife() const { return m_lives.getLife(); }
     [[nodiscard]] int getUserMaxLife() const { return m_lives.getUserMaxLife(); }
     void setLife(double n) { m_lives.setLife(n); }
+    void addPendingLife() { m_lives.addPendingLife(); }
+    [[nodiscard]] double getPendingLives() const { return m_lives.getPendingLives(); }
     void setUserMaxLife() { m_lives.setUserMaxLife(); }
     [[nodiscard]] double getTimeStamp() const { return m_lives.getTimeStamp(); }
     void setTimeStamp(double ms) { m_lives.setTimeStamp(ms); }

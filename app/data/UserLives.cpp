@@ -56,6 +56,7 @@ Value UserLives::defaultUnlimitPlay() {
 void UserLives::addDefaults(Value& d) {
     d.set("timeStamp", 0);
     d.set("limitStamp", 0);
+    d.set("pendingLives", 0);
     d.set("unlimitPlay", defaultUnlimitPlay());
 }
 
@@ -80,9 +81,21 @@ void UserLives::setLife(double n) {
     setUserMaxLife();
     int max = getUserMaxLife();
     double lives = std::min(n, static_cast<double>(max));
+    // Lives kept for later fill the room below the maximum first.
+    const double pending = getPendingLives();
+    if (pending > 0 && lives < max) {
+        const double taken = std::min(pending, max - lives);
+        lives += taken;
+        members().set("pendingLives", pending - taken);
+    }
     setEncoded("life", lives);
     if (lives == max) setTimeStamp(data::clock::nowMillis());
     engine::UserDefault::getInstance()->setIntegerForKey("m_life", static_cast<int>(lives));
+    save();
+}
+
+void UserLives::addPendingLife() {
+    members().set("pendingLives", getPendingLives() + 1);
     save();
 }
 

@@ -26,10 +26,15 @@ public:
     [[nodiscard]] int getLife() const { return static_cast<int>(decodedMember("life")); }
     [[nodiscard]] int getUserMaxLife() const { return static_cast<int>(decodedMember("maxLife")); }
     /// Nothing during unlimited lives or for n < 0; else refreshes the maximum, stores
-    /// min(n, maximum), stamps the time when full, mirrors "m_life" and saves.
+    /// min(n, maximum) plus what pending lives fit below it, stamps the time when full,
+    /// mirrors "m_life" and saves.
     void setLife(double n);
     /// The maximum of the current Bv stage from "json/vip_level.json" (read at every call); saves.
     void setUserMaxLife();
+    /// A life that came while there was no room for it (full, or unlimited lives): saved, and
+    /// added by the next setLife that leaves room below the maximum.
+    void addPendingLife();
+    [[nodiscard]] double getPendingLives() const { return number("pendingLives"); }
     /// Milliseconds of the last full refill.
     [[nodiscard]] double getTimeStamp() const { return number("timeStamp"); }
     /// Stores `ms`, mirrors its rounded-up value in "timeStamp" and saves.

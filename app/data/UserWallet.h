@@ -89,6 +89,7 @@ public:
     void setKeptPurchases(engine::Value purchases) { setAndSave("keptPurchases", std::move(purchases)); }
     /// The received gift-of-diamonds sign, 1/0; saves.
     void setReceiveSendGoldSign(bool on) { setAndSave("isReceiveSendDiamond", on ? 1 : 0); }
+    [[nodiscard]] bool isReceiveSendDiamond() const { return number("isReceiveSendDiamond") == 1; }
 };
 
 }  // namespace app

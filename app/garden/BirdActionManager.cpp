@@ -39,7 +39,7 @@ BirdActionManager* BirdActionManager::getInstance() { return Game::current().bir
 
 std::shared_ptr<BirdBase> G_Dovaz() {
     auto* story = Game::currentIfAlive() ? BirdActionManager::getInstance() : nullptr;
-    return story ? story->getMainCharacter() : nullptr;
+    return story ? std::dynamic_pointer_cast<BirdBase>(story->getMainCharacter()) : nullptr;
 }
 
 void BirdActionManager::addAction(const std::string& bird, const std::string& name, engine::Value data) {

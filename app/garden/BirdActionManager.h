@@ -26,6 +26,7 @@
 namespace app {
 
 class BirdBase;
+class GardenCharacter;
 
 /// What loading a script file came to.
 enum class ScriptLoad {
@@ -58,9 +59,10 @@ public:
     void setActionNode(const engine::Node::Ptr& node) { m_actionNode = node; }
     [[nodiscard]] engine::Node::Ptr getActionNode() const { return m_actionNode.lock(); }
 
-    /// The main character, set by the garden scene when it creates the characters.
-    void setMainCharacter(const std::shared_ptr<BirdBase>& dovaz) { m_dovaz = dovaz; }
-    [[nodiscard]] std::shared_ptr<BirdBase> getMainCharacter() const { return m_dovaz.lock(); }
+    /// The main character, set afresh by every garden build (held weakly: a garden that is gone
+    /// leaves none).
+    void setMainCharacter(const std::shared_ptr<GardenCharacter>& dovaz) { m_dovaz = dovaz; }
+    [[nodiscard]] std::shared_ptr<GardenCharacter> getMainCharacter() const { return m_dovaz.lock(); }
 
     // ---- the pending queue ----
     void addAction(const std::string& bird, const std::string& name, engine::Value data = {});
@@ -110,7 +112,7 @@ private:
 
     ActionList m_actionQueue;
     std::weak_ptr<engine::Node> m_actionNode;
-    std::weak_ptr<BirdBase> m_dovaz;
+    std::weak_ptr<GardenCharacter> m_dovaz;
     AliveToken m_alive;
 };
 

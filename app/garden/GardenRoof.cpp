@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/config/config.h"
-#include "app/garden/GardenGlobals.h"
+#include "app/garden/BirdActionManager.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/base/BuildBase.h"
 #include "app/garden/base/ElementManager.h"
@@ -69,7 +69,9 @@ void GardenRoof::showRooftopMask(const std::string& picture) {
     auto layer = TiledMapManager::getInstance()->getElementLayer();
     const engine::Node::Ptr roofPic = objectOf(roof);
     if (!roofPic || !layer) {
-        engine::logError("GardenRoof: no roof picture (element ", ROOF_ELEMENT, ") to build the shade on");
+        // The check asks again every frame: say it once.
+        engine::logOnce(engine::LogLevel::Error,
+                        std::string("GardenRoof: no roof picture (element ") + ROOF_ELEMENT + ") to build the shade on");
         return;
     }
     roof->setVisible(true);
@@ -129,7 +131,7 @@ void GardenRoof::checkRoof() {
         showRooftopMask();
         return;
     }
-    auto dovaz = getDovaz();
+    auto dovaz = BirdActionManager::getInstance()->getMainCharacter();
     auto reference = m_tempNode.lock();
     if (!dovaz || m_clippingPicStr.empty() || !reference) return;
     const engine::Vec2 point = dovaz->getCurPoint();

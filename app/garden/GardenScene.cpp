@@ -10,7 +10,8 @@
 #include "app/config/GardenConfig.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
-#include "app/garden/GardenGlobals.h"
+#include "app/garden/BirdActionManager.h"
+#include "app/garden/BirdTalkBubble.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenTouchLayer.h"
 #include "app/garden/astar/PathfindManager.h"
@@ -22,7 +23,6 @@
 #include "app/seams/GardenEffects.h"
 #include "app/seams/GardenHud.h"
 #include "app/seams/GardenQuestFlow.h"
-#include "app/seams/GardenStoryEngine.h"
 #include "app/seams/GameServer.h"
 #include "app/seams/LevelPlay.h"
 #include "app/utils/utils.h"
@@ -136,7 +136,7 @@ void GardenScene::enterGarden() {
     m_actionNode = engine::Node::create();
     m_actionNode->setName("action_node");
     addChild(m_actionNode);
-    if (const auto& story = game.gardenStory()) story->setActionNode(m_actionNode);
+    BirdActionManager::getInstance()->setActionNode(m_actionNode);
 
     m_rootLayer = engine::Layer::create();
     m_rootLayer->setPosition({0.f, 0.f});
@@ -182,7 +182,7 @@ void GardenScene::enterGarden() {
     maps->addElementLayer(maps->getTileElementLayer());
     ElementManager::getInstance()->init();
     initUI();
-    addChild(GardenTouchLayer::create(m_scrollView, game.gardenStory()));
+    addChild(GardenTouchLayer::create(m_scrollView, game.birdActions()));
 
     auto* garden = GardenManager::getInstance();
     if (garden) garden->loadGardenData(garden->getMyGardenData(), true);
@@ -293,12 +293,11 @@ void GardenScene::loadGardenView() {
 }
 
 void GardenScene::initBirds() {
-    GardenGlobals& globals = Game::current().gardenGlobals();
-    globals.G_Dovaz.reset();
+    auto* story = BirdActionManager::getInstance();
+    story->setMainCharacter(nullptr);
     auto* garden = GardenManager::getInstance();
     if (!garden || !garden->isMineGarden()) return;
     auto* elements = ElementManager::getInstance();
-    const auto& story = Game::current().gardenStory();
     bool metOpeningCharacter = false;
     for (auto it = garden->birds().begin(); it != garden->birds().end(); ++it) {
         const std::string id = it.key();
@@ -314,12 +313,10 @@ void GardenScene::initBirds() {
         }
         auto bird = elements->createBird(id);
         if (!bird) continue;
-        if (story)
-            if (auto bubble = story->createTalkBubble(id)) {
-                m_scrollView->addChild(bubble, Z_TALK_BUBBLE);
-                bird->setTalkBubble(bubble);
-            }
-        if (id == MAIN_CHARACTER) globals.G_Dovaz = bird;
+        auto bubble = BirdTalkBubble::create(id);
+        m_scrollView->addChild(bubble, Z_TALK_BUBBLE);
+        bird->setTalkBubble(bubble);
+        if (id == MAIN_CHARACTER) story->setMainCharacter(bird);
         bird->setVisible(shown);
         const std::string skin = record.value("skin", std::string());
         bird->setSkin(skin.empty() ? "default" : skin);
@@ -351,8 +348,7 @@ void GardenScene::onExit() {
 void GardenScene::registerAllMessage() {
     auto* center = MessageCenter::getInstance();
     center->RegisterMessageObject(MESSAGE_NAME, std::static_pointer_cast<GardenScene>(shared_from_this()));
-    if (const auto& story = Game::current().gardenStory())
-        center->RegisterMessageObject(STORY_MESSAGE_NAME, story->messageReceiver());
+    center->RegisterMessageObject(STORY_MESSAGE_NAME, Game::current().birdActions());
 }
 
 void GardenScene::unRegisterAllMessage() {

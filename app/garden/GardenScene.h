@@ -10,9 +10,11 @@
 // the "GardenScene" messages of the garden's message registry while it runs
 // and the hooks other modules call on the running scene (GameScreen).
 //
-// What other subsystems build is reached through the game's seams: the story
-// engine (characters' bubbles, "BirdActionManager"), the quest flow (trigger
-// check, timed quests, the rest of the messages), the effects and the HUD.
+// The story engine (BirdActionManager) is registered under "BirdActionManager"
+// while the scene runs and is told its action node and main character; the
+// neighbours still to come are reached through the game's seams: the quest
+// flow (trigger check, timed quests, the rest of the messages), the effects
+// and the HUD.
 // Every repeating job of the scene stops when it exits.
 #pragma once
 

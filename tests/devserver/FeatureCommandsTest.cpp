@@ -90,6 +90,38 @@ TEST_F(FeatureCommandsTest, PurchasesTakeTheirPriceOrNothing) {
     EXPECT_TRUE(run({"shop/goldVar", order}).get("data").get("repeated").asBool());
 }
 
+TEST_F(FeatureCommandsTest, EachLifeMessageIsAnsweredOnceAndLivesAreLimitedPerDay) {
+    Value messages = Value::array();
+    for (int i = 1; i <= 7; ++i) {
+        Value m = Value::table();
+        m.set("id", i);
+        m.set("fuuid", "friend");
+        m.set("type", i == 7 ? devserver::LIFE_REQUEST : devserver::LIFE_GIFT);
+        messages.push(std::move(m));
+    }
+    Value inbox = Value::table();
+    inbox.set("messages", messages);
+    ASSERT_TRUE(server->setFeatureState(UUID, devserver::LIVES_INBOX, inbox));
+    EXPECT_EQ(run({"friends/getRequest"}).get("data").get("livesRequest").length(), 7u);
+
+    EXPECT_EQ(code(run({"friends/receiveLives", 7, true})), devserver::CODE_LIFE_ANSWERED) << "a request, not a gift";
+    EXPECT_EQ(code(run({"friends/receiveLives", 1, false})), 1) << "ignoring counts against nothing";
+    EXPECT_EQ(code(run({"friends/receiveLives", 1, true})), devserver::CODE_LIFE_ANSWERED) << "answered already";
+    for (int i = 2; i <= 6; ++i) EXPECT_EQ(code(run({"friends/receiveLives", i, true})), 1) << i;
+    EXPECT_EQ(run({"friends/getRequest"}).get("data").get("livesRequest").length(), 1u);
+    EXPECT_EQ(code(run({"friends/sendLives", 7, true})), 1) << "giving has a limit of its own";
+
+    // A sixth life taken the same day is refused and the message stays.
+    Value more = Value::table();
+    more.set("id", 8);
+    more.set("fuuid", "friend");
+    more.set("type", devserver::LIFE_GIFT);
+    inbox.set("messages", Value::list({more}));
+    ASSERT_TRUE(server->setFeatureState(UUID, devserver::LIVES_INBOX, inbox));
+    EXPECT_EQ(code(run({"friends/receiveLives", 8, true})), devserver::CODE_LIVES_DAY_LIMIT);
+    EXPECT_EQ(run({"friends/getRequest"}).get("data").get("livesRequest").length(), 1u);
+}
+
 TEST_F(FeatureCommandsTest, FeatureStateOutlivesARestart) {
     Value bird = Value::table();
     bird.set("birdId", "owl");

@@ -355,6 +355,29 @@ TEST_F(SdlRendererTest, GrayProgramTurnsARedTextureGray) {
     EXPECT_TRUE(near(at(200, 200), {29, 29, 29, 255}));
 }
 
+TEST_F(SdlRendererTest, GameProgramShadesTexelsAndMayIgnoreTheVertexColour) {
+    // Swaps red and blue and halves the alpha; `vertex` says whether the draw colour still counts.
+    struct Swap : PixelProgram {
+        explicit Swap(bool vertex) : m_vertex(vertex) {}
+        Color4F shade(const Color4F& t) const override { return {t.b, t.g, t.r, t.a * 0.5f}; }
+        bool usesVertexColor() const override { return m_vertex; }
+        bool m_vertex;
+    };
+    auto texture = solidTexture(4, 4, kRed);
+    const Color4B dimGreen{0, 128, 0, 255};
+    for (bool vertex : {false, true}) {
+        ColorProgram program{ColorProgram::Kind::Custom};
+        program.custom = std::make_shared<Swap>(vertex);
+        drawFrame([&](Renderer& r) {
+            r.pushColorProgram(program);
+            fill(r, {100, 100, 200, 200}, dimGreen, BlendFunc::NORMAL, texture.get());
+            r.popColorProgram();
+        });
+        // Blue at half alpha over black; the green draw colour would black it out.
+        EXPECT_TRUE(near(at(200, 200), vertex ? Color4B{0, 0, 0, 255} : Color4B{0, 0, 128, 255})) << vertex;
+    }
+}
+
 TEST(SdlColorProgram, TransformsColours) {
     struct Case {
         ColorProgram program;

@@ -2,6 +2,7 @@
 
 #include "app/garden/MessageCenter.h"
 #include "app/garden/astar/PathfindManager.h"
+#include "app/shader/HslTintProgram.h"
 #include "app/utils/utils_garden.h"
 #include "engine/ActionInterval.h"
 #include "engine/Label.h"
@@ -131,12 +132,7 @@ void BuildBase::setEnabledDark(bool dark) {
 
 void BuildBase::setHueSaturationLightness(float hue, float saturation, float lightness) {
     if (!m_obj) return;
-    engine::ColorProgram program;
-    program.kind = engine::ColorProgram::Kind::HueSaturationLightness;
-    program.hue = hue;
-    program.saturation = saturation;
-    program.lightness = lightness;
-    m_obj->setColorProgram(program);
+    shader::setshaderHSL(*m_obj, hue, saturation, lightness);
 }
 
 }  // namespace app

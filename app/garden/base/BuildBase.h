@@ -76,7 +76,8 @@ public:
     /// Darkens the object to 0.3 of its colour, or restores it; logs when there is no object.
     void setEnabledDark(bool dark);
     [[nodiscard]] bool isEnabledDark() const { return m_isEnabledDark; }
-    /// The hue, saturation and lightness program on the object (degrees, -1..1 offsets).
+    /// The building tint on the object (shader::HslTintProgram: hue degrees, saturation offset,
+    /// lightness amount).
     void setHueSaturationLightness(float hue, float saturation, float lightness);
 
     /// The text after "_c" within the last five characters of an image name ("" without one).

@@ -270,7 +270,7 @@ TEST_F(FriendsTest, InboxNamesSendersAndSetsTheMailBadge) {
     EXPECT_FALSE(record().getMailDot());
 }
 
-TEST_F(FriendsTest, AcceptingALifeAddsOneOnlyBelowTheMaximum) {
+TEST_F(FriendsTest, AcceptingALifeAddsOneBelowTheMaximumAndKeepsItForLaterAtTheMaximum) {
     auto& inbox = app::MessageData::getInstance();
     auto screen = std::make_shared<HpScreen>();
     game().attachScreen(scene, screen);
@@ -283,13 +283,17 @@ TEST_F(FriendsTest, AcceptingALifeAddsOneOnlyBelowTheMaximum) {
     EXPECT_EQ(receivedLives, (std::vector<std::string>{"11:add"}));
     EXPECT_EQ(record().getLife(), max);
     EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(record().getPendingLives(), 1) << "the server gave it: kept, not dropped";
 
-    record().setLife(max - 2);
+    record().setLife(max - 3);  // a level took lives: the kept one fills in at once
+    EXPECT_EQ(record().getLife(), max - 2);
+    EXPECT_EQ(record().getPendingLives(), 0);
     inbox.createReceiveLife(12, true, [&](const Value&) { ++oks; }, nullptr);
     EXPECT_EQ(record().getLife(), max - 1);
     EXPECT_EQ(shown, (std::vector<int>{max - 1}));
     inbox.createReceiveLife(13, false, [&](const Value&) { ++oks; }, nullptr);
     EXPECT_EQ(record().getLife(), max - 1);
+    EXPECT_EQ(record().getPendingLives(), 0);
     EXPECT_EQ(oks, 3);
 }
 

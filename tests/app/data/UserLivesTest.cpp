@@ -45,6 +45,24 @@ TEST_F(UserLivesTest, TheMaximumFollowsTheStageTheRecordAnswers) {
     EXPECT_TRUE(log.contains("no life_max for Bv stage 12"));
 }
 
+TEST_F(UserLivesTest, PendingLivesFillTheRoomBelowTheMaximumAndAreSaved) {
+    auto lives = makeLives();
+    lives->setLife(999);
+    const int max = lives->getUserMaxLife();
+    lives->addPendingLife();
+    lives->addPendingLife();
+    lives->addPendingLife();
+    EXPECT_EQ(host.table.get("pendingLives").asNumber(), 3) << "kept in the record's table, which is saved";
+    lives->setLife(max);  // still full: nothing is used
+    EXPECT_EQ(lives->getPendingLives(), 3);
+    lives->setLife(max - 2);  // room for two
+    EXPECT_EQ(lives->getLife(), max);
+    EXPECT_EQ(lives->getPendingLives(), 1);
+    lives->setLife(0);
+    EXPECT_EQ(lives->getLife(), 1);
+    EXPECT_EQ(lives->getPendingLives(), 0);
+}
+
 TEST_F(UserLivesTest, WithoutAnAccountTheLocalClockDecidesEvenOnline) {
     auto lives = makeLives();
     lives->startUnlimitTimeTick(600.0);  // a server grant: net status on

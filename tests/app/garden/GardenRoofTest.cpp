@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "app/config/config.h"
-#include "app/garden/GardenGlobals.h"
 #include "app/garden/base/BuildBase.h"
 #include "engine/Layer.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"

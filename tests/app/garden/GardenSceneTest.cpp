@@ -8,7 +8,8 @@
 #include "app/Game.h"
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
-#include "app/garden/GardenGlobals.h"
+#include "app/garden/BirdActionManager.h"
+#include "app/garden/BirdTalkBubble.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/base/BuildBase.h"
 #include "app/garden/base/MapCoordinates.h"
@@ -22,6 +23,9 @@
 namespace {
 
 using garden_test::GardenSceneTest;
+
+/// The main character the story engine was given.
+std::shared_ptr<app::GardenCharacter> dovaz() { return app::BirdActionManager::getInstance()->getMainCharacter(); }
 
 /// The map point at the centre of the garden's view.
 app::MapPoint centred(const engine::ScrollView& view) {
@@ -63,13 +67,13 @@ TEST_F(GardenSceneTest, EnteringFromTheSwitcherBuildsEveryQuestsSavedStateAndCen
     // The shown characters with their bubbles and skins; the hidden ones are not built.
     auto reza = character("reza");
     ASSERT_TRUE(reza);
-    EXPECT_EQ(app::getDovaz(), reza);
+    EXPECT_EQ(dovaz(), reza);
     EXPECT_EQ(reza->skin, "default");
     EXPECT_EQ(character("lily")->skin, "default");  // an empty skin is the default one
     EXPECT_FALSE(elements()->getElement("reza1"));
     EXPECT_FALSE(elements()->getElement("kiko"));
-    EXPECT_EQ(story->bubblesMade, (std::vector<std::string>{"reza", "lily"}));
-    ASSERT_TRUE(reza->talkBubble);
+    ASSERT_TRUE(std::dynamic_pointer_cast<app::BirdTalkBubble>(reza->talkBubble));
+    ASSERT_TRUE(std::dynamic_pointer_cast<app::BirdTalkBubble>(character("lily")->talkBubble));
     EXPECT_EQ(reza->talkBubble->getParent(), scene->getScrollView()->getContainer().get());
     EXPECT_EQ(reza->talkBubble->getLocalZOrder(), app::GardenScene::Z_TALK_BUBBLE);
     const app::MapPoint atReza = centred(*scene->getScrollView());
@@ -80,7 +84,7 @@ TEST_F(GardenSceneTest, EnteringFromTheSwitcherBuildsEveryQuestsSavedStateAndCen
     EXPECT_EQ(flow->triggerChecks, 1);
     EXPECT_EQ(flow->timeChecksStarted, 1);
     EXPECT_EQ(effects->shopNames, 1);
-    EXPECT_EQ(story->actionNode, scene->getActionNode());
+    EXPECT_EQ(app::BirdActionManager::getInstance()->getActionNode(), scene->getActionNode());
     ASSERT_TRUE(hud->hud);
     EXPECT_TRUE(hud->hud->hudNode->getParent());
     EXPECT_TRUE(hud->hud->params.get("isNormalWin").asBool());  // the HUD is built with the parameters
@@ -103,19 +107,19 @@ TEST_F(GardenSceneTest, TheCameraEndsOnTheOpeningsMainCharacterWhenSheIsShown) {
 
 TEST_F(GardenSceneTest, TheMainCharacterIsBuiltAfreshAtEveryEntryEvenWhenHidden) {
     auto first = enterDirectly();
-    auto firstReza = app::getDovaz();
+    auto firstReza = dovaz();
     ASSERT_TRUE(firstReza);
     // A story hid her ("SetRoleVisible"); the model shows her again on the next load, but the
     // scene must not depend on it.
     garden->birds()["reza"]["show"] = 0;
     first->initBirds();
-    auto hidden = app::getDovaz();
+    auto hidden = dovaz();
     ASSERT_TRUE(hidden);
     EXPECT_NE(hidden, firstReza);
     EXPECT_FALSE(hidden->isVisible());
 
     auto second = enterDirectly(engine::Value::table());
-    auto again = app::getDovaz();
+    auto again = dovaz();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->getParent(), app::TiledMapManager::getInstance()->getElementLayer().get());
     EXPECT_NE(again, hidden);
@@ -134,7 +138,7 @@ TEST_F(GardenSceneTest, AFirstEntryPullsTheGardenAndBuildsItAlsoWhenThePullFails
     ASSERT_TRUE(fail);
     fail(app::offlineFailure());
     EXPECT_TRUE(scene->isBuilt());
-    EXPECT_TRUE(app::getDovaz());
+    EXPECT_TRUE(dovaz());
 }
 
 TEST_F(GardenSceneTest, AFirstEntryWithoutAServerBuildsAtOnce) {
@@ -174,8 +178,12 @@ TEST_F(GardenSceneTest, TheHooksReachTheHud) {
         EXPECT_EQ(shown.calls[call], 1) << call;
     EXPECT_EQ(shown.mailBtn, std::vector<bool>{true});
     EXPECT_EQ(shown.dailyDit, std::vector<bool>{false});
+    auto friendsStrip = scene->getScrollView()->getParent()->getChildByName("friendsPanelLayer");
+    ASSERT_TRUE(friendsStrip);
     scene->hideBtnWhenSelectBuilding();
+    EXPECT_FALSE(friendsStrip->isVisible());
     scene->showBtnWhenSelectBuilding();
+    EXPECT_TRUE(friendsStrip->isVisible());
     EXPECT_EQ(shown.buildSelectButtons, (std::vector<bool>{false, true}));
     EXPECT_EQ(app::Game::current().runningScreen()->getMapUi(), &shown);
     // The messages the scene answers for the HUD.

@@ -1,6 +1,6 @@
 // The garden scene on the fixture chapter of tests/fixtures/garden/scene: the
-// garden model plugged with fakes of every neighbour the scene reaches (story
-// engine, quest flow, effects, HUD, level play, game server), an element host
+// garden model plugged with fakes of every neighbour the scene reaches (quest
+// flow, effects, HUD, level play, game server), an element host
 // that makes fake characters, empty resource profiles for the switcher, and
 // helpers to write the garden saves and to enter the garden.
 #pragma once
@@ -64,7 +64,6 @@ protected:
         game().plugSeams({.gameServer = server,
                           .gardenModel = garden,
                           .levelPlay = levels,
-                          .gardenStory = story,
                           .gardenQuestFlow = flow,
                           .gardenEffects = effects,
                           .gardenHud = hud});
@@ -102,7 +101,6 @@ protected:
     engine::LogCapture log;  // the fixture has no art and only one chapter
     std::shared_ptr<testing_support::FakeGameServer> server = std::make_shared<testing_support::FakeGameServer>();
     std::shared_ptr<testing_support::FakeLevelPlay> levels = std::make_shared<testing_support::FakeLevelPlay>();
-    std::shared_ptr<testing_support::FakeGardenStory> story = std::make_shared<testing_support::FakeGardenStory>();
     std::shared_ptr<testing_support::FakeGardenQuestFlow> flow =
         std::make_shared<testing_support::FakeGardenQuestFlow>();
     std::shared_ptr<testing_support::FakeGardenEffects> effects = std::make_shared<testing_support::FakeGardenEffects>();

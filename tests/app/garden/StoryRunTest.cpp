@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameScreen.h"
 #include "app/garden/StoryPlayFunc.h"
 #include "tests/app/garden/StoryTestSupport.h"
 
@@ -214,6 +215,28 @@ TEST_F(StoryRunTest, ABehaviourScriptShowsEachCharacterItsOwnLines) {
     EXPECT_TRUE(story().getActionListByStoryId("lily", "no_such_script").empty());
     EXPECT_TRUE(story().getActionListByStoryId("lily", "../../../etc/passwd").empty());
     EXPECT_TRUE(log.contains("refused the script name"));
+}
+
+TEST_F(StoryRunTest, AStoryHidesTheRunningScenesUIAndAsksItForMissingCharacters) {
+    struct Screen : app::GameScreen {
+        int hides = 0;
+        std::vector<std::string> added;
+        void hideUIWhenStoryPlayStart() override { ++hides; }
+        void addBird(const std::string& birdId) override { added.push_back(birdId); }
+    };
+    auto screen = std::make_shared<Screen>();
+    game().attachScreen(scene, screen);
+    plug(true);
+    makeDovaz();
+    playScene("ch1_fix_the_steps_complete");
+    EXPECT_EQ(screen->hides, 1);
+    story().inStory = false;
+    story().startBirdAction("reza");  // not a quest scene: the UI stays
+    EXPECT_EQ(screen->hides, 1);
+
+    story().checkCreateBird("lily");
+    story().checkCreateBird("");
+    EXPECT_EQ(screen->added, std::vector<std::string>{"lily"});
 }
 
 }  // namespace

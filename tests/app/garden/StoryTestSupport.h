@@ -1,6 +1,6 @@
-// The story engine's fixture: the scripts of the source tree and of a
-// "garden_update/" folder in the test's writable folder (first, as the game
-// puts it) on the search path, a fake dialogue with its drama lengths, a
+// The story engine's fixture: the game's search order over the source tree's
+// scripts, with the "garden_update/" folder of the test's writable folder
+// first, a fake dialogue with its drama lengths, a
 // recording "GardenScene" receiver, the story record registered as the
 // garden does it, an empty garden model, and a main character whose
 // controller the test sees.
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MyApp.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/MessageCenter.h"
@@ -95,9 +96,12 @@ class StoryTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        updateDir = engine::FileUtils::getInstance()->getWritablePath() + "garden_update/";
-        engine::FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR, false);
-        engine::FileUtils::getInstance()->addSearchPath(updateDir, true);
+        // The game's search order over the packaged roots and the source tree's scripts.
+        auto* files = engine::FileUtils::getInstance();
+        auto roots = files->getSearchPaths();
+        roots.push_back(std::string(GAME_SOURCE_DIR) + "/");
+        files->setSearchPaths(app::MyApp::searchPathOrder(app::MyApp::folders(), roots));
+        updateDir = app::MyApp::folders().gardenUpdate;
         dialogue = std::make_shared<FakeDialogue>();
         receiver = std::make_shared<RecordingReceiver>();
         app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", receiver);
@@ -122,7 +126,7 @@ protected:
     std::shared_ptr<app::BirdBase> makeDovaz() {
         auto dovaz = app::BirdBase::create({{"id", "reza"}, {"spine", "reza"}, {"standName", "D_stand"}});
         scene->addChild(dovaz);
-        story().setMainCharacter(dovaz);
+        game().birdActions()->setMainCharacter(dovaz);
         return dovaz;
     }
     /// Writes a script into the update folder ("storyPlay/x" or "logic/x").

@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "app/seams/GameServer.h"
+#include "devserver/FeatureCommands.h"
 #include "tests/app/network/NetworkTestFixture.h"
 
 using app::GameServer;
@@ -20,6 +21,10 @@ protected:
 TEST_F(OnlineClientTest, EachOperationSendsItsCommandWithItsArgumentsToTheZone) {
     ASSERT_TRUE(registerPlayer());
     record().setUserId(Value("uid-1"));
+    // The stand-in answers only a message it holds.
+    ASSERT_TRUE(server->setFeatureState(
+        UUID, devserver::LIVES_INBOX,
+        Value::parseJsonOrThrow(R"({"messages":[{"id":42,"fuuid":"friend-1","type":2}]})")));
     struct Case {
         const char* command;
         std::function<void(Outcome&)> call;

@@ -64,6 +64,9 @@ TEST_F(ServerCommandsTest, EveryWrapperPostsItsRowsCommandAndTheStandInCarriesIt
     const std::string uid = record().getUserId();
     const Value L = Value::array();
     auto list = [](std::vector<Value> v) { return Value::list(std::move(v)); };
+    // The mailbox's answers need messages to answer.
+    ASSERT_TRUE(server->setFeatureState(UUID, devserver::LIVES_INBOX, Value::parseJsonOrThrow(R"({"messages":[
+        {"id":"r-1","fuuid":"f-1","type":1},{"id":"m-1","fuuid":"f-1","type":2}]})")));
     const std::vector<Case> cases = {
         {Command::buyItem, [&](Reply ok, Reply fail) { ServerProxy::buyItem(buy, ok, fail); }, list({1536, 3, 2, 0})},
         {Command::buyGold, [&](Reply ok, Reply fail) { ServerProxy::buyGold(buy, ok, fail); }, list({1536, 3, 2, 0})},

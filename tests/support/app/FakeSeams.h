@@ -13,13 +13,11 @@
 #include "app/data/FriendsData.h"
 #include "app/seams/CloudBackend.h"
 #include "app/seams/GameServer.h"
-#include "app/garden/MessageCenter.h"
 #include "app/seams/GardenCharacter.h"
 #include "app/seams/GardenEffects.h"
 #include "app/seams/GardenHud.h"
 #include "app/seams/GardenModel.h"
 #include "app/seams/GardenQuestFlow.h"
-#include "app/seams/GardenStoryEngine.h"
 #include "app/seams/LevelPlay.h"
 #include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
@@ -213,30 +211,6 @@ public:
     void doLevelAction(bool won) override { levelActions.push_back(won); }
     void setActionDelay(float seconds) override { actionDelays.push_back(seconds); }
     void fastFinishCurrentBehaviuor() override { ++fastFinishes; }
-};
-
-/// A story engine with no story: it records what the scene hands it.
-class FakeGardenStory : public app::GardenStoryEngine {
-public:
-    class Receiver : public app::MessageReceiver {
-    public:
-        std::vector<std::string> messages;
-        void checkMessage(const std::string& message, const engine::Value&) override { messages.push_back(message); }
-    };
-    bool inStory = false;
-    std::shared_ptr<Receiver> receiver = std::make_shared<Receiver>();
-    engine::Node::Ptr actionNode;
-    std::vector<std::string> bubblesMade;
-
-    [[nodiscard]] bool isInStory() const override { return inStory; }
-    [[nodiscard]] std::weak_ptr<app::MessageReceiver> messageReceiver() override { return receiver; }
-    void setActionNode(const engine::Node::Ptr& node) override { actionNode = node; }
-    [[nodiscard]] engine::Node::Ptr createTalkBubble(const std::string& birdId) override {
-        bubblesMade.push_back(birdId);
-        auto bubble = engine::Node::create();
-        bubble->setName("bubble_" + birdId);
-        return bubble;
-    }
 };
 
 /// Counts the quest flow's calls; the scene's messages it is handed are kept.

@@ -159,7 +159,6 @@ TEST_F(BirdBaseTest, ACallbackReachingACharacterThatIsGoneDoesNothing) {
     int done = 0;
     dovaz->playAnimation(record({{"animation", "D_wave"}, {"delay", 1}}), [&] { ++done; });
     dovaz->removeFromParent();
-    story().setMainCharacter(nullptr);
     dovaz.reset();
     advance(2.f);
     EXPECT_EQ(done, 0);

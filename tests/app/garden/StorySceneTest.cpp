@@ -1,0 +1,61 @@
+// The story engine as the garden scene's own: real characters with their
+// talk bubbles, the story record registered and the main character found.
+#include <gtest/gtest.h>
+
+#include "app/garden/BirdActionManager.h"
+#include "app/garden/BirdTalkBubble.h"
+#include "app/garden/GardenScene.h"
+#include "app/garden/bird/BirdBase.h"
+#include "engine/ScrollView.h"
+#include "tests/app/garden/GardenSceneTestSupport.h"
+
+namespace garden_test {
+namespace {
+
+class StorySceneTest : public GardenSceneTest {
+protected:
+    void SetUp() override {
+        GardenSceneTest::SetUp();
+        app::ElementManager::getInstance()->setHost(std::make_shared<app::GardenModelElementHost>());
+    }
+};
+
+TEST_F(StorySceneTest, TheGardensCharactersTalkInBubblesOnTheMapAndTheStoryReachesThem) {
+    writeFixtureSaves();
+    auto scene = enterDirectly();
+    auto dovaz = app::G_Dovaz();
+    ASSERT_TRUE(dovaz);
+    EXPECT_EQ(dovaz->getBirdName(), "reza");
+    auto bubble = dovaz->getTalkBubble();
+    ASSERT_TRUE(bubble);
+    EXPECT_EQ(bubble->getParent(), scene->getScrollView()->getContainer().get());
+    EXPECT_EQ(bubble->getLocalZOrder(), app::BirdTalkBubble::Z_ORDER);
+    auto lily = std::dynamic_pointer_cast<app::BirdBase>(elements()->getElement("lily"));
+    ASSERT_TRUE(lily && lily->getTalkBubble());
+
+    engine::Value talk = engine::Value::table();
+    talk.set("text", "Hello");
+    lily->showText(talk);
+    advance(0.3f);
+    EXPECT_TRUE(lily->getTalkBubble()->getTalkNode()->isVisible());
+
+    EXPECT_TRUE(app::MessageCenter::getInstance()->hasReceiver("BirdActionManager"));
+    auto& story = *app::BirdActionManager::getInstance();
+    story.inStory = true;
+    story.addAction("reza", "AddCheckPoint", [] {
+        engine::Value data = engine::Value::table();
+        data.set("event", "drama");
+        data.set("step", 1);
+        return data;
+    }());
+    story.startBirdAction("reza");
+    EXPECT_TRUE(story.isInStory());
+    engine::Value message = engine::Value::table();
+    message.set("event", "drama");
+    message.set("step", 1);
+    app::MessageCenter::getInstance()->SendMessage("BirdActionManager", "CheckPoint", message);
+    EXPECT_FALSE(story.isInStory());
+}
+
+}  // namespace
+}  // namespace garden_test

@@ -1,0 +1,116 @@
+// The gift box: nothing before its animation ends, one collection on the
+// first tap (currencies fly and delay the close by 3 s), rewards an opener
+// credited already are not credited again, and Back keeps what was granted.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/common/popupview/PopupCallbacks.h"
+#include "app/config/consts.h"
+#include "app/data/UserData.h"
+#include "app/garden/popupview/GetGiftPanel.h"
+#include "engine/Scene.h"
+#include "tests/support/app/BoxTest.h"
+#include "tests/support/engine/Input.h"
+
+using app::GetGiftPanel;
+using engine::Value;
+
+namespace {
+
+class GetGiftPanelTest : public testing_support::BoxTest {
+protected:
+    static app::UserData& user() { return app::UserData::getInstance(); }
+    Value params(bool credited) {
+        Value rewards = Value::list({record({{"id", 1279}, {"num", 20}}), record({{"id", 1283}, {"num", 2}})});
+        return record({{"rewards", rewards},
+                       {"callBack", app::PopupCallbacks::wrap([this] { ++calls; })},
+                       {"rewardsCredited", credited}});
+    }
+    static Value itemsOnly() {
+        return record({{"rewards", Value::list({record({{"id", "1283"}, {"num", 3}})})}});
+    }
+    std::shared_ptr<GetGiftPanel> openAndWait(const Value& p) {
+        auto panel = open<GetGiftPanel>("GetGiftPanel", p);
+        if (panel) advance(1.1f);  // the box's animation
+        return panel;
+    }
+    int flyingCoins() const {
+        int n = 0;
+        for (const auto& child : scene->getChildren()) n += child->getName() == "flyingCoin";
+        return n;
+    }
+    static void tap() { testing_support::tapPoint({667.f, 375.f}); }
+    int calls = 0;
+};
+
+TEST_F(GetGiftPanelTest, TheFirstTapAfterTheAnimationCreditsOnceAndCurrenciesDelayTheClose) {
+    const double diamonds = user().getDiamondCoin();
+    const double boosters = user().getItemAmount(Value(1283));
+    auto panel = open<GetGiftPanel>("GetGiftPanel", params(false));
+    ASSERT_TRUE(panel);
+    advance(0.3f);
+    tap();
+    EXPECT_FALSE(panel->isCollected()) << "a tap during the animation does nothing";
+    advance(0.8f);
+    ASSERT_TRUE(panel->isReady());
+    ASSERT_TRUE(panel->giftDetail());
+    EXPECT_EQ(panel->giftDetail()->getChildrenCount(), 2u);
+
+    tap();
+    tap();
+    EXPECT_EQ(user().getDiamondCoin(), diamonds + 20);
+    EXPECT_EQ(user().getItemAmount(Value(1283)), boosters + 2);
+    EXPECT_EQ(flyingCoins(), 10);
+    advance(2.9f);
+    EXPECT_TRUE(opened<GetGiftPanel>("GetGiftPanel"));
+    EXPECT_EQ(calls, 0);
+    advance(0.2f);
+    EXPECT_EQ(calls, 1);
+    advance(0.3f);
+    EXPECT_FALSE(opened<GetGiftPanel>("GetGiftPanel"));
+    EXPECT_EQ(flyingCoins(), 0) << "the coins are gone on arrival";
+    EXPECT_EQ(user().getDiamondCoin(), diamonds + 20) << "credited once";
+}
+
+TEST_F(GetGiftPanelTest, ItemRewardsCloseAtOnce) {
+    const double before = user().getItemAmount(Value(1283));
+    ASSERT_TRUE(openAndWait(itemsOnly()));
+    tap();
+    EXPECT_EQ(user().getItemAmount(Value(1283)), before + 3);
+    EXPECT_EQ(flyingCoins(), 0);
+    advance(0.3f);
+    EXPECT_FALSE(opened<GetGiftPanel>("GetGiftPanel"));
+}
+
+TEST_F(GetGiftPanelTest, RewardsTheOpenerCreditedAreOnlyShown) {
+    const double diamonds = user().getDiamondCoin();
+    const double boosters = user().getItemAmount(Value(1283));
+    auto panel = openAndWait(params(true));
+    ASSERT_TRUE(panel);
+    tap();
+    EXPECT_EQ(flyingCoins(), 10) << "the coins still fly to the counter";
+    advance(3.5f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(user().getDiamondCoin(), diamonds);
+    EXPECT_EQ(user().getItemAmount(Value(1283)), boosters);
+}
+
+TEST_F(GetGiftPanelTest, BackKeepsTheGrantedRewardsAndRunsTheCallBack) {
+    const double diamonds = user().getDiamondCoin();
+    ASSERT_TRUE(open<GetGiftPanel>("GetGiftPanel", params(false)));
+    advance(0.3f);
+    EXPECT_TRUE(backKey());
+    EXPECT_EQ(user().getDiamondCoin(), diamonds + 20);
+    EXPECT_EQ(calls, 1);
+    advance(0.3f);
+    EXPECT_FALSE(opened<GetGiftPanel>("GetGiftPanel"));
+
+    ASSERT_TRUE(open<GetGiftPanel>("GetGiftPanel", params(true)));
+    advance(0.3f);
+    EXPECT_TRUE(backKey());
+    EXPECT_EQ(user().getDiamondCoin(), diamonds + 20) << "nothing twice";
+    EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
