@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/garden/BirdActionManager.h"
 #include "app/garden/GardenFunc.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/StoryLanguage.h"
@@ -341,6 +342,25 @@ TEST_F(GardenContentTest, EveryCharacterScriptIsAFlatListOfItsCommandsWithTexts)
             if (call.command == "ShowText") expectText(call.options.get("text").asString(), where);
         }
     }
+}
+
+TEST_F(GardenContentTest, EveryBehaviourTheAISettingsNameGivesItsCharacterSomethingToDo) {
+    // A behaviour run by another character than the main one keeps only that character's actions,
+    // so a line written for the wrong speaker would leave its entry empty, never drawn.
+    engine::FileUtils::getInstance()->setSearchPaths({std::string(GAME_SOURCE_DIR) + "/res",
+                                                      std::string(GAME_SOURCE_DIR) + "/"});
+    engine::LogCapture quiet;  // chapters 2 to 5 are still to come
+    auto garden = std::make_shared<app::GardenManager>();
+    game().plugSeams({.gardenModel = garden});
+    garden->init();
+    auto& story = *game().birdActions();
+    for (auto bird = garden->aiConfig().begin(); bird != garden->aiConfig().end(); ++bird)
+        for (auto trigger = bird->begin(); trigger != bird->end(); ++trigger)
+            for (const auto& entry : *trigger) {
+                const std::string script = entry.value("id", "");
+                EXPECT_FALSE(story.getActionListByStoryId(bird.key(), script).empty())
+                    << bird.key() << " " << trigger.key() << " " << script;
+            }
 }
 
 }  // namespace
