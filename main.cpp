@@ -12,6 +12,8 @@
 #include "app/Game.h"
 #include "app/GlobalErrorHandler.h"
 #include "app/MyApp.h"
+#include "app/garden/DramaMgr.h"
+#include "app/garden/DramaPreview.h"
 #include "app/garden/GardenMapPreview.h"
 #include "app/garden/GardenManager.h"
 #include "app/network/CloudClient.h"
@@ -98,10 +100,11 @@ int main(int argc, char** argv) {
             seams.gameServer = std::make_shared<app::network::OnlineClient>();
             seams.cloudBackend = std::make_shared<app::network::CloudClient>();
             seams.gardenModel = std::make_shared<app::GardenManager>();
+            seams.dialogue = std::make_shared<app::DramaDialogue>();
             game.plugSeams(std::move(seams));
             // The configured servers are then on loopback: reachable with no network at all.
             if (standIn) engine::HttpClient::setReachabilityOverride(true);
-            if (app::showGardenMapPreviewIfSwitched()) return;
+            if (app::showGardenMapPreviewIfSwitched() || app::showDramaPreviewIfSwitched()) return;
             if (app::isDemoSceneSwitched()) {
                 app::showDemoScene();
                 return;

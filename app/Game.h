@@ -35,6 +35,7 @@ struct SceneSwitchState;
 class CloudBackend;
 class DailyMissionData;
 class DailySignData;
+class DramaMgr;
 class Dialogue;
 class ElementManager;
 class GameScreen;
@@ -142,6 +143,8 @@ public:
     [[nodiscard]] TiledMapManager& tiledMaps();
     [[nodiscard]] PathfindManager& pathfinding();
     [[nodiscard]] ElementManager& gardenElements();
+    /// The garden's dialogue manager.
+    [[nodiscard]] DramaMgr& dramas();
     /// The story record; shared, so that the message registry can hold it weakly.
     [[nodiscard]] const std::shared_ptr<BirdActionManager>& birdActions();
     [[nodiscard]] NotificationData& notifications();

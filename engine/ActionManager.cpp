@@ -160,10 +160,15 @@ void ActionManager::update(float dt) {
     for (size_t k = 0; k < elementCount; ++k) {
         prefetchAhead(k);
         if (m_elements[k].removed || m_elements[k].paused) continue;
-        auto holder = m_elements[k].alive.lock();  // keeps the node alive if an action removes it
-        if (!holder) {
-            eraseElement(m_elements[k].target);
-            continue;
+        // No handle is taken on a node in a running tree (see the header); one without a parent,
+        // or resumed by hand outside the running tree, has no owner the manager can count on.
+        std::shared_ptr<Node> holder;
+        if (const Node* target = m_elements[k].target; !target->getParent() || !target->isRunning()) {
+            holder = m_elements[k].alive.lock();
+            if (!holder) {
+                eraseElement(m_elements[k].target);
+                continue;
+            }
         }
         const size_t count = m_elements[k].actions.size();
         // A step may stop every action of its node and start new ones: the list can shrink under us.
@@ -192,22 +197,32 @@ void ActionManager::update(float dt) {
                 reportCallbackError("action");
             }
         }
+        // Rebuilt while what the steps changed is still in the cache: the visit then reads only
+        // the node's first line. (A destroyed node's element is marked removed.)
+        if (!m_elements[k].removed) (void)m_elements[k].target->getNodeToParentTransform();
     }
     --m_updating;
     if (m_updating) return;
     if (m_needsCompact) compact();
-    // Released outside the walk and from a local list: a destructor may reach back into the manager.
+    // Released outside the walk and from local lists: a destructor may reach back into the manager.
     auto retired = std::move(m_retired);
     m_retired.clear();
+    auto kept = std::move(m_kept);
+    m_kept.clear();
+}
+
+void ActionManager::keepUntilStepEnds(const std::shared_ptr<Node>& node) {
+    if (m_updating && node) m_kept.push_back(node);
 }
 
 void ActionManager::prefetchAhead(size_t k) const {
     // An element's node, action list and first action lie apart in memory: asking for them a few
-    // elements early hides most of the wait on a large scene. The list is fetched first, as the
-    // action's address is read from it.
+    // elements early hides most of the wait on a large scene. Of the node, the line that actions
+    // change is fetched. The list is fetched before the action, as the action's address is read
+    // from it.
     if (k + kPrefetchLists < m_elements.size()) {
         const Element& later = m_elements[k + kPrefetchLists];
-        __builtin_prefetch(later.target);
+        __builtin_prefetch(reinterpret_cast<const char*>(later.target) + 64);
         __builtin_prefetch(later.actions.data());
     }
     if (k + kPrefetchActions < m_elements.size()) {

@@ -1,8 +1,12 @@
 // Runs every node's actions, once a frame, in the order the targets first got one.
 //
-// Targets are kept by weak handle; while a target's actions are stepped the
-// manager holds it, so an action may remove its own node safely. A node that
-// is destroyed takes its actions with it.
+// Who keeps a target alive while its actions are stepped: a node in a tree is
+// owned by its parent, and one taken out of its tree during the walk (by its own
+// action, or with its parent; also a clipping node's stencil let go) is kept by
+// the manager until the walk ends, so an action may remove its own node and go on
+// using it. A node without a parent (a scene, a stencil, a loose node) or not
+// running (resumed by hand) is held by weak handle for its step. A node that is
+// destroyed takes its actions with it.
 #pragma once
 
 #include <cstddef>
@@ -38,11 +42,13 @@ public:
     void resumeTarget(Node* target);
 
     void update(float dt);
+    /// Keeps a node that left its tree alive until the walk ends (nothing when not stepping).
+    void keepUntilStepEnds(const std::shared_ptr<Node>& node);
 
 private:
     struct Element {
-        Node* target = nullptr;             // key only; `alive` tells whether it still exists
-        std::weak_ptr<Node> alive;
+        Node* target = nullptr;    // valid while !removed: a node's destructor removes its element
+        std::weak_ptr<Node> alive;  // held for the step of a target outside the running tree
         // Null slots are removed actions, compacted later. In the node storage, beside the actions.
         std::vector<std::shared_ptr<Action>, NodeAllocator<std::shared_ptr<Action>>> actions;
         bool paused = false;
@@ -66,6 +72,7 @@ private:
     std::vector<Element> m_elements;
     std::unordered_map<const Node*, size_t> m_index;
     std::vector<std::shared_ptr<Action>> m_retired;  // removed while stepping, released after the walk
+    std::vector<std::shared_ptr<Node>> m_kept;       // left their tree while stepping, released after the walk
     int m_updating = 0;          // > 0 while update() walks the elements; removals then only mark
     bool m_needsCompact = false;  // a slot or an element was marked removed
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "engine/ActionManager.h"
+#include "engine/Director.h"
 #include "engine/DrawNode.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
@@ -113,6 +115,9 @@ void ClippingNode::setStencil(const Node::Ptr& stencil) {
         m_stencil->onExitTransitionDidStart();
         m_stencil->onExit();
     }
+    // Like a node taken out of its tree, a stencil let go while actions step lives until they end.
+    if (Director* director = Director::instanceIfAlive(); director && m_stencil)
+        director->getActionManager()->keepUntilStepEnds(m_stencil);
     m_stencil = stencil;
     if (m_stencil && isRunning()) {
         m_stencil->onEnter();

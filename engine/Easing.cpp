@@ -60,6 +60,15 @@ float curve(EaseKind kind, float t, float param) {
             if (t < 1.f) return 0.5f * t * t * t;
             t -= 2.f;
             return 0.5f * (t * t * t + 2.f);
+        case EaseKind::QuarticIn: return t * t * t * t;
+        case EaseKind::QuarticOut:
+            t -= 1.f;
+            return 1.f - t * t * t * t;
+        case EaseKind::QuarticInOut:
+            t *= 2.f;
+            if (t < 1.f) return 0.5f * t * t * t * t;
+            t -= 2.f;
+            return 1.f - 0.5f * t * t * t * t;
         // The mirror of ExponentialOut. The often-copied form subtracts 0.001,
         // which leaves an eased move 0.1% short of its end.
         case EaseKind::ExponentialIn: return std::pow(2.f, 10.f * (t - 1.f));

@@ -22,6 +22,9 @@ enum class EaseKind {
     CubicIn,
     CubicOut,
     CubicInOut,
+    QuarticIn,
+    QuarticOut,
+    QuarticInOut,
     ExponentialIn,
     ExponentialOut,
     ExponentialInOut,
@@ -69,6 +72,8 @@ inline constexpr float kDefaultElasticPeriod = 0.3f;
         case EaseKind::QuadraticOut: return EaseKind::QuadraticIn;
         case EaseKind::CubicIn: return EaseKind::CubicOut;
         case EaseKind::CubicOut: return EaseKind::CubicIn;
+        case EaseKind::QuarticIn: return EaseKind::QuarticOut;
+        case EaseKind::QuarticOut: return EaseKind::QuarticIn;
         case EaseKind::ExponentialIn: return EaseKind::ExponentialOut;
         case EaseKind::ExponentialOut: return EaseKind::ExponentialIn;
         case EaseKind::BackIn: return EaseKind::BackOut;

@@ -22,9 +22,33 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 // Children ahead of the one visited whose first lines are asked of the cache: a visit reads
 // little of each node, so waiting for memory would otherwise be most of it.
 constexpr size_t kVisitPrefetch = 8;
+
+// The action manager takes no handle on the nodes it steps: their tree owns them. One that
+// leaves its tree while actions are stepped lives on until the walk ends.
+void keepWhileActionsStep(const Node::Ptr& node) {
+    if (Director* director = Director::instanceIfAlive()) director->getActionManager()->keepUntilStepEnds(node);
+}
 }  // namespace
 
-std::shared_ptr<Node> Node::create() { return std::allocate_shared<Node>(NodeAllocator<Node>{}); }
+std::shared_ptr<Node> Node::create() {
+    // A slot of whole cache lines, with the reference counts kept apart in their own: a visit
+    // then reads one line of a leaf (see the layout in the header).
+    constexpr size_t kSlotBytes = (sizeof(Node) + 63) / 64 * 64;
+    void* memory = node_storage::allocate(kSlotBytes);
+    Node* node = nullptr;
+    try {
+        node = new (memory) Node();
+    } catch (...) {
+        node_storage::deallocate(memory, kSlotBytes);
+        throw;
+    }
+    return {node,
+            [](Node* n) {
+                n->~Node();
+                node_storage::deallocate(n, kSlotBytes);
+            },
+            NodeAllocator<Node>{}};
+}
 
 Node::Node() : m_orderOfArrival(nextOrderOfArrival()) {}
 
@@ -99,6 +123,7 @@ void Node::setColor(const Color3B& color) {
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     m_displayedOpacity = static_cast<uint8_t>(m_realOpacity * parentOpacity / 255);
+    if (m_drawnAlone) return;  // no children: a fade need not fetch the line their list is on
     uint8_t forChildren = m_cascadeOpacity ? m_displayedOpacity : 255;
     for (auto& child : m_children) child->updateDisplayedOpacity(forChildren);
 }
@@ -170,6 +195,7 @@ void Node::insertChild(const Ptr& child, int localZOrder) {
     child->m_parent = this;
     if (!m_children.empty() && m_children.back()->m_localZOrder > localZOrder) m_childrenSorted = false;
     m_children.push_back(child);
+    m_drawnAlone = false;
 }
 
 void Node::removeChild(const Ptr& child, bool cleanup) { removeChild(child.get(), cleanup); }
@@ -194,7 +220,9 @@ void Node::detachChild(size_t index, bool cleanup) {
     // The exit hooks may have changed the children; find the child again.
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it != m_children.end()) m_children.erase(it);
+    updateDrawnAlone();
     child->m_parent = nullptr;
+    keepWhileActionsStep(child);
     onChildrenChanged();
 }
 
@@ -218,10 +246,12 @@ void Node::removeAllChildren(bool cleanup) {
         }
         if (cleanup) child->cleanup();
         child->m_parent = nullptr;
+        keepWhileActionsStep(child);
     }
     m_children.erase(std::remove_if(m_children.begin(), m_children.end(),
                                     [](const Ptr& c) { return c->m_parent == nullptr; }),
                      m_children.end());
+    updateDrawnAlone();
     onChildrenChanged();
 }
 
@@ -447,13 +477,12 @@ void Node::resume() {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!m_visible) return;
-    const bool program = m_colorProgram.kind != ColorProgram::Kind::None;
-    if (m_children.empty() && !program) {
+    if (m_drawnAlone) {
         // Most nodes are leaves: drawn without the walk's bookkeeping.
         draw(renderer, parentTransform.concat(getNodeToParentTransform()));
         return;
     }
-    visitWithChildren(renderer, parentTransform, program);
+    visitWithChildren(renderer, parentTransform, m_colorProgram.kind != ColorProgram::Kind::None);
 }
 
 void Node::visitWithChildren(Renderer& renderer, const AffineTransform& parentTransform, bool program) {
@@ -465,7 +494,6 @@ void Node::visitWithChildren(Renderer& renderer, const AffineTransform& parentTr
         if (k + kVisitPrefetch < m_children.size()) {
             const char* later = reinterpret_cast<const char*>(m_children[k + kVisitPrefetch].get());
             __builtin_prefetch(later);
-            __builtin_prefetch(later + 64);
         }
         m_children[k]->visit(renderer, world);
     };

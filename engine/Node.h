@@ -4,6 +4,8 @@
 // Nodes are shared-owned: always made with create() (or std::make_shared), the
 // parent holds its children, children point back at the parent with a raw,
 // non-owning pointer. A callback that can outlive its node holds a weak handle.
+// The action manager relies on the tree for its targets: a node taken out of it
+// while actions are stepped is kept alive until that walk ends (ActionManager.h).
 //
 // Transform: the node's content rect (0,0)-(contentSize) is placed so that the
 // anchor point (a fraction of the content size) lies on `position` in the
@@ -212,7 +214,10 @@ public:
     virtual void draw(Renderer& renderer, const AffineTransform& transform) { (void)renderer; (void)transform; }
 
     /// A colour transform for this node and its subtree (ColorProgram::Kind::None: off).
-    void setColorProgram(const ColorProgram& program) { m_colorProgram = program; }
+    void setColorProgram(const ColorProgram& program) {
+        m_colorProgram = program;
+        updateDrawnAlone();
+    }
     [[nodiscard]] const ColorProgram& getColorProgram() const { return m_colorProgram; }
 
     /// Arrival counter used to keep equal z orders stable (also orders touch listeners).
@@ -231,16 +236,22 @@ private:
     /// Rebuilds m_localTransform from the transform properties.
     void updateLocalTransform() const;
     void markTransformDirty() { m_transformDirty = true; }
+    void updateDrawnAlone() { m_drawnAlone = m_children.empty() && m_colorProgram.kind == ColorProgram::Kind::None; }
 
-    // What a visit reads comes first, so that a walk over many nodes touches few cache lines.
+    // Laid out for the frame: Node::create puts a node on a cache line, and its first line
+    // (after the vtable pointer and the weak self handle) holds all that a visit reads of a
+    // leaf whose local transform is up to date. The second holds what actions change and the
+    // local transform is built from; the action manager rebuilds it right after the steps.
     mutable AffineTransform m_localTransform;  // node to parent; valid while !m_transformDirty
-    std::vector<Ptr> m_children;
     int m_localZOrder = 0;
     mutable bool m_transformDirty = true;  // set by every setter of position, anchor, size, scale, turn, skew
     bool m_visible = true;
+    bool m_drawnAlone = true;  // no children and no colour program: a visit draws the node and ends
     bool m_childrenSorted = true;  // false after a z change or insert out of order
     bool m_running = false;
-    ColorProgram m_colorProgram;
+    uint8_t m_realOpacity = 255;
+    uint8_t m_displayedOpacity = 255;
+    bool m_cascadeOpacity = false;
 
     Vec2 m_position;
     Vec2 m_anchorPoint;
@@ -251,14 +262,14 @@ private:
     float m_skewX = 0.f;
     float m_skewY = 0.f;
     bool m_ignoreAnchorPointForPosition = false;
-    uint8_t m_realOpacity = 255;
-    uint8_t m_displayedOpacity = 255;
-    bool m_cascadeOpacity = false;
     bool m_cascadeColor = false;
+    Node* m_parent = nullptr;  // non-owning: the parent owns this node
+
+    std::vector<Ptr> m_children;
+    ColorProgram m_colorProgram;
     Color3B m_realColor;
     Color3B m_displayedColor;
     uint64_t m_orderOfArrival = 0;
-    Node* m_parent = nullptr;  // non-owning: the parent owns this node
     int m_tag = INVALID_TAG;
     std::string m_name;
 };

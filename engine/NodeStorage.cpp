@@ -16,6 +16,7 @@ namespace engine::node_storage {
 namespace {
 
 constexpr size_t kGranule = 16;
+constexpr size_t kCacheLine = 64;
 constexpr size_t kClassCount = kMaxSlotBytes / kGranule;
 constexpr size_t kSlabBytes = 64 * 1024;  // aligned to its size, so a slot finds its slab by masking
 constexpr size_t kSparePerClass = 2;      // empty slabs kept for the next scene
@@ -118,7 +119,9 @@ void giveFrame(Pool& p, char* frame) {
 Slab* newSlab(Pool& p, size_t slotBytes) {
     auto* slab = new (takeFrame(p)) Slab();
     slab->slotBytes = slotBytes;
-    slab->firstSlot = (sizeof(Slab) + kGranule - 1) / kGranule * kGranule;
+    // Slots of whole cache lines start on one, so that what is read together is fetched together.
+    const size_t align = slotBytes % kCacheLine == 0 ? kCacheLine : kGranule;
+    slab->firstSlot = (sizeof(Slab) + align - 1) / align * align;
     slab->slotCount = (kSlabBytes - slab->firstSlot) / slotBytes;
     return slab;
 }

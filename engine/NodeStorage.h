@@ -9,7 +9,8 @@
 //
 //     auto node = std::allocate_shared<Node>(NodeAllocator<Node>{});
 //
-// Slots are for blocks up to kMaxSlotBytes; larger ones go to the general heap. Slabs are
+// Slots are for blocks up to kMaxSlotBytes; larger ones go to the general heap. A block whose
+// size is a multiple of 64 bytes starts on a cache line. Slabs are
 // cut from arenas of 2 MB, asked of the system as huge pages where it has them; an arena
 // with no slab in use is given back, except the last one with room.
 // Safe to use from any thread.

@@ -27,6 +27,9 @@ public:
     /// Development builds: a folder holding "json/garden/chapter1/buildingList.json" that the
     /// garden map preview shows instead of the demo scene ("" for none).
     static std::string GetGardenMapPreview();
+    /// Development builds: a folder of garden chapter files whose drama "fixture" plays, over
+    /// and over, instead of the demo scene ("" for none).
+    static std::string GetDramaPreview();
     /// Development builds: the popup (by name) the demo scene opens instead of its own, and
     /// its parameters as JSON ("" for none).
     static std::string GetDemoPopup();

@@ -23,10 +23,6 @@ namespace {
 
 constexpr const char* DRAMA_EVENT = "drama";
 
-bool isDramaCheckPoint(const StoryAction& action) {
-    return action.name == "AddCheckPoint" && action.data.get("event").asString() == DRAMA_EVENT;
-}
-
 std::vector<std::string> textList(const engine::Value& list) {
     std::vector<std::string> out;
     for (const auto& [key, item] : list.numberMembers()) out.push_back(item.asString());
@@ -275,6 +271,11 @@ bool BirdActionManager::checkIsDramaPoint() const {
     auto character = storyCharacter();
     ActionList* list = character ? character->getCurActionList() : nullptr;
     return list && !list->empty() && isDramaCheckPoint(list->front());
+}
+
+ActionList* BirdActionManager::getStoryActionList() const {
+    auto character = storyCharacter();
+    return character ? character->getCurActionList() : nullptr;
 }
 
 void BirdActionManager::showText(const engine::Value& options, const Done& done) {

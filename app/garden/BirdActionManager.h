@@ -102,6 +102,9 @@ public:
     void setShade(const engine::Value& options, const Done& done);
     void moveCameraToPoint(const engine::Value& options, const Done& done);
     [[nodiscard]] bool checkIsDramaPoint() const;
+    /// The live list of the running story (storyBirdId's current state), head first; nullptr
+    /// while no character holds one. The dialogue's taps and skip read and change it.
+    [[nodiscard]] ActionList* getStoryActionList() const;
     void showText(const engine::Value& options, const Done& done);
 
 private:

@@ -85,27 +85,37 @@ void lookAtElements(engine::ScrollView& view) {
 
 }  // namespace
 
-bool showGardenMapPreviewIfSwitched() {
-    const std::string folder = velk::AppGameConfig::GetGardenMapPreview();
-    if (folder.empty()) return false;
-    if (!velk::AppGameConfig::GetIsDebugHotUpdate()) {
-        engine::logWarning("gardenMapPreview needs a development build (isDebugHotUpdate); ignored");
-        return false;
-    }
-    return showGardenMapPreview(folder);
-}
-
-bool showGardenMapPreview(const std::string& folder) {
+std::string openPreviewFolder(const std::string& folder) {
     const std::string root = findFolder(folder);
     if (root.empty()) {
-        engine::logError("garden map preview: no folder ", folder);
-        return false;
+        engine::logError("preview: no folder ", folder);
+        return "";
     }
     auto* files = engine::FileUtils::getInstance();
     files->addSearchPath(root, true);
-    auto* director = engine::Director::getInstance();
     const std::string sizes = (std::filesystem::path(root) / "placeholder_sizes.json").string();
-    if (files->isFileExist(sizes)) director->getTextureCache()->loadPlaceholderSizes(sizes);
+    if (files->isFileExist(sizes)) engine::Director::getInstance()->getTextureCache()->loadPlaceholderSizes(sizes);
+    return root;
+}
+
+std::string switchedPreviewFolder(const char* switchName, const std::string& value) {
+    if (value.empty()) return "";
+    if (!velk::AppGameConfig::GetIsDebugHotUpdate()) {
+        engine::logWarning(switchName, " needs a development build (isDebugHotUpdate); ignored");
+        return "";
+    }
+    return value;
+}
+
+bool showGardenMapPreviewIfSwitched() {
+    const std::string folder = switchedPreviewFolder("gardenMapPreview", velk::AppGameConfig::GetGardenMapPreview());
+    return !folder.empty() && showGardenMapPreview(folder);
+}
+
+bool showGardenMapPreview(const std::string& folder) {
+    const std::string root = openPreviewFolder(folder);
+    if (root.empty()) return false;
+    auto* director = engine::Director::getInstance();
 
     auto scene = std::make_shared<PreviewScene>();
     scene->setName("GardenMapPreview");

@@ -18,5 +18,12 @@ bool showGardenMapPreviewIfSwitched();
 /// Shows the preview of the chapter file under `folder` (a path, or one under a search path).
 /// False, logged, when the folder cannot be found.
 bool showGardenMapPreview(const std::string& folder);
+/// Opens a development preview's folder (the path when it is a folder, else the first folder of
+/// that name under a search path): it goes first on the search path, and its optional
+/// "placeholder_sizes.json" sizes the placeholder art. Returns the folder, "" (logged) when none.
+std::string openPreviewFolder(const std::string& folder);
+/// The folder a preview switch names (`value` of switch `switchName`), "" when it names none or
+/// (warned) outside a development build.
+[[nodiscard]] std::string switchedPreviewFolder(const char* switchName, const std::string& value);
 
 }  // namespace app

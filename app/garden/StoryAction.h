@@ -14,6 +14,11 @@ struct StoryAction {
     engine::Value data;   // the options after their conversion; nil for a command given only a character
 };
 
+/// Whether the action is a dialogue checkpoint ("AddCheckPoint" of event "drama").
+[[nodiscard]] inline bool isDramaCheckPoint(const StoryAction& action) {
+    return action.name == "AddCheckPoint" && action.data.get("event").asString() == "drama";
+}
+
 /// Head first. A running list is changed in place (checkpoints leave it), so its readers read the
 /// head afresh each time.
 using ActionList = std::deque<StoryAction>;

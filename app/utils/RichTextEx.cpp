@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/utils/utils.h"
 #include "engine/ActionInterval.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -34,12 +35,6 @@ std::optional<double> toNumber(const std::string& text) {
 
 bool isHex(const std::string& text) { return text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos; }
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 /// The value of a "name value" tag, also spelt "name_value" (the value then keeps its "_").
 std::optional<std::string> valueOf(const std::string& tag, const std::string& name) {
     if (tag.size() <= name.size() || tag.compare(0, name.size(), name) != 0) return std::nullopt;
@@ -68,14 +63,14 @@ constexpr std::pair<const char*, const char*> HTML_ENTITIES[] = {
 
 std::string RichTextEx::htmlEncode(const std::string& text) {
     std::string out = text;
-    for (const auto& [plain, entity] : HTML_ENTITIES) out = replaceAll(out, plain, entity);
+    for (const auto& [plain, entity] : HTML_ENTITIES) out = utils::replaceAll(out, plain, entity);
     return out;
 }
 
 std::string RichTextEx::htmlDecode(const std::string& text) {
     std::string out = text;
     for (auto it = std::rbegin(HTML_ENTITIES); it != std::rend(HTML_ENTITIES); ++it)
-        out = replaceAll(out, it->second, it->first);
+        out = utils::replaceAll(out, it->second, it->first);
     return out;
 }
 

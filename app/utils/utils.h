@@ -118,6 +118,8 @@ int chsize(std::optional<unsigned char> byte);
 [[nodiscard]] std::vector<std::string> stringToTable(const std::string& text);
 /// As setString, by stringToTable's characters; nothing for an empty text.
 [[nodiscard]] std::optional<std::string> setAnyCodeString(const std::string& text, int n = 5);
+/// The text with every `from` replaced by `to`, left to right (replacements are not searched again).
+[[nodiscard]] std::string replaceAll(std::string text, const std::string& from, const std::string& to);
 /// Sum of the text's byte values.
 [[nodiscard]] int64_t strToNumByAskii(const std::string& text);
 /// "lv_" + (10000 + level): the id of a level's leaderboard on the cloud backend.

@@ -163,6 +163,13 @@ std::optional<std::string> setAnyCodeString(const std::string& text, int n) {
     return out + "...";
 }
 
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 int64_t strToNumByAskii(const std::string& text) {
     int64_t sum = 0;
     for (unsigned char byte : text) sum += byte;

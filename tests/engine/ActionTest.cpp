@@ -9,6 +9,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/ActionManager.h"
 #include "engine/ActionSpline.h"
+#include "engine/ClippingNode.h"
 #include "engine/Repeat.h"
 #include "engine/RepeatForever.h"
 #include "engine/Sequence.h"
@@ -355,6 +356,92 @@ TEST_F(ActionTest, ActionsThatRemoveTheirOwnNodeAreSafe) {
     step(0.1f);
     EXPECT_TRUE(weakSecond.expired());
     EXPECT_TRUE(order.empty());
+}
+
+// The manager takes no handle on nodes in a tree: one taken out of it during the walk, alone or
+// with its parent, must live until the walk ends and go as soon as it has.
+TEST_F(ActionTest, ANodeTakenOutOfItsTreeMidFrameLivesUntilTheFrameEnds) {
+    struct Case {
+        const char* name;
+        bool removeParent;  // else the node itself
+        bool cleanup;
+    };
+    for (const Case& c : {Case{"itself", false, true}, Case{"itself, no cleanup", false, false},
+                          Case{"its parent", true, true}, Case{"its parent, no cleanup", true, false}}) {
+        SCOPED_TRACE(c.name);
+        auto parent = Node::create();
+        scene->addChild(parent);
+        auto child = Node::create();
+        parent->addChild(child);
+        auto later = Node::create();  // stepped after the removal, in the same walk
+        scene->addChild(later);
+        Node* raw = child.get();
+        std::weak_ptr<Node> weakChild = child, weakParent = parent;
+        bool aliveAfterRemoval = false;
+        child->runAction(CallFunc::create([&] {
+            (c.removeParent ? static_cast<Node*>(raw->getParent()) : raw)->removeFromParent(c.cleanup);
+            raw->setPosition(7, 7);  // still its own node
+            aliveAfterRemoval = !weakChild.expired();
+        }));
+        child->runAction(MoveBy::create(1.f, {10, 0}));  // pauses or stops with the removal
+        later->runAction(MoveBy::create(1.f / 60, {5, 0}));
+        child.reset();
+        parent.reset();
+        step(1.f / 60);
+        EXPECT_TRUE(aliveAfterRemoval);
+        EXPECT_TRUE(weakChild.expired());
+        EXPECT_EQ(weakParent.expired(), c.removeParent);
+        EXPECT_EQ(later->getPosition(), Vec2(5, 0));
+        EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 0u);
+        scene->removeAllChildren();
+    }
+}
+
+// A stencil is held by its clipping node, not as a child: one let go mid-frame lives on as well.
+TEST_F(ActionTest, AStencilLetGoByAnActionOfItsChildLivesUntilTheFrameEnds) {
+    auto clip = ClippingNode::create(Node::create());
+    scene->addChild(clip);
+    auto shape = Node::create();
+    clip->getStencil()->addChild(shape);
+    std::weak_ptr<Node> weakStencil = clip->getStencil(), weakShape = shape;
+    Node* raw = shape.get();
+    bool aliveAfter = false;
+    shape->runAction(CallFunc::create([&] {
+        clip->setStencil(Node::create());
+        raw->setPosition(1, 1);
+        aliveAfter = !weakShape.expired() && !weakStencil.expired();
+    }));
+    shape.reset();
+    step(1.f / 60);
+    EXPECT_TRUE(aliveAfter);
+    EXPECT_TRUE(weakShape.expired());
+    EXPECT_TRUE(weakStencil.expired());
+}
+
+// A node off the running tree (alone, or resumed by hand in a tree of its own) has no owner the
+// manager knows of: it is held through its own step, which may let its tree go.
+TEST_F(ActionTest, ANodeOffTheSceneResumedByHandLivesThroughTheStepThatDropsIt) {
+    for (bool inATree : {false, true}) {
+        SCOPED_TRACE(inATree ? "in a loose tree" : "alone");
+        order.clear();
+        auto root = Node::create();
+        auto stepped = inATree ? Node::create() : root;
+        if (inATree) root->addChild(stepped);
+        std::weak_ptr<Node> weak = stepped;
+        bool aliveAfterDrop = false;
+        stepped->runAction(Sequence::create(CallFunc::create([&] {
+                                                root.reset();
+                                                stepped.reset();
+                                                aliveAfterDrop = !weak.expired();
+                                            }),
+                                            mark("after the drop")));
+        stepped->resume();
+        step(1.f / 60);
+        EXPECT_TRUE(aliveAfterDrop);
+        EXPECT_EQ(order, std::vector<std::string>{"after the drop"});
+        EXPECT_TRUE(weak.expired());
+        EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 0u);
+    }
 }
 
 // Removals only mark; the list is compacted at the next frame. Targets keep the order in

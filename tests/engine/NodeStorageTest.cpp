@@ -77,6 +77,14 @@ TEST(NodeStorage, LargeBlocksComeFromTheHeapAndNodesLiveInSlots) {
     auto b = Node::create();
     EXPECT_LT(std::abs(reinterpret_cast<char*>(b.get()) - reinterpret_cast<char*>(a.get())), 64 * 1024)
         << "nodes made together lie together";
+    for (const Node* n : {a.get(), b.get()})
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(n) % 64, 0u) << "a node starts on a cache line";
+    NodeAllocator<char> lines;
+    for (size_t size : {64u, 192u, 256u}) {
+        char* block = lines.allocate(size);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 64, 0u) << size;
+        lines.deallocate(block, size);
+    }
     std::weak_ptr<Node> weak = a;
     a.reset();
     EXPECT_TRUE(weak.expired());

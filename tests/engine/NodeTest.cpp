@@ -283,6 +283,21 @@ TEST_F(NodeTest, VisitDrawsLeavesAndSubtreesInZOrderWithTheirProgramsAndPlaces) 
     renderer.log.clear();
     panel->visit(renderer, AffineTransform::IDENTITY);
     EXPECT_EQ(renderer.log, (std::vector<std::string>{"panel at 10,20", "inner leaf at 10,20"}));
+
+    // Children and programs come and go: each node is walked as it is now.
+    panel->removeChild(inner);
+    panel->setColorProgram({ColorProgram::Kind::Gray});
+    tinted->setColorProgram({});
+    renderer.log.clear();
+    root->visit(renderer, AffineTransform::IDENTITY);
+    EXPECT_EQ(renderer.log, (std::vector<std::string>{"below at 101,52", "root at 100,50", "tinted leaf at 103,54",
+                                                      "push " + gray, "panel at 110,70", "pop"}));
+    root->removeAllChildren();
+    tinted->addChild(inner);
+    renderer.log.clear();
+    root->visit(renderer, AffineTransform::IDENTITY);
+    tinted->visit(renderer, AffineTransform::IDENTITY);
+    EXPECT_EQ(renderer.log, (std::vector<std::string>{"root at 100,50", "tinted leaf at 3,4", "inner leaf at 3,4"}));
 }
 
 TEST_F(NodeTest, ADrawThatRemovesLaterSiblingsEndsTheWalkSafely) {

@@ -1,0 +1,67 @@
+#include "app/garden/DramaPreview.h"
+
+#include <memory>
+
+#include "app/garden/DramaMgr.h"
+#include "app/garden/GardenManager.h"
+#include "app/garden/GardenMapPreview.h"
+#include "app/garden/MessageCenter.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Layer.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "velk/AppGameConfig.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* PREVIEW_DRAMA = "fixture";
+
+// Stands in the garden scene's place as the receiver of the dialogue's messages, and logs them.
+class DramaPreviewScene : public engine::Scene, public MessageReceiver {
+public:
+    void checkMessage(const std::string& message, const engine::Value& data) override {
+        engine::logInfo("drama preview: ", message, " ", data.toJsonText());
+    }
+    void onExit() override {
+        MessageCenter::getInstance()->UnRegisterMessageObject("GardenScene");
+        engine::Scene::onExit();
+    }
+};
+
+void playAgainAndAgain() {
+    DramaMgr::getInstance()->playStory(PREVIEW_DRAMA, [] { playAgainAndAgain(); });
+}
+
+}  // namespace
+
+bool showDramaPreviewIfSwitched() {
+    const std::string folder = switchedPreviewFolder("dramaPreview", velk::AppGameConfig::GetDramaPreview());
+    return !folder.empty() && showDramaPreview(folder);
+}
+
+bool showDramaPreview(const std::string& folder) {
+    GardenManager* garden = GardenManager::getInstance();
+    if (!garden) {
+        engine::logError("drama preview: no garden model");
+        return false;
+    }
+    const std::string root = openPreviewFolder(folder);
+    if (root.empty()) return false;
+    garden->init();
+
+    auto* director = engine::Director::getInstance();
+    auto scene = std::make_shared<DramaPreviewScene>();
+    scene->setName("DramaPreview");
+    const engine::Size size = director->getVisibleSize();
+    scene->addChild(engine::LayerColor::create({96, 140, 92, 255}, size.width, size.height));
+    MessageCenter::getInstance()->RegisterMessageObject("GardenScene", scene);
+    director->runWithScene(scene);
+    engine::logInfo("drama preview: drama ", PREVIEW_DRAMA, " from ", root);
+    playAgainAndAgain();
+    return true;
+}
+
+}  // namespace app
