@@ -5,6 +5,8 @@
 #include "app/config/config.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
+#include "app/garden/DramaLayer.h"
+#include "app/garden/DramaMgr.h"
 #include "app/garden/GardenQuests.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/QuestFlowHost.h"
@@ -265,8 +267,18 @@ public:
         if (done) done();
     }
     void playCashAnimation(double, double) override { passedOver("MoneyStatus"); }
-    bool showDrama(Completion) override { return false; }
-    bool hideDrama(Completion) override { return false; }
+    bool showDrama(Completion done) override {
+        const auto& overlay = DramaMgr::getInstance()->getStoryLayer();
+        if (!overlay) return false;
+        overlay->showDrama(std::move(done));
+        return true;
+    }
+    bool hideDrama(Completion done) override {
+        const auto& overlay = DramaMgr::getInstance()->getStoryLayer();
+        if (!overlay) return false;
+        overlay->hideDrama(std::move(done));
+        return true;
+    }
     void setAsideSpine(const engine::Value&, Completion done) override {
         passedOver("setAsideSpine");
         if (done) done();
