@@ -184,6 +184,45 @@ TEST_F(SceneQuestFlowTest, StoryOperationsAndGardenMessagesReachTheScene) {
     EXPECT_FALSE(scene->storyOps().getCutIn());
 }
 
+TEST_F(SceneQuestFlowTest, CharactersBuildEffectsAndCashReachTheScene) {
+    writeFixtureSaves();
+    auto scene = enterDirectly();
+    app::StoryScene* story = scene->storyScene();
+    ASSERT_TRUE(story && elements()->getElement("lily"));
+    engine::Value hidden = engine::Value::table();
+    hidden.set("visible", "false");
+    story->setRoleVisible("lily", hidden);
+    EXPECT_EQ(garden->birds()["lily"].value("show", -1), 0);
+    story->setRoleVisible("lily", engine::Value::table());
+    EXPECT_EQ(garden->birds()["lily"].value("show", -1), 1);
+    story->removeBird("lily");
+    advance(0.2f);
+    EXPECT_FALSE(elements()->getElement("lily"));
+    EXPECT_EQ(garden->birds()["lily"].value("show", -1), 0);
+
+    ASSERT_TRUE(elements()->getElement("e_fence"));
+    engine::Value entries = engine::Value::array();
+    entries.set(1.0, [] {
+        engine::Value entry = engine::Value::table();
+        entry.set("effect", "dynamicDisappear");
+        engine::Value ids = engine::Value::array();
+        ids.set(1.0, "e_fence");
+        entry.set("id", ids);
+        return entry;
+    }());
+    int effectsDone = 0;
+    story->playBuildEffects(entries, [&effectsDone] { ++effectsDone; });
+    EXPECT_EQ(effectsDone, 0);
+    advance(3.f);
+    EXPECT_EQ(effectsDone, 1);
+
+    engine::Value point = engine::Value::table();
+    point.set("x", 4000.0);
+    point.set("y", 6000.0);
+    app::MessageCenter::getInstance()->SendMessage("GardenScene", "MoneyStatus", point);
+    EXPECT_EQ(childrenAt(scene, 60000), 1);  // the cash flight
+}
+
 TEST_F(SceneQuestFlowTest, ABlackScreenReportsItsThreePhasesAsCheckPoints) {
     auto scene = enterDirectly();
     auto recorder = std::make_shared<CheckPointRecorder>();
