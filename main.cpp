@@ -16,6 +16,10 @@
 #include "app/garden/DramaPreview.h"
 #include "app/garden/GardenMapPreview.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/GardenSceneEffects.h"
+#include "app/garden/SceneQuestFlow.h"
+#include "app/garden/pluggableAI/AIStateControllerFactory.h"
+#include "app/garden/pluggableAI/StoryActionStage.h"
 #include "app/network/CloudClient.h"
 #include "app/network/OnlineClient.h"
 #include "app/test/DemoScene.h"
@@ -100,6 +104,9 @@ int main(int argc, char** argv) {
             seams.gameServer = std::make_shared<app::network::OnlineClient>();
             seams.cloudBackend = std::make_shared<app::network::CloudClient>();
             seams.gardenModel = std::make_shared<app::GardenManager>();
+            seams.gardenEffects = std::make_shared<app::GardenSceneEffects>();
+            seams.characterAI = std::make_shared<app::AIStateControllerFactory>(std::make_shared<app::StoryActionStage>());
+            seams.gardenQuestFlow = std::make_shared<app::SceneQuestFlow>();
             seams.dialogue = std::make_shared<app::DramaDialogue>();
             game.plugSeams(std::move(seams));
             // The configured servers are then on loopback: reachable with no network at all.

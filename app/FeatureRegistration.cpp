@@ -3,6 +3,7 @@
 #include "app/StartAndUpdateScene.h"
 #include "app/common/CommonModules.h"
 #include "app/garden/GardenScene.h"
+#include "app/garden/popupview/GardenPopupModules.h"
 #include "app/strel/StrelModules.h"
 #include "app/test/DemoScene.h"
 
@@ -13,6 +14,7 @@ void registerFeatures(ModuleRegistry& registry) {
     registerTestModules(registry);
     registerCommonModules(registry);
     registerStrelModules(registry);
+    registerGardenPopupModules(registry);
     registerStartModules(registry);
     registerGardenModules(registry);
 }

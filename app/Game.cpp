@@ -19,6 +19,7 @@
 #include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
 #include "app/data/UserTmpData.h"
+#include "app/garden/GardenRandom.h"
 #include "app/garden/DramaMgr.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/MessageCenter.h"
@@ -72,6 +73,7 @@ struct Game::Services {
     std::unique_ptr<TiledMapManager> tiledMaps;
     std::unique_ptr<PathfindManager> pathfinding;
     std::unique_ptr<ElementManager> gardenElements;
+    GardenRandom gardenRandom;
     std::unique_ptr<DramaMgr> dramas;
     std::shared_ptr<BirdActionManager> birdActions;
     std::unique_ptr<NotificationData> notifications;
@@ -171,6 +173,7 @@ MessageCenter& Game::messageCenter() { return made(m_services->messageCenter); }
 TiledMapManager& Game::tiledMaps() { return made(m_services->tiledMaps); }
 PathfindManager& Game::pathfinding() { return made(m_services->pathfinding); }
 ElementManager& Game::gardenElements() { return made(m_services->gardenElements); }
+GardenRandom& Game::gardenRandom() { return m_services->gardenRandom; }
 DramaMgr& Game::dramas() { return made(m_services->dramas); }
 const std::shared_ptr<BirdActionManager>& Game::birdActions() {
     if (!m_services->birdActions) m_services->birdActions = std::make_shared<BirdActionManager>();

@@ -45,6 +45,7 @@ class GameTables;
 class GardenEffects;
 class GardenHudMaker;
 class GardenModel;
+class GardenRandom;
 class GardenQuestFlow;
 class LevelPlay;
 class LogData;
@@ -143,6 +144,8 @@ public:
     [[nodiscard]] TiledMapManager& tiledMaps();
     [[nodiscard]] PathfindManager& pathfinding();
     [[nodiscard]] ElementManager& gardenElements();
+    /// The garden's shared random generator (behaviour picks, customers).
+    [[nodiscard]] GardenRandom& gardenRandom();
     /// The garden's dialogue manager.
     [[nodiscard]] DramaMgr& dramas();
     /// The story record; shared, so that the message registry can hold it weakly.

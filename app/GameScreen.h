@@ -16,6 +16,7 @@
 namespace app {
 
 class PopupHud;
+class StoryScene;
 namespace network {
 class StartSceneHooks;
 }
@@ -55,6 +56,8 @@ public:
     virtual void hideUIWhenStoryPlayStart() {}
     /// Shows a hidden garden character at its stored position; other screens ignore it.
     virtual void addBird(const std::string& /*birdId*/) {}
+    /// The scene's side of the story actions while a garden runs; nullptr elsewhere.
+    [[nodiscard]] virtual StoryScene* storyScene() { return nullptr; }
 };
 
 }  // namespace app

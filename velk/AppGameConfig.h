@@ -27,6 +27,8 @@ public:
     /// Development builds: a folder holding "json/garden/chapter1/buildingList.json" that the
     /// garden map preview shows instead of the demo scene ("" for none).
     static std::string GetGardenMapPreview();
+    /// Development builds: a quest id the garden advances (toDoTask) when it is entered ("" for none).
+    static std::string GetGardenQuestToDo();
     /// Development builds: a folder of garden chapter files whose drama "fixture" plays, over
     /// and over, instead of the demo scene ("" for none).
     static std::string GetDramaPreview();

@@ -1,5 +1,7 @@
 #include "app/data/UserDailyRecords.h"
 
+#include <algorithm>
+
 #include "app/config/config.h"
 #include "app/data/DataClock.h"
 
@@ -32,6 +34,12 @@ double UserDailyRecords::getDailyQuestData(int questId) {
 void UserDailyRecords::updateDailyQuestData(int questId) {
     double count = getDailyQuestData(questId);
     members().find("dailyQuestData")->find(data::clock::getToday())->set(std::to_string(questId), count + 1);
+    save();
+}
+
+void UserDailyRecords::revertDailyQuestData(int questId) {
+    double count = getDailyQuestData(questId);
+    members().find("dailyQuestData")->find(data::clock::getToday())->set(std::to_string(questId), std::max(0.0, count - 1));
     save();
 }
 

@@ -26,6 +26,8 @@ public:
     double getDailyQuestData(int questId);
     /// Today's count + 1; saves.
     void updateDailyQuestData(int questId);
+    /// Today's count - 1, never below 0 (a count whose cause was taken back); saves.
+    void revertDailyQuestData(int questId);
     /// Replaces the whole record by today's entry; saves.
     void updateCustomerData(const engine::Value& data);
     [[nodiscard]] engine::Value getTodayCustomerData() const;

@@ -316,6 +316,7 @@ public:
     [[nodiscard]] const engine::Value& getDailyQuestData() const { return m_daily.getDailyQuestData(); }
     double getDailyQuestData(int questId) { return m_daily.getDailyQuestData(questId); }
     void updateDailyQuestData(int questId) { m_daily.updateDailyQuestData(questId); }
+    void revertDailyQuestData(int questId) { m_daily.revertDailyQuestData(questId); }
     void updateCustomerData(const engine::Value& data) { m_daily.updateCustomerData(data); }
     [[nodiscard]] engine::Value getTodayCustomerData() const { return m_daily.getTodayCustomerData(); }
     [[nodiscard]] const engine::Value& getAllCustomerData() const { return m_daily.getAllCustomerData(); }

@@ -268,8 +268,7 @@ void BirdActionManager::moveCameraToPoint(const engine::Value& options, const Do
 }
 
 bool BirdActionManager::checkIsDramaPoint() const {
-    auto character = storyCharacter();
-    ActionList* list = character ? character->getCurActionList() : nullptr;
+    const ActionList* list = getStoryActionList();
     return list && !list->empty() && isDramaCheckPoint(list->front());
 }
 

@@ -351,12 +351,15 @@ void GardenManager::foldRepairs() {
         bool nothingReplaced = true;
         for (const auto& condition : member(*quest(id), "conditionQusetId"))
             nothingReplaced = std::get<0>(mergeQuestRepair(id, gardenIdText(condition)));
-        if (!nothingReplaced) continue;
-        auto own = m_repairs.find(id + "_repair");
-        if (own == m_repairs.end() || !own->is_object()) continue;
-        for (auto step = own->begin(); step != own->end(); ++step)
-            if (step.key() != STEP_INIT && step.value().is_object()) step.value()["add"] = GardenJson::array();
+        if (nothingReplaced) emptyAddRepairBuilding(id);
     }
+}
+
+void GardenManager::emptyAddRepairBuilding(const std::string& questId) {
+    auto own = m_repairs.find(questId + "_repair");
+    if (own == m_repairs.end() || !own->is_object()) return;
+    for (auto step = own->begin(); step != own->end(); ++step)
+        if (step.key() != STEP_INIT && step.value().is_object()) step.value()["add"] = GardenJson::array();
 }
 
 std::tuple<bool, std::vector<std::string>, std::vector<std::string>> GardenManager::mergeQuestRepair(
@@ -426,8 +429,11 @@ int GardenManager::getQuestRewardById(const std::string& id) const {
 double GardenManager::getQuestDoingTime(const std::string& id) const {
     const GardenJson* q = getQuestById(id);
     if (!q) return 0;
-    const double started = member(*q, "s_time").is_number() ? member(*q, "s_time").get<double>() : utils::now();
-    return integer(*q, "cost_time") - (std::floor(utils::now()) - started);
+    // A start never recorded counts from now; a clock set back before the start counts as no time
+    // passed, so the time left never grows past the quest's length.
+    const double now = std::floor(utils::now());
+    const double started = member(*q, "s_time").is_number() ? member(*q, "s_time").get<double>() : now;
+    return integer(*q, "cost_time") - std::max(0.0, now - started);
 }
 
 bool GardenManager::isRequireQuestsFinish(const std::string& id) const {
@@ -620,6 +626,14 @@ void GardenManager::updateQuestFinished(const std::string& id, const std::string
     if (step && !stateSteps(*q, state).empty()) buyRepairStep(id, *step);
     saveQuestToDB();
     insertQuestDataToServerQuery(id, reward);
+}
+
+void GardenManager::setQuestState(const std::string& id, const std::string& state) {
+    if (GardenJson* q = quest(id)) (*q)["state"] = state;
+}
+
+void GardenManager::setInitStoryPlay(const std::string& id) {
+    if (GardenJson* q = quest(id)) (*q)["initStoryPlay"] = 1;
 }
 
 void GardenManager::buyRepairStep(const std::string& questId, const std::string& step) {

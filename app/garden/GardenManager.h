@@ -73,6 +73,7 @@ public:
     [[nodiscard]] const GardenJson* getQuestById(const std::string& id) const;
     [[nodiscard]] bool isQuestFinished(const std::string& id) const;
     [[nodiscard]] int getQuestRewardById(const std::string& id) const;
+    /// Seconds left of a timed quest's `cost_time` since its `s_time` (never above `cost_time`).
     [[nodiscard]] double getQuestDoingTime(const std::string& id) const;
     [[nodiscard]] bool isRequireQuestsFinish(const std::string& id) const;
     [[nodiscard]] bool isNextQuestsHasFinish(const std::string& id) const;
@@ -97,6 +98,10 @@ public:
     void toDoTask(const std::string& questId);
     void updateQuestFinished(const std::string& id, const std::string& state, const std::optional<std::string>& step);
     void buyRepairStep(const std::string& questId, const std::string& step);
+    /// Sets the state in memory only (the caller records it with updateQuestFinished).
+    void setQuestState(const std::string& id, const std::string& state);
+    /// Marks the quest's opening story as played (in memory; saved with the next record).
+    void setInitStoryPlay(const std::string& id);
     static void updateUseStarNum(int n);
     void setShowTaskComplete();
     void setBirdLock(const std::string& birdId, bool flag);
@@ -106,6 +111,8 @@ public:
     /// Folds the repair of `questId` into that of `conditionId`: (nothing replaced, removed ids, replacing ids).
     std::tuple<bool, std::vector<std::string>, std::vector<std::string>> mergeQuestRepair(
         const std::string& questId, const std::string& conditionId);
+    /// Empties the `add` lists of the quest's repair steps but the initial one.
+    void emptyAddRepairBuilding(const std::string& questId);
 
     // Saves and the server (GardenManagerSaves.cpp)
     [[nodiscard]] GardenJson getMyGardenData() const;

@@ -14,8 +14,11 @@
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/GardenSceneStage.h"
+#include "app/garden/GardenSceneStoryOps.h"
 #include "app/garden/GardenTouchLayer.h"
 #include "app/garden/astar/PathfindManager.h"
+#include "app/garden/base/AreaMaskLayer.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/garden/base/TiledMapManager.h"
@@ -76,6 +79,8 @@ void registerGardenModules(ModuleRegistry& registry) {
 
 std::shared_ptr<GardenScene> GardenScene::create(const engine::Value& params) {
     auto scene = std::make_shared<GardenScene>(params);
+    scene->m_stage = std::make_unique<GardenSceneStage>(scene);
+    scene->m_storyOps = std::make_unique<GardenSceneStoryOps>(*scene->m_stage);
     Game::current().attachScreen(scene, scene);
     return scene;
 }
@@ -195,7 +200,7 @@ void GardenScene::enterGarden() {
     if (auto* hudMaker = game.gardenHud()) m_mapUi = hudMaker->createHud(m_params);
     if (m_mapUi && m_mapUi->node()) m_rootLayer->addChild(m_mapUi->node());
 
-    m_fogLayer = engine::Node::create();
+    m_fogLayer = AreaMaskLayer::create();
     m_fogLayer->setName("fogLayer");
     m_scrollView->addChild(m_fogLayer);
     m_friendsPanelLayer = engine::Node::create();
@@ -214,6 +219,7 @@ void GardenScene::enterGarden() {
 void GardenScene::excuteMyGardenLogic() {
     Game& game = Game::current();
     if (auto* effects = game.gardenEffects()) effects->showShopName(*this);
+    m_storyOps->checkUnconfirmedShopName();
     auto* flow = game.gardenQuestFlow();
     if (flow) {
         flow->startCheckTimeQuest(*this);
@@ -393,6 +399,11 @@ void GardenScene::onKeyback() {
 
 void GardenScene::completeQuest(const std::string& questId) {
     if (auto* flow = Game::current().gardenQuestFlow()) flow->completeQuest(*this, questId);
+}
+
+StoryScene* GardenScene::storyScene() {
+    auto* flow = Game::current().gardenQuestFlow();
+    return flow ? flow->storyScene(*this) : nullptr;
 }
 
 bool GardenScene::runBattleScene(int /*level*/) {

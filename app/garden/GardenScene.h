@@ -26,6 +26,8 @@
 #include "app/garden/GardenBuilds.h"
 #include "app/garden/GardenCamera.h"
 #include "app/garden/GardenRoof.h"
+#include "app/garden/GardenSceneStage.h"
+#include "app/garden/GardenSceneStoryOps.h"
 #include "app/garden/MessageCenter.h"
 #include "app/utils/AliveToken.h"
 #include "engine/Scene.h"
@@ -104,6 +106,7 @@ public:
     /// The popup manager first; then the publisher SDK's exit dialog, else the exit question.
     void onKeyback() override;
     void completeQuest(const std::string& questId) override;
+    [[nodiscard]] StoryScene* storyScene() override;
     /// Switches to the current level; false, changing nothing, when the switcher refuses.
     bool runBattleScene(int level) override;
     void showLoading() override;
@@ -151,6 +154,13 @@ public:
     [[nodiscard]] const std::shared_ptr<engine::ScrollView>& getScrollView() const { return m_scrollView; }
     [[nodiscard]] const std::shared_ptr<TiledMapLayer>& getTiledMapLayer() const { return m_tiledMapLayer; }
     [[nodiscard]] const engine::Node::Ptr& getQuestEffectLayer() const { return m_questEffectLayer; }
+    [[nodiscard]] const engine::Node::Ptr& getUILayer() const { return m_uiLayer; }
+    [[nodiscard]] const engine::Node::Ptr& getFriendsPanelLayer() const { return m_friendsPanelLayer; }
+    [[nodiscard]] const engine::Node::Ptr& getFogLayer() const { return m_fogLayer; }
+    /// What the story commands do to this garden.
+    [[nodiscard]] GardenSceneStoryOps& storyOps() { return *m_storyOps; }
+    void hideUIWhenStoryPlayStart() override { m_storyOps->hideUIWhenStoryPlayStart(); }
+    void addBird(const std::string& birdId) override { m_storyOps->addBird(birdId); }
     [[nodiscard]] const engine::Node::Ptr& getCardLayer() const { return m_cardLayer; }
     [[nodiscard]] const engine::Node::Ptr& getActionNode() const { return m_actionNode; }
     [[nodiscard]] GardenCamera& camera() { return *m_camera; }
@@ -183,6 +193,8 @@ private:
     GardenRoof m_roof;
     GardenBuilds m_builds;
     std::function<void()> m_buildSelectCancel;
+    std::unique_ptr<GardenSceneStage> m_stage;          // before the operations that use it
+    std::unique_ptr<GardenSceneStoryOps> m_storyOps;
     bool m_built = false;
     AliveToken m_alive;
 };

@@ -83,4 +83,15 @@ void OnlineClient::buyDiamond(const Value& purchase, ServerReply onResult) {
                                                purchase.get("activityName").asString(), std::move(onResult)});
 }
 
+void OnlineClient::sendQueueableCommand(const SyncCommand& command, ServerReply ok, ServerReply refused,
+                                        ServerReply unreachable) {
+    auto orNothing = [](ServerReply reply) { return reply ? reply : [](const Value&) {}; };
+    ServerProxy::runSyncCommand(command, orNothing(std::move(ok)),
+                                [refused = orNothing(std::move(refused)), unreachable = orNothing(std::move(unreachable))](
+                                    const Value& failure, FailureKind kind) {
+                                    if (kind == FailureKind::Refused) refused(failure);
+                                    else unreachable(failure);
+                                });
+}
+
 }  // namespace app::network

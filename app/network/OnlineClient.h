@@ -31,6 +31,9 @@ public:
                          ServerReply fail) override;
     /// Nothing is sent (and nothing called) without a purchase record in `info`.
     void buyDiamond(const engine::Value& purchase, ServerReply onResult) override;
+    /// A registration chain that ran instead counts as unreachable: the command was not carried out.
+    void sendQueueableCommand(const SyncCommand& command, ServerReply ok, ServerReply refused,
+                              ServerReply unreachable) override;
 };
 
 }  // namespace app::network

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/garden/StoryAction.h"
 #include "engine/Value.h"
@@ -35,6 +36,12 @@ public:
     virtual void randomState() = 0;
     virtual void doCustomerAction(bool coming) = 0;
     virtual void levelAI(bool won) = 0;
+    /// The reaction to a tap on the character.
+    virtual void leaderAI() = 0;
+    /// The reaction to a design option picked on the map for that quest.
+    virtual void changeAvatar(const std::string& questId) = 0;
+    /// The reaction to a tap on that building.
+    virtual void clickBuilding(const std::string& elementId) = 0;
     virtual void killCurrentState() = 0;
     /// Makes `actions` the current state; `mainThread` marks a story, which ends the story when it runs dry.
     virtual void createStateByActions(ActionList actions, bool mainThread) = 0;

@@ -15,6 +15,8 @@
 
 namespace app {
 
+struct SyncCommand;
+
 using ServerReply = std::function<void(const engine::Value& result)>;
 
 class GameServer {
@@ -62,6 +64,12 @@ public:
     /// key), info (the purchase record as JSON text), activityName}; `onResult` gets the reply
     /// or the failure record, once, whatever the outcome.
     virtual void buyDiamond(const engine::Value& purchase, ServerReply onResult) = 0;
+    /// A command that can wait in the player's queue, sent now: `ok` with the reply when the
+    /// server carried it out, `refused` with the decoded reply when it answered another code,
+    /// `unreachable` with the failure record when it could not be asked (the caller may queue
+    /// it). Exactly one of them is called.
+    virtual void sendQueueableCommand(const SyncCommand& command, ServerReply ok, ServerReply refused,
+                                      ServerReply unreachable) = 0;
 };
 
 }  // namespace app

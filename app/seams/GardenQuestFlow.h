@@ -12,6 +12,7 @@
 namespace app {
 
 class GardenScene;
+class StoryScene;
 
 class GardenQuestFlow {
 public:
@@ -27,6 +28,8 @@ public:
     virtual void replaceGarden(GardenScene& scene, const engine::Value& data, bool own) = 0;
     /// A "GardenScene" message that the scene leaves to the quest flow.
     virtual void checkMessage(GardenScene& scene, const std::string& message, const engine::Value& data) = 0;
+    /// The scene's side of the story actions; nullptr when the flow offers none.
+    virtual StoryScene* storyScene(GardenScene& /*scene*/) { return nullptr; }
 };
 
 }  // namespace app

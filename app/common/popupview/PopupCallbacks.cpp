@@ -8,6 +8,11 @@ PopupCallbacks& PopupCallbacks::getInstance() { return Game::current().popupCall
 
 engine::Value PopupCallbacks::wrap(Callback fn) {
     if (!fn) return {};
+    return wrapWithArgument([fn = std::move(fn)](const engine::Value&) { fn(); });
+}
+
+engine::Value PopupCallbacks::wrapWithArgument(ArgumentCallback fn) {
+    if (!fn) return {};
     auto& table = getInstance();
     const int64_t id = table.m_next++;
     table.m_callbacks.emplace(id, std::move(fn));
@@ -16,7 +21,7 @@ engine::Value PopupCallbacks::wrap(Callback fn) {
     return handle;
 }
 
-const PopupCallbacks::Callback* PopupCallbacks::find(const engine::Value& handle) const {
+const PopupCallbacks::ArgumentCallback* PopupCallbacks::find(const engine::Value& handle) const {
     if (!handle.isTable() || !handle.get(HANDLE_KEY).isNumber()) return nullptr;
     auto it = m_callbacks.find(static_cast<int64_t>(handle.get(HANDLE_KEY).asNumber()));
     return it == m_callbacks.end() ? nullptr : &it->second;
@@ -24,12 +29,14 @@ const PopupCallbacks::Callback* PopupCallbacks::find(const engine::Value& handle
 
 bool PopupCallbacks::isCallback(const engine::Value& value) { return getInstance().find(value) != nullptr; }
 
-bool PopupCallbacks::call(const engine::Value& handle) {
-    const Callback* fn = getInstance().find(handle);
+bool PopupCallbacks::call(const engine::Value& handle) { return call(handle, engine::Value()); }
+
+bool PopupCallbacks::call(const engine::Value& handle, const engine::Value& argument) {
+    const ArgumentCallback* fn = getInstance().find(handle);
     if (!fn) return false;
     // A copy: the function may open a popup that wraps a new one, which moves the map's nodes.
-    Callback run = *fn;
-    run();
+    ArgumentCallback run = *fn;
+    run(argument);
     return true;
 }
 

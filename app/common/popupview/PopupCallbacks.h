@@ -24,6 +24,8 @@ namespace app {
 class PopupCallbacks {
 public:
     using Callback = std::function<void()>;
+    /// A function that takes a record (a name entry's {name, close}, for one).
+    using ArgumentCallback = std::function<void(const engine::Value& argument)>;
     static constexpr const char* HANDLE_KEY = "popupCallback";
 
     /// The current game's table.
@@ -31,18 +33,22 @@ public:
 
     /// A handle record for `fn`; an empty function gives nil (no callback).
     static engine::Value wrap(Callback fn);
+    /// As wrap, for a function that takes a record.
+    static engine::Value wrapWithArgument(ArgumentCallback fn);
     /// Runs the function behind `handle`; false (nothing run) for nil, for anything that
     /// is not a handle of this game, or for an unknown handle.
     static bool call(const engine::Value& handle);
+    /// As call, handing `argument` to a function that takes one (a plain function ignores it).
+    static bool call(const engine::Value& handle, const engine::Value& argument);
     /// Whether `value` is a handle of a function of this game.
     [[nodiscard]] static bool isCallback(const engine::Value& value);
 
     PopupCallbacks() = default;  // the game's one instance
 
 private:
-    [[nodiscard]] const Callback* find(const engine::Value& handle) const;
+    [[nodiscard]] const ArgumentCallback* find(const engine::Value& handle) const;
 
-    std::map<int64_t, Callback> m_callbacks;
+    std::map<int64_t, ArgumentCallback> m_callbacks;
     int64_t m_next = 1;
 };
 

@@ -1,8 +1,10 @@
 #include "app/garden/base/ElementHost.h"
 
 #include "app/Game.h"
+#include "app/garden/BuildEffectManager.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/base/BaseElement.h"
+#include "app/garden/base/BuildBase.h"
 #include "app/garden/bird/BirdBase.h"
 #include "app/seams/GardenCharacter.h"
 #include "app/seams/GardenModel.h"
@@ -29,9 +31,19 @@ std::shared_ptr<GardenCharacter> GardenModelElementHost::createBird(const std::s
     return BirdBase::create(garden->birds()[name]);
 }
 
-bool GardenModelElementHost::runBuildEffect(const std::string&, const std::vector<std::shared_ptr<BaseElement>>&,
-                                            std::function<void()>) {
-    return false;
+bool GardenModelElementHost::runBuildEffect(const std::string& effectName,
+                                            const std::vector<std::shared_ptr<BaseElement>>& elements,
+                                            std::function<void()> done) {
+    if (!BuildEffectManager::hasPreset(effectName)) return false;
+    BuildEffectManager::Elements builds;
+    for (const auto& element : elements)
+        if (auto build = std::dynamic_pointer_cast<BuildBase>(element); build && build->getObject())
+            builds.push_back(std::move(build));
+    if (builds.empty()) {
+        if (done) done();
+        return true;
+    }
+    return BuildEffectManager::runPreset(effectName, builds, std::move(done));
 }
 
 }  // namespace app

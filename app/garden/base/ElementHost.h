@@ -29,9 +29,8 @@ public:
                                 std::function<void()> done) = 0;
 };
 
-/// The game's host: the garden model (Game::gardenModel) for chapters and build parts, and the
-/// garden characters (BirdBase) of its bird table. Building effects join it with their own
-/// subsystem; until then it runs none.
+/// The game's host: the garden model (Game::gardenModel) for chapters, build parts and the
+/// garden characters (BirdBase) of its bird table; BuildEffectManager for the building effects.
 class GardenModelElementHost : public ElementHost {
 public:
     [[nodiscard]] int getOpenChapterId() const override;

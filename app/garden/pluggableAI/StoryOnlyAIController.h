@@ -22,6 +22,9 @@ public:
     void randomState() override {}
     void doCustomerAction(bool) override {}
     void levelAI(bool) override {}
+    void leaderAI() override {}
+    void changeAvatar(const std::string&) override {}
+    void clickBuilding(const std::string&) override {}
     void killCurrentState() override;
     void createStateByActions(ActionList actions, bool mainThread) override;
     void excuteState() override;

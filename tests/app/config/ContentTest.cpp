@@ -41,7 +41,9 @@ TEST(ContentTest, EveryBvStageHasItsRowWithGrowingThresholds) {
 TEST(ContentTest, TheSoundTableHoldsEverySoundTheGamePlays) {
     const auto sounds = readPackaged("audio/config.json");
     ASSERT_TRUE(sounds.is_object() && sounds.contains("audio"));
-    std::vector<std::string> ids{"common_click", "common_click2", "amb_garden_home"};
+    std::vector<std::string> ids{"common_click", "common_click2", "amb_garden_home", "building_finish",
+                                 "construction_completed", "garden_build_appear", "garden_clean_dust",
+                                 "garden_expolsion_dust", "Repair"};
     for (const auto& [key, audio] : app::TalkSpineAudios::table()) ids.push_back(audio.sound);
     for (const auto& id : ids) {
         ASSERT_TRUE(sounds["audio"].contains(id)) << id;

@@ -1,12 +1,22 @@
 // The shipped garden data: every id one file names exists where it should,
-// every garden text has its texts in both garden languages, and chapter 1
-// holds the quests its scenes repair, all reachable one after another.
+// every garden text has its texts in both garden languages, chapter 1 holds
+// the quests its scenes repair, all reachable one after another, and every
+// story script reads, names only what exists and keeps the form the story
+// engine relies on (one repair of its own quest, rising checkpoints that a
+// drama can release, the closing marker last).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 
+#include "app/garden/BirdActionManager.h"
 #include "app/garden/GardenFunc.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/StoryLanguage.h"
+#include "app/garden/StoryScriptReader.h"
 #include "app/utils/utils.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -15,14 +25,77 @@
 namespace {
 
 using app::GardenJson;
+using app::StoryCall;
 using app::gardenIdText;
 using Ids = std::set<std::string>;
+namespace fs = std::filesystem;
+
+// The scenes that a player never plays: the test scene, and the first spelling of
+// a quest id that the quest table no longer holds.
+const std::string TEST_SCENE = "ch1_test_complete";
+const std::string LEFTOVER_QUEST = "ch1_upgrad_front_desk_and_workstation";
+
+const Ids BUILDING_EFFECTS = {"dynamicDropFadeIn",     "dynamicAppear",         "dynamicDrop",
+                              "dynamicDisappear",      "dynamicScaleDisappear", "dynamicScaleDisappearDelay",
+                              "dynamicChangeAppear"};
+const Ids SPINE_EFFECTS = {"clean_star1", "clean_star2", "clean_star3", "water", "drip", "a_letter_c2",
+                           "a_paper_c2", "a_small_shop_sign_fx_c1", "a_po_watertap_c1", "broken_watertap"};
+const Ids PARTICLE_EFFECTS = {"buildingcomplete", "repairDustBig"};
+// What a character script may do: talk, wait, walk, animate, be placed or leave.
+const Ids CHARACTER_COMMANDS = {"ShowText",       "Wait",       "WalkToPoint", "PlayAnimation", "Spawn",
+                                "SetBirdToPoint", "RemoveBird", "GetBird",     "AddLastAction"};
+
+struct Script {
+    std::string name;  // the path under its folder, without the extension
+    std::vector<StoryCall> calls;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<Script> readScripts(const std::string& folder) {
+    std::vector<Script> scripts;
+    const fs::path root = fs::path(GAME_SOURCE_DIR) / folder;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_EQ(entry.path().extension(), app::STORY_SCRIPT_EXTENSION) << entry.path();
+        auto result = app::StoryScriptReader::parse(readFile(entry.path()), entry.path().string());
+        EXPECT_TRUE(result.ok()) << result.error;
+        std::string name = fs::relative(entry.path(), root).replace_extension().generic_string();
+        scripts.push_back({std::move(name), std::move(result.calls)});
+    }
+    return scripts;
+}
+
+std::vector<std::string> textList(const engine::Value& list) {
+    std::vector<std::string> out;
+    for (size_t i = 1; i <= list.length(); ++i) out.push_back(list.get(double(i)).asString());
+    return out;
+}
 
 class GardenContentTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
         engine::FileUtils::getInstance()->setSearchPaths({std::string(GAME_SOURCE_DIR) + "/res"});
+        for (int chapter = 1; chapter <= app::GardenManager::OPEN_CHAPTER_ID; ++chapter) {
+            if (!exists(chapterFile(chapter, "quest.json"))) continue;  // a chapter still to come
+            ++chapters;
+            for (const char* name : {"repair.json", "drama.json", "AI_Setting.json", "buildingList.json",
+                                     "lan/language_en.json", "lan/language_zh.json"})
+                EXPECT_TRUE(exists(chapterFile(chapter, name))) << chapter << " " << name;
+            quests.update(read(chapterFile(chapter, "quest.json")));
+            repairs.update(read(chapterFile(chapter, "repair.json")));
+            elements.update(read(chapterFile(chapter, "buildingList.json")));
+            dramas.update(read(chapterFile(chapter, "drama.json")));
+            for (auto& [code, table] : texts) table.update(read(chapterFile(chapter, "lan/language_" + code + ".json")));
+        }
+        birds = read("json/garden/birdConfig.json");
+        sounds = read("audio/config.json")["audio"];
     }
     static GardenJson read(const std::string& file) {
         auto json = app::readGardenJsonFile(file);
@@ -33,33 +106,33 @@ protected:
         return "json/garden/chapter" + std::to_string(chapter) + "/" + name;
     }
     static bool exists(const std::string& file) { return engine::FileUtils::getInstance()->isFileExist(file); }
+    void expectText(const std::string& key, const std::string& where) const {
+        for (const auto& [code, table] : texts)
+            EXPECT_TRUE(table.contains(key) && !table[key].get<std::string>().empty())
+                << "\"" << key << "\" (" << where << ") has no " << code << " text";
+    }
+    void expectElement(const GardenJson& id, const std::string& where) const {
+        EXPECT_TRUE(elements.contains(gardenIdText(id))) << gardenIdText(id) << " named by " << where;
+    }
+    void expectElements(const engine::Value& list, const std::string& where) const {
+        for (const auto& id : textList(list)) expectElement(id, where);
+    }
+    void expectBird(const StoryCall& call, const std::string& where) const {
+        if (call.hasBird) EXPECT_TRUE(birds.contains(call.bird)) << call.bird << " in " << where;
+    }
+    [[nodiscard]] int dramaLength(const std::string& id) const {
+        return dramas.contains(id) ? int(dramas[id].size()) : 0;
+    }
+
+    // The shipped chapters merged, as the garden model merges them.
+    int chapters = 0;
+    GardenJson quests = GardenJson::object(), repairs = GardenJson::object(), elements = GardenJson::object(),
+               dramas = GardenJson::object(), birds, sounds;
+    std::map<std::string, GardenJson> texts = {{"en", GardenJson::object()}, {"zh", GardenJson::object()}};
 };
 
 TEST_F(GardenContentTest, EveryIdAChapterFileNamesExistsAndEveryTextHasBothLanguages) {
-    GardenJson quests = GardenJson::object(), repairs = GardenJson::object(), elements = GardenJson::object();
-    std::map<std::string, GardenJson> texts = {{"en", GardenJson::object()}, {"zh", GardenJson::object()}};
-    int chapters = 0;
-    for (int chapter = 1; chapter <= app::GardenManager::OPEN_CHAPTER_ID; ++chapter) {
-        if (!exists(chapterFile(chapter, "quest.json"))) continue;  // a chapter still to come
-        ++chapters;
-        for (const char* name : {"repair.json", "drama.json", "AI_Setting.json", "buildingList.json",
-                                 "lan/language_en.json", "lan/language_zh.json"})
-            EXPECT_TRUE(exists(chapterFile(chapter, name))) << chapter << " " << name;
-        quests.update(read(chapterFile(chapter, "quest.json")));
-        repairs.update(read(chapterFile(chapter, "repair.json")));
-        elements.update(read(chapterFile(chapter, "buildingList.json")));
-        for (auto& [code, table] : texts) table.update(read(chapterFile(chapter, "lan/language_" + code + ".json")));
-    }
     ASSERT_GE(chapters, 1);
-
-    auto expectElement = [&](const GardenJson& id, const std::string& where) {
-        EXPECT_TRUE(elements.contains(gardenIdText(id))) << gardenIdText(id) << " named by " << where;
-    };
-    auto expectText = [&](const std::string& key, const std::string& where) {
-        for (const auto& [code, table] : texts)
-            EXPECT_TRUE(table.contains(key) && !table[key].get<std::string>().empty())
-                << key << " (" << where << ") has no " << code << " text";
-    };
     for (auto it = quests.begin(); it != quests.end(); ++it) {
         const std::string& id = it.key();
         const GardenJson& quest = it.value();
@@ -115,14 +188,14 @@ TEST_F(GardenContentTest, ChapterOneHoldsTheQuestsItsScenesRepairAllReachableInT
                           "ch1_start_new_day", "ch1_stock_the_shelves_with_flowers", "ch1_unload_the_flowers",
                           "ch1_upgrade_front_desk_and_workstation"};
     Ids found;
-    const GardenJson quests = read(chapterFile(1, "quest.json"));
-    for (auto it = quests.begin(); it != quests.end(); ++it) found.insert(it.key());
+    const GardenJson chapterOne = read(chapterFile(1, "quest.json"));
+    for (auto it = chapterOne.begin(); it != chapterOne.end(); ++it) found.insert(it.key());
     EXPECT_EQ(found, expected);
 
     // The six quests with an opening scene name it; every quest names its completion scene.
     const Ids opened = {"ch1_clean_up_the_shop", "ch1_fix_up_the_work_station", "ch1_replace_the_floor",
                         "ch1_see_who_is_at_the_door", "ch1_start_new_day", "ch1_stock_the_shelves_with_flowers"};
-    for (auto it = quests.begin(); it != quests.end(); ++it) {
+    for (auto it = chapterOne.begin(); it != chapterOne.end(); ++it) {
         EXPECT_EQ(it.value()["state_complete"].value("story", std::string()), it.key() + "_complete");
         EXPECT_EQ(it.value()["state_init"].contains("story"), opened.count(it.key()) == 1) << it.key();
     }
@@ -145,6 +218,149 @@ TEST_F(GardenContentTest, ChapterOneHoldsTheQuestsItsScenesRepairAllReachableInT
     }
     EXPECT_EQ(done, expected);
     EXPECT_EQ(garden->getCurChapterId(), 1);  // every last quest complete
+}
+
+TEST_F(GardenContentTest, EverySceneNamesWhatExistsAndKeepsTheRulesOfAScene) {
+    const auto scenes = readScripts(app::STORY_PLAY_FOLDER);
+    Ids names;
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        names.insert(scene.name);
+        const bool opening = scene.name.ends_with("_init");
+        ASSERT_TRUE(opening || scene.name.ends_with("_complete"));
+        const std::string quest = scene.name.substr(0, scene.name.rfind('_'));
+        ASSERT_FALSE(scene.calls.empty());
+        EXPECT_EQ(scene.calls.back().command, "AddLastAction");
+
+        int repairs = 0, lastStep = 0, endStep = 0, blackScreenStep = 0;
+        std::string firstDrama;
+        for (const auto& call : scene.calls) {
+            const auto& o = call.options;
+            const std::string where = scene.name + ":" + std::to_string(call.line);
+            expectBird(call, where);
+            if (call.command == "AddLastAction") EXPECT_EQ(&call, &scene.calls.back()) << where;
+            if (call.command == "ExcuteRepair") {
+                ++repairs;
+                EXPECT_EQ(o.get("questId").asString(), quest) << where;
+                EXPECT_EQ(o.get("state").asString(), opening ? "init" : "complete") << where;
+            } else if (call.command == "StartDrama") {
+                const std::string id = o.get("id").asString();
+                EXPECT_GT(dramaLength(id), 0) << "drama " << id << " at " << where;
+                if (firstDrama.empty()) firstDrama = id;
+            } else if (call.command == "AddCheckPoint") {
+                const int step = int(o.get("step").toNumber().value_or(0));
+                if (o.get("event").asString() == "blackscreen") {
+                    EXPECT_GT(step, blackScreenStep) << where;
+                    EXPECT_LE(step, 3) << where;
+                    blackScreenStep = step;
+                    continue;
+                }
+                EXPECT_EQ(o.get("event").asString(), "drama") << where;
+                EXPECT_FALSE(firstDrama.empty()) << "a drama checkpoint before any drama at " << where;
+                EXPECT_EQ(endStep, 0) << "a checkpoint after the end marker at " << where;
+                EXPECT_GT(step, lastStep) << where;
+                lastStep = step;
+                if (o.get("info").asString() == "end") endStep = step;
+            } else if (call.command == "ShowText") {
+                expectText(o.get("text").asString(), where);
+            } else if (call.command == "PlayAudio") {
+                EXPECT_TRUE(sounds.contains(o.get("id").asString())) << o.get("id").asString() << " at " << where;
+            } else if (call.command == "PlayEffect") {
+                const std::string name = o.get("name").asString();
+                const auto& known = o.get("type").asString() == "spine" ? SPINE_EFFECTS : PARTICLE_EFFECTS;
+                EXPECT_TRUE(known.count(name)) << name << " at " << where;
+            } else if (call.command == "PlayBuildingEffect") {
+                const auto& effects = o.get("effects");
+                ASSERT_GT(effects.length(), 0u) << where;
+                for (size_t i = 1; i <= effects.length(); ++i) {
+                    const auto& entry = effects.get(double(i));
+                    EXPECT_TRUE(BUILDING_EFFECTS.count(entry.get("effect").asString())) << where;
+                    expectElements(entry.get("id"), where);
+                }
+            } else if (call.command == "ShowBuildingEffect") {
+                expectElements(o.get("id"), where);
+            } else if (call.command == "SetBuildingVisible") {
+                expectElements(o.get("show"), where);
+                expectElements(o.get("hide"), where);
+            } else if (call.command == "BuildOn" || call.command == "RemoveOn") {
+                expectElements(o.get(call.command == "BuildOn" ? "buildId" : "removeId"), where);
+            }
+        }
+        if (!firstDrama.empty()) {
+            // The engine's own end waits at the first drama's length + 1; a written one must not wait longer.
+            const int end = dramaLength(firstDrama) + 1;
+            if (endStep) EXPECT_EQ(endStep, end) << firstDrama;
+            EXPECT_LE(lastStep, end) << firstDrama;
+        } else {
+            EXPECT_EQ(lastStep, 0) << "drama checkpoints without a drama";
+        }
+        if (scene.name == TEST_SCENE) {
+            EXPECT_EQ(repairs, 0);
+        } else if (opening) {
+            EXPECT_LE(repairs, 1);  // the engine adds the opening's repair when the scene has none
+        } else {
+            EXPECT_EQ(repairs, 1);
+        }
+        if (scene.name != TEST_SCENE && quest != LEFTOVER_QUEST) EXPECT_TRUE(quests.contains(quest));
+    }
+    EXPECT_FALSE(quests.contains(LEFTOVER_QUEST));
+    EXPECT_TRUE(names.count(TEST_SCENE) && names.count(LEFTOVER_QUEST + "_complete"));
+
+    // Every story a quest state names is a scene on the shelf.
+    for (auto quest = quests.begin(); quest != quests.end(); ++quest)
+        for (const char* state : {"state_init", "state_start", "state_finish", "state_complete"}) {
+            const std::string story = quest.value().contains(state) ? quest.value()[state].value("story", "") : "";
+            if (!story.empty()) EXPECT_TRUE(names.count(story)) << quest.key() << " " << state << " " << story;
+        }
+}
+
+TEST_F(GardenContentTest, EveryDramaShowsKnownPortraitsAndTexts) {
+    Ids portraits;
+    for (const auto& bird : birds) portraits.insert(bird.value("talkSpine", ""));
+    for (auto drama = dramas.begin(); drama != dramas.end(); ++drama) {
+        EXPECT_FALSE(drama.value().empty()) << drama.key();
+        for (const auto& step : drama.value()) {
+            ASSERT_TRUE(step.is_object()) << drama.key() << " has a gap";
+            expectText(step.value("text", ""), drama.key());
+            for (const char* slot : {"left", "left2", "right", "right2"})
+                if (step.contains(slot)) EXPECT_TRUE(portraits.count(step[slot].value("id", ""))) << drama.key();
+        }
+    }
+}
+
+TEST_F(GardenContentTest, EveryCharacterScriptIsAFlatListOfItsCommandsWithTexts) {
+    const auto scripts = readScripts(app::STORY_LOGIC_FOLDER);
+    ASSERT_FALSE(scripts.empty());
+    for (const auto& script : scripts) {
+        SCOPED_TRACE(script.name);
+        ASSERT_FALSE(script.calls.empty());
+        EXPECT_EQ(script.calls.back().command, "AddLastAction");
+        for (const auto& call : script.calls) {
+            const std::string where = script.name + ":" + std::to_string(call.line);
+            EXPECT_TRUE(CHARACTER_COMMANDS.count(call.command)) << call.command << " at " << where;
+            expectBird(call, where);
+            if (call.command == "ShowText") expectText(call.options.get("text").asString(), where);
+        }
+    }
+}
+
+TEST_F(GardenContentTest, EveryBehaviourTheAISettingsNameGivesItsCharacterSomethingToDo) {
+    // A behaviour run by another character than the main one keeps only that character's actions,
+    // so a line written for the wrong speaker would leave its entry empty, never drawn.
+    engine::FileUtils::getInstance()->setSearchPaths({std::string(GAME_SOURCE_DIR) + "/res",
+                                                      std::string(GAME_SOURCE_DIR) + "/"});
+    engine::LogCapture quiet;  // chapters 2 to 5 are still to come
+    auto garden = std::make_shared<app::GardenManager>();
+    game().plugSeams({.gardenModel = garden});
+    garden->init();
+    auto& story = *game().birdActions();
+    for (auto bird = garden->aiConfig().begin(); bird != garden->aiConfig().end(); ++bird)
+        for (auto trigger = bird->begin(); trigger != bird->end(); ++trigger)
+            for (const auto& entry : *trigger) {
+                const std::string script = entry.value("id", "");
+                EXPECT_FALSE(story.getActionListByStoryId(bird.key(), script).empty())
+                    << bird.key() << " " << trigger.key() << " " << script;
+            }
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ public:
     void randomState() override {}
     void doCustomerAction(bool) override {}
     void levelAI(bool) override {}
+    void leaderAI() override {}
+    void changeAvatar(const std::string&) override {}
+    void clickBuilding(const std::string&) override {}
     void killCurrentState() override { state.reset(); }
     void createStateByActions(app::ActionList actions, bool main) override {
         handed.push_back(actions);

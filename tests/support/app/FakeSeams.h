@@ -46,6 +46,8 @@ public:
     std::function<void(const std::string& command, const engine::Value& args, ServerReply ok, ServerReply fail)>
         onSendTaskCommand;
     std::function<void(const engine::Value& purchase, ServerReply onResult)> onBuyDiamond;
+    std::function<void(const app::SyncCommand& command, ServerReply ok, ServerReply refused, ServerReply unreachable)>
+        onSendQueueableCommand;
 
     void logUserInfoERR(const std::string& typeName, double local, double server) override {
         if (onLogUserInfoERR) onLogUserInfoERR(typeName, local, server);
@@ -111,6 +113,11 @@ public:
     }
 
 private:
+    void sendQueueableCommand(const app::SyncCommand& command, ServerReply ok, ServerReply refused,
+                              ServerReply unreachable) override {
+        if (onSendQueueableCommand) onSendQueueableCommand(command, std::move(ok), std::move(refused), std::move(unreachable));
+        else offline(unreachable);
+    }
     static void offline(const ServerReply& fail) {
         if (fail) fail(app::offlineFailure());
     }

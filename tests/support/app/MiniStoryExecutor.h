@@ -39,6 +39,9 @@ public:
     void randomState() override {}
     void doCustomerAction(bool) override {}
     void levelAI(bool) override {}
+    void leaderAI() override {}
+    void changeAvatar(const std::string&) override {}
+    void clickBuilding(const std::string&) override {}
     void killCurrentState() override {
         m_list.clear();
         m_running = false;

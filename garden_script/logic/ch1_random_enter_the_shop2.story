@@ -1,0 +1,10 @@
+function RunScript()
+	WalkToPoint("reza", {x = "4850", y = "6450", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "UL_look", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	WalkToPoint("reza", {x = "5400", y = "6300", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	ShowText("reza", {text = "AiTalk_ch1_random_enter_the_shop_talk_2", delay = "2.5"})
+	PlayAnimation("reza", {animation = "DR_clean", loop = "-1", delay = "2.5", skin = "default", dir = "1", name = "reza"})
+	Spawn("reza", {len = 2})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

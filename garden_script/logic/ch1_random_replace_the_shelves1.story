@@ -1,0 +1,10 @@
+function RunScript()
+	WalkToPoint("reza", {x = "5250", y = "6800", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "DL_consider2", loop = "-1", skin = "apron", dir = "1", name = "reza"})
+	WalkToPoint("reza", {x = "4850", y = "6450", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	ShowText("reza", {text = "AiTalk_ch1_random_replace_the_shelves_talk_1", delay = "2.5"})
+	PlayAnimation("reza", {animation = "DR_breath", loop = "-1", delay = "2.5", skin = "apron", dir = "1", name = "reza"})
+	Spawn("reza", {len = 2})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

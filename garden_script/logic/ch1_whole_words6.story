@@ -1,0 +1,5 @@
+function RunScript()
+	ShowText("lily", {text = "AiTalk_ch1_whole_words_talk_6", delay = "2.5"})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

@@ -1,0 +1,4 @@
+function RunScript()
+	Wait("reza1", {delay = "6"})
+	AddLastAction()
+end

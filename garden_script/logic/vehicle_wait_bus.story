@@ -1,0 +1,4 @@
+function RunScript()
+	Wait("bus", {delay = "10"})
+	AddLastAction()
+end

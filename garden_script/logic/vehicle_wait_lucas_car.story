@@ -1,0 +1,4 @@
+function RunScript()
+	Wait("lucas_car", {delay = "10"})
+	AddLastAction()
+end

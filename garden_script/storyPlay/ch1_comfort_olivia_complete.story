@@ -1,0 +1,12 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "4800", y = "6250", skin = "", animation = "", delay = "0"})
+	SetBirdToPoint("lily", {x = "5050", y = "6280", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "4700", y = "6250", time = "1", canvScale = "0.6", delay = "1"})
+	ExcuteRepair("reza", {questId = "ch1_comfort_olivia", state = "complete", auto = "true"})
+	AddBird("olivia")
+	SetBirdToPoint("olivia", {x = "4100", y = "6500", skin = "", animation = "", delay = "0"})
+	WalkToPoint("olivia", {x = "4600", y = "6320", speed = "90", straight = "0", animation = "cry", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "DL_consider", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	StartDrama("reza", {id = "ch1_comfort_olivia"})
+	AddLastAction()
+end

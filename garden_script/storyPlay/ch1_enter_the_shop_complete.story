@@ -1,0 +1,10 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "4750", y = "5900", skin = "apron", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "4750", y = "5700", time = "1", canvScale = "0.65", delay = "1"})
+	PlayAnimation("reza", {animation = "UL_push", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDisappear", id = {"1_075_1",}, delay = "0.3"},}})
+	ExcuteRepair("reza", {questId = "ch1_enter_the_shop", state = "complete", auto = "true"})
+	WalkToPoint("reza", {x = "4800", y = "5650", speed = "120", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "D_happy", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	AddLastAction()
+end

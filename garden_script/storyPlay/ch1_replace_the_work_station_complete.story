@@ -1,0 +1,11 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "5500", y = "6080", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "5500", y = "5900", time = "1", canvScale = "0.65", delay = "1"})
+	PlayAnimation("reza", {animation = "UL_hammer", loop = "-1", skin = "apron", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch1_replace_the_work_station", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDrop", id = {"1_111_5","1_112","1_112_1",}, delay = "0.2"},}})
+	PlayEffect("reza", {name = "buildingcomplete", type = "particle", x = "5380", y = "5900", loop = "-1", delay = "0"})
+	PlayEffect("reza", {name = "buildingcomplete", type = "particle", x = "5460", y = "5900", loop = "-1", delay = "0"})
+	StartDrama("reza", {id = "ch1_replace_the_work_station"})
+	AddLastAction()
+end

@@ -1,0 +1,10 @@
+function RunScript()
+	MoveCameraToPoint("reza", {x = "4800", y = "6500", time = "1", canvScale = "0.6", delay = "1"})
+	WalkToPoint("olivia", {x = "3900", y = "6650", speed = "120", straight = "0", animation = "flower", skin = "", delay = "0"})
+	RemoveBird("olivia")
+	PlayAnimation("reza", {animation = "DR_consider", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch1_stock_the_shelves_with_flowers", state = "init", auto = "true"})
+	StartDrama("reza", {id = "ch1_stock_the_shelves_with_flowers_init"})
+	AddCheckPoint("reza", {event = "drama", step = "2", info = "end"})
+	AddLastAction()
+end

@@ -1,0 +1,12 @@
+function RunScript()
+	MoveCameraToPoint("reza", {x = "5700", y = "6700", time = "1", canvScale = "0.6", delay = "1"})
+	PlayAnimation("reza", {animation = "UR_consider", loop = "-1", skin = "apron", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch1_upgrad_front_desk_and_workstation", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicScaleDisappear", id = {"1_001_1","1_001",}, delay = "0.3"},}})
+	PlayEffect("reza", {name = "buildingcomplete", type = "particle", x = "5580", y = "6700", loop = "-1", delay = "0"})
+	PlayEffect("reza", {name = "buildingcomplete", type = "particle", x = "5660", y = "6700", loop = "-1", delay = "0"})
+	PlayEffect("reza", {name = "buildingcomplete", type = "particle", x = "5740", y = "6700", loop = "-1", delay = "0"})
+	PlayEffect("reza", {name = "buildingcomplete", type = "particle", x = "5820", y = "6700", loop = "-1", delay = "0"})
+	StartDrama("reza", {id = "ch1_update_the_whole_front_desk_area"})
+	AddLastAction()
+end
