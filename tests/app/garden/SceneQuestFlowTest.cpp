@@ -9,6 +9,10 @@
 #include "app/garden/HouseMontageLayer.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/SceneQuestFlow.h"
+#include "app/garden/bird/BirdBase.h"
+#include "app/garden/pluggableAI/AIStateControllerFactory.h"
+#include "app/garden/pluggableAI/StoryActionStage.h"
+#include "engine/FileUtils.h"
 #include "app/garden/pluggableAI/StoryActionHost.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
 #include "velk/GameConfig.h"
@@ -82,6 +86,57 @@ TEST_F(SceneQuestFlowTest, AStoryDesignChoiceOpensTheStripAndItsSecondOptionComp
     EXPECT_FALSE(childOf<app::BuildingSelectLayer>(scene, app::BuildingSelectLayer::SCENE_Z_ORDER));
 }
 
+TEST_F(SceneQuestFlowTest, AStoryPlaysItsDesignChoiceAndItsBlackScreenOnTheGardensMainCharacter) {
+    // The game's own characters and their AI, acting through the running scene.
+    game().plugSeams({.gameServer = server,
+                      .gardenModel = garden,
+                      .characterAI = std::make_shared<app::AIStateControllerFactory>(
+                          std::make_shared<app::StoryActionStage>()),
+                      .levelPlay = levels,
+                      .gardenQuestFlow = quests,
+                      .gardenEffects = effects,
+                      .gardenHud = hud});
+    app::ElementManager::getInstance()->setHost(std::make_shared<app::GardenModelElementHost>());
+    writeSave(app::GardenManager::QUEST_SAVE, R"({"ch1_shop": {"state": "complete", "step": "step_complete_0",
+        "initStoryPlay": 1}, "ch1_decor": {"state": "init", "initStoryPlay": 1}})");
+    auto scene = enterDirectly();
+    ASSERT_TRUE(app::G_Dovaz());
+    const int starsBefore = app::GardenManager::getUseStarNum();
+    auto& story = *app::BirdActionManager::getInstance();
+    auto options = [](std::initializer_list<std::pair<const char*, engine::Value>> pairs) {
+        engine::Value data = engine::Value::table();
+        for (const auto& [key, value] : pairs) data.set(key, value);
+        return data;
+    };
+    story.inStory = true;
+    story.questId = "ch1_decor";
+    story.addAction("reza", "ExcuteRepair", options({{"questId", "ch1_decor"}, {"state", "complete"}}));
+    story.addAction("reza", "BlackScreen", options({{"stayTime", 1.0}}));
+    story.addAction("reza", "AddCheckPoint", options({{"event", "blackscreen"}, {"step", 2.0}}));
+    story.addAction("reza", "AddCheckPoint", options({{"event", "blackscreen"}, {"step", 3.0}}));
+    story.startBirdAction("reza");
+
+    auto strip = childOf<app::BuildingSelectLayer>(scene, app::BuildingSelectLayer::SCENE_Z_ORDER);
+    ASSERT_TRUE(strip);
+    strip->onSlotTapped(2);
+    strip->onConfirm();
+    advance(0.1f);
+    EXPECT_EQ(garden->getQuestById("ch1_decor")->value("step", ""), "opt_b");
+    EXPECT_EQ(garden->getQuestById("ch1_decor")->value("state", ""), "complete");
+    EXPECT_EQ(app::GardenManager::getUseStarNum(), starsBefore + 1);
+    EXPECT_NE(garden->syncQueue().getSaveQuery().dump().find("ch1_decor"), std::string::npos);
+    auto saved = engine::FileUtils::getInstance()->getStringFromFile(writable(app::GardenManager::QUEST_SAVE));
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->find("opt_b"), std::string::npos);
+
+    // The wipe is on; the story waits for its second and third phases.
+    ASSERT_TRUE(childOf<app::HouseMontageLayer>(scene, app::HouseMontageLayer::STORY_Z_ORDER));
+    advance(1.5f);
+    EXPECT_TRUE(story.isInStory());  // black, held
+    advance(1.0f);
+    EXPECT_FALSE(story.isInStory());  // opened again: the last checkpoint went and the story ended
+}
+
 TEST_F(SceneQuestFlowTest, ClosingTheStoryStripEndsTheStoryWithoutCompletingTheRepair) {
     writeSave(app::GardenManager::QUEST_SAVE, R"({"ch1_shop": {"state": "complete", "step": "step_complete_0",
         "initStoryPlay": 1}, "ch1_decor": {"state": "init", "initStoryPlay": 1}})");
@@ -127,6 +182,45 @@ TEST_F(SceneQuestFlowTest, StoryOperationsAndGardenMessagesReachTheScene) {
     ASSERT_TRUE(scene->storyOps().getCutIn());
     app::MessageCenter::getInstance()->SendMessage("GardenScene", "RemoveCakeAnim", "");
     EXPECT_FALSE(scene->storyOps().getCutIn());
+}
+
+TEST_F(SceneQuestFlowTest, CharactersBuildEffectsAndCashReachTheScene) {
+    writeFixtureSaves();
+    auto scene = enterDirectly();
+    app::StoryScene* story = scene->storyScene();
+    ASSERT_TRUE(story && elements()->getElement("lily"));
+    engine::Value hidden = engine::Value::table();
+    hidden.set("visible", "false");
+    story->setRoleVisible("lily", hidden);
+    EXPECT_EQ(garden->birds()["lily"].value("show", -1), 0);
+    story->setRoleVisible("lily", engine::Value::table());
+    EXPECT_EQ(garden->birds()["lily"].value("show", -1), 1);
+    story->removeBird("lily");
+    advance(0.2f);
+    EXPECT_FALSE(elements()->getElement("lily"));
+    EXPECT_EQ(garden->birds()["lily"].value("show", -1), 0);
+
+    ASSERT_TRUE(elements()->getElement("e_fence"));
+    engine::Value entries = engine::Value::array();
+    entries.set(1.0, [] {
+        engine::Value entry = engine::Value::table();
+        entry.set("effect", "dynamicDisappear");
+        engine::Value ids = engine::Value::array();
+        ids.set(1.0, "e_fence");
+        entry.set("id", ids);
+        return entry;
+    }());
+    int effectsDone = 0;
+    story->playBuildEffects(entries, [&effectsDone] { ++effectsDone; });
+    EXPECT_EQ(effectsDone, 0);
+    advance(3.f);
+    EXPECT_EQ(effectsDone, 1);
+
+    engine::Value point = engine::Value::table();
+    point.set("x", 4000.0);
+    point.set("y", 6000.0);
+    app::MessageCenter::getInstance()->SendMessage("GardenScene", "MoneyStatus", point);
+    EXPECT_EQ(childrenAt(scene, 60000), 1);  // the cash flight
 }
 
 TEST_F(SceneQuestFlowTest, ABlackScreenReportsItsThreePhasesAsCheckPoints) {
