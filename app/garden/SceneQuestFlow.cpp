@@ -9,6 +9,8 @@
 #include "app/garden/DramaMgr.h"
 #include "app/garden/GardenQuests.h"
 #include "app/garden/GardenScene.h"
+#include "app/garden/HouseMontageLayer.h"
+#include "app/garden/MessageCenter.h"
 #include "app/garden/QuestFlowHost.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/base/TiledMapLayer.h"
@@ -302,7 +304,24 @@ public:
     }
     void writeAnimation(const engine::Value&) override { passedOver("WriteAnimation"); }
     void playAudio(const std::string& soundId) override { velk::SoundPlayer::getInstance()->playEffect(soundId); }
-    void blackScreen(const engine::Value&) override { passedOver("BlackScreen"); }
+    void blackScreen(const engine::Value& options) override {
+        auto scene = m_sceneNode.lock();
+        if (!scene) return;
+        // A scene waits on the wipe's phases (checkpoints "blackscreen" 1 to 3): without them it stalls.
+        auto phase = [](int step) {
+            return [step] {
+                engine::Value point = engine::Value::table();
+                point.set("event", "blackscreen");
+                point.set("step", step);
+                MessageCenter::getInstance()->SendMessage("BirdActionManager", "CheckPoint", point);
+            };
+        };
+        HouseMontageParams params{.callback1 = phase(1), .callback2 = phase(2), .callback3 = phase(3)};
+        if (auto stay = optionalNumber(options, "stayTime")) params.stayTime = *stay;
+        auto wipe = HouseMontageLayer::create(std::move(params));
+        scene->addChild(wipe, HouseMontageLayer::STORY_Z_ORDER);
+        wipe->showMaskAnimation();
+    }
 
 private:
     void passedOver(const std::string& what) { engine::logInfo("SceneQuestFlow: ", what, " is passed over in this build"); }
