@@ -139,13 +139,16 @@ protected:
     }
     void answerOpenPanels() {
         auto running = director->getRunningScene();
-        if (auto entry = findNode<app::InputNamePanel>(running)) {
+        // Each panel answered once: it may take a moment to close.
+        if (auto entry = findNode<app::InputNamePanel>(running); entry && entry != answeredEntry.lock()) {
+            answeredEntry = entry;
             entry->getField()->setText(SHOP_NAME);
             entry->onEditingEnded();
             EXPECT_TRUE(entry->getOkButton()->activate());
             ++namesEntered;
         }
-        if (auto strip = findNode<app::BuildingSelectLayer>(running)) {
+        if (auto strip = findNode<app::BuildingSelectLayer>(running); strip && strip != answeredStrip.lock()) {
+            answeredStrip = strip;
             strip->chooseSlot(0);
             strip->onConfirm();
             ++designsChosen;
@@ -169,6 +172,8 @@ protected:
 
     std::shared_ptr<app::GardenManager> garden;
     std::shared_ptr<HeardQuestFlow> flow;
+    std::weak_ptr<app::InputNamePanel> answeredEntry;
+    std::weak_ptr<app::BuildingSelectLayer> answeredStrip;
     int namesEntered = 0;
     int designsChosen = 0;
 };
