@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/utils/EaseCurves.h"
 #include "engine/Animation.h"
 #include "engine/RepeatForever.h"
 #include "engine/SpriteFrameCache.h"
@@ -77,6 +78,18 @@ void FlyingObj::movePath2() {
         setOpacity(static_cast<uint8_t>(m_opacity));
     }
     if (m_i > 2 * m_T) arrive();
+}
+
+float FlyingObj::sineEaseInOut(float t, float b, float c, float d) {
+    return easeFrom(engine::EaseKind::SineInOut, t, b, c, d);
+}
+
+float FlyingObj::cubicEaseInOut(float t, float b, float c, float d) {
+    return easeFrom(engine::EaseKind::CubicInOut, t, b, c, d);
+}
+
+float FlyingObj::cubicEaseOut(float t, float b, float c, float d) {
+    return easeFrom(engine::EaseKind::CubicOut, t, b, c, d);
 }
 
 void FlyingObj::arrive() {

@@ -36,6 +36,11 @@ public:
     /// One frame of motion.
     void movePath2();
 
+    /// The icon's other curves, at time t of d, from b by c; nothing uses them yet.
+    [[nodiscard]] static float sineEaseInOut(float t, float b, float c, float d);
+    [[nodiscard]] static float cubicEaseInOut(float t, float b, float c, float d);
+    [[nodiscard]] static float cubicEaseOut(float t, float b, float c, float d);
+
     [[nodiscard]] int frameCounter() const { return m_i; }
     [[nodiscard]] int burstLength() const { return m_T; }
     [[nodiscard]] bool hasArrived() const { return m_arrived; }

@@ -6,6 +6,11 @@
 #include "app/GameScreen.h"
 #include "app/garden/GardenAudioConfig.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/HouseMontageLayer.h"
+#include "app/garden/MessageCenter.h"
+#include "app/utils/utils_garden.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
 #include "app/garden/StoryLanguage.h"
 #include "app/garden/StoryPlayFunc.h"
 #include "app/garden/base/BuildBase.h"
@@ -237,6 +242,30 @@ void BirdActionManager::showBuildingEffect(const std::vector<std::string>& eleme
         });
     }
     if (!anyRun && done) done();
+}
+
+void BirdActionManager::blackScreen(const engine::Value& options, const Done& done) {
+    HouseMontageParams params;
+    params.stayTime = static_cast<float>(options.get("stayTime").toNumber().value_or(1.0));
+    auto phase = [](int step) {
+        return [step] {
+            engine::Value checkPoint = engine::Value::table();
+            checkPoint.set("event", "blackscreen");
+            checkPoint.set("step", static_cast<double>(step));
+            MessageCenter::getInstance()->SendMessage("BirdActionManager", "CheckPoint", checkPoint);
+        };
+    };
+    params.callback1 = phase(1);
+    params.callback2 = phase(2);
+    params.callback3 = phase(3);
+    auto wipe = HouseMontageLayer::create(std::move(params));
+    if (auto scene = engine::Director::getInstance()->getRunningScene())
+        scene->addChild(wipe, HouseMontageLayer::STORY_Z_ORDER);
+    else
+        engine::logError("BirdActionManager: no running scene for the black screen");
+    wipe->showMaskAnimation();
+    if (done) done();
+    utils::checkResLoad();
 }
 
 void BirdActionManager::setBuildingVisible(const engine::Value& options, const Done& done) {

@@ -98,6 +98,8 @@ public:
     void startDrama(const engine::Value& options, const Done& done);
     /// The "run" animation of each skeleton building, then its loop; done when the first ends.
     void showBuildingEffect(const std::vector<std::string>& elementIds, const Done& done);
+    /// The iris wipe over the running scene; its phases send "CheckPoint" {"blackscreen", 1..3}.
+    void blackScreen(const engine::Value& options, const Done& done);
     void setBuildingVisible(const engine::Value& options, const Done& done);
     void setShade(const engine::Value& options, const Done& done);
     void moveCameraToPoint(const engine::Value& options, const Done& done);

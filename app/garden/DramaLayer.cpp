@@ -47,6 +47,8 @@ const engine::Color3B UNLIT_TINT{180, 180, 180};
 constexpr const char* DEFAULT_PORTRAIT = "reza_talk";
 constexpr const char* DEFAULT_SPEAKER = "reza";
 constexpr const char* TALK_BG_FOLDER = "effect/garden/talkBg/";
+constexpr const char* HAND_SPINE = "hand/hand";  // the tutorials' tapping hand
+constexpr float HAND_TIME_SCALE = 2.f;
 
 /// A whole number of the record (held within +-1000, as no mark or group needs more); `def` when
 /// absent or not a number.
@@ -245,10 +247,29 @@ void DramaLayer::addTouchListener() {
     m_listener->setSwallowTouches(true);
     m_listener->onTouchBegan = [weak = weak_from_this()](engine::Touch*, engine::Event*) {
         auto self = std::static_pointer_cast<DramaLayer>(weak.lock());
-        if (self && self->m_touchEnable) self->delCurrentGuide();
-        return true;
+        if (!self) return false;
+        const bool claim = self->m_swallowEnable;
+        if (self->m_touchEnable) self->delCurrentGuide();
+        return claim;
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_listener, this);
+}
+
+void DramaLayer::setSwallowEnable(bool enable) {
+    m_swallowEnable = enable;
+    if (m_listener) m_listener->setSwallowTouches(enable);
+}
+
+std::shared_ptr<engine::Node> DramaLayer::createAnimation(const engine::Vec2& position) {
+    auto hand = velk::SpineCache::getInstance()->getSpine(HAND_SPINE + std::string(".json"),
+                                                           HAND_SPINE + std::string(".atlas"),
+                                                           HAND_SPINE + std::string(".png"));
+    hand->setName("hand");
+    hand->setAnimation(0, "run", true);
+    hand->setTimeScale(HAND_TIME_SCALE);
+    hand->setPosition(position);
+    m_root->addChild(hand, TalkBgZ + 1);
+    return hand;
 }
 
 bool DramaLayer::isDramaVisible() const { return m_root->isVisible(); }

@@ -61,6 +61,12 @@ public:
     void exitTalkStory(Callback callback);
     /// Shows or hides the whole overlay (it still claims touches); hiding clears the first entrance.
     void updateDramaLayerVisible(bool visible);
+    /// false lets touches through to what lies below (taps still count); on from creation, and
+    /// nothing turns it off yet.
+    void setSwallowEnable(bool enable);
+    [[nodiscard]] bool isSwallowEnable() const { return m_swallowEnable; }
+    /// A tutorial hand tapping at `position`, above the talk bar; no step shows one yet.
+    std::shared_ptr<engine::Node> createAnimation(const engine::Vec2& position);
 
     // Taps, hiding and skip (DramaLayerTaps.cpp)
     /// One tap: advance, or hide when the story asked for it.
@@ -177,6 +183,7 @@ private:
     bool m_touchCallback = false;    // pending hide
     bool m_jumpToHideLayer = false;  // skip in progress
     bool m_sequenceIsExit = false;   // the running sequence is a whole exit
+    bool m_swallowEnable = true;     // claims the touches that reach it
     std::vector<Callback> m_exitCallbacks;      // of the whole exit that runs
     std::vector<Callback> m_hideContinuations;  // the story's, called once hidden
 };

@@ -92,6 +92,7 @@ void DramaMgr::playStory(const std::string& id, Callback callback) {
     m_sData = std::move(*steps);
     m_storyLayer = nullptr;
     m_callback = std::move(callback);
+    m_ignoreDrama = false;
     m_cardData.clear();
     m_leaving = false;
     playNextStep();
@@ -106,7 +107,8 @@ void DramaMgr::playNextStep() {
     if (!m_sData) return;
     const int n = m_sId;
     if (m_cakeAnim) removeCakeAnim();
-    sendCheckPoint(n);
+    if (m_ignoreDrama) MessageCenter::getInstance()->SendMessage("BirdActionManager", "IgnoreDrama", "");
+    else sendCheckPoint(n);
     // The checkpoint may have run story actions that ended or replaced this drama.
     if (!m_sData) return;
     const GardenJson* step = getStep(n);

@@ -68,6 +68,14 @@ public:
     void WriteAnimation() { m_cakeAnim = true; }
     /// Removes the overlay at once (no exit animation, no callback) and forgets the waiting drama.
     void closeStory();
+    /// Empty: a drama becomes active by its start alone.
+    void activeStory() {}
+    /// The step after the running drama's last: the one that ends it.
+    [[nodiscard]] int getNextUnTalkId() const { return getStepCount() + 1; }
+    /// While set, step requests send "IgnoreDrama" to the story in place of their checkpoints
+    /// (the story then drops its drama checkpoints). Every start clears it; nothing sets it yet.
+    void setIgnoreDrama(bool ignore) { m_ignoreDrama = ignore; }
+    [[nodiscard]] bool isIgnoreDrama() const { return m_ignoreDrama; }
 
     // The running drama, for the overlay
     [[nodiscard]] bool isRunning() const { return m_sData.has_value(); }
@@ -112,6 +120,7 @@ private:
     Callback m_callback;
     std::vector<GardenJson> m_cardData;  // card entries of the shown steps, in step order
     bool m_cakeAnim = false;
+    bool m_ignoreDrama = false;
     bool m_leaving = false;  // the overlay's exit runs
     AliveToken m_alive;
 };

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "app/config/config.h"
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/garden/base/TiledMapManager.h"
+#include "app/utils/EaseCurves.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -180,7 +180,13 @@ void GardenCamera::stop() {
 }
 
 float GardenCamera::sineEaseInOut(float t, float b, float c, float d) {
-    return static_cast<float>(b - c / 2 * (std::cos(std::numbers::pi * t / d) - 1));
+    return easeFrom(engine::EaseKind::SineInOut, t, b, c, d);
 }
+
+float GardenCamera::cubicEaseIn(float t, float b, float c, float d) {
+    return easeFrom(engine::EaseKind::CubicIn, t, b, c, d);
+}
+
+float GardenCamera::sineIn(float t, float b, float c, float d) { return easeFrom(engine::EaseKind::SineIn, t, b, c, d); }
 
 }  // namespace app

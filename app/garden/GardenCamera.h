@@ -76,6 +76,15 @@ public:
 
     /// The glide's ease at time t of d, from b by c: b - c / 2 (cos(pi t / d) - 1).
     [[nodiscard]] static float sineEaseInOut(float t, float b, float c, float d);
+    /// c (t / d)^3 + b. Nothing uses it yet.
+    [[nodiscard]] static float cubicEaseIn(float t, float b, float c, float d);
+    /// -c cos(t / d pi / 2) + c + b. Nothing uses it yet.
+    [[nodiscard]] static float sineIn(float t, float b, float c, float d);
+
+    /// Empty: the zoom is not kept between visits of the garden.
+    void initScrollViewScale() {}
+    /// Empty, as initScrollViewScale.
+    void saveScrollViewScale() {}
 
 private:
     void tweenStep();

@@ -131,6 +131,9 @@ public:
     void unFinishAllQuest();
     [[nodiscard]] static bool getIsFirstEnterGarden();
     static void setIsFirstEnterGarden(bool flag);
+    /// Whether the chapter's reward was taken (nothing takes one yet).
+    [[nodiscard]] static bool isDrawChapterReward(int chapter);
+    static void updateDrawChapterReward(int chapter);
     [[nodiscard]] GardenSyncQueue& syncQueue() { return m_queue; }
     /// The bird album's rows (loaded by the garden scene).
     [[nodiscard]] GardenManualData& manualData() { return m_manual; }

@@ -266,6 +266,14 @@ void GardenManager::clearGardenData() {
     setIsNeedNewbieGuide(true);
 }
 
+bool GardenManager::isDrawChapterReward(int chapter) {
+    return engine::UserDefault::getInstance()->getIntegerForKey(KEY_CHAPTER_REWARD + std::to_string(chapter), 0) == 1;
+}
+
+void GardenManager::updateDrawChapterReward(int chapter) {
+    engine::UserDefault::getInstance()->setIntegerForKey(KEY_CHAPTER_REWARD + std::to_string(chapter), 1);
+}
+
 void GardenManager::unFinishAllQuest() {
     writeSave(GardenJson::object(), QUEST_SAVE);
     writeSave(GardenJson::object(), BIRD_SAVE);

@@ -5,6 +5,7 @@
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
+#include "app/common/ui/BvBar.h"
 #include "app/common/ui/TipLoading.h"
 #include "app/common/ui/UIButton.h"
 #include "app/config/GardenConfig.h"
@@ -36,6 +37,7 @@
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
 #include "engine/Sequence.h"
+#include "engine/SpriteFrameCache.h"
 #include "velk/SkeletonNode.h"
 #include "velk/SoundPlayer.h"
 #include "velk/VelkDevice.h"
@@ -208,6 +210,7 @@ void GardenScene::enterGarden() {
     loadGardenView();
     if (garden && garden->isMineGarden()) excuteMyGardenLogic();
     if (garden) garden->setOpenBuilSelectLayer(false);
+    checkShowOrHideAreaMask();
 
     m_roof.showRooftopMask(FIRST_ROOF_MASK);
     m_roof.startRoofTopCheck();
@@ -296,6 +299,7 @@ void GardenScene::loadGardenView() {
     const int open = garden ? garden->getOpenChapterId() : 0;
     for (int chapter = 1; chapter <= open; ++chapter) m_builds.initBuilds(chapter);
     if (m_tiledMapLayer) m_tiledMapLayer->reloadMapBg();
+    checkShowOrHideAreaMask();
 }
 
 void GardenScene::initBirds() {
@@ -482,6 +486,38 @@ void GardenScene::checkRemoveBuildSelect() {
     m_buildSelectCancel = nullptr;
     cancel();
     strip->removeFromParent();
+}
+
+std::shared_ptr<BvBar> GardenScene::getBvBar() const { return m_mapUi ? m_mapUi->getBvBar() : nullptr; }
+
+void GardenScene::enableScrollView(bool flag) {
+    if (m_scrollView) m_scrollView->setTouchEnabled(flag);
+}
+
+void GardenScene::hideChapterMask(int chapter) {
+    if (chapter != 2) return;
+    if (m_scrollView)
+        for (const char* mask : {"chapter2Mask_1", "chapter2Mask2"})
+            if (auto child = m_scrollView->getContainer()->getChildByName(mask)) child->removeFromParent();
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    frames->removeSpriteFrameByName("garden/buildMask/c2cover_02.png");
+    frames->removeSpriteFrameByName("garden/buildMask/c2cover_01.png");
+    m_builds.initBuilds(chapter);
+}
+
+bool GardenScene::checkNeedRewardChapter(int chapter) {
+    const GardenManager* garden = GardenManager::getInstance();
+    if (!garden || GardenManager::isDrawChapterReward(chapter)) return false;
+    if (chapter == 1) return garden->isQuestFinished("ch1_decorat_house1") && !garden->isQuestFinished("ch1_trim_tree1");
+    if (chapter == 2) {
+        const char* carpet = "ch2_carpet_the_bedroom";
+        const GardenJson* quest = garden->getQuestById(carpet);
+        if (!quest) return false;
+        auto played = quest->find("initStoryPlay");
+        const bool begun = played != quest->end() && played->is_number() && played->get<double>() != 0;
+        return !garden->isQuestFinished(carpet) && !begun;
+    }
+    return false;
 }
 
 }  // namespace app

@@ -39,6 +39,7 @@ class ScrollView;
 
 namespace app {
 
+class BvBar;
 class GardenHud;
 class ModuleRegistry;
 class UIButton;
@@ -130,6 +131,23 @@ public:
     /// label (the house-debug buttons).
     std::shared_ptr<UIButton> createButton(const std::string& image, const engine::Vec2& position,
                                            std::function<void()> action, const std::string& label = "");
+    /// The HUD's Bv counter, or nullptr.
+    [[nodiscard]] std::shared_ptr<BvBar> getBvBar() const;
+    /// Lets (true) or stops the player's touches on the map's scroll view.
+    void enableScrollView(bool flag);
+
+    // Chapter hooks
+    /// Chapter 2 only: takes its cover pictures off the map, then builds its buildings.
+    void hideChapterMask(int chapter);
+    /// Whether the chapter's reward is due: not taken yet, and for chapter 1 the house decorated
+    /// before the tree is trimmed, for chapter 2 the bedroom's carpet neither laid nor begun.
+    [[nodiscard]] static bool checkNeedRewardChapter(int chapter);
+    /// Empty: no chapter reward is shown in this build.
+    void showRewardChapter() {}
+    /// Empty: the area mask draws nothing in this build; called where the garden is built.
+    void checkShowOrHideAreaMask() {}
+    /// Empty: no new area is announced in this build.
+    void showNewArea() {}
 
     // The parts of the scene
     [[nodiscard]] engine::Value& params() { return m_params; }

@@ -5,12 +5,12 @@
 #include "app/config/config.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
+#include "app/garden/BuildEffectManager.h"
+#include "app/garden/BuildingSelectLayer.h"
 #include "app/garden/DramaLayer.h"
 #include "app/garden/DramaMgr.h"
 #include "app/garden/GardenQuests.h"
 #include "app/garden/GardenScene.h"
-#include "app/garden/HouseMontageLayer.h"
-#include "app/garden/MessageCenter.h"
 #include "app/garden/QuestFlowHost.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/base/TiledMapLayer.h"
@@ -22,7 +22,6 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "velk/AppGameConfig.h"
-#include "velk/SoundPlayer.h"
 
 namespace app {
 
@@ -42,6 +41,12 @@ std::vector<std::shared_ptr<BirdBase>> shownBirds() {
     for (auto it = garden->birds().begin(); it != garden->birds().end(); ++it)
         if (auto bird = birdOf(it.key()); bird && it.value().value("show", 0) == 1) birds.push_back(bird);
     return birds;
+}
+
+std::vector<std::string> textsOf(const engine::Value& list) {
+    std::vector<std::string> texts;
+    for (size_t i = 1; i <= list.length(); ++i) texts.push_back(list.get(static_cast<double>(i)).asString());
+    return texts;
 }
 
 std::optional<float> optionalNumber(const engine::Value& options, const char* key) {
@@ -108,8 +113,7 @@ public:
         if (auto bird = birdOf(id)) bird->doCustomerAction(arriving);
     }
     void clearAllTalkBubble() override {
-        for (const auto& bird : shownBirds())
-            if (auto bubble = bird->getTalkBubble()) bubble->exitChat();
+        if (auto* ops = storyOps()) ops->clearAllTalkBubble();
     }
     bool isTalkingInDrama(const std::string& id) const override {
         auto bird = birdOf(id);
@@ -128,10 +132,30 @@ public:
         if (auto scene = m_sceneNode.lock()) scene->checkRemoveBuildSelect();
     }
     void openDesignChoice(const engine::Value& params, std::function<void(const std::string&)> ok,
-                          std::function<void()>) override {
-        // The design-option strip is not in the game yet: the preselected option is taken.
-        engine::logWarning("SceneQuestFlow: no design-option strip; the first option is taken");
-        if (ok) ok(params.get("select_step").asString());
+                          std::function<void()> cancel) override {
+        auto scene = m_sceneNode.lock();
+        if (!scene) return;
+        const engine::Value& repair = params.get("repair");
+        BuildingSelectParams strip;
+        strip.repairId = repair.get("id").asString();
+        strip.questId = repair.get("questId").asString();
+        strip.steps = textsOf(repair.get("step"));
+        strip.selectStep = params.get("select_step").asString();
+        strip.okCallback = std::move(ok);
+        strip.withoutSelectCallback = std::move(cancel);
+        strip.fromDesign = params.get("fromDesign").isBool() && params.get("fromDesign").asBool();
+        strip.isGuide = params.get("isGuide").isBool() && params.get("isGuide").asBool();
+        const bool redesign = strip.fromDesign;
+        auto layer = BuildingSelectLayer::create(std::move(strip));
+        if (redesign) {
+            // A design change is cancelled by the scene when a quest starts over it.
+            layer->setName(GardenScene::BUILD_SELECT);
+            std::weak_ptr<BuildingSelectLayer> weak = layer;
+            scene->setBuildSelectCancel([weak] {
+                if (auto open = weak.lock()) open->_withoutSelectCallback();
+            });
+        }
+        scene->addChild(layer, BuildingSelectLayer::SCENE_Z_ORDER);
     }
     void removeQuestEffects(const std::string& questId) override {
         if (auto* effects = Game::current().gardenEffects()) effects->removeEffectByQuestId(questId);
@@ -164,8 +188,12 @@ public:
         scene->params().erase("isNormalWin");
         return won;
     }
-    void showTips(const std::string& text) override { engine::logInfo("SceneQuestFlow: tip \"", text, "\""); }
-    void removeCakeAnim() override {}
+    void showTips(const std::string& text) override {
+        if (auto* ops = storyOps()) ops->showTips(text);
+    }
+    void removeCakeAnim() override {
+        if (auto* ops = storyOps()) ops->removeCakeAnim();
+    }
     void addToUnloadList(const engine::Value& data) override {
         auto scene = m_sceneNode.lock();
         if (scene && scene->getTiledMapLayer()) scene->getTiledMapLayer()->addToUnlaodList(data.get("id").asString());
@@ -201,28 +229,14 @@ public:
 
     // ---- StoryScene: what the scene does for the story actions
     void addBird(const std::string& birdId) override {
-        auto* garden = GardenManager::getInstance();
-        auto scene = m_sceneNode.lock();
-        auto* elements = ElementManager::getInstance();
-        if (!garden || !scene || !garden->birds().contains(birdId)) return;
-        GardenJson& record = garden->birds()[birdId];
-        if (record.value("show", 0) == 0 && !elements->getElement(birdId)) {
-            if (auto bird = elements->createBird(birdId)) {
-                if (auto bubble = BirdTalkBubble::create(birdId)) {
-                    scene->getScrollView()->addChild(bubble, GardenScene::Z_TALK_BUBBLE);
-                    bird->setTalkBubble(bubble);
-                }
-                const GardenJson& pos = record.value("pos", GardenJson::object());
-                bird->setPoint(MapPoint{pos.value("x", 0.f), pos.value("y", 0.f)});
-                record["show"] = 1;
-                record["skin"] = "default";
-                garden->saveBirdDataToDB();
-            }
-        }
-        elements->updateElementZOrder();
+        if (auto* ops = storyOps()) ops->addBird(birdId);
     }
-    void removeBird(const std::string& birdId) override { passedOver("RemoveBird " + birdId); }
-    void setRoleVisible(const std::string& birdId, const engine::Value&) override { passedOver("SetRoleVisible " + birdId); }
+    void removeBird(const std::string& birdId) override {
+        if (auto* ops = storyOps()) ops->removeBird(birdId);
+    }
+    void setRoleVisible(const std::string& birdId, const engine::Value& options) override {
+        if (auto* ops = storyOps()) ops->setRoleVisible(birdId, options);
+    }
     void doRepair(const std::string& questId, const std::string& state, Completion done) override {
         m_quests.doRepair(questId, state, std::move(done));
     }
@@ -245,30 +259,40 @@ public:
     void playParticleEffect(const engine::Value& options) override {
         if (auto* effects = Game::current().gardenEffects()) effects->playParticleEffect(options);
     }
-    void playTopEffect(const engine::Value&) override { passedOver("PlayTopEffect"); }
-    void playBuildEffects(const engine::Value&, Completion done) override {
-        passedOver("PlayBuildingEffect");
-        if (done) done();
+    void playTopEffect(const engine::Value& options) override {
+        if (auto* ops = storyOps()) ops->playTopEffect(options);
     }
-    void shadyGradient(double) override { passedOver("DarkNight"); }
+    void playBuildEffects(const engine::Value& entries, Completion done) override {
+        std::vector<BuildEffectManager::EffectEntry> list;
+        for (size_t i = 1; i <= entries.length(); ++i)
+            list.push_back(BuildEffectManager::EffectEntry::fromValue(entries.get(static_cast<double>(i))));
+        BuildEffectManager::playEffect(list, std::move(done));
+    }
+    void shadyGradient(double holdSec) override {
+        if (auto* ops = storyOps()) ops->shadyGradient(holdSec);
+    }
     void showLetter(Completion done) override {
-        passedOver("ShowLetterInStory");
+        passedOver("ShowLetterInStory (no letter popup)");
         if (done) done();
     }
     void callWindows(const engine::Value&, Completion done) override {
-        passedOver("CallWindows");
+        passedOver("CallWindows (no new-area panel)");
         if (done) done();
     }
-    void unlockFogArea(int) override {}
+    void unlockFogArea(int area) override {
+        if (auto* ops = storyOps()) ops->unlockFogArea(area);
+    }
     void updateShopName(Completion done) override {
-        passedOver("SetBirdName");
+        if (auto* ops = storyOps()) return ops->updateShopName(std::move(done));
         if (done) done();
     }
     void updatePigName(Completion done) override {
-        passedOver("SetUserName");
+        if (auto* ops = storyOps()) return ops->updatePigName(std::move(done));
         if (done) done();
     }
-    void playCashAnimation(double, double) override { passedOver("MoneyStatus"); }
+    void playCashAnimation(double x, double y) override {
+        if (auto* ops = storyOps()) ops->playCashAnimation({static_cast<float>(x), static_cast<float>(y)});
+    }
     bool showDrama(Completion done) override {
         const auto& overlay = DramaMgr::getInstance()->getStoryLayer();
         if (!overlay) return false;
@@ -281,50 +305,31 @@ public:
         overlay->hideDrama(std::move(done));
         return true;
     }
-    void setAsideSpine(const engine::Value&, Completion done) override {
-        passedOver("setAsideSpine");
+    void setAsideSpine(const engine::Value& options, Completion done) override {
+        if (auto* ops = storyOps()) return ops->setAsideSpine(options, std::move(done));
         if (done) done();
     }
     void toBuildInStory(const engine::Value& ids) override {
-        // Without the story build operations the listed elements are made as they are.
-        auto* elements = ElementManager::getInstance();
-        for (size_t i = 1; i <= ids.length(); ++i) {
-            const std::string id = ids.get(static_cast<double>(i)).asString();
-            if (!elements->getElement(id)) elements->createElement(id);
-        }
-        elements->updateElementZOrder();
+        if (auto* ops = storyOps()) ops->toBuildInStory(textsOf(ids));
     }
     void toRemoveInStory(const engine::Value& ids) override {
-        auto* elements = ElementManager::getInstance();
-        for (size_t i = 1; i <= ids.length(); ++i) {
-            const std::string id = ids.get(static_cast<double>(i)).asString();
-            if (elements->getElement(id)) elements->removeElement(id);
-        }
-        elements->updateElementZOrder();
+        if (auto* ops = storyOps()) ops->toRemoveInStory(textsOf(ids));
     }
-    void writeAnimation(const engine::Value&) override { passedOver("WriteAnimation"); }
-    void playAudio(const std::string& soundId) override { velk::SoundPlayer::getInstance()->playEffect(soundId); }
-    void blackScreen(const engine::Value& options) override {
-        auto scene = m_sceneNode.lock();
-        if (!scene) return;
-        // A scene waits on the wipe's phases (checkpoints "blackscreen" 1 to 3): without them it stalls.
-        auto phase = [](int step) {
-            return [step] {
-                engine::Value point = engine::Value::table();
-                point.set("event", "blackscreen");
-                point.set("step", step);
-                MessageCenter::getInstance()->SendMessage("BirdActionManager", "CheckPoint", point);
-            };
-        };
-        HouseMontageParams params{.callback1 = phase(1), .callback2 = phase(2), .callback3 = phase(3)};
-        if (auto stay = optionalNumber(options, "stayTime")) params.stayTime = *stay;
-        auto wipe = HouseMontageLayer::create(std::move(params));
-        scene->addChild(wipe, HouseMontageLayer::STORY_Z_ORDER);
-        wipe->showMaskAnimation();
+    void writeAnimation(const engine::Value& options) override {
+        if (auto* ops = storyOps()) ops->WriteAnimation(options);
     }
+    void playAudio(const std::string& soundId) override {
+        if (auto* ops = storyOps()) ops->playAudio(soundId);
+    }
+    void blackScreen(const engine::Value& options) override { story().blackScreen(options, nullptr); }
 
 private:
     void passedOver(const std::string& what) { engine::logInfo("SceneQuestFlow: ", what, " is passed over in this build"); }
+    /// The running scene's story operations; nullptr once the scene is gone.
+    GardenSceneStoryOps* storyOps() const {
+        auto scene = m_sceneNode.lock();
+        return scene ? &scene->storyOps() : nullptr;
+    }
 
     std::weak_ptr<GardenScene> m_sceneNode;
     GardenQuests m_quests;

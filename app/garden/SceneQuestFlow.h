@@ -4,10 +4,11 @@
 // builds, camera, effects and HUD), and it is the scene's side of the story
 // actions (GameScreen::storyScene).
 //
-// What the neighbours do not offer yet is passed over, so a story always goes
-// on: without the design-option strip the first option is taken, without the
-// tutorials none starts. A new garden scene gets a new flow; the old scene's
-// is dropped with it.
+// The story actions run the scene's own operations (GardenScene::storyOps,
+// the build effects, the design-option strip). What the neighbours do not
+// offer yet (the letter popup, the new-area panel, the tutorials) is logged and
+// passed over, so a story always goes on. A new garden scene gets a new flow;
+// the old scene's is dropped with it.
 //
 // Development: the switch "gardenQuestToDo" (a quest id) advances that quest
 // (toDoTask) in place of the first trigger check of a garden entry.

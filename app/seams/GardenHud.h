@@ -14,6 +14,8 @@
 
 namespace app {
 
+class BvBar;
+
 class GardenHud : public PopupHud {
 public:
     [[nodiscard]] virtual engine::Node::Ptr node() = 0;
@@ -27,6 +29,8 @@ public:
     virtual void hideTopBarBox() = 0;
     /// Shows (true) or hides the notebook and next-level buttons while a design is chosen.
     virtual void setBuildSelectButtonsVisible(bool visible) = 0;
+    /// The Bv counter of the top bar; none while the bar shows none.
+    [[nodiscard]] virtual std::shared_ptr<BvBar> getBvBar() { return nullptr; }
 };
 
 class GardenHudMaker {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/config/TalkSpineAudios.h"
 #include "app/config/consts.h"
 
 namespace {
@@ -40,8 +41,11 @@ TEST(ContentTest, EveryBvStageHasItsRowWithGrowingThresholds) {
 TEST(ContentTest, TheSoundTableHoldsEverySoundTheGamePlays) {
     const auto sounds = readPackaged("audio/config.json");
     ASSERT_TRUE(sounds.is_object() && sounds.contains("audio"));
-    for (const char* id : {"common_click", "common_click2", "amb_garden_home", "building_finish", "construction_completed",
-                           "garden_build_appear", "garden_clean_dust", "garden_expolsion_dust", "Repair"}) {
+    std::vector<std::string> ids{"common_click", "common_click2", "amb_garden_home", "building_finish",
+                                 "construction_completed", "garden_build_appear", "garden_clean_dust",
+                                 "garden_expolsion_dust", "Repair"};
+    for (const auto& [key, audio] : app::TalkSpineAudios::table()) ids.push_back(audio.sound);
+    for (const auto& id : ids) {
         ASSERT_TRUE(sounds["audio"].contains(id)) << id;
         const auto& entry = sounds["audio"][id];
         ASSERT_TRUE(entry.is_array() && entry.size() >= 8 && entry[7].is_array()) << id;

@@ -225,7 +225,8 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
     }
     EXPECT_EQ(std::set<std::string>(played.begin(), played.end()), all);
     EXPECT_EQ(played.size(), all.size()) << ::testing::PrintToString(played);
-    EXPECT_LE(namesEntered, 1);  // the entry, where this build opens it, only for the shop sign
+    EXPECT_EQ(namesEntered, 1);  // the shop sign asks for the name
+    EXPECT_EQ(app::UserData::getInstance().getShopName(), SHOP_NAME);
 }
 
 }  // namespace

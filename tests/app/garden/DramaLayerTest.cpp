@@ -3,6 +3,8 @@
 #include "app/common/ui/UIButton.h"
 #include "app/data/UserData.h"
 #include "app/garden/DramaTalkText.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/RichText.h"
 #include "tests/app/garden/DramaTestSupport.h"
 #include "velk/SkeletonNode.h"
@@ -230,6 +232,37 @@ TEST_F(DramaLayerTest, OddRecordsOfADramaFileShowWhatTheyCanAndTheDialogueGoesOn
     tapOn();
     settle();
     EXPECT_FALSE(overlay());
+}
+
+TEST_F(DramaLayerTest, WithoutSwallowingTouchesReachTheGardenAndStillAdvance) {
+    int gardenTouches = 0;
+    auto garden = engine::Node::create();
+    scene->addChild(garden, -1);
+    auto listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { return ++gardenTouches > 0; };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, garden.get());
+
+    dramas().playStory("fixture");
+    tapOn();
+    EXPECT_EQ(gardenTouches, 0);
+    EXPECT_TRUE(overlay()->isSwallowEnable());
+    overlay()->setSwallowEnable(false);
+    tapOn();
+    EXPECT_EQ(gardenTouches, 1);
+    EXPECT_EQ(shownStep(), 3);
+}
+
+TEST_F(DramaLayerTest, TheTutorialHandTapsAboveTheTalkBar) {
+    dramas().playStory("fixture");
+    auto hand = std::dynamic_pointer_cast<velk::SkeletonNode>(overlay()->createAnimation({300.f, 200.f}));
+    ASSERT_TRUE(hand);
+    EXPECT_EQ(hand->getParent(), overlay()->getChildByName("root").get());
+    EXPECT_GT(hand->getLocalZOrder(), app::DramaLayer::TalkBgZ);
+    EXPECT_EQ(hand->getPosition(), (engine::Vec2{300.f, 200.f}));
+    auto run = hand->getCurrent(0);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->getAnimationName(), "run");
+    EXPECT_TRUE(run->isLoop());
 }
 
 }  // namespace

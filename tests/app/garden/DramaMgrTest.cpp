@@ -188,4 +188,26 @@ TEST_F(DramaMgrTest, ThePreviewPlaysTheFixtureDramaOverAndOver) {
     EXPECT_EQ(dramas().cardData().size(), 1u);
 }
 
+TEST_F(DramaMgrTest, WhileDramasAreIgnoredAStepDropsTheStorysCheckpointsAndTheNextStartHearsThemAgain) {
+    EXPECT_EQ(dramas().getNextUnTalkId(), 1);  // no drama runs
+    play({startDrama("five"), checkPoint(2), wait(1), checkPoint(4)});
+    EXPECT_EQ(dramas().getNextUnTalkId(), 6);
+    EXPECT_EQ(ear->heard, (std::vector<int>{1}));
+    EXPECT_EQ(head(), "AddCheckPoint");
+
+    dramas().setIgnoreDrama(true);
+    tapOn();  // step 2 sends "IgnoreDrama" in place of its checkpoint
+    EXPECT_EQ(shownStep(), 2);
+    EXPECT_EQ(ear->heard, (std::vector<int>{1}));
+    // The story passed the checkpoint at its head and dropped the others, its end barrier too.
+    EXPECT_EQ(storyList(), (std::vector<std::string>{"Wait"}));
+    advance(1.f);
+    EXPECT_TRUE(storyEnded());
+
+    dramas().closeStory();
+    dramas().playStory("fixture");
+    EXPECT_FALSE(dramas().isIgnoreDrama());
+    EXPECT_EQ(ear->heard, (std::vector<int>{1, 1}));
+}
+
 }  // namespace

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "app/garden/BirdActionManager.h"
+#include "app/garden/BuildingSelectLayer.h"
+#include "app/garden/HouseMontageLayer.h"
+#include "app/garden/MessageCenter.h"
 #include "app/garden/SceneQuestFlow.h"
+#include "app/garden/pluggableAI/StoryActionHost.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
 #include "velk/GameConfig.h"
 
@@ -31,8 +35,121 @@ protected:
         return false;
     }
 
+    template <class T>
+    static std::shared_ptr<T> childOf(const engine::Node::Ptr& parent, int z) {
+        for (const auto& child : parent->getChildren())
+            if (auto found = std::dynamic_pointer_cast<T>(child); found && child->getLocalZOrder() == z) return found;
+        return nullptr;
+    }
+    [[nodiscard]] static int childrenAt(const engine::Node::Ptr& parent, int z) {
+        int n = 0;
+        for (const auto& child : parent->getChildren()) n += child->getLocalZOrder() == z;
+        return n;
+    }
+
     std::shared_ptr<app::SceneQuestFlow> quests = std::make_shared<app::SceneQuestFlow>();
 };
+
+/// Takes the story's checkpoint messages in place of the story record.
+struct CheckPointRecorder : app::MessageReceiver {
+    void checkMessage(const std::string& message, const engine::Value& data) override {
+        if (message == "CheckPoint") steps.push_back(data.get("event").asString() + " " + data.get("step").asString());
+    }
+    std::vector<std::string> steps;
+};
+
+TEST_F(SceneQuestFlowTest, AStoryDesignChoiceOpensTheStripAndItsSecondOptionCompletesTheRepair) {
+    writeSave(app::GardenManager::QUEST_SAVE, R"({"ch1_shop": {"state": "complete", "step": "step_complete_0",
+        "initStoryPlay": 1}, "ch1_decor": {"state": "init", "initStoryPlay": 1}})");
+    auto scene = enterDirectly();
+    const int starsBefore = app::GardenManager::getUseStarNum();
+    int done = 0;
+    scene->storyScene()->doRepair("ch1_decor", "complete", [&done] { ++done; });
+    auto strip = childOf<app::BuildingSelectLayer>(scene, app::BuildingSelectLayer::SCENE_Z_ORDER);
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(strip->getOptions().size(), 2u);
+    EXPECT_EQ(done, 0);
+    strip->onSlotTapped(2);
+    EXPECT_TRUE(elements()->getElement("e_rug"));  // the preview reached the scene
+    strip->onConfirm();
+    advance(0.1f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(garden->getQuestById("ch1_decor")->value("state", ""), "complete");
+    EXPECT_EQ(garden->getQuestById("ch1_decor")->value("step", ""), "opt_b");
+    EXPECT_EQ(app::BirdActionManager::getInstance()->selectSkinId, 2);
+    EXPECT_EQ(app::GardenManager::getUseStarNum(), starsBefore + 1);
+    EXPECT_NE(garden->syncQueue().getSaveQuery().dump().find("ch1_decor"), std::string::npos);
+    EXPECT_FALSE(childOf<app::BuildingSelectLayer>(scene, app::BuildingSelectLayer::SCENE_Z_ORDER));
+}
+
+TEST_F(SceneQuestFlowTest, ClosingTheStoryStripEndsTheStoryWithoutCompletingTheRepair) {
+    writeSave(app::GardenManager::QUEST_SAVE, R"({"ch1_shop": {"state": "complete", "step": "step_complete_0",
+        "initStoryPlay": 1}, "ch1_decor": {"state": "init", "initStoryPlay": 1}})");
+    auto scene = enterDirectly();
+    app::BirdActionManager::getInstance()->inStory = true;
+    int done = 0;
+    scene->storyScene()->doRepair("ch1_decor", "complete", [&done] { ++done; });
+    auto strip = childOf<app::BuildingSelectLayer>(scene, app::BuildingSelectLayer::SCENE_Z_ORDER);
+    ASSERT_TRUE(strip);
+    strip->closeWithoutSelectBuilding();
+    advance(0.1f);
+    EXPECT_EQ(done, 0);
+    EXPECT_FALSE(inStory());
+    EXPECT_EQ(garden->getQuestById("ch1_decor")->value("state", ""), "init");
+}
+
+TEST_F(SceneQuestFlowTest, StoryOperationsAndGardenMessagesReachTheScene) {
+    auto scene = enterDirectly();
+    app::StoryScene* story = scene->storyScene();
+    ASSERT_TRUE(story);
+    story->shadyGradient(1.0);
+    EXPECT_EQ(childrenAt(scene, app::GardenSceneStoryOps::DARKEN_Z), 1);
+    advance(3.1f);
+    EXPECT_EQ(childrenAt(scene, app::GardenSceneStoryOps::DARKEN_Z), 0);  // in, hold, out, gone
+
+    app::MessageCenter::getInstance()->SendMessage("GardenScene", "ShowTips", [] {
+        engine::Value tip = engine::Value::table();
+        tip.set("text", "hello");
+        return tip;
+    }());
+    EXPECT_EQ(childrenAt(scene, app::GardenSceneStoryOps::TIPS_Z), 1);
+
+    int narrated = 0;
+    engine::Value aside = engine::Value::table();
+    aside.set("spineName", "aside_part1");
+    aside.set("spineAni", "animation");
+    story->setAsideSpine(aside, [&narrated] { ++narrated; });
+    EXPECT_EQ(childrenAt(scene, app::GardenSceneStoryOps::NARRATION_Z), 1);
+
+    engine::Value cake = engine::Value::table();
+    cake.set("animationStr", "CakeAnimation");
+    story->writeAnimation(cake);
+    ASSERT_TRUE(scene->storyOps().getCutIn());
+    app::MessageCenter::getInstance()->SendMessage("GardenScene", "RemoveCakeAnim", "");
+    EXPECT_FALSE(scene->storyOps().getCutIn());
+}
+
+TEST_F(SceneQuestFlowTest, ABlackScreenReportsItsThreePhasesAsCheckPoints) {
+    auto scene = enterDirectly();
+    auto recorder = std::make_shared<CheckPointRecorder>();
+    app::MessageCenter::getInstance()->RegisterMessageObject("BirdActionManager", recorder);
+    engine::Value options = engine::Value::table();
+    options.set("stayTime", 2.0);
+    scene->storyScene()->blackScreen(options);
+    auto wipe = childOf<app::HouseMontageLayer>(scene, app::HouseMontageLayer::STORY_Z_ORDER);
+    ASSERT_TRUE(wipe);
+    advance(0.65f);
+    EXPECT_TRUE(recorder->steps.empty());
+    advance(0.1f);
+    EXPECT_EQ(recorder->steps, std::vector<std::string>{"blackscreen 1"});
+    advance(1.9f);
+    EXPECT_EQ(recorder->steps.size(), 1u);
+    advance(0.1f);
+    EXPECT_EQ(recorder->steps.size(), 2u);
+    advance(0.75f);
+    EXPECT_EQ(recorder->steps, (std::vector<std::string>{"blackscreen 1", "blackscreen 2", "blackscreen 3"}));
+    EXPECT_FALSE(childOf<app::HouseMontageLayer>(scene, app::HouseMontageLayer::STORY_Z_ORDER));
+}
 
 TEST_F(SceneQuestFlowTest, AnEntryWhoseOpeningCannotPlayEndsIdleWithTheTimedWatchRunning) {
     writeSave(app::GardenManager::QUEST_SAVE, R"({"ch1_shop": {"state": "complete", "step": "step_complete_0"},

@@ -266,6 +266,7 @@ public:
     engine::Value params;
     std::map<std::string, int> calls;
     std::vector<bool> mailBtn, dailyDit, buildSelectButtons;
+    std::shared_ptr<app::BvBar> bvBar;
 
     [[nodiscard]] engine::Node::Ptr node() override { return hudNode; }
     void updateTopBarBox() override { ++calls["updateTopBarBox"]; }
@@ -277,6 +278,7 @@ public:
     void showTopBarBox() override { ++calls["showTopBarBox"]; }
     void hideTopBarBox() override { ++calls["hideTopBarBox"]; }
     void setBuildSelectButtonsVisible(bool visible) override { buildSelectButtons.push_back(visible); }
+    [[nodiscard]] std::shared_ptr<app::BvBar> getBvBar() override { return bvBar; }
     void hideBtnWhenPopupview(bool) override { ++calls["hideBtnWhenPopupview"]; }
     void showBtnWhenClosePopupview(bool) override { ++calls["showBtnWhenClosePopupview"]; }
 };
