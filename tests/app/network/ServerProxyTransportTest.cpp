@@ -203,7 +203,10 @@ TEST(ServerCryptoTest, BodiesAreAes256CbcUnderTheKeyDigestWithARandomIvInFrontAs
     EXPECT_EQ(ServerCrypto::decodeWithKey(first, secret), body);
     EXPECT_FALSE(ServerCrypto::decodeWithKey("not base64 !", secret));
     EXPECT_FALSE(ServerCrypto::decodeWithKey(engine::crypto::base64Encode(std::string(20, 'x')), secret));
-    EXPECT_FALSE(ServerCrypto::decodeWithKey(first, "another key"));
+    // CBC has no integrity check: under a wrong key the padding is valid about once in 256
+    // tries, so all the test can hold is that the body never comes back.
+    const auto wrongKey = ServerCrypto::decodeWithKey(first, "another key");
+    EXPECT_TRUE(!wrongKey || *wrongKey != body);
 }
 
 }  // namespace
