@@ -13,8 +13,10 @@
 #include <sstream>
 
 #include "app/garden/BirdActionManager.h"
+#include "app/garden/BuildEffectManager.h"
 #include "app/garden/GardenFunc.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/ParticlePresets.h"
 #include "app/garden/StoryLanguage.h"
 #include "app/garden/StoryScriptReader.h"
 #include "app/utils/utils.h"
@@ -35,12 +37,8 @@ namespace fs = std::filesystem;
 const std::string TEST_SCENE = "ch1_test_complete";
 const std::string LEFTOVER_QUEST = "ch1_upgrad_front_desk_and_workstation";
 
-const Ids BUILDING_EFFECTS = {"dynamicDropFadeIn",     "dynamicAppear",         "dynamicDrop",
-                              "dynamicDisappear",      "dynamicScaleDisappear", "dynamicScaleDisappearDelay",
-                              "dynamicChangeAppear"};
 const Ids SPINE_EFFECTS = {"clean_star1", "clean_star2", "clean_star3", "water", "drip", "a_letter_c2",
                            "a_paper_c2", "a_small_shop_sign_fx_c1", "a_po_watertap_c1", "broken_watertap"};
-const Ids PARTICLE_EFFECTS = {"buildingcomplete", "repairDustBig"};
 // What a character script may do: talk, wait, walk, animate, be placed or leave.
 const Ids CHARACTER_COMMANDS = {"ShowText",       "Wait",       "WalkToPoint", "PlayAnimation", "Spawn",
                                 "SetBirdToPoint", "RemoveBird", "GetBird",     "AddLastAction"};
@@ -267,14 +265,17 @@ TEST_F(GardenContentTest, EverySceneNamesWhatExistsAndKeepsTheRulesOfAScene) {
                 EXPECT_TRUE(sounds.contains(o.get("id").asString())) << o.get("id").asString() << " at " << where;
             } else if (call.command == "PlayEffect") {
                 const std::string name = o.get("name").asString();
-                const auto& known = o.get("type").asString() == "spine" ? SPINE_EFFECTS : PARTICLE_EFFECTS;
-                EXPECT_TRUE(known.count(name)) << name << " at " << where;
+                // Particle effects must be presets the quest effects know; skeletal ones are files.
+                const bool known = o.get("type").asString() == "spine" ? SPINE_EFFECTS.count(name) > 0
+                                                                       : app::findParticlePreset(name) != nullptr;
+                EXPECT_TRUE(known) << name << " at " << where;
             } else if (call.command == "PlayBuildingEffect") {
                 const auto& effects = o.get("effects");
                 ASSERT_GT(effects.length(), 0u) << where;
                 for (size_t i = 1; i <= effects.length(); ++i) {
                     const auto& entry = effects.get(double(i));
-                    EXPECT_TRUE(BUILDING_EFFECTS.count(entry.get("effect").asString())) << where;
+                    const std::string effect = entry.get("effect").asString();
+                    EXPECT_TRUE(app::BuildEffectManager::hasPreset(effect)) << effect << " at " << where;
                     expectElements(entry.get("id"), where);
                 }
             } else if (call.command == "ShowBuildingEffect") {
