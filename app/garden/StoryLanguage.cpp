@@ -9,8 +9,8 @@ namespace {
 
 using Form = StoryCallForm;
 
-const std::vector<StoryCommandSpec>& commandTable() {
-    static const std::vector<StoryCommandSpec> table = {
+const std::vector<StoryCommandRule>& commandTable() {
+    static const std::vector<StoryCommandRule> table = {
         {"SetCameraToPoint", true, Form::IdAndOptions, {"x", "y", "canvScale"}},
         {"SetBirdToPoint", true, Form::IdAndOptions, {"x", "y"}},
         {"ExcuteRepair", true, Form::IdAndOptions, {}},
@@ -59,9 +59,9 @@ const std::vector<StoryCommandSpec>& commandTable() {
 
 }  // namespace
 
-const StoryCommandSpec* findStoryCommand(std::string_view name) {
+const StoryCommandRule* findStoryCommand(std::string_view name) {
     const auto& table = commandTable();
-    auto it = std::find_if(table.begin(), table.end(), [&](const StoryCommandSpec& spec) { return spec.name == name; });
+    auto it = std::find_if(table.begin(), table.end(), [&](const StoryCommandRule& rule) { return rule.name == name; });
     return it == table.end() ? nullptr : &*it;
 }
 

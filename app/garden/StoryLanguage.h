@@ -26,7 +26,7 @@ enum class StoryCallForm {
     Anything,      // AddLastAction, AddStartAction: any arguments, nothing queued
 };
 
-struct StoryCommandSpec {
+struct StoryCommandRule {
     std::string_view name;
     bool convertsNumbers;                       // TransStringToNum before queueing
     StoryCallForm form;
@@ -34,7 +34,7 @@ struct StoryCommandSpec {
 };
 
 /// The command of that name, or nullptr when the story language has none.
-[[nodiscard]] const StoryCommandSpec* findStoryCommand(std::string_view name);
+[[nodiscard]] const StoryCommandRule* findStoryCommand(std::string_view name);
 
 /// The number a text spells in plain decimal ("2.5", "-1", " 3 "), else nullopt ("inf", "1e", "").
 [[nodiscard]] std::optional<double> readPlainNumber(std::string_view text);

@@ -69,13 +69,13 @@ void TransStringToNum(engine::Value& record) {
 }
 
 void runCommand(BirdActionManager& story, const std::string& command, const std::string& bird, engine::Value options) {
-    const StoryCommandSpec* spec = findStoryCommand(command);
-    if (!spec) {
+    const StoryCommandRule* rule = findStoryCommand(command);
+    if (!rule) {
         engine::logError("story: no command ", command);
         return;
     }
-    if (spec->form == StoryCallForm::Anything) return;  // AddLastAction, AddStartAction, GetBird
-    if (spec->convertsNumbers) TransStringToNum(options);
+    if (rule->form == StoryCallForm::Anything) return;  // AddLastAction, AddStartAction, GetBird
+    if (rule->convertsNumbers) TransStringToNum(options);
     if (command == "Spawn") {
         markSpawned(story.actionQueue(), options);
         return;
@@ -87,7 +87,7 @@ void runCommand(BirdActionManager& story, const std::string& command, const std:
     if (command == "ShowText" || command == "ShowRandomText") {
         if (options.has("text")) options.set("text", GText(options.get("text").asString()));
     }
-    story.addAction(bird, command, spec->form == StoryCallForm::IdOnly ? engine::Value() : std::move(options));
+    story.addAction(bird, command, rule->form == StoryCallForm::IdOnly ? engine::Value() : std::move(options));
 }
 
 void runCalls(BirdActionManager& story, const std::vector<StoryCall>& calls) {

@@ -60,14 +60,14 @@ private:
     // ---- calls ----
 
     std::optional<StoryCall> commandCall(const std::string& name, Position start) {
-        const StoryCommandSpec* spec = findStoryCommand(name);
-        if (!spec) fail(start, "unknown command \"" + name + "\"");
+        const StoryCommandRule* rule = findStoryCommand(name);
+        if (!rule) fail(start, "unknown command \"" + name + "\"");
         skipSpace();
         expectChar('(', "expected \"(\" after " + name);
         StoryCall call;
         call.command = name;
         call.line = start.line;
-        if (spec->form == StoryCallForm::Anything) {
+        if (rule->form == StoryCallForm::Anything) {
             anyArguments(name);
             return call;
         }
@@ -76,15 +76,15 @@ private:
         call.bird = text().asString();
         call.hasBird = true;
         skipSpace();
-        if (peek() == ',' && spec->form == StoryCallForm::IdAndOptions) {
+        if (peek() == ',' && rule->form == StoryCallForm::IdAndOptions) {
             advance();
             skipSpace();
             if (peek() != '{') fail(m_pos, name + " takes its options as a record in braces");
-            call.options = table(1, spec);
+            call.options = table(1, rule);
             skipSpace();
         }
         if (peek() != ')') {
-            fail(m_pos, spec->form == StoryCallForm::IdOnly ? name + " takes only the character id"
+            fail(m_pos, rule->form == StoryCallForm::IdOnly ? name + " takes only the character id"
                                                             : describeUnexpected("\")\" closing the call"));
         }
         advance();
@@ -130,7 +130,7 @@ private:
     }
 
     /// A braced table: either named members (key = value) or a list of texts or records.
-    engine::Value table(int depth, const StoryCommandSpec* spec) {
+    engine::Value table(int depth, const StoryCommandRule* rule) {
         Position open = m_pos;
         if (depth > StoryScriptReader::MAX_BRACE_DEPTH) fail(open, "braces nested too deep");
         advance();  // '{'
@@ -152,7 +152,7 @@ private:
                 if (result.has(key)) fail(at, "\"" + key + "\" is given twice");
                 Position valueAt = m_pos;
                 engine::Value member = value(depth, false, key);
-                checkNumberOption(spec, key, member, valueAt);
+                checkNumberOption(rule, key, member, valueAt);
                 result.set(key, std::move(member));
             } else {
                 Kind itemKind = peek() == '{' ? Kind::Records : Kind::Texts;
@@ -177,12 +177,12 @@ private:
         return result;
     }
 
-    void checkNumberOption(const StoryCommandSpec* spec, const std::string& key, const engine::Value& member,
+    void checkNumberOption(const StoryCommandRule* rule, const std::string& key, const engine::Value& member,
                            Position at) {
-        if (!spec) return;
-        if (std::find(spec->numberKeys.begin(), spec->numberKeys.end(), key) == spec->numberKeys.end()) return;
+        if (!rule) return;
+        if (std::find(rule->numberKeys.begin(), rule->numberKeys.end(), key) == rule->numberKeys.end()) return;
         if (isNumberOption(member)) return;
-        fail(at, std::string(spec->name) + " reads \"" + key + "\" as a number, and " +
+        fail(at, std::string(rule->name) + " reads \"" + key + "\" as a number, and " +
                      (member.isString() ? "\"" + member.asString() + "\"" : std::string("a list")) + " is none");
     }
 
