@@ -22,6 +22,7 @@ public:
     /// Without a stencil (or with a hidden one) the mask is empty: children show only when inverted.
     static std::shared_ptr<ClippingNode> create();
     static std::shared_ptr<ClippingNode> create(const Node::Ptr& stencil);
+    ClippingNode() { useOwnVisit(); }
     ~ClippingNode() override;
 
     void setStencil(const Node::Ptr& stencil);

@@ -10,6 +10,7 @@ class ClippingRectangleNode : public Node {
 public:
     static std::shared_ptr<ClippingRectangleNode> create(const Rect& clippingRegion);
     static std::shared_ptr<ClippingRectangleNode> create() { return create({}); }
+    ClippingRectangleNode() { useOwnVisit(); }
 
     void setClippingRegion(const Rect& region) { m_region = region; }
     [[nodiscard]] const Rect& getClippingRegion() const { return m_region; }

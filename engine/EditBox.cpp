@@ -115,7 +115,10 @@ std::shared_ptr<EditBox> EditBox::create(const Size& size, const std::shared_ptr
     return box;
 }
 
-EditBox::EditBox() { setAnchorPoint({0.5f, 0.5f}); }
+EditBox::EditBox() {
+    useOwnVisit();
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 EditBox::~EditBox() {
     auto& state = editing();

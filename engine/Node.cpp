@@ -495,7 +495,10 @@ void Node::visitWithChildren(Renderer& renderer, const AffineTransform& parentTr
             const char* later = reinterpret_cast<const char*>(m_children[k + kVisitPrefetch].get());
             __builtin_prefetch(later);
         }
-        m_children[k]->visit(renderer, world);
+        // Most children are leaves, drawn here without a call to their visit.
+        Node* child = m_children[k].get();
+        if (!child->m_drawnAlone) child->visit(renderer, world);
+        else if (child->m_visible) child->draw(renderer, world.concat(child->getNodeToParentTransform()));
     };
     size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) visitChild(i);

@@ -209,6 +209,8 @@ public:
 
     // Drawing
     /// Draws children below zero, itself, then the rest, each with its world transform.
+    /// A parent draws a child without children directly, without calling this: a class that
+    /// overrides it calls useOwnVisit() in its constructor.
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
     /// Draws this node only; `transform` maps its content space to the world.
     virtual void draw(Renderer& renderer, const AffineTransform& transform) { (void)renderer; (void)transform; }
@@ -226,6 +228,11 @@ public:
 protected:
     /// Called when a child is added or removed (hook for layout-keeping nodes).
     virtual void onChildrenChanged() {}
+    /// For classes that override visit(): their visit then runs also when they have no children.
+    void useOwnVisit() {
+        m_ownVisit = true;
+        updateDrawnAlone();
+    }
 
 private:
     void insertChild(const Ptr& child, int localZOrder);
@@ -236,7 +243,9 @@ private:
     /// Rebuilds m_localTransform from the transform properties.
     void updateLocalTransform() const;
     void markTransformDirty() { m_transformDirty = true; }
-    void updateDrawnAlone() { m_drawnAlone = m_children.empty() && m_colorProgram.kind == ColorProgram::Kind::None; }
+    void updateDrawnAlone() {
+        m_drawnAlone = m_children.empty() && m_colorProgram.kind == ColorProgram::Kind::None && !m_ownVisit;
+    }
 
     // Laid out for the frame: Node::create puts a node on a cache line, and its first line
     // (after the vtable pointer and the weak self handle) holds all that a visit reads of a
@@ -246,7 +255,7 @@ private:
     int m_localZOrder = 0;
     mutable bool m_transformDirty = true;  // set by every setter of position, anchor, size, scale, turn, skew
     bool m_visible = true;
-    bool m_drawnAlone = true;  // no children and no colour program: a visit draws the node and ends
+    bool m_drawnAlone = true;  // no children, no colour program, no own visit: a visit draws the node and ends
     bool m_childrenSorted = true;  // false after a z change or insert out of order
     bool m_running = false;
     uint8_t m_realOpacity = 255;
@@ -263,6 +272,7 @@ private:
     float m_skewY = 0.f;
     bool m_ignoreAnchorPointForPosition = false;
     bool m_cascadeColor = false;
+    bool m_ownVisit = false;  // the class overrides visit()
     Node* m_parent = nullptr;  // non-owning: the parent owns this node
 
     std::vector<Ptr> m_children;

@@ -2,6 +2,7 @@
 
 #include "engine/ActionHelpers.h"
 #include "engine/Log.h"
+#include "engine/Sequence.h"
 
 namespace engine {
 using action_detail::kTimeEpsilon;
@@ -15,6 +16,7 @@ std::shared_ptr<RepeatForever> RepeatForever::create(const std::shared_ptr<Actio
     auto rep = std::shared_ptr<RepeatForever>(new RepeatForever());
     if (!action) logWarning("RepeatForever::create: no action");
     rep->m_inner = action;
+    rep->m_innerSequence = dynamic_cast<Sequence*>(action.get());
     rep->initWithDuration(action ? action->getDuration() : 0.f);
     return rep;
 }
@@ -41,6 +43,8 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
     if (!m_inner) return;
+    // Most frames of a repeated sequence stay inside one of its steps, and no run ends in them.
+    if (m_innerSequence && m_innerSequence->stepInsideRunningStep(dt)) return;
     m_inner->step(dt);
     for (int runs = 0; m_target && m_inner->isDone(); ++runs) {
         double over = m_inner->getElapsed() - m_inner->getDuration();

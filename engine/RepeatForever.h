@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Sequence;
+
 /// Runs an interval action again and again; never done. Time left over at the
 /// end of a run goes into the next one.
 class RepeatForever : public ActionInterval {
@@ -25,6 +27,7 @@ private:
     RepeatForever() = default;
 
     std::shared_ptr<ActionInterval> m_inner;
+    Sequence* m_innerSequence = nullptr;  // m_inner when it is a sequence
 };
 
 }  // namespace engine

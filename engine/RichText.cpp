@@ -147,6 +147,7 @@ std::shared_ptr<RichText> RichText::createWithXML(const std::string& xml, const 
 }
 
 RichText::RichText() : m_container(Node::create()) {
+    useOwnVisit();
     setAnchorPoint({0.5f, 0.5f});
     setCascadeOpacityEnabled(true);
     setCascadeColorEnabled(true);

@@ -37,7 +37,7 @@ std::shared_ptr<ScrollView> ScrollView::create(const Size& viewSize, const Node:
     return view;
 }
 
-ScrollView::ScrollView() = default;
+ScrollView::ScrollView() { useOwnVisit(); }
 
 ScrollView::~ScrollView() {
     // The touch node may outlive this view in someone's hands; its listener must not.

@@ -57,6 +57,7 @@ void Sequence::stop() {
 }
 
 void Sequence::step(float dt) {
+    if (stepInsideRunningStep(dt)) return;
     // Kept in seconds rather than through t, so that step boundaries are met exactly.
     m_elapsed += dt;
     bool done = isDone();

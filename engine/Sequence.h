@@ -1,12 +1,14 @@
 // Sequence: runs actions one after another.
 #pragma once
 
-#include <memory>
+#include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "engine/Action.h"
+#include "engine/Types.h"
 
 namespace engine {
 
@@ -33,6 +35,21 @@ public:
     void step(float dt) override;
     void update(float t) override;
     [[nodiscard]] size_t getActionCount() const { return m_actions.size(); }
+
+    /// The frame of step(dt) when it stays inside the running timed step and the sequence is not
+    /// done then (most frames): that step's update and nothing else. Returns false, changing
+    /// nothing, when the frame needs the whole walk of step().
+    bool stepInsideRunningStep(float dt) {
+        if (!m_nextStarted || !m_target) return false;  // started implies m_next < size()
+        const Item& item = m_actions[m_next];
+        double elapsed = m_elapsed + dt;
+        if (elapsed + TIME_EPSILON >= m_duration || item.length <= TIME_EPSILON) return false;
+        double time = std::max(0.0, elapsed);
+        if (m_next != m_lastTimed && time + TIME_EPSILON >= item.start + item.length) return false;
+        m_elapsed = elapsed;
+        item.action->update(static_cast<float>((time - item.start) / item.length));
+        return true;
+    }
 
 private:
     struct Item {

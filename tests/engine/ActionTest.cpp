@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -180,6 +182,89 @@ TEST_F(ActionTest, RepeatForeverKeepsTimeAcrossRuns) {
     node->stopAllActions();
     advance(1.f);
     EXPECT_EQ(calls, 14);
+}
+
+TEST_F(ActionTest, RepeatedSequencesFollowTheirTimelineFrameByFrame) {
+    // Most frames of a repeated sequence stay inside one of its steps; those that reach a step's
+    // end, cross it or span whole runs must still land where the timeline says, every frame.
+    constexpr double kHalfPi = 3.14159265358979 / 2;
+    const double move = 0.8f, pulse = 0.3f, fade = 0.5f, gap = 0.25f;  // as the actions hold them
+    int calls = 0;
+    auto count = [&] { return CallFunc::create([&] { ++calls; }); };
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<RepeatForever>()> make;
+        double period;
+        std::function<double(double phase)> value;  // the watched property at a point of a run
+        std::function<double(const Node&)> read;
+        std::function<int(double time)> calls;      // calls made by then
+        double tolerance = 1e-3;
+    };
+    auto x = [](const Node& n) { return double(n.getPositionX()); };
+    auto y = [](const Node& n) { return double(n.getPositionY()); };
+    const Case cases[] = {
+        {"there and back",
+         [] {
+             return RepeatForever::create(
+                 Sequence::create(MoveBy::create(0.8f, {30, 0}), MoveBy::create(0.8f, {-30, 0})));
+         },
+         2 * move, [&](double p) { return p < move ? 30 * p / move : 30 * (2 - p / move); }, x, nullptr},
+        {"eased pulse",
+         [] {
+             return RepeatForever::create(Sequence::create(EaseSineOut::create(ScaleTo::create(0.3f, 1.2f)),
+                                                           EaseSineIn::create(ScaleTo::create(0.3f, 1.f))));
+         },
+         2 * pulse,
+         [&](double p) {
+             return p < pulse ? 1 + 0.2 * std::sin(p / pulse * kHalfPi)
+                              : 1.2 - 0.2 * (1 - std::cos((p - pulse) / pulse * kHalfPi));
+         },
+         [](const Node& n) { return double(n.getScaleX()); }, nullptr},
+        {"fades and a call at the end",
+         [&] {
+             return RepeatForever::create(
+                 Sequence::create(FadeTo::create(0.5f, 80), FadeTo::create(0.5f, 255), count()));
+         },
+         2 * fade, [&](double p) { return p < fade ? 255 - 175 * p / fade : 80 + 175 * (p - fade) / fade; },
+         [](const Node& n) { return double(n.getOpacity()); },
+         [&](double t) { return int(std::floor((t + 1e-6) / (2 * fade))); }, 1.0},  // opacity: whole numbers
+        {"a call between a wait and a hop",
+         [&] {
+             auto hop = MoveBy::create(0.25f, {0, 8});
+             return RepeatForever::create(Sequence::create(DelayTime::create(0.25f), count(), hop,
+                                                           MoveBy::create(0.25f, {0, -8})));
+         },
+         3 * gap, [&](double p) { return p < gap ? 0 : p < 2 * gap ? 8 * (p - gap) / gap : 8 * (3 - p / gap); }, y,
+         [&](double t) {
+             int runs = int(std::floor((t + 1e-6) / (3 * gap)));
+             return runs + (t - runs * 3 * gap + 1e-6 >= gap ? 1 : 0);
+         }},
+    };
+    const std::vector<std::vector<float>> framings = {
+        {1.f / 60.f}, {0.013f, 0.021f, 0.05f, 0.0071f, 0.25f}, {0.1f}, {1.7f, 0.01f}};
+    for (const Case& c : cases) {
+        for (size_t f = 0; f < framings.size(); ++f) {
+            SCOPED_TRACE(std::string(c.name) + ", framing " + std::to_string(f));
+            node->stopAllActions();
+            node->setPosition(0, 0);
+            node->setScale(1);
+            node->setOpacity(255);
+            calls = 0;
+            auto repeat = c.make();
+            node->runAction(repeat);
+            double time = 0;
+            for (int frame = 0; frame < 200; ++frame) {
+                float dt = framings[f][static_cast<size_t>(frame) % framings[f].size()];
+                step(dt);
+                time += dt;
+                double phase = std::fmod(time, c.period);
+                ASSERT_NEAR(c.read(*node), c.value(phase), c.tolerance) << "frame " << frame << ", " << time << " s";
+                double elapsed = repeat->getInnerAction()->getElapsed();
+                EXPECT_NEAR(std::min(std::abs(elapsed - phase), c.period - std::abs(elapsed - phase)), 0, 1e-5);
+                if (c.calls) ASSERT_EQ(calls, c.calls(time)) << "frame " << frame;
+            }
+        }
+    }
 }
 
 TEST_F(ActionTest, SpawnRunsTogetherAndEndsWithTheLongest) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/ClippingRectangleNode.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -233,6 +234,11 @@ public:
         log.push_back("push " + std::to_string(static_cast<int>(program.kind)));
     }
     void popColorProgram() override { log.push_back("pop"); }
+    void pushClipRect(const Rect& worldRect) override {
+        log.push_back("clip " + std::to_string(std::lround(worldRect.origin.x)) + "," +
+                      std::to_string(std::lround(worldRect.origin.y)));
+    }
+    void popClipRect() override { log.push_back("unclip"); }
     std::vector<std::string> log;
 };
 
@@ -315,4 +321,23 @@ TEST_F(NodeTest, ADrawThatRemovesLaterSiblingsEndsTheWalkSafely) {
     ProgramRecorder renderer;
     parent->visit(renderer, AffineTransform::IDENTITY);
     EXPECT_EQ(renderer.log, (std::vector<std::string>{"remover at 0,0"}));
+}
+
+TEST_F(NodeTest, AChildlessNodeWithItsOwnVisitIsStillVisited) {
+    // Leaves are drawn by their parent directly; a class with its own visit must not be skipped.
+    struct CountingVisit : DrawRecordingNode {
+        CountingVisit() : DrawRecordingNode("own") { useOwnVisit(); }
+        void visit(Renderer& renderer, const AffineTransform& parentTransform) override {
+            static_cast<ProgramRecorder&>(renderer).log.push_back("own visit");
+            DrawRecordingNode::visit(renderer, parentTransform);
+        }
+    };
+    auto parent = Node::create();
+    parent->addChild(std::make_shared<CountingVisit>());
+    auto clip = ClippingRectangleNode::create(Rect(5, 6, 10, 10));
+    clip->setPosition(100, 0);
+    parent->addChild(clip);
+    ProgramRecorder renderer;
+    parent->visit(renderer, AffineTransform::IDENTITY);
+    EXPECT_EQ(renderer.log, (std::vector<std::string>{"own visit", "own at 0,0", "clip 105,6", "unclip"}));
 }
