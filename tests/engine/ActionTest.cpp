@@ -261,7 +261,7 @@ TEST_F(ActionTest, RepeatedSequencesFollowTheirTimelineFrameByFrame) {
                 ASSERT_NEAR(c.read(*node), c.value(phase), c.tolerance) << "frame " << frame << ", " << time << " s";
                 double elapsed = repeat->getInnerAction()->getElapsed();
                 EXPECT_NEAR(std::min(std::abs(elapsed - phase), c.period - std::abs(elapsed - phase)), 0, 1e-5);
-                if (c.calls) ASSERT_EQ(calls, c.calls(time)) << "frame " << frame;
+                if (c.calls) { ASSERT_EQ(calls, c.calls(time)) << "frame " << frame; }
             }
         }
     }

@@ -175,7 +175,7 @@ void MessagePanel::buildRow(engine::TableViewCell& cell, size_t row) {
 
     auto name = addPanelLabel(parent, message.get("name").asString(), 130.f, h / 2.f + 22.f, 22.f, WHITE, "name");
     name->setAnchorPoint({0.f, 0.5f});
-    const bool gift = message.get("kind").asNumber() == GIFT;
+    const bool gift = message.get("kind").asNumber() == static_cast<double>(GIFT);
     auto desc = addPanelLabel(parent, Language::getLocalString(gift ? "MessagePanel_00001" : "MessagePanel_00006"),
                               130.f, h / 2.f - 22.f, 22.f, BOX_COFFEE, "description");
     desc->setAnchorPoint({0.f, 0.5f});

@@ -116,7 +116,7 @@ protected:
         for (const auto& id : textList(list)) expectElement(id, where);
     }
     void expectBird(const StoryCall& call, const std::string& where) const {
-        if (call.hasBird) EXPECT_TRUE(birds.contains(call.bird)) << call.bird << " in " << where;
+        if (call.hasBird) { EXPECT_TRUE(birds.contains(call.bird)) << call.bird << " in " << where; }
     }
     [[nodiscard]] int dramaLength(const std::string& id) const {
         return dramas.contains(id) ? int(dramas[id].size()) : 0;
@@ -236,7 +236,7 @@ TEST_F(GardenContentTest, EverySceneNamesWhatExistsAndKeepsTheRulesOfAScene) {
             const auto& o = call.options;
             const std::string where = scene.name + ":" + std::to_string(call.line);
             expectBird(call, where);
-            if (call.command == "AddLastAction") EXPECT_EQ(&call, &scene.calls.back()) << where;
+            if (call.command == "AddLastAction") { EXPECT_EQ(&call, &scene.calls.back()) << where; }
             if (call.command == "ExcuteRepair") {
                 ++repairs;
                 EXPECT_EQ(o.get("questId").asString(), quest) << where;
@@ -290,7 +290,7 @@ TEST_F(GardenContentTest, EverySceneNamesWhatExistsAndKeepsTheRulesOfAScene) {
         if (!firstDrama.empty()) {
             // The engine's own end waits at the first drama's length + 1; a written one must not wait longer.
             const int end = dramaLength(firstDrama) + 1;
-            if (endStep) EXPECT_EQ(endStep, end) << firstDrama;
+            if (endStep) { EXPECT_EQ(endStep, end) << firstDrama; }
             EXPECT_LE(lastStep, end) << firstDrama;
         } else {
             EXPECT_EQ(lastStep, 0) << "drama checkpoints without a drama";
@@ -302,7 +302,7 @@ TEST_F(GardenContentTest, EverySceneNamesWhatExistsAndKeepsTheRulesOfAScene) {
         } else {
             EXPECT_EQ(repairs, 1);
         }
-        if (scene.name != TEST_SCENE && quest != LEFTOVER_QUEST) EXPECT_TRUE(quests.contains(quest));
+        if (scene.name != TEST_SCENE && quest != LEFTOVER_QUEST) { EXPECT_TRUE(quests.contains(quest)); }
     }
     EXPECT_FALSE(quests.contains(LEFTOVER_QUEST));
     EXPECT_TRUE(names.count(TEST_SCENE) && names.count(LEFTOVER_QUEST + "_complete"));
@@ -311,7 +311,7 @@ TEST_F(GardenContentTest, EverySceneNamesWhatExistsAndKeepsTheRulesOfAScene) {
     for (auto quest = quests.begin(); quest != quests.end(); ++quest)
         for (const char* state : {"state_init", "state_start", "state_finish", "state_complete"}) {
             const std::string story = quest.value().contains(state) ? quest.value()[state].value("story", "") : "";
-            if (!story.empty()) EXPECT_TRUE(names.count(story)) << quest.key() << " " << state << " " << story;
+            if (!story.empty()) { EXPECT_TRUE(names.count(story)) << quest.key() << " " << state << " " << story; }
         }
 }
 
@@ -324,7 +324,7 @@ TEST_F(GardenContentTest, EveryDramaShowsKnownPortraitsAndTexts) {
             ASSERT_TRUE(step.is_object()) << drama.key() << " has a gap";
             expectText(step.value("text", ""), drama.key());
             for (const char* slot : {"left", "left2", "right", "right2"})
-                if (step.contains(slot)) EXPECT_TRUE(portraits.count(step[slot].value("id", ""))) << drama.key();
+                if (step.contains(slot)) { EXPECT_TRUE(portraits.count(step[slot].value("id", ""))) << drama.key(); }
         }
     }
 }

@@ -50,7 +50,7 @@ TEST_F(StoryRunTest, BuildsTheQueueThatTheMainCharacterPlays) {
         EXPECT_EQ(names(handed), c.names) << c.what;
         EXPECT_TRUE(dovazAI().mainThread.back()) << c.what;
         EXPECT_TRUE(story().actionQueue().empty()) << c.what;
-        if (!c.lastStep.empty()) EXPECT_EQ(handed.back().data.get("step").asString(), c.lastStep) << c.what;
+        if (!c.lastStep.empty()) { EXPECT_EQ(handed.back().data.get("step").asString(), c.lastStep) << c.what; }
     }
     // The init repair records the quest's opening; the scene's state follows the first repair.
     writeScript("storyPlay/case_init", "\tWait(\"reza\", {delay = \"1\"})\n");

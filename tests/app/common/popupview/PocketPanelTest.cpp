@@ -157,7 +157,7 @@ TEST_F(PocketPanelTest, TheTicketAndABoosterOpenOverTheHiddenPocketWhichShowsAga
         ASSERT_TRUE(over) << c.popup << " opens even with no ticket";
         EXPECT_FALSE(pocket->isVisible());
         EXPECT_TRUE(frame->hadBox("PocketPanel")) << "hidden, not closed";
-        if (c.id == app::USER_PROP_ADDSTEP) EXPECT_EQ(over->params.get(1.0).asNumber(), 31);
+        if (c.id == app::USER_PROP_ADDSTEP) { EXPECT_EQ(over->params.get(1.0).asNumber(), 31); }
         EXPECT_TRUE(app::PopupCallbacks::call(over->params.get("closeCallBack")));
         EXPECT_TRUE(pocket->isVisible());
         frame->removeBox(over);
@@ -218,8 +218,8 @@ TEST_F(PocketPanelTest, AJarIsKeptWhenNoRequestCanHelp) {
         pocket->runAction();
         auto warning = child("NetworkWarnning");
         EXPECT_EQ(warning != nullptr, !c.warning.empty()) << c.what;
-        if (warning && c.warning == "1") EXPECT_EQ(app::NetworkWarnning::codeOf(warning->params), 1) << c.what;
-        if (warning && c.warning == "offline") EXPECT_TRUE(warning->params.isNil()) << c.what;
+        if (warning && c.warning == "1") { EXPECT_EQ(app::NetworkWarnning::codeOf(warning->params), 1) << c.what; }
+        if (warning && c.warning == "offline") { EXPECT_TRUE(warning->params.isNil()) << c.what; }
         EXPECT_EQ(tips->tips, c.tip.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.tip}) << c.what;
         EXPECT_EQ(record().getItemAmount(Value(app::USER_PROP_HP_JAR_SMALL)), 2) << c.what;
         EXPECT_EQ(jarRequests(), 0u) << c.what;
