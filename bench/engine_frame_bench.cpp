@@ -6,6 +6,8 @@
 // its ns a node and its ratio to the plain loop of the same size; the plain loop
 // runs first at each size, so that interleaved runs share the machine's load.
 // Run a Release or RelWithDebInfo build: build/bench/engine_frame_bench
+// To see what each part of the engine frame costs: NOACT=1 starts no actions, NORENDER=1 skips
+// the draw walk.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
