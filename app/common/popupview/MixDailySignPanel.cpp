@@ -23,9 +23,7 @@ using engine::Value;
 namespace {
 
 constexpr engine::Color4B WHITE{255, 255, 255, 255};
-constexpr engine::Color4B COFFEE{COLOR_COFFEE.r, COLOR_COFFEE.g, COLOR_COFFEE.b, 255};
 constexpr engine::Color4B SALMON{250, 128, 114, 255};
-constexpr engine::Color4B SHADOW_COFFEE{COLOR_COFFEE.r, COLOR_COFFEE.g, COLOR_COFFEE.b, 255};
 constexpr int MAX_BV_ROWS = 4;
 
 
@@ -80,15 +78,7 @@ Value bvRewardRows() {
 
 void styleTab(const std::shared_ptr<UIButton>& tab, const std::string& text, bool selected) {
     tab->setNormalImage(selected ? "bg_btn_selected.png" : "bg_btn_unselected.png");
-    utils::LabelParams label;
-    label.text = text;
-    label.size = 24.f;
-    label.color = WHITE;
-    label.shadow_color = selected ? SHADOW_COLOR_GREEN : SHADOW_COFFEE;
-    const engine::Size size = tab->getMenuItem()->getContentSize();
-    label.x = size.width / 2.f;
-    label.y = size.height / 2.f;
-    tab->updateLabel(label);
+    setButtonText(*tab, text, {.size = 24.f, .shadow = selected ? SHADOW_COLOR_GREEN : BOX_COFFEE});
 }
 
 }  // namespace
@@ -179,7 +169,7 @@ void MixDailySignPanel::buildDayCell(int day, DayState state, const Value& rewar
                  22.f, WHITE, "count");
     }
     std::string text;
-    engine::Color4B color = COFFEE;
+    engine::Color4B color = BOX_COFFEE;
     switch (state) {
         case DayState::Upcoming: text = Language::getLocalString("DailySignPanel_00004"); break;
         case DayState::Today:
@@ -239,7 +229,7 @@ void MixDailySignPanel::buildBvPart() {
     utils::LabelParams note;
     note.text = Language::getLocalString("DailySignPanel_00005");
     note.size = 24.f;
-    note.color = COFFEE;
+    note.color = BOX_COFFEE;
     note.x = paperSize.width / 2.f;
     note.y = paperSize.height / 2.f;
     note.self = paper;
@@ -255,7 +245,8 @@ void MixDailySignPanel::buildBvPart() {
         row->setPosition(nodeSize.width * 0.65f, nodeSize.height * 0.65f - static_cast<float>(i - 1) * 100.f);
         m_bvPage->addChild(row);
         addSprite(row, rewardImage(reward.get("id").asNumber()), 0.f, 0.f, 0.6f, "icon");
-        addPanelLabel(row, "X " + Value::numberToText(reward.get("num").asNumber()), 90.f, 0.f, 30.f, COFFEE, "count");
+        const std::string count = "X " + Value::numberToText(reward.get("num").asNumber());
+        addPanelLabel(row, count, 90.f, 0.f, 30.f, BOX_COFFEE, "count");
     }
 
     const bool taken = isTaken(DailyRewardPart::Bv);

@@ -37,7 +37,6 @@ using engine::Value;
 namespace {
 
 constexpr engine::Color4B WHITE{255, 255, 255, 255};
-constexpr engine::Color4B COFFEE{COLOR_COFFEE.r, COLOR_COFFEE.g, COLOR_COFFEE.b, 255};
 constexpr int PROPS_PER_ROW = 6;
 constexpr float PROPS_ROW_HEIGHT = 137.f;
 constexpr int DECORATIONS_PER_ROW = 3;
@@ -217,15 +216,9 @@ void PocketPanel::selectTab(Tab tab) {
     const bool props = tab == Tab::Props;
     for (auto& [button, selectedNow] : {std::pair{m_propsTab, props}, std::pair{m_decorationsTab, !props}}) {
         button->setNormalImage(selectedNow ? "bg_btn_selected.png" : "bg_btn_unselected.png");
-        utils::LabelParams label;
-        label.text = Language::getLocalString(button == m_propsTab ? "PocketPanel_00030" : "PocketPanel_00031");
-        label.size = 26.f;
-        label.color = WHITE;
-        label.shadow_color = selectedNow ? SHADOW_COLOR_GREEN : COFFEE;
-        const engine::Size size = button->getMenuItem()->getContentSize();
-        label.x = size.width / 2.f;
-        label.y = size.height / 2.f;
-        button->updateLabel(label);
+        const char* key = button == m_propsTab ? "PocketPanel_00030" : "PocketPanel_00031";
+        setButtonText(*button, Language::getLocalString(key),
+                      {.size = 26.f, .shadow = selectedNow ? SHADOW_COLOR_GREEN : BOX_COFFEE});
     }
     showPage(m_props.page, props);
     showPage(m_decorations.page, !props);
@@ -248,8 +241,8 @@ void PocketPanel::buildDetails() {
     bg->addChild(m_details, 7);
     const PocketEntry* entry = selected();
     if (!entry) return;
-    addPanelLabel(m_details, entry->name, nodeSize.width * 0.3f, 110.f, 30.f, COFFEE, "name");
-    addPanelLabel(m_details, entry->desc, nodeSize.width * 0.3f, 60.f, 22.f, COFFEE, "desc", nodeSize.width * 0.5f);
+    addPanelLabel(m_details, entry->name, nodeSize.width * 0.3f, 110.f, 30.f, BOX_COFFEE, "name");
+    addPanelLabel(m_details, entry->desc, nodeSize.width * 0.3f, 60.f, 22.f, BOX_COFFEE, "desc", nodeSize.width * 0.5f);
     if (entry->type == "flower" || entry->type == "skin") return;
 
     std::weak_ptr<PocketPanel> weak = std::static_pointer_cast<PocketPanel>(getSharedPtr());

@@ -93,12 +93,7 @@ TEST_F(StrelScreensTest, ThePanelShowsEachCodesTextsAndOffersConfirmOnceItEnds) 
 
 TEST_F(StrelScreensTest, ThePanelSwallowsTouchesAndHoldsTheBackKeyUntilConfirmed) {
     int below = 0;
-    auto under = engine::Node::create();
-    under->setContentSize(director->getVisibleSize());
-    scene->addChild(under);
-    auto listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { ++below; return true; };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, under.get());
+    testing_support::addTouchCounter(*scene, below);
 
     StrelController::showTip(3);
     EXPECT_TRUE(record().isStopBack());

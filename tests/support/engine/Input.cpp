@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 
 namespace testing_support {
 namespace {
@@ -36,6 +37,19 @@ bool drag(const engine::Vec2& from, const engine::Vec2& to, int steps) {
 void pressBack() {
     dispatcher().handleKey(engine::KeyCode::Back, true);
     dispatcher().handleKey(engine::KeyCode::Back, false);
+}
+
+engine::Node::Ptr addTouchCounter(engine::Node& parent, int& count, int z) {
+    auto counter = engine::Node::create();
+    counter->setContentSize(engine::Director::getInstance()->getVisibleSize());
+    parent.addChild(counter, z);
+    auto listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&count](engine::Touch*, engine::Event*) {
+        ++count;
+        return true;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, counter.get());
+    return counter;
 }
 
 }  // namespace testing_support

@@ -15,5 +15,8 @@ bool tapNode(const engine::Node& node);
 bool drag(const engine::Vec2& from, const engine::Vec2& to, int steps = 5);
 /// Presses and releases the back key.
 void pressBack();
+/// Adds to `parent`, at `z`, a node as large as the screen that claims every touch reaching it
+/// and counts them in `count`: what a layer above it lets through.
+engine::Node::Ptr addTouchCounter(engine::Node& parent, int& count, int z = 0);
 
 }  // namespace testing_support

@@ -185,12 +185,7 @@ TEST_F(PopupTest, RefusedReopenLeavesNoDimLayerWhenNothingIsOpen) {
 
 TEST_F(PopupTest, CloseButtonTapClosesAndOtherTouchesAreSwallowed) {
     int below = 0;
-    auto under = engine::Node::create();
-    under->setContentSize(engine::Director::getInstance()->getVisibleSize());
-    scene->addChild(under, 1);
-    auto listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { ++below; return true; };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, under.get());
+    testing_support::addTouchCounter(*scene, below, 1);
 
     auto a = open("ProbeA", [] {
         Value p = Value::table();

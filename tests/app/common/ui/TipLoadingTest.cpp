@@ -146,12 +146,7 @@ TEST_F(TipLoadingTest, GivesUpOnARequestThatNeverAnswers) {
 
 TEST_F(TipLoadingTest, SwallowsTouchesAndTheBackKeyWhileOnTheScene) {
     int below = 0;
-    auto under = engine::Node::create();
-    under->setContentSize(director->getVisibleSize());
-    scene->addChild(under);
-    auto listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { ++below; return true; };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, under.get());
+    testing_support::addTouchCounter(*scene, below);
 
     auto* frame = app::AdministrateFrame::getInstance();
     auto popup = std::dynamic_pointer_cast<scenes_test::TestPopup>(frame->newBox("PlainBox", scene));
