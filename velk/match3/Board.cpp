@@ -28,20 +28,17 @@ void Workspace::prepare(size_t cellCount) {
         tracks.assign(n, Track{});
         cells.reserve(n * 2);
         cells2.reserve(n * 2);
+        groupColumns.reserve(n * 2);
         scratchKind.reserve(n);
         scratchColour.reserve(n);
         scratchPiece.reserve(n);
         queue.reserve(n * 8);
         events.reserve(RESERVED_EVENTS);
         order.reserve(RESERVED_EVENTS);
-        textOffset.reserve(RESERVED_EVENTS);
-        textLength.reserve(RESERVED_EVENTS);
         text.reserve(RESERVED_EVENTS * 16);
     }
     events.clear();
     order.clear();
-    textOffset.clear();
-    textLength.clear();
     text.clear();
     queue.clear();
 }
@@ -75,17 +72,16 @@ Event& Board::Ctx::add(EventKind kind, int start, int length) {
     e.start = start;
     e.length = length;
     ws.order.push_back((static_cast<uint64_t>(static_cast<uint32_t>(start)) << 32) | (ws.events.size() - 1));
-    ws.textOffset.push_back(0);
-    ws.textLength.push_back(0);
     touch(start + length);
     return e;
 }
 
 void Board::Ctx::contract(EventKind kind, int time, std::string_view payload) {
     if (!rec) return;
-    add(kind, time, 0);
-    ws.textOffset.back() = static_cast<uint32_t>(ws.text.size());
-    ws.textLength.back() = static_cast<uint32_t>(payload.size());
+    // A contract event has no element or value: they hold where its payload lies until delivery.
+    Event& e = add(kind, time, 0);
+    e.element = static_cast<int32_t>(ws.text.size());
+    e.value = static_cast<int32_t>(payload.size());
     ws.text.append(payload);
 }
 
@@ -103,19 +99,22 @@ std::string& Board::Ctx::payloadBuffer() {
 }
 
 void Board::Ctx::contractFromBuffer(EventKind kind, int time) {
-    add(kind, time, 0);
-    ws.textOffset.back() = static_cast<uint32_t>(m_bufferStart);
-    ws.textLength.back() = static_cast<uint32_t>(ws.text.size() - m_bufferStart);
+    Event& e = add(kind, time, 0);
+    e.element = static_cast<int32_t>(m_bufferStart);
+    e.value = static_cast<int32_t>(ws.text.size() - m_bufferStart);
 }
 
 void Board::Ctx::deliver(EventSink& sink) {
     if (!rec || ws.events.empty()) return;
     // Starts are never negative; the low half keeps arrival order among equal starts.
-    std::sort(ws.order.begin(), ws.order.end());
+    if (!std::is_sorted(ws.order.begin(), ws.order.end())) std::sort(ws.order.begin(), ws.order.end());
     for (uint64_t key : ws.order) {
-        const auto i = static_cast<size_t>(key & 0xffffffffu);
-        Event& e = ws.events[i];
-        e.payload = std::string_view(ws.text).substr(ws.textOffset[i], ws.textLength[i]);
+        Event& e = ws.events[static_cast<size_t>(key & 0xffffffffu)];
+        if (isContract(e.kind)) {
+            e.payload = std::string_view(ws.text).substr(static_cast<size_t>(e.element), static_cast<size_t>(e.value));
+            e.element = 0;
+            e.value = 0;
+        }
         sink.onEvent(e);
     }
 }
@@ -237,7 +236,8 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
     // Targets as the HUD knows them: through the target table, coconuts summed last.
     auto mapTarget = [&](int targetId) {
         const auto it = targetTable.find(targetId);
-        const int mapped = it != targetTable.end() ? it->second : targetId;
+        // Target ids are element ids; a mapping out of their range is not one.
+        const int mapped = it != targetTable.end() && it->second > 0 && it->second <= UINT16_MAX ? it->second : targetId;
         return isCoconut(mapped) ? id::COCONUT : mapped;
     };
     int coconuts = 0;
@@ -259,7 +259,7 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
     if (anyCoconut && coconuts > 0 && m_targetCount < LevelSpec::MAX_TARGETS)
         m_targets[m_targetCount++] = TargetState{id::COCONUT, coconuts, 0, 0};
     for (size_t k = 1; k < t.size(); ++k) {
-        m_kindTarget[k] = t[k].target ? mapTarget(t[k].target) : 0;
+        m_kindTarget[k] = static_cast<uint16_t>(t[k].target ? mapTarget(t[k].target) : 0);
         m_kindTargetIndex[k] = -1;
         for (uint8_t i = 0; i < m_targetCount; ++i)
             if (m_targets[i].id == m_kindTarget[k]) {
@@ -341,7 +341,7 @@ int Board::hpAt(int cell, Layer layer) const {
 
 int Board::wallAt(int cell, int side) const {
     if (cell < 0 || static_cast<size_t>(cell) >= m_cells.size()) return 0;
-    const uint16_t k = side == 0 ? m_cells[static_cast<size_t>(cell)].wallBottom : m_cells[static_cast<size_t>(cell)].wallRight;
+    const uint8_t k = side == 0 ? m_cells[static_cast<size_t>(cell)].wallBottom : m_cells[static_cast<size_t>(cell)].wallRight;
     return k ? kind(k).id : 0;
 }
 
@@ -387,21 +387,23 @@ bool Board::isEmpty(int cell) const {
     return (c.flags & PLAYABLE) && c.occupant == 0;
 }
 
-bool Board::movable(int cell) const {
-    const Cell& c = m_cells[static_cast<size_t>(cell)];
-    return c.occupant && kind(c.occupant).has(FALLS) && !(c.cover && kind(c.cover).has(PINS_PIECE));
-}
+bool Board::movable(int cell) const { return m_cells[static_cast<size_t>(cell)].flags & MOVABLE; }
 
-bool Board::joinable(int cell) const {
-    const Cell& c = m_cells[static_cast<size_t>(cell)];
-    return c.occupant && kind(c.occupant).has(NORMAL_PIECE) && !(c.cover && kind(c.cover).has(HIDES_PIECE)) &&
-           inViewCell(cell);
-}
+bool Board::joinable(int cell) const { return (m_cells[static_cast<size_t>(cell)].flags & JOINS) && inViewCell(cell); }
 
 bool Board::tappableSpecial(int cell) const {
-    const Cell& c = m_cells[static_cast<size_t>(cell)];
-    return c.occupant && kind(c.occupant).has(SPECIAL) && !(c.cover && kind(c.cover).has(HIDES_PIECE)) &&
-           inViewCell(cell);
+    return (m_cells[static_cast<size_t>(cell)].flags & TAPS) && inViewCell(cell);
+}
+
+void Board::sync(Cell& c) const {
+    c.flags &= static_cast<uint8_t>(~OCCUPANT_FLAGS);
+    if (!c.occupant) return;
+    const ElementKind& k = kind(c.occupant);
+    const uint16_t cover = c.cover ? kind(c.cover).flags : 0;
+    if (k.has(FALLS) && !(cover & PINS_PIECE)) c.flags |= MOVABLE;
+    if (cover & HIDES_PIECE) return;
+    if (k.has(NORMAL_PIECE)) c.flags |= JOINS;
+    if (k.has(SPECIAL)) c.flags |= TAPS;
 }
 
 void Board::placeOccupant(int cell, uint16_t kindIndex, int8_t colour) {
@@ -411,6 +413,7 @@ void Board::placeOccupant(int cell, uint16_t kindIndex, int8_t colour) {
     c.occupantHp = k.hp;
     c.colour = k.colour != NO_COLOUR ? k.colour : colour;
     c.piece = m_nextPiece++;
+    sync(c);
 }
 
 void Board::updateSpawners() {
@@ -476,40 +479,62 @@ int Board::colourCount(int colour) const {
     return n;
 }
 
-int Board::collectGroup(int cell, std::vector<int16_t>& out) const {
-    // Callers hold a lease; the stamps of this flood use a fresh generation.
-    Workspace& ws = *t_pool[t_depth - 1];
-    const uint32_t gen = ws.nextGeneration();
+// Floods the group of `cell` (colour and walls permitting), marking `stamp`; the group's
+// cells go to `out` in flood order. The queue packs each cell with its column, so that no
+// neighbour needs a division.
+int Board::flood(int cell, uint32_t gen, std::vector<uint32_t>& stamp, std::vector<int16_t>& out) const {
     out.clear();
-    if (!joinable(cell)) return 0;
+    const int first = m_viewTop * m_cols, last = (m_viewTop + m_viewRows) * m_cols, cols = m_cols;
     const int8_t colour = m_cells[static_cast<size_t>(cell)].colour;
+    auto joins = [&](int n) {
+        const Cell& c = m_cells[static_cast<size_t>(n)];
+        return (c.flags & JOINS) && c.colour == colour && stamp[static_cast<size_t>(n)] != gen;
+    };
     out.push_back(static_cast<int16_t>(cell));
-    ws.stamp[static_cast<size_t>(cell)] = gen;
+    stamp[static_cast<size_t>(cell)] = gen;
+    int x0 = cell % cols;
+    std::vector<int16_t>& columns = t_pool[t_depth - 1]->groupColumns;
+    columns.clear();
+    columns.push_back(static_cast<int16_t>(x0));
     for (size_t head = 0; head < out.size(); ++head) {
-        const int at = out[head];
-        for (int dir = 0; dir < 4; ++dir) {
-            const int n = neighbour(at, dir);
-            if (n < 0 || ws.stamp[static_cast<size_t>(n)] == gen || !joinable(n) ||
-                m_cells[static_cast<size_t>(n)].colour != colour || wallBetween(at, n))
-                continue;
-            ws.stamp[static_cast<size_t>(n)] = gen;
+        const int at = out[head], x = columns[head];
+        const Cell& here = m_cells[static_cast<size_t>(at)];
+        auto add = [&](int n, int nx) {
+            stamp[static_cast<size_t>(n)] = gen;
             out.push_back(static_cast<int16_t>(n));
-        }
+            columns.push_back(static_cast<int16_t>(nx));
+        };
+        if (at - cols >= first && joins(at - cols) && !m_cells[static_cast<size_t>(at - cols)].wallBottom) add(at - cols, x);
+        if (x + 1 < cols && joins(at + 1) && !here.wallRight) add(at + 1, x + 1);
+        if (at + cols < last && joins(at + cols) && !here.wallBottom) add(at + cols, x);
+        if (x > 0 && joins(at - 1) && !m_cells[static_cast<size_t>(at - 1)].wallRight) add(at - 1, x - 1);
     }
     return static_cast<int>(out.size());
 }
 
+int Board::collectGroup(int cell, std::vector<int16_t>& out) const {
+    // Callers hold a lease; the stamps of this flood use a fresh generation.
+    Workspace& ws = *t_pool[t_depth - 1];
+    out.clear();
+    if (!joinable(cell)) return 0;
+    return flood(cell, ws.nextGeneration(), ws.stamp, out);
+}
+
 bool Board::hasLegalMove() const {
-    for (int y = m_viewTop; y < m_viewTop + m_viewRows; ++y)
-        for (int x = 0; x < m_cols; ++x) {
-            const int c = cellAt(x, y);
-            if (tappableSpecial(c)) return true;
-            if (!joinable(c)) continue;
-            const int8_t colour = m_cells[static_cast<size_t>(c)].colour;
-            for (int dir = 1; dir <= 2; ++dir) {  // right and down
-                const int n = neighbour(c, dir);
-                if (n >= 0 && joinable(n) && m_cells[static_cast<size_t>(n)].colour == colour && !wallBetween(c, n))
-                    return true;
+    const int cols = m_cols, end = m_viewTop + m_viewRows;
+    for (int y = m_viewTop; y < end; ++y)
+        for (int x = 0; x < cols; ++x) {
+            const int c = y * cols + x;
+            const Cell& here = m_cells[static_cast<size_t>(c)];
+            if (here.flags & TAPS) return true;
+            if (!(here.flags & JOINS)) continue;
+            if (x + 1 < cols && !here.wallRight) {
+                const Cell& right = m_cells[static_cast<size_t>(c + 1)];
+                if ((right.flags & JOINS) && right.colour == here.colour) return true;
+            }
+            if (y + 1 < end && !here.wallBottom) {
+                const Cell& down = m_cells[static_cast<size_t>(c + cols)];
+                if ((down.flags & JOINS) && down.colour == here.colour) return true;
             }
         }
     return false;
@@ -533,37 +558,45 @@ bool Board::blockersLeft() const {
 void Board::legalMoves(std::vector<Move>& out) const {
     out.clear();
     if (m_status != Status::Playing) return;
-    Workspace::Lease lease(m_cells.size());
-    Workspace& ws = *lease;
-    const uint32_t gen = ws.nextGeneration();
-    std::vector<int16_t>& queue = ws.cells;
-    for (int y = m_viewTop; y < m_viewTop + m_viewRows; ++y)
-        for (int x = 0; x < m_cols; ++x) {
-            const int c = cellAt(x, y);
-            if (ws.stamp[static_cast<size_t>(c)] == gen) continue;
-            if (tappableSpecial(c)) {
-                out.push_back({static_cast<int16_t>(c)});
-                continue;
-            }
-            if (!joinable(c)) continue;
-            // A flood from the group's first cell in row order, which is its lowest.
-            const int8_t colour = m_cells[static_cast<size_t>(c)].colour;
-            queue.clear();
-            queue.push_back(static_cast<int16_t>(c));
-            ws.stamp[static_cast<size_t>(c)] = gen;
-            for (size_t head = 0; head < queue.size(); ++head) {
-                const int at = queue[head];
-                for (int dir = 0; dir < 4; ++dir) {
-                    const int n = neighbour(at, dir);
-                    if (n < 0 || ws.stamp[static_cast<size_t>(n)] == gen || !joinable(n) ||
-                        m_cells[static_cast<size_t>(n)].colour != colour || wallBetween(at, n))
-                        continue;
-                    ws.stamp[static_cast<size_t>(n)] = gen;
-                    queue.push_back(static_cast<int16_t>(n));
+    // One pass in row order joins each cell to its left and upper neighbours of its colour,
+    // each group's root being its lowest cell; a bit per cell marks the moves (specials, and
+    // the roots of groups of two or more). The bot lists moves on every turn of every trial.
+    constexpr size_t MAX = LevelSpec::MAX_COLS * LevelSpec::MAX_ROWS;
+    int16_t parent[MAX];
+    uint64_t moves[(MAX + 63) / 64] = {};
+    const int cols = m_cols, rows = m_viewRows, first = m_viewTop * cols;
+    const Cell* cells = m_cells.data() + first;
+    auto root = [&](int i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    auto mark = [&](int i) { moves[i >> 6] |= uint64_t{1} << (i & 63); };
+    for (int y = 0, i = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x, ++i) {
+            parent[i] = static_cast<int16_t>(i);
+            const Cell& here = cells[i];
+            if (here.flags & TAPS) mark(i);
+            if (!(here.flags & JOINS)) continue;
+            const bool left = x > 0 && (cells[i - 1].flags & JOINS) && cells[i - 1].colour == here.colour && !cells[i - 1].wallRight;
+            const bool up = y > 0 && (cells[i - cols].flags & JOINS) && cells[i - cols].colour == here.colour &&
+                            !cells[i - cols].wallBottom;
+            if (!left && !up) continue;
+            int r = root(left ? i - 1 : i - cols);
+            if (left && up) {
+                const int other = root(i - cols);
+                if (other != r) {
+                    const int low = std::min(r, other), high = std::max(r, other);
+                    parent[high] = static_cast<int16_t>(low);
+                    moves[high >> 6] &= ~(uint64_t{1} << (high & 63));
+                    r = low;
                 }
             }
-            if (queue.size() >= 2) out.push_back({static_cast<int16_t>(c)});
+            parent[i] = static_cast<int16_t>(r);
+            mark(r);
         }
+    for (size_t word = 0, words = (static_cast<size_t>(rows * cols) + 63) / 64; word < words; ++word)
+        for (uint64_t bits = moves[word]; bits; bits &= bits - 1)
+            out.push_back({static_cast<int16_t>(first + static_cast<int>(word * 64) + __builtin_ctzll(bits))});
 }
 
 bool Board::apply(Move move, EventSink& sink) {

@@ -134,12 +134,14 @@ public:
     struct Ctx;  // one call's events and tallies (Board.cpp)
 
 private:
+    // A cell is small: boards are copied for every trial move of the bot.
+    static_assert(ElementTable::MAX_KINDS <= 256, "a cell holds kind indices in a byte");
     struct Cell {
-        uint16_t occupant = 0;  // kind index of the blocker or piece
-        uint16_t cover = 0;
-        uint16_t floor = 0;
-        uint16_t wallBottom = 0;
-        uint16_t wallRight = 0;
+        uint8_t occupant = 0;  // kind index of the blocker or piece
+        uint8_t cover = 0;
+        uint8_t floor = 0;
+        uint8_t wallBottom = 0;
+        uint8_t wallRight = 0;
         uint8_t occupantHp = 0;
         uint8_t coverHp = 0;
         uint8_t wallBottomHp = 0;
@@ -150,7 +152,9 @@ private:
         int16_t teleportFrom = -1;
         uint32_t piece = 0;  // the occupant's stable id
     };
-    enum CellFlag : uint8_t { PLAYABLE = 1, SPAWNER = 2 };
+    // What the rules ask of a cell most often, kept with it (`sync` after its occupant or cover changes).
+    enum CellFlag : uint8_t { PLAYABLE = 1, SPAWNER = 2, MOVABLE = 4, JOINS = 8, TAPS = 16 };
+    static constexpr uint8_t OCCUPANT_FLAGS = MOVABLE | JOINS | TAPS;
     enum class Cause : uint8_t { Group, Special };
     enum class Item : uint8_t { Hit, HitThrough, Fire, Convert };
 
@@ -162,7 +166,10 @@ private:
     [[nodiscard]] int xOf(int cell) const { return cell % m_cols; }
     [[nodiscard]] int yOf(int cell) const { return cell / m_cols; }
     [[nodiscard]] bool inView(int x, int y) const;
-    [[nodiscard]] bool inViewCell(int cell) const { return inView(xOf(cell), yOf(cell)); }
+    [[nodiscard]] bool inViewCell(int cell) const {
+        return cell >= m_viewTop * m_cols && cell < (m_viewTop + m_viewRows) * m_cols;
+    }
+    void sync(Cell& cell) const;
     [[nodiscard]] int below(int cell) const;
     [[nodiscard]] bool isEmpty(int cell) const;
     [[nodiscard]] bool movable(int cell) const;
@@ -174,6 +181,7 @@ private:
     [[nodiscard]] bool targetsMet() const;
     [[nodiscard]] bool blockersLeft() const;
     [[nodiscard]] int colourCount(int colour) const;
+    int flood(int cell, uint32_t gen, std::vector<uint32_t>& stamp, std::vector<int16_t>& out) const;
     int collectGroup(int cell, std::vector<int16_t>& out) const;
     void placeOccupant(int cell, uint16_t kindIndex, int8_t colour);
     void updateSpawners();
@@ -201,6 +209,8 @@ private:
 
     // Gravity, refill, shuffles, scrolling (BoardGravity.cpp).
     int settle(Ctx& c, int start);
+    int settleStraight(Ctx& c, int start, const int* empties);
+    void shift(int from, int to);
     bool shuffle(Ctx& c, int time, bool counted, int& end);
     int scrollDig(Ctx& c, int time);
 
@@ -250,7 +260,7 @@ private:
     bool m_guideSent[LevelSpec::MAX_GUIDE_ITEMS]{};
     uint8_t m_targetCount = 0;
     TargetState m_targets[LevelSpec::MAX_TARGETS]{};
-    static constexpr int MAX_REFILL = 32;
+    static constexpr int MAX_REFILL = LevelSpec::MAX_BIRDS;
     uint8_t m_refillCount = 0;
     uint16_t m_refillKind[MAX_REFILL]{};
     uint32_t m_refillWeight[MAX_REFILL]{};
@@ -259,9 +269,9 @@ private:
     std::vector<uint16_t> m_fillQueue;  // every column's entries, one after another
     uint16_t m_fillStart[LevelSpec::MAX_COLS + 1]{};
     uint16_t m_fillCursor[LevelSpec::MAX_COLS]{};
-    int32_t m_kindTarget[ElementTable::MAX_KINDS]{};      // the target id a kind counts as, 0 none
+    uint16_t m_kindTarget[ElementTable::MAX_KINDS]{};     // the target id a kind counts as, 0 none
     int8_t m_kindTargetIndex[ElementTable::MAX_KINDS]{};  // its record target, -1 none
-    uint32_t m_removed[ElementTable::MAX_KINDS]{};
+    uint16_t m_removed[ElementTable::MAX_KINDS]{};        // how many of each left the board (at most 65535)
     MoveStats m_lastMove;
 };
 

@@ -39,12 +39,11 @@ struct Workspace {
 
     std::vector<Event> events;
     std::vector<uint64_t> order;       // (start, arrival) keys of the events
-    std::vector<uint32_t> textOffset;  // per event, into `text`
-    std::vector<uint32_t> textLength;
     std::string text;
     std::vector<QueueItem> queue;      // the chain's heap
     std::vector<int16_t> cells;        // groups, flood fills, lists
     std::vector<int16_t> cells2;
+    std::vector<int16_t> groupColumns;  // the flood's columns, beside its cells
     std::vector<uint32_t> stamp;       // per cell, == generation when marked
     std::vector<uint32_t> stamp2;
     std::vector<uint32_t> wallStamp;   // per edge (cell * 2 + side)
@@ -54,6 +53,8 @@ struct Workspace {
     std::vector<Track> tracks;
     std::vector<uint16_t> scratchKind;
     std::vector<int8_t> scratchColour;
+    int columnEmpties[LevelSpec::MAX_COLS]{};
+    bool columnStraight[LevelSpec::MAX_COLS]{};
     std::vector<uint32_t> scratchPiece;
     uint32_t generation = 0;
 

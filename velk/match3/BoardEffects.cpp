@@ -10,15 +10,19 @@
 namespace velk::match3 {
 
 namespace {
-bool later(const Workspace::QueueItem& a, const Workspace::QueueItem& b) {
-    if (a.time != b.time) return a.time > b.time;
-    if (a.cell != b.cell) return a.cell > b.cell;
-    return a.seq > b.seq;
-}
+// The chain's queue gives the earliest first, then the lowest cell, then the first pushed.
+struct Later {
+    bool operator()(const Workspace::QueueItem& a, const Workspace::QueueItem& b) const {
+        if (a.time != b.time) return a.time > b.time;
+        if (a.cell != b.cell) return a.cell > b.cell;
+        return a.seq > b.seq;
+    }
+};
+constexpr Later later;
 }  // namespace
 
 void Board::countRemoved(Ctx& c, uint16_t kindIndex, int cell, int time) {
-    ++m_removed[kindIndex];
+    if (m_removed[kindIndex] < UINT16_MAX) ++m_removed[kindIndex];
     const int8_t t = m_kindTargetIndex[kindIndex];
     if (t < 0) return;
     TargetState& target = m_targets[t];
@@ -49,6 +53,7 @@ void Board::vacate(int cell) {
     s.occupantHp = 0;
     s.colour = NO_COLOUR;
     s.piece = 0;
+    s.flags &= static_cast<uint8_t>(~OCCUPANT_FLAGS);
 }
 
 void Board::removeOccupant(Ctx& c, int cell, int time, Cause cause) {
@@ -97,6 +102,7 @@ void Board::damage(Ctx& c, int cell, Layer layer, int time) {
     countRemoved(c, k, cell, time);
     if (cover) {
         s.cover = 0;
+        sync(s);
     } else {
         vacate(cell);
     }
@@ -104,7 +110,7 @@ void Board::damage(Ctx& c, int cell, Layer layer, int time) {
 
 void Board::damageWall(Ctx& c, int cell, int side, int time) {
     Cell& s = m_cells[static_cast<size_t>(cell)];
-    uint16_t& k = side == 0 ? s.wallBottom : s.wallRight;
+    uint8_t& k = side == 0 ? s.wallBottom : s.wallRight;
     uint8_t& hp = side == 0 ? s.wallBottomHp : s.wallRightHp;
     if (!k || hp == 0 || kind(k).hitBy == HitBy::Nothing) return;
     --hp;

@@ -345,6 +345,8 @@ bool Board::tapBooster(Ctx& c, int cell) {
             std::swap(a.occupantHp, b.occupantHp);
             std::swap(a.colour, b.colour);
             std::swap(a.piece, b.piece);
+            sync(a);
+            sync(b);
             if (c.rec) {
                 Event& e = c.add(EventKind::Swap, 0, Timing::SWAP);
                 e.cell = static_cast<int16_t>(from);

@@ -61,10 +61,7 @@ constexpr std::array ROWS{
 
 }  // namespace
 
-const ElementTable& ElementTable::standard() {
-    static const ElementTable table;
-    return table;
-}
+const ElementTable ElementTable::s_standard;
 
 ElementTable::ElementTable() {
     m_count = 1;  // index 0: nothing

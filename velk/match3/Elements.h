@@ -122,7 +122,7 @@ struct ElementRow {
 /// index (what a board cell stores); index 0 is "nothing".
 class ElementTable {
 public:
-    static const ElementTable& standard();
+    static const ElementTable& standard() { return s_standard; }
 
     /// The index of `elementId`, or -1 when the table does not know it.
     [[nodiscard]] int indexOf(int elementId) const;
@@ -139,6 +139,7 @@ public:
 
 private:
     ElementTable();
+    static const ElementTable s_standard;
     ElementKind m_kinds[MAX_KINDS]{};
     size_t m_count = 0;
     uint16_t m_normal[COLOUR_COUNT]{};

@@ -43,10 +43,10 @@ std::string_view eventName(EventKind kind) {
 }
 
 void RecordingSink::onEvent(const Event& event) {
-    Recorded recorded{event, static_cast<uint32_t>(m_text.size()), static_cast<uint32_t>(event.payload.size())};
-    recorded.event.payload = {};
-    m_text.append(event.payload);
-    m_events.push_back(recorded);
+    Recorded& recorded = m_events.emplace_back(Recorded{event, static_cast<uint32_t>(m_text.size()),
+                                                        static_cast<uint32_t>(event.payload.size())});
+    recorded.event.payload = {};  // the sink's own copy of the text stands in for it
+    if (!event.payload.empty()) m_text.append(event.payload);
 }
 
 void RecordingSink::clear() {

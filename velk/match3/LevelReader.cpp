@@ -16,7 +16,6 @@ using json = nlohmann::json;
 constexpr size_t MAX_LAYERS = 8;
 constexpr size_t MAX_LIST = 2048;        // entries of any one feature list
 constexpr size_t MAX_FILL_ENTRIES = 4096;
-constexpr size_t MAX_BIRDS = 32;
 constexpr size_t MAX_DIG_PAIRS = 64;
 constexpr size_t MAX_ERRORS = 64;
 constexpr size_t MAX_MORE = 64;
@@ -293,7 +292,7 @@ void Reader::readTargets(const json& record) {
 }
 
 void Reader::readBirds(const json& record) {
-    const json* birds = list(record, "birdsPer", MAX_BIRDS);
+    const json* birds = list(record, "birdsPer", LevelSpec::MAX_BIRDS);
     if (!birds) return;
     for (const auto& entry : *birds) {
         if (!entry.is_array() || entry.size() < 2) {

@@ -27,8 +27,9 @@ struct LevelSpec {
     static constexpr int MAX_COLS = 18;
     static constexpr int MAX_ROWS = 40;
     static constexpr int MAX_NORMAL_ROWS = 11;  // also the rows in view on a dig board
-    static constexpr int MAX_TARGETS = 16;
+    static constexpr int MAX_TARGETS = 8;  // levels show at most four
     static constexpr int MAX_GUIDE_ITEMS = 8;
+    static constexpr int MAX_BIRDS = 16;  // birdsPer entries
 
     struct Placed {
         int x;
