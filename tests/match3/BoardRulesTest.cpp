@@ -226,9 +226,10 @@ const std::vector<Case>& cases() {
         {"a column with a feeder fills straight down", {"YWY", "BRB", "KRK"}, {}, {"tap 1 1"}, {"UPDATE_STEP"},
          {"UPDATE_STEP 19"},
          [](const Board& b, const RecordingSink& s) {
-             for (size_t i = 0; i < s.size(); ++i)
-                 if (s[i].kind == EventKind::Fall)
-                     for (int p = 1; p < s[i].pointCount; ++p) EXPECT_EQ(s[i].points[p].x, s[i].points[0].x);
+             for (size_t i = 0; i < s.size(); ++i) {
+                 if (s[i].kind != EventKind::Fall) continue;
+                 for (int p = 1; p < s[i].pointCount; ++p) EXPECT_EQ(s[i].points[p].x, s[i].points[0].x);
+             }
              EXPECT_EQ(rows(b)[2][1], 'W');
          }},
         {"fillQueue entries come before random spawns", {"RB", "RY"}, {{"fillQueue", json::array({json::array({"16:", "15:"})})}}, {"tap 0 0"},

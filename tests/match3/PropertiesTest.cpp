@@ -1,6 +1,9 @@
 // Properties over random boards and seeds: after every legal move the board is settled
 // (it holds a move, or it has ended), a move spends at most one move, a tap that is no
 // move changes nothing, and the bot's play always ends.
+#include <fstream>
+#include <iterator>
+
 #include "tests/match3/BoardFixture.h"
 #include "velk/match3/Bot.h"
 
@@ -105,18 +108,64 @@ TEST(Properties, EveryLegalMoveLeavesASettledBoard) {
             ASSERT_TRUE(board.apply(legal[r.below(static_cast<uint32_t>(legal.size()))], sink)) << text;
             ++moves;
             EXPECT_EQ(board.movesMade(), made + 1);
-            if (board.status() != Status::Won) EXPECT_EQ(board.movesLeft(), left - 1) << text;
+            if (board.status() != Status::Won) {
+                EXPECT_EQ(board.movesLeft(), left - 1) << text;
+            }
             EXPECT_TRUE(sendsInOrder(sink)) << text;
             const bool ended = board.status() != Status::Playing;
-            if (ended)
+            if (ended) {
                 EXPECT_TRUE(find(sink, EventKind::Win) >= 0 || find(sink, EventKind::Fail) >= 0 ||
                             find(sink, EventKind::StepEmpty) >= 0 || find(sink, EventKind::StepEmptyPromotion) >= 0)
                     << "the end is sent";
+            }
         }
     }
     EXPECT_GT(boards, 200);
     EXPECT_GT(moves, 1000);
     EXPECT_GT(boosters, 50);
+}
+
+TEST(Properties, TheSinkChangesNothingButTheEvents) {
+    // The board skips building events for a sink that wants none; what it plays must not change.
+    velk::match3::Xoshiro256 r(velk::match3::Streams(5)[velk::match3::Stream::Refill]);
+    std::vector<Move> legal;
+    int compared = 0;
+    for (int level = 0; level < 150; ++level) {
+        auto loaded = Board::load(randomLevel(r), {}, r.next());
+        if (!loaded.ok()) continue;
+        Board quiet = *loaded.board, heard = *loaded.board;
+        NullSink none;
+        RecordingSink sink;
+        quiet.startGame(none);
+        heard.startGame(sink);
+        ASSERT_EQ(quiet.hash(), heard.hash());
+        while (quiet.status() == Status::Playing) {
+            quiet.legalMoves(legal);
+            const Move move = legal[r.below(static_cast<uint32_t>(legal.size()))];
+            quiet.apply(move, none);
+            heard.apply(move, sink);
+            ASSERT_EQ(quiet.hash(), heard.hash());
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 500);
+}
+
+TEST(Properties, TheBotPlaysTheFixtureLevelsToTheirEnd) {
+    int wins = 0;
+    for (int n = 1; n <= 30; ++n) {
+        const std::string path = std::string(TEST_FIXTURES_DIR) + "/levels/set/common/map-" + std::to_string(n) + ".json";
+        std::ifstream in(path);
+        ASSERT_TRUE(in) << path;
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto loaded = Board::load(text, {}, static_cast<uint64_t>(n));
+        ASSERT_TRUE(loaded.ok()) << path << ": " << loaded.errors.front().text();
+        velk::match3::GreedyPolicy greedy;
+        const auto result = velk::match3::Bot::play(*loaded.board, greedy);
+        EXPECT_NE(result.outcome, velk::match3::Outcome::Failed) << path;
+        wins += result.outcome == velk::match3::Outcome::Won;
+    }
+    EXPECT_GE(wins, 10) << "the first levels of the set are easy";
 }
 
 TEST(Properties, TheBotsPlayAlwaysEnds) {
