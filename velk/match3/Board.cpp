@@ -98,10 +98,11 @@ std::string& Board::Ctx::payloadBuffer() {
     return ws.text;
 }
 
-void Board::Ctx::contractFromBuffer(EventKind kind, int time) {
+Event& Board::Ctx::contractFromBuffer(EventKind kind, int time) {
     Event& e = add(kind, time, 0);
     e.element = static_cast<int32_t>(m_bufferStart);
     e.value = static_cast<int32_t>(ws.text.size() - m_bufferStart);
+    return e;
 }
 
 void Board::Ctx::deliver(EventSink& sink) {
@@ -303,8 +304,10 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
     m_guideCount = static_cast<uint8_t>(std::min<size_t>(spec.guideItems.size(), LevelSpec::MAX_GUIDE_ITEMS));
     for (uint8_t i = 0; i < m_guideCount; ++i) m_guideItems[i] = spec.guideItems[i];
 
-    m_namedSpawners = !spec.spawners.empty();
-    for (int c : spec.spawners) m_cells[static_cast<size_t>(c)].flags |= SPAWNER;
+    // A dig's spawners follow its view down, so they are always the top cells in view.
+    m_namedSpawners = !spec.spawners.empty() && !m_dig;
+    if (m_namedSpawners)
+        for (int c : spec.spawners) m_cells[static_cast<size_t>(c)].flags |= SPAWNER;
     updateSpawners();
 
     // Empty cells fill before play starts; nothing is shown of it.

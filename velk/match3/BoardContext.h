@@ -99,7 +99,7 @@ struct Board::Ctx {
     void contractNumber(EventKind kind, int time, long value);
     /// Starts a payload in the text buffer; the next `contract` call with `fromBuffer` takes it.
     std::string& payloadBuffer();
-    void contractFromBuffer(EventKind kind, int time);
+    Event& contractFromBuffer(EventKind kind, int time);
     void touch(int time) { end = end > time ? end : time; }
     void effect(int time) {
         effectEnd = effectEnd > time ? effectEnd : time;

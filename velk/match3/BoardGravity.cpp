@@ -39,15 +39,19 @@ void Board::shift(int from, int to) {
     d.occupantHp = s.occupantHp;
     d.colour = s.colour;
     d.piece = s.piece;
-    d.cover = s.cover;  // a cover that does not pin travels with its piece
-    d.coverHp = s.coverHp;
     d.flags = static_cast<uint8_t>((d.flags & ~OCCUPANT_FLAGS) | (s.flags & OCCUPANT_FLAGS));
+    if (s.cover) {
+        // A cover that does not pin travels with its piece.
+        d.cover = s.cover;
+        d.coverHp = s.coverHp;
+        s.cover = 0;
+        s.coverHp = 0;
+    }
+    if (d.cover) sync(d);  // a cover left on an empty cell takes the piece that falls in
     s.occupant = 0;
     s.occupantHp = 0;
     s.colour = NO_COLOUR;
     s.piece = 0;
-    s.cover = 0;
-    s.coverHp = 0;
     s.flags &= static_cast<uint8_t>(~OCCUPANT_FLAGS);
 }
 

@@ -111,7 +111,10 @@ void Board::sendGuideActions(Ctx& c, int time) {
     appendNumber(out, yOf(cell) - m_viewTop);
     out += ',';
     appendNumber(out, m_guideItems[c.guideItem]);
-    c.contractFromBuffer(EventKind::GuideAction, time);
+    // The node may hold the event back; the special's stable id finds its cell again then.
+    Event& e = c.contractFromBuffer(EventKind::GuideAction, time);
+    e.cell = static_cast<int16_t>(cell);
+    e.piece = c.guidePiece;
 }
 
 void Board::spendMove(Ctx& c) {

@@ -39,7 +39,7 @@ enum class EventKind : uint8_t {
     StepEmptyPromotion,
     StepColorKeep,
     PowerBombPercent,
-    GuideAction,
+    GuideAction,  // also cell and piece: the special it names
     ShowWinBombGoldIconPanel,
     UpdateWinBombGoldIcon,
     RefreshWinBombGoldIconUi,

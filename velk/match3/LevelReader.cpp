@@ -98,13 +98,13 @@ private:
     }
 
     /// "<code>" or "<code>:<more>", as a kind of the table; -1 after naming the fault.
-    int elementText(const json& v, const std::string& field, int x, int y, bool fullId);
+    int elementText(const json& v, const std::string& field, int x, int y, bool fullId, std::string* more = nullptr);
     std::optional<std::pair<int, int>> cellOf(const json& entry, size_t at, const std::string& field);
     std::vector<int> numbers(const json& entry, size_t count, const std::string& field);
 
     void readSize(const json& record);
     void readData(const json& data);
-    void place(int kind, int x, int y);
+    void place(int kind, int x, int y, std::string more);
     void readTargets(const json& record);
     void readBirds(const json& record);
     void readFillQueue(const json& record);
@@ -118,7 +118,7 @@ private:
                       std::initializer_list<size_t> cells, std::initializer_list<size_t> counts);
 };
 
-int Reader::elementText(const json& v, const std::string& field, int x, int y, bool fullId) {
+int Reader::elementText(const json& v, const std::string& field, int x, int y, bool fullId, std::string* more) {
     if (!v.is_string()) {
         error(field, x, y, "not an element text");
         return -1;
@@ -142,6 +142,7 @@ int Reader::elementText(const json& v, const std::string& field, int x, int y, b
         error(field, x, y, (fullId ? "unknown element " : "unknown code ") + std::string(code));
         return -1;
     }
+    if (more && colon != std::string::npos) *more = s.substr(colon + 1);
     return kind;
 }
 
@@ -213,7 +214,7 @@ void Reader::readSize(const json& record) {
         error("row", "a normal level has at most " + std::to_string(LevelSpec::MAX_NORMAL_ROWS) + " rows");
 }
 
-void Reader::place(int kind, int x, int y) {
+void Reader::place(int kind, int x, int y, std::string more) {
     const ElementKind& k = m_table[static_cast<size_t>(kind)];
     if (k.layer == Layer::None) {
         if (k.has(EFFECT_ONLY)) error("data", x, y, "element " + std::to_string(k.id) + " cannot stand on the board");
@@ -233,7 +234,7 @@ void Reader::place(int kind, int x, int y) {
     }
     m_layers[cell] |= bit;
     if (slot == Layer::Piece) m_occupant[cell] = kind;
-    m_spec.elements.push_back({x, y, kind});
+    m_spec.elements.push_back({x, y, kind, std::move(more)});
 }
 
 void Reader::readData(const json& data) {
@@ -262,8 +263,9 @@ void Reader::readData(const json& data) {
                     error("data", cx, cy, "a coordinate off the board");
                     break;
                 }
-                const int kind = elementText(row[x], "data", cx, cy, false);
-                if (kind >= 0) place(kind, cx, cy);
+                std::string more;
+                const int kind = elementText(row[x], "data", cx, cy, false, &more);
+                if (kind >= 0) place(kind, cx, cy, std::move(more));
             }
             m_spec.dataRows = std::max(m_spec.dataRows, static_cast<int>(std::min<size_t>(y + 1, 9999)));
         }

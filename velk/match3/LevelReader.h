@@ -34,7 +34,8 @@ struct LevelSpec {
     struct Placed {
         int x;
         int y;
-        int kind;  // index into the element table
+        int kind;          // index into the element table
+        std::string more;  // what follows the colon: an hp, a content, a colour or a countdown
     };
     struct Wall {
         int x;
