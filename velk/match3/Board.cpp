@@ -311,9 +311,8 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
     updateSpawners();
 
     // Empty cells fill before play starts; nothing is shown of it.
-    Workspace::Lease lease(m_cells.size());
-    Ctx c(*lease, false);
-    settle(c, 0);
+    Call call(m_cells.size(), nullptr);
+    settle(call.ctx, 0);
 }
 
 // --- Cells ------------------------------------------------------------------------------
@@ -606,8 +605,8 @@ bool Board::apply(Move move, EventSink& sink) {
     if (m_status != Status::Playing) return false;
     const int cell = move.cell;
     if (!playable(cell) || !inViewCell(cell)) return false;
-    Workspace::Lease lease(m_cells.size());
-    Ctx c(*lease, sink.wantsEvents());
+    Call call(m_cells.size(), &sink);
+    Ctx& c = call.ctx;
     bool made = false;
     if (m_armed) {
         made = tapBooster(c, cell);
@@ -616,7 +615,6 @@ bool Board::apply(Move move, EventSink& sink) {
     } else if (joinable(cell)) {
         made = tapGroup(c, cell);
     }
-    c.deliver(sink);
     return made;
 }
 
@@ -662,40 +660,29 @@ uint64_t Board::hash() const {
 
 // --- The level's calls ------------------------------------------------------------------
 
-void Board::showHairBallsAi(EventSink& sink) {
+void Board::glint(EventSink& sink, std::initializer_list<int> ids, bool onlyOne) {
     if (m_status != Status::Ready && m_status != Status::Playing) return;
-    Workspace::Lease lease(m_cells.size());
-    Ctx c(*lease, sink.wantsEvents());
-    // One hair ball is awake: the one the Hooks stream picks.
+    auto named = [&](uint8_t k) { return k && std::find(ids.begin(), ids.end(), kind(k).id) != ids.end(); };
     uint32_t count = 0;
-    for (const Cell& cell : m_cells) count += cell.occupant && (kind(cell.occupant).id == 10240 || kind(cell.occupant).id == 10241);
+    for (const Cell& cell : m_cells) count += named(cell.occupant);
     if (count == 0) return;
-    uint32_t pick = m_streams[Stream::Hooks].below(count);
+    // With onlyOne, the one the Hooks stream picks; else every one.
+    const uint32_t pick = onlyOne ? m_streams[Stream::Hooks].below(count) : 0;
+    Call call(m_cells.size(), &sink);
+    if (!call.ctx.rec) return;
+    uint32_t n = 0;
     for (size_t i = 0; i < m_cells.size(); ++i) {
-        const uint16_t k = m_cells[i].occupant;
-        if (k && (kind(k).id == 10240 || kind(k).id == 10241) && pick-- == 0 && c.rec) {
-            Event& e = c.add(EventKind::Glint, 0, Timing::GLINT);
-            e.cell = static_cast<int16_t>(i);
-            e.element = kind(k).id;
-        }
+        if (!named(m_cells[i].occupant) || (onlyOne && n++ != pick)) continue;
+        Event& e = call.ctx.add(EventKind::Glint, 0, Timing::GLINT);
+        e.cell = static_cast<int16_t>(i);
+        e.element = kind(m_cells[i].occupant).id;
     }
-    c.deliver(sink);
 }
 
-void Board::showIronPigEffect(EventSink& sink) {
-    if (m_status != Status::Ready && m_status != Status::Playing) return;
-    Workspace::Lease lease(m_cells.size());
-    Ctx c(*lease, sink.wantsEvents());
-    for (size_t i = 0; i < m_cells.size(); ++i) {
-        const uint16_t k = m_cells[i].occupant;
-        if (k && kind(k).id == 10360 && c.rec) {
-            Event& e = c.add(EventKind::Glint, 0, Timing::GLINT);
-            e.cell = static_cast<int16_t>(i);
-            e.element = kind(k).id;
-        }
-    }
-    c.deliver(sink);
-}
+// The hair balls and ice pigs are element families of their own; a board without them shows nothing.
+void Board::showHairBallsAi(EventSink& sink) { glint(sink, {10240, 10241}, true); }
+
+void Board::showIronPigEffect(EventSink& sink) { glint(sink, {10360}, false); }
 
 void Board::turnInto(Ctx& c, uint16_t kindIndex, int count, Stream stream) {
     for (int i = 0; i < count; ++i) {
@@ -711,38 +698,36 @@ void Board::turnInto(Ctx& c, uint16_t kindIndex, int count, Stream stream) {
     }
 }
 
+bool Board::takePreBooster(bool& flag) {
+    // Each runs once, with its flag, before play or during it.
+    if (!flag || (m_status != Status::Ready && m_status != Status::Playing)) return false;
+    flag = false;
+    return true;
+}
+
 void Board::transBlockToBomb(EventSink& sink) {
-    if (!m_transToBomb || (m_status != Status::Ready && m_status != Status::Playing)) return;
-    m_transToBomb = false;
-    Workspace::Lease lease(m_cells.size());
-    Ctx c(*lease, sink.wantsEvents());
-    turnInto(c, table().of(id::BOMB), 1, Stream::Specials);
-    c.deliver(sink);
+    if (!takePreBooster(m_transToBomb)) return;
+    Call call(m_cells.size(), &sink);
+    turnInto(call.ctx, table().of(id::BOMB), 1, Stream::Specials);
 }
 
 void Board::transBlockToRocket(EventSink& sink) {
-    if (!m_transToWater || (m_status != Status::Ready && m_status != Status::Playing)) return;
-    m_transToWater = false;
-    Workspace::Lease lease(m_cells.size());
-    Ctx c(*lease, sink.wantsEvents());
-    turnInto(c, table().of(id::ROCKET_V), 2, Stream::Specials);
-    c.deliver(sink);
+    if (!takePreBooster(m_transToWater)) return;
+    Call call(m_cells.size(), &sink);
+    turnInto(call.ctx, table().of(id::ROCKET_V), 2, Stream::Specials);
 }
 
 void Board::addThreeSteps(EventSink& sink) {
-    if (!m_addThreeStep || (m_status != Status::Ready && m_status != Status::Playing)) return;
-    m_addThreeStep = false;
-    Workspace::Lease lease(m_cells.size());
-    Ctx c(*lease, sink.wantsEvents());
+    if (!takePreBooster(m_addThreeStep)) return;
+    Call call(m_cells.size(), &sink);
     m_moves += 3;
-    sendStep(c, 0);
-    c.deliver(sink);
+    sendStep(call.ctx, 0);
 }
 
 void Board::transBlockToItem(std::string_view ids, EventSink& sink) {
     if (m_status != Status::Ready && m_status != Status::Playing) return;
-    Workspace::Lease lease(m_cells.size());
-    Ctx c(*lease, sink.wantsEvents());
+    Call call(m_cells.size(), &sink);
+    Ctx& c = call.ctx;
     int made = 0;
     while (!ids.empty()) {
         const size_t comma = ids.find(',');
@@ -771,21 +756,19 @@ void Board::transBlockToItem(std::string_view ids, EventSink& sink) {
     }
     // A piece turned into another can take the board's last group.
     if (m_status == Status::Playing && made > 0) endChecks(c, c.end);
-    c.deliver(sink);
 }
 
 void Board::startGame(EventSink& sink) {
     if (m_status != Status::Ready) return;
     m_status = Status::Playing;
-    Workspace::Lease lease(m_cells.size());
-    Ctx c(*lease, sink.wantsEvents());
+    Call call(m_cells.size(), &sink);
+    Ctx& c = call.ctx;
     endChecks(c, 0, false);  // a level is won by play, not by how it starts
-    c.deliver(sink);
 }
 
 void Board::armBooster(int boosterId, EventSink& sink) {
-    Workspace::Lease lease(m_cells.size());
-    Ctx c(*lease, sink.wantsEvents());
+    Call call(m_cells.size(), &sink);
+    Ctx& c = call.ctx;
     static constexpr int KNOWN[] = {BOOSTER_SINGLE, BOOSTER_ROW,  BOOSTER_COLUMN, BOOSTER_COLOUR,
                                     BOOSTER_SHUFFLE, BOOSTER_SWAP, BOOSTER_BOMB};
     const bool known = std::find(std::begin(KNOWN), std::end(KNOWN), boosterId) != std::end(KNOWN);
@@ -801,27 +784,24 @@ void Board::armBooster(int boosterId, EventSink& sink) {
         m_swapFrom = -1;
         if (c.rec) c.add(EventKind::BoosterArmed, 0, 0).value = boosterId;
     }
-    c.deliver(sink);
 }
 
 void Board::continueGame(int moves, EventSink& sink) {
     if (moves <= 0 || (m_status != Status::OutOfMoves && m_status != Status::Playing)) return;
-    Workspace::Lease lease(m_cells.size());
-    Ctx c(*lease, sink.wantsEvents());
+    Call call(m_cells.size(), &sink);
+    Ctx& c = call.ctx;
     m_moves += moves;
     m_status = Status::Playing;
     sendStep(c, 0);
-    c.deliver(sink);
 }
 
 void Board::endDig(EventSink& sink) {
     if (!m_dig || (m_status != Status::Playing && m_status != Status::OutOfMoves)) return;
-    Workspace::Lease lease(m_cells.size());
-    Ctx c(*lease, sink.wantsEvents());
+    Call call(m_cells.size(), &sink);
+    Ctx& c = call.ctx;
     m_status = Status::Ended;
     m_armed = 0;
     sendWinShow(c, 0);
-    c.deliver(sink);
 }
 
 }  // namespace velk::match3

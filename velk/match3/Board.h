@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <span>
@@ -158,7 +159,11 @@ private:
     enum class Cause : uint8_t { Group, Special };
     enum class Item : uint8_t { Hit, HitThrough, Fire, Convert };
 
+    struct Call;
+
     Board() = default;
+    bool takePreBooster(bool& flag);
+    void glint(EventSink& sink, std::initializer_list<int> ids, bool onlyOne);
     void build(const LevelSpec& spec, const TargetTable& targetTable, uint64_t seed);
 
     static const ElementTable& table() { return ElementTable::standard(); }

@@ -112,4 +112,19 @@ private:
     size_t m_bufferStart = 0;
 };
 
+/// One call of the board: its scratch space and context; its events reach the sink (none
+/// for a silent call) when the call ends, in time order.
+struct Board::Call {
+    Workspace::Lease lease;
+    Ctx ctx;
+    EventSink* sink;
+
+    Call(size_t cellCount, EventSink* s) : lease(cellCount), ctx(*lease, s && s->wantsEvents()), sink(s) {}
+    ~Call() {
+        if (sink) ctx.deliver(*sink);
+    }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+};
+
 }  // namespace velk::match3
