@@ -17,6 +17,7 @@
 #include "app/garden/GardenSceneStage.h"
 #include "app/garden/GardenSceneStoryOps.h"
 #include "app/garden/GardenTouchLayer.h"
+#include "app/garden/TimeQuestNode.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/AreaMaskLayer.h"
 #include "app/garden/base/ElementManager.h"
@@ -179,8 +180,7 @@ void GardenScene::enterGarden() {
     m_questEffectLayer->setName("questEffectLayer");
     m_scrollView->addChild(m_questEffectLayer, Z_QUEST_EFFECTS);
     // The timed-quest markers and the quest cards show nothing in this build: their places stand.
-    m_timeQuestUILayer = engine::Node::create();
-    m_timeQuestUILayer->setName("timeQuestUILayer");
+    m_timeQuestUILayer = TimeQuestNode::create();
     m_scrollView->addChild(m_timeQuestUILayer, Z_TIME_QUEST_UI);
     m_cardLayer = engine::Layer::create();
     m_cardLayer->setName("cardLayer");

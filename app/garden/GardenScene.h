@@ -41,6 +41,7 @@ namespace app {
 
 class BvBar;
 class GardenHud;
+class TimeQuestNode;
 class ModuleRegistry;
 class UIButton;
 class TiledMapLayer;
@@ -154,6 +155,7 @@ public:
     [[nodiscard]] const std::shared_ptr<engine::ScrollView>& getScrollView() const { return m_scrollView; }
     [[nodiscard]] const std::shared_ptr<TiledMapLayer>& getTiledMapLayer() const { return m_tiledMapLayer; }
     [[nodiscard]] const engine::Node::Ptr& getQuestEffectLayer() const { return m_questEffectLayer; }
+    [[nodiscard]] const std::shared_ptr<TimeQuestNode>& getTimeQuestUILayer() const { return m_timeQuestUILayer; }
     [[nodiscard]] const engine::Node::Ptr& getUILayer() const { return m_uiLayer; }
     [[nodiscard]] const engine::Node::Ptr& getFriendsPanelLayer() const { return m_friendsPanelLayer; }
     [[nodiscard]] const engine::Node::Ptr& getFogLayer() const { return m_fogLayer; }
@@ -183,7 +185,7 @@ private:
     std::shared_ptr<TiledMapLayer> m_tiledMapLayer;
     engine::Node::Ptr m_actionNode;
     engine::Node::Ptr m_questEffectLayer;
-    engine::Node::Ptr m_timeQuestUILayer;
+    std::shared_ptr<TimeQuestNode> m_timeQuestUILayer;
     engine::Node::Ptr m_cardLayer;
     engine::Node::Ptr m_uiLayer;
     engine::Node::Ptr m_fogLayer;
