@@ -419,6 +419,19 @@ bool GardenScene::runBattleScene(int /*level*/) {
     return true;
 }
 
+bool GardenScene::checkEnterLevel1() {
+    auto& user = UserData::getInstance();
+    if (user.getGuideSign(ENTER_LEVEL1_FLAG) || user.getCurrentTopLevel() != 0) return false;
+    LevelPlay* levels = Game::current().levelPlay();
+    if (!levels) return false;
+    user.setClickLevel(1);
+    levels->setLevel(1);
+    // Set once the level has started: a refused switch leaves the first level to start later.
+    if (!runBattleScene(1)) return false;
+    user.setGuideSign(ENTER_LEVEL1_FLAG, true);
+    return true;
+}
+
 void GardenScene::showLoading() {
     hideLoading();
     auto dim = engine::LayerColor::create({0, 0, 0, TipLoading::DIM_OPACITY});

@@ -385,20 +385,7 @@ void SceneQuestFlow::startCheckTimeQuest(GardenScene& scene) { questsOf(scene).s
 void SceneQuestFlow::stopCheckTimeQuest(GardenScene& scene) { questsOf(scene).stopCheckTimeQuest(); }
 
 void SceneQuestFlow::replaceGarden(GardenScene& scene, const engine::Value& data, bool own) {
-    auto* garden = GardenManager::getInstance();
-    if (!garden) return;
-    story().clear();
-    for (const auto& bird : shownBirds())
-        if (auto bubble = bird->getTalkBubble()) bubble->removeFromParent();
-    ElementManager::getInstance()->removeAllElement();
-    if (auto* effects = scene.getQuestEffectLayer().get()) effects->removeAllChildren();
-    scene.checkRemoveBuildSelect();
-    garden->init();
-    ElementManager::getInstance()->initData();
-    garden->loadGardenData(data.toOrderedJson(), own);
-    scene.loadGardenView();
-    if (own) scene.showUIBtns();
-    else scene.hideUIBtns();
+    scene.replaceGarden(data, own);
 }
 
 void SceneQuestFlow::checkMessage(GardenScene& scene, const std::string& message, const engine::Value& data) {
