@@ -28,13 +28,6 @@ class GardenSceneOtherGardenTest : public GardenSceneTest {
 protected:
     void SetUp() override {
         GardenSceneTest::SetUp();
-        game().plugSeams({.gameServer = server,
-                          .gardenModel = garden,
-                          .levelPlay = levels,
-                          .gardenQuestFlow = flow,
-                          .gardenEffects = effects,
-                          .gardenHud = hud,
-                          .friendGardens = friends});
         writeFixtureSaves();
     }
     static Value friendsGarden() {
@@ -49,9 +42,6 @@ protected:
     static void developmentBuild() {
         ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("switches.isDebugHotUpdate", "true"));
     }
-
-    std::shared_ptr<testing_support::FakeFriendGardens> friends =
-        std::make_shared<testing_support::FakeFriendGardens>();
 };
 
 TEST_F(GardenSceneOtherGardenTest, AFriendsGardenEmptiesTheViewStartsItsGameAndTheOwnComesBackWhole) {
