@@ -226,6 +226,7 @@ TEST_F(MyAppTest, AnUncaughtErrorIsKeptAsLog9901AndTheGameGoesOn) {
 TEST_F(MyAppTest, TheStartChoosesTheLanguageAndWrapsTheNativeLookupWithItsTable) {
     const std::string key = "UpdateScene_00006";
     EXPECT_EQ(velk::VelkDevice::getLocalString(key), key) << "no native table: the native side gives the key";
+    engine::FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR, false);  // the string tables
     MyApp start;
     EXPECT_EQ(app::utils::getLanguage(), "en");
     EXPECT_EQ(app::Language::loadedStringModule(), app::Language::STRINGS_EN);
