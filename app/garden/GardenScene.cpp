@@ -10,6 +10,8 @@
 #include "app/common/ui/UIButton.h"
 #include "app/config/GardenConfig.h"
 #include "app/config/config.h"
+#include "app/GlobalErrorHandler.h"
+#include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
@@ -28,7 +30,6 @@
 #include "app/seams/GardenHud.h"
 #include "app/seams/GardenQuestFlow.h"
 #include "app/seams/GameServer.h"
-#include "app/seams/LevelPlay.h"
 #include "app/utils/utils.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -407,13 +408,14 @@ StoryScene* GardenScene::storyScene() {
 }
 
 bool GardenScene::runBattleScene(int /*level*/) {
-    const LevelPlay* levels = Game::current().levelPlay();
-    if (!levels) {
-        engine::logError("GardenScene: no level play to start a level");
+    auto* levels = MapFactory::getInstance();
+    const auto record = levels->getLevelData();
+    if (!record) {
+        onUncaughtError("GardenScene.runBattleScene", "no level record for level " + std::to_string(levels->getLevel()));
         return false;
     }
     engine::Value args = engine::Value::array();
-    args.set(1.0, levels->getLevelData());
+    args.set(1.0, record->record());
     if (!LoadingScene::getInstance()->replaceScene(LoadingScene::BATTLE_SCENE, args)) return false;
     UserData::getInstance().updateLevelDiff(levels->getLevel());
     return true;
