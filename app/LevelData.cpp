@@ -112,7 +112,6 @@ std::string LevelData::toJson() const {
     }
     for (const auto& [key, value] : m_record.textMembers())
         if (!m_file || !m_file->json.contains(key)) add(key, value.toOrderedJson());
-    for (const auto& [key, value] : m_record.numberMembers()) add(Value::numberToText(key), value.toOrderedJson());
     out += '}';
     return out;
 }
