@@ -48,8 +48,8 @@ class GardenHudMaker;
 class GardenModel;
 class GardenRandom;
 class GardenQuestFlow;
-class LevelPlay;
 class LogData;
+class MapFactory;
 class MessageCenter;
 class MessageData;
 class ModuleRegistry;
@@ -80,7 +80,6 @@ public:
         std::shared_ptr<PigTower> pigTower = nullptr;
         std::shared_ptr<CharacterAIFactory> characterAI = nullptr;
         std::shared_ptr<Dialogue> dialogue = nullptr;
-        std::shared_ptr<LevelPlay> levelPlay = nullptr;
         // The garden scene's neighbours: the quest flow, the effects, the HUD.
         std::shared_ptr<GardenQuestFlow> gardenQuestFlow = nullptr;
         std::shared_ptr<GardenEffects> gardenEffects = nullptr;
@@ -113,7 +112,6 @@ public:
     [[nodiscard]] PigTower* pigTower() const { return m_seams.pigTower.get(); }
     [[nodiscard]] CharacterAIFactory* characterAI() const { return m_seams.characterAI.get(); }
     [[nodiscard]] Dialogue* dialogue() const { return m_seams.dialogue.get(); }
-    [[nodiscard]] LevelPlay* levelPlay() const { return m_seams.levelPlay.get(); }
     [[nodiscard]] GardenQuestFlow* gardenQuestFlow() const { return m_seams.gardenQuestFlow.get(); }
     [[nodiscard]] GardenEffects* gardenEffects() const { return m_seams.gardenEffects.get(); }
     [[nodiscard]] GardenHudMaker* gardenHud() const { return m_seams.gardenHud.get(); }
@@ -138,6 +136,8 @@ public:
     [[nodiscard]] SchedulerManager& jobs();
     [[nodiscard]] UserData& userData();
     [[nodiscard]] UserTmpData& userTmpData();
+    /// The level-file locator: the chosen set, mode and level.
+    [[nodiscard]] MapFactory& mapFactory();
     [[nodiscard]] LogData& logData();
     [[nodiscard]] DailySignData& dailySign();
     [[nodiscard]] DailyMissionData& dailyMission();

@@ -10,6 +10,8 @@
 #include "app/common/ui/UIButton.h"
 #include "app/config/GardenConfig.h"
 #include "app/config/config.h"
+#include "app/GlobalErrorHandler.h"
+#include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
@@ -29,7 +31,6 @@
 #include "app/seams/GardenHud.h"
 #include "app/seams/GardenQuestFlow.h"
 #include "app/seams/GameServer.h"
-#include "app/seams/LevelPlay.h"
 #include "app/utils/utils.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -407,13 +408,14 @@ StoryScene* GardenScene::storyScene() {
 }
 
 bool GardenScene::runBattleScene(int /*level*/) {
-    const LevelPlay* levels = Game::current().levelPlay();
-    if (!levels) {
-        engine::logError("GardenScene: no level play to start a level");
+    auto* levels = MapFactory::getInstance();
+    const auto record = levels->getLevelData();
+    if (!record) {
+        onUncaughtError("GardenScene.runBattleScene", "no level record for level " + std::to_string(levels->getLevel()));
         return false;
     }
     engine::Value args = engine::Value::array();
-    args.set(1.0, levels->getLevelData());
+    args.set(1.0, record->record());
     if (!LoadingScene::getInstance()->replaceScene(LoadingScene::BATTLE_SCENE, args)) return false;
     UserData::getInstance().updateLevelDiff(levels->getLevel());
     return true;
@@ -422,10 +424,8 @@ bool GardenScene::runBattleScene(int /*level*/) {
 bool GardenScene::checkEnterLevel1() {
     auto& user = UserData::getInstance();
     if (user.getGuideSign(ENTER_LEVEL1_FLAG) || user.getCurrentTopLevel() != 0) return false;
-    LevelPlay* levels = Game::current().levelPlay();
-    if (!levels) return false;
     user.setClickLevel(1);
-    levels->setLevel(1);
+    MapFactory::getInstance()->setLevel(1);
     // Set once the level has started: a refused switch leaves the first level to start later.
     if (!runBattleScene(1)) return false;
     user.setGuideSign(ENTER_LEVEL1_FLAG, true);

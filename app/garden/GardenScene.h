@@ -112,7 +112,8 @@ public:
     void onKeyback() override;
     void completeQuest(const std::string& questId) override;
     [[nodiscard]] StoryScene* storyScene() override;
-    /// Switches to the current level; false, changing nothing, when the switcher refuses.
+    /// Switches to the level scene with the current level's record; false, changing nothing,
+    /// when the level has no readable file (reported as an error) or the switcher refuses.
     bool runBattleScene(int level) override;
     void showLoading() override;
     void hideLoading() override;

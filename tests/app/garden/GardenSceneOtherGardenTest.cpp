@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/data/MapFactory.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
 #include "app/garden/StoryLanguage.h"
@@ -125,9 +126,9 @@ TEST_F(GardenSceneOtherGardenTest, ANewPlayersFirstLevelStartsOnceAndOnlyBeforeA
     auto scene = enterThroughSwitcher();
     ASSERT_TRUE(scene);
     auto& user = app::UserData::getInstance();
-    levels->level = 5;
+    startLevelsOf(5);
     EXPECT_TRUE(scene->checkEnterLevel1());
-    EXPECT_EQ(levels->level, 1);
+    EXPECT_EQ(app::MapFactory::getInstance()->getLevel(), 1);
     EXPECT_EQ(user.getClickLevel(), 1);
     EXPECT_TRUE(user.getGuideSign(app::GardenScene::ENTER_LEVEL1_FLAG));
     EXPECT_FALSE(scene->checkEnterLevel1()) << "once";
@@ -142,6 +143,7 @@ TEST_F(GardenSceneOtherGardenTest, ANewPlayersFirstLevelStartsOnceAndOnlyBeforeA
 TEST_F(GardenSceneOtherGardenTest, AFirstLevelTheSwitcherRefusesKeepsTheFlagUnset) {
     auto scene = enterThroughSwitcher();
     ASSERT_TRUE(scene);
+    startLevelsOf(1);
     ASSERT_TRUE(app::LoadingScene::getInstance()->replaceScene(app::LoadingScene::GARDEN_SCENE));  // a switch under way
     EXPECT_FALSE(scene->checkEnterLevel1());
     EXPECT_FALSE(app::UserData::getInstance().getGuideSign(app::GardenScene::ENTER_LEVEL1_FLAG));

@@ -29,7 +29,6 @@ protected:
         GardenSceneTest::SetUp();
         game().plugSeams({.gameServer = server,
                           .gardenModel = garden,
-                          .levelPlay = levels,
                           .gardenQuestFlow = quests,
                           .gardenEffects = effects,
                           .gardenHud = hud});
@@ -95,7 +94,6 @@ TEST_F(SceneQuestFlowTest, AStoryPlaysItsDesignChoiceAndItsBlackScreenOnTheGarde
                       .gardenModel = garden,
                       .characterAI = std::make_shared<app::AIStateControllerFactory>(
                           std::make_shared<app::StoryActionStage>()),
-                      .levelPlay = levels,
                       .gardenQuestFlow = quests,
                       .gardenEffects = effects,
                       .gardenHud = hud});

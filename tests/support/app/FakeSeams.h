@@ -19,7 +19,6 @@
 #include "app/seams/GardenHud.h"
 #include "app/seams/GardenModel.h"
 #include "app/seams/GardenQuestFlow.h"
-#include "app/seams/LevelPlay.h"
 #include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 
@@ -181,15 +180,6 @@ class FakePigTower : public app::PigTower {
 public:
     std::vector<engine::Value> configs;
     void setPiggyTowerCfg(const engine::Value& cfg) override { configs.push_back(cfg); }
-};
-
-class FakeLevelPlay : public app::LevelPlay {
-public:
-    engine::Value levelData = engine::Value::table();
-    int level = 1;
-    [[nodiscard]] engine::Value getLevelData() const override { return levelData; }
-    [[nodiscard]] int getLevel() const override { return level; }
-    void setLevel(int n) override { level = n; }
 };
 
 /// A character that stands where the test puts it and counts what it is asked to do.
