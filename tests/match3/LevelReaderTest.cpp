@@ -84,6 +84,7 @@ TEST(LevelReader, ReadsTheBoardFields) {
     r["wall"] = json::array({json::array({0, 0, 10180, 1})});
     r["birdsPer"] = json::array({json::array({"10016:", 3})});
     r["targets"] = json::array({json::array({10010, 4, {{"x", 10}, {"y", 20}}}), "ignored", json::array({1})});
+    r["portal"] = json::array({json::array(), json::array({nullptr, json::array({1, 2, 1, 1})})});  // holes of sparse lists
     const auto loaded = Board::load(r.dump(), {}, 5);
     for (const auto& e : loaded.errors) ADD_FAILURE() << e.text();
     ASSERT_TRUE(loaded.ok());

@@ -297,6 +297,7 @@ void Reader::readBirds(const json& record) {
     const json* birds = list(record, "birdsPer", LevelSpec::MAX_BIRDS);
     if (!birds) return;
     for (const auto& entry : *birds) {
+        if (entry.is_null()) continue;  // a hole in a list written from a sparse table
         if (!entry.is_array() || entry.size() < 2) {
             error("birdsPer", "malformed entry");
             continue;
@@ -342,6 +343,7 @@ void Reader::readFillQueue(const json& record) {
             return;
         }
         for (const auto& text : column) {
+            if (text.is_null()) continue;
             const int kind = elementText(text, "fillQueue", static_cast<int>(x), -1, false);
             if (kind < 0) continue;
             const ElementKind& k = m_table[static_cast<size_t>(kind)];
@@ -358,6 +360,7 @@ void Reader::readWalls(const json& record) {
     const json* walls = list(record, "wall", MAX_LIST);
     if (!walls) return;
     for (const auto& entry : *walls) {
+        if (entry.is_null()) continue;
         const auto cell = cellOf(entry, 0, "wall");
         if (!cell) continue;
         const auto rest = entry.size() >= 4 ? std::optional(std::pair{numberOrText(entry[2]), wholeNumber(entry[3])})
@@ -389,6 +392,7 @@ void Reader::readTeleporters(const json& record) {
     };
     if (const json* transfer = list(record, "transfer", MAX_LIST))
         for (const auto& entry : *transfer) {
+            if (entry.is_null()) continue;
             const auto a = cellOf(entry, 0, "transfer");
             const auto b = a ? cellOf(entry, 2, "transfer") : std::nullopt;
             if (a && b) link("transfer", *a, *b);
@@ -400,6 +404,7 @@ void Reader::readTeleporters(const json& record) {
     // as a list or a list of lists; [1]: [pair, x, y, effect] for the swirl drawn at an end.
     std::vector<std::pair<int, std::pair<int, int>>> entrances, exits;
     auto end = [&](const json& entry) {
+        if (entry.is_null()) return;
         if (!entry.is_array() || entry.size() < 3 || !entry[0].is_string()) return error("portal", "malformed entry");
         const auto& text = entry[0].get_ref<const std::string&>();
         const size_t colon = text.find(':');
@@ -429,7 +434,8 @@ void Reader::readTeleporters(const json& record) {
     }
     if (portal->size() >= 2 && (*portal)[1].is_array()) {
         if ((*portal)[1].size() > MAX_LIST) return error("portal", "too many entries");
-        for (const auto& effect : (*portal)[1]) cellOf(effect, 1, "portal");
+        for (const auto& effect : (*portal)[1])
+            if (!effect.is_null()) cellOf(effect, 1, "portal");
     }
     for (const auto& [pair, a] : entrances) {
         bool found = false;
@@ -447,6 +453,7 @@ void Reader::readSpawners(const json& record) {
     const json* spawners = list(record, "spawners", MAX_LIST);
     if (!spawners) return;
     for (const auto& entry : *spawners) {
+        if (entry.is_null()) continue;
         const auto cell = cellOf(entry, 0, "spawners");
         if (!cell) continue;
         if (!playable(cell->first, cell->second)) {
@@ -522,6 +529,7 @@ void Reader::readCellList(const json& record, const char* field, size_t width, s
     const json* entries = list(record, field, MAX_LIST);
     if (!entries) return;
     for (const auto& entry : *entries) {
+        if (entry.is_null()) continue;
         std::vector<int> values = numbers(entry, width, field);
         if (values.empty()) continue;
         bool good = true;
@@ -553,7 +561,8 @@ void Reader::readFamilyFields(const json& record) {
         if (!rungs.is_array() || rungs.size() > MAX_LIST) return error("ladder", "malformed ladder");
         std::vector<std::pair<int, int>> cells;
         for (const auto& rung : rungs)
-            if (const auto cell = cellOf(rung, 0, "ladder")) cells.push_back(*cell);
+            if (!rung.is_null())
+                if (const auto cell = cellOf(rung, 0, "ladder")) cells.push_back(*cell);
         m_spec.ladders.push_back(std::move(cells));
     };
     if (single) {
