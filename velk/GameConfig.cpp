@@ -85,7 +85,7 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"servers.production.log", Type::Text, "http://127.0.0.1:8700/log"},
         {"servers.production.cloud", Type::Text, "http://127.0.0.1:8700/cloud"},
         {"servers.zoneTest", Type::Text, "http://127.0.0.1:8700/zone"},
-        {"servers.commandKey", Type::Text, "3f7a9c2e5b8d1a46"},
+        {"servers.commandKey", Type::Text, "3f7a9c2e5b8d1a46", true},
         {"servers.cipher", Type::Bool, "true"},
         {"servers.standIn", Type::Bool, "true"},
         {"servers.standInPort", Type::Text, "8700"},
