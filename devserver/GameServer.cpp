@@ -200,6 +200,9 @@ bool GameServer::answerWithFault(ServerRole role, const Fault& fault, httplib::R
             response.set_content(seal(replyOf(true, withNotices(std::move(data)))), "application/json");
             return true;
         }
+        case Fault::Kind::Oversized:
+            response.set_content(std::string(fault.bytes, 'A'), "application/json");
+            return true;
         case Fault::Kind::DropConnection:
             response.set_content_provider(64, "application/json",
                                           [](size_t, size_t, httplib::DataSink&) { return false; });

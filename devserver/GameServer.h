@@ -52,7 +52,7 @@ struct GameServerOptions {
 
 /// One scripted fault, applied to the next matching requests.
 struct Fault {
-    enum class Kind { Delay, HttpStatus, Undecodable, SuccessFalse, DataCode, DropConnection };
+    enum class Kind { Delay, HttpStatus, Undecodable, SuccessFalse, DataCode, DropConnection, Oversized };
     Kind kind = Kind::HttpStatus;
     std::string command;   // only requests holding this command (a cloud command: its name); "" any request
     int count = 1;         // requests it applies to; -1 every one
@@ -60,6 +60,7 @@ struct Fault {
     double code = 0;       // DataCode; SuccessFalse adds it when not 0
     bool codeAsText = false;  // DataCode: the code written as text ("1")
     double delaySec = 0;   // Delay: the request is then answered as usual
+    size_t bytes = 0;      // Oversized: the length of the body answered
 
     static Fault delay(double seconds) { return make(Kind::Delay).with([=](Fault& f) { f.delaySec = seconds; }); }
     static Fault httpStatus(int status) { return make(Kind::HttpStatus).with([=](Fault& f) { f.status = status; }); }
@@ -71,6 +72,8 @@ struct Fault {
         return make(Kind::DataCode).with([=](Fault& f) { f.code = code, f.codeAsText = asText; });
     }
     static Fault dropConnection() { return make(Kind::DropConnection); }
+    /// A reply body of `n` bytes that is not a reply.
+    static Fault oversized(size_t n) { return make(Kind::Oversized).with([=](Fault& f) { f.bytes = n; }); }
     /// Only requests holding `name`.
     Fault forCommand(std::string name) && { command = std::move(name); return std::move(*this); }
     /// For the next `n` matching requests; -1 for every one.

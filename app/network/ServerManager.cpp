@@ -6,6 +6,7 @@
 #include "app/Game.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
+#include "app/network/BoundedJson.h"
 #include "app/network/HttpStatus.h"
 #include "app/network/OnlineSession.h"
 #include "app/network/ServerCrypto.h"
@@ -129,7 +130,7 @@ void ServerManager::runNetRequest(const std::string& url, Value envelope, Reply 
     }
     if (ServerCrypto::isOn()) envelope.set("data", ServerCrypto::encodeCommand(envelope.get("data").toJsonText()));
     engine::HttpClient::getInstance()->post(
-        url, envelope.toJsonText(), {{"Content-Type", "application/json"}}, REQUEST_TIMEOUT_SEC,
+        url, envelope.toJsonText(), {{"Content-Type", "application/json"}}, REQUEST_TIMEOUT_SEC, MAX_REPLY_BYTES,
         [ok = std::move(ok), fail = std::move(fail),
          alive = Game::current().online().alive.handle()](const engine::HttpResponse& response) {
             if (!alive.expired()) handleReply(response, ok, fail);  // a reply after its game ended is dropped
