@@ -233,6 +233,7 @@ public:
     void startUnlimitTimeTick(std::optional<double> remaining = std::nullopt) {
         m_lives.startUnlimitTimeTick(remaining);
     }
+    void continueUnlimitTime() { m_lives.continueUnlimitTime(); }
     void disableUnlimitTime() { m_lives.disableUnlimitTime(); }
     void disableNetUnlimitTime() { m_lives.disableNetUnlimitTime(); }
     void clearUnlimitTime() { m_lives.clearUnlimitTime(); }

@@ -168,6 +168,34 @@ TEST_F(StartAndUpdateSceneTest, PassModeAndTheOfflineRoadShowTheButtonAtOnce) {
     EXPECT_FALSE(title->statusLabel()->isVisible());
 }
 
+TEST_F(StartAndUpdateSceneTest, TheOfflineRoadTakesUpUnlimitedLivesAsTheClockLeftThem) {
+    registered();
+    engine::HttpClient::setReachabilityOverride(false);
+    // Never started: the clock reads as used up.
+    record().clearUnlimitTime();
+    showTitle();
+    EXPECT_EQ(record().getGameUnlimitElapseTime(), record().getGameUmlimitTime());
+    EXPECT_FALSE(record().isGameInUnlimitTime());
+
+    // A grant with 3000 s left, its tick stopped as in a new process: the title starts it again.
+    record().clearUnlimitTime();
+    record().startUnlimitTimeTick(3000);
+    record().unscheduleUnlimtTime();
+    now += 100;
+    showTitle();
+    EXPECT_TRUE(record().isGameInUnlimitTime());
+    advance(1.f, 0.5f);
+    EXPECT_NEAR(record().getWirelessEndTime(), 2900, 1) << "the clock runs on";
+    now += 2901;
+    advance(1.f, 0.5f);
+    EXPECT_FALSE(record().isGameInUnlimitTime());
+
+    // Run out: it stays so, and no title starts it again.
+    showTitle();
+    EXPECT_FALSE(record().isGameInUnlimitTime());
+    EXPECT_EQ(record().getGameUnlimitElapseTime(), record().getGameUmlimitTime());
+}
+
 TEST_F(StartAndUpdateSceneTest, AFreshInstallRegistersOnBothServersThenUpdates) {
     record().setGameUUID("");
     showTitle();
