@@ -6,6 +6,9 @@
 // decrypts the envelope with the configured command key, runs its actions in
 // one transaction (all or nothing) and answers {success, data = {code, ...}}
 // encrypted the same way; zone replies carry the ids of the held notices.
+// Each action that changes state is applied once per player and stamp: a repeat
+// (a retry after a lost reply) gets the first answer. An account answers only
+// the device and open id that registered it.
 //
 // Tests start it on a free port and script faults for the next requests
 // (a delay, an HTTP status, an undecodable body, success false, a chosen
@@ -140,6 +143,9 @@ private:
     /// The first fault for a request holding the commands `holds` accepts.
     [[nodiscard]] std::optional<Fault> takeFault(const std::function<bool(const std::string& command)>& holds);
     [[nodiscard]] engine::Value runActions(ServerRole role, const engine::Value& envelope);
+    /// The refusal for an envelope whose device and open id are not those its uuid's account
+    /// was registered with; nothing when they are (or the uuid has no account).
+    [[nodiscard]] std::optional<engine::Value> otherDeviceRefusal(const engine::Value& envelope);
     [[nodiscard]] std::string seal(const engine::Value& reply) const;
 
     GameServerOptions m_options;
