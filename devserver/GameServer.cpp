@@ -201,6 +201,9 @@ bool GameServer::answerWithFault(ServerRole role, const Fault& fault, httplib::R
             response.set_content(seal(replyOf(true, withNotices(std::move(data)))), "application/json");
             return true;
         }
+        case Fault::Kind::Reply:
+            response.set_content(seal(fault.body), "application/json");
+            return true;
         case Fault::Kind::Oversized:
             response.set_content(std::string(fault.bytes, 'A'), "application/json");
             return true;
@@ -237,12 +240,12 @@ void GameServer::handle(ServerRole role, const httplib::Request& request, httpli
         response.set_content("undecodable request", "text/plain");
         return;
     }
-    Value reply;
-    {
-        std::lock_guard lock(m_mutex);
-        reply = runActions(role, *envelope);
-    }
-    response.set_content(seal(reply), "application/json");
+    response.set_content(seal(answerEnvelope(role, *envelope)), "application/json");
+}
+
+Value GameServer::answerEnvelope(ServerRole role, const Value& envelope) {
+    std::lock_guard lock(m_mutex);
+    return runActions(role, envelope);
 }
 
 Value GameServer::runActions(ServerRole role, const Value& envelope) {

@@ -55,7 +55,7 @@ struct GameServerOptions {
 
 /// One scripted fault, applied to the next matching requests.
 struct Fault {
-    enum class Kind { Delay, HttpStatus, Undecodable, SuccessFalse, DataCode, DropConnection, Oversized };
+    enum class Kind { Delay, HttpStatus, Undecodable, SuccessFalse, DataCode, DropConnection, Oversized, Reply };
     Kind kind = Kind::HttpStatus;
     std::string command;   // only requests holding this command (a cloud command: its name); "" any request
     int count = 1;         // requests it applies to; -1 every one
@@ -64,6 +64,7 @@ struct Fault {
     bool codeAsText = false;  // DataCode: the code written as text ("1")
     double delaySec = 0;   // Delay: the request is then answered as usual
     size_t bytes = 0;      // Oversized: the length of the body answered
+    engine::Value body;    // Reply: the reply given, sealed as every reply is
 
     static Fault delay(double seconds) { return make(Kind::Delay).with([=](Fault& f) { f.delaySec = seconds; }); }
     static Fault httpStatus(int status) { return make(Kind::HttpStatus).with([=](Fault& f) { f.status = status; }); }
@@ -77,6 +78,10 @@ struct Fault {
     static Fault dropConnection() { return make(Kind::DropConnection); }
     /// A reply body of `n` bytes that is not a reply.
     static Fault oversized(size_t n) { return make(Kind::Oversized).with([=](Fault& f) { f.bytes = n; }); }
+    /// `reply` in place of the server's answer (what a backend beyond the stand-in would say).
+    static Fault reply(engine::Value reply) {
+        return make(Kind::Reply).with([&](Fault& f) { f.body = std::move(reply); });
+    }
     /// Only requests holding `name`.
     Fault forCommand(std::string name) && { command = std::move(name); return std::move(*this); }
     /// For the next `n` matching requests; -1 for every one.
@@ -104,6 +109,10 @@ public:
     [[nodiscard]] int port() const { return m_port; }
     /// "http://127.0.0.1:port" followed by `path`.
     [[nodiscard]] std::string url(const std::string& path = "") const;
+
+    /// The reply `role`'s server gives a decoded envelope, as a request gets it without its
+    /// faults (thread-safe; tests and fuzzing).
+    [[nodiscard]] engine::Value answerEnvelope(ServerRole role, const engine::Value& envelope);
 
     // Faults
     void addFault(Fault fault);

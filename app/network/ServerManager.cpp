@@ -90,7 +90,7 @@ Value ServerManager::createCommand(const Value& param) {
     sys.set("MyCompany", COMPANY);
     sys.set("MyGame", config.getString("servers.cloudGameWord"));
     Value device = Value::table();
-    device.set("os", velk::VelkDevice::getPlatform() == "ios" ? "ios" : "android");
+    device.set("os", std::string(velk::VelkDevice::getPlatform() == "ios" ? osList[2] : osList[1]));
     device.set("osVersion", velk::VelkDevice::getDeviceVersion());
     device.set("deviceType", velk::VelkDevice::getPhoneModule());
     Value appInfo = Value::table();
@@ -190,6 +190,14 @@ void ServerManager::getInfoByOpenIds(const Value& strelUser, Reply ok, Reply fai
     };
     postWithStrelToken("user/getinfobyopenid", Value::list({"FB", Value::list({uid})}), strelUser, std::move(found),
                        std::move(fail));
+}
+
+void ServerManager::loginQQ(Reply ok, Reply fail) {
+    post("user/qqlogin", Value::list({UserData::getInstance().get("openIdQQ")}), std::move(ok), std::move(fail));
+}
+
+void ServerManager::loginWX(Reply ok, Reply fail) {
+    post("user/wxlogin", Value::list({UserData::getInstance().get("openIdWX")}), std::move(ok), std::move(fail));
 }
 
 void ServerManager::getInfosByUUIDs(const Value& uuids, Reply ok, Reply fail) {
