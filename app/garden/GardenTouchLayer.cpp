@@ -9,6 +9,7 @@
 #include "app/garden/MessageCenter.h"
 #include "app/garden/base/BuildBase.h"
 #include "app/garden/base/ElementManager.h"
+#include "app/language/Language.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -160,7 +161,7 @@ void GardenTouchLayer::longClickUpdate(float dt) {
             removeBar();
             if (id && elements->getElement(*id)) {
                 engine::Value data = engine::Value::table();
-                data.set("text", NO_ACTION_TIP);
+                data.set("text", Language::getLocalString("GardenTouch_NoAction"));
                 MessageCenter::getInstance()->SendMessage("GardenScene", "ShowTips", data);
             }
         }

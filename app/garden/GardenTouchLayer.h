@@ -32,7 +32,6 @@ public:
     static constexpr const char* BAR_NAME = "progressNode";
     static constexpr const char* LETTER_POPUP = "GardenIncomingLetter";  // touches pass while it is on top
     static constexpr const char* DESIGN_STRIP = "build_select";
-    static constexpr const char* NO_ACTION_TIP = "此处无法操作";
     static constexpr float LONG_PRESS_INTERVAL_SEC = 0.0173f;
     static constexpr float DRIFT_LIMIT = 10.f;     // points a press may wander in x or y
     static constexpr float HIT_TEST_FROM = 0.3f;   // the bands of a press, in seconds held

@@ -4,6 +4,7 @@
 #include "app/ModuleRegistry.h"
 #include "app/garden/GardenTouchLayer.h"
 #include "app/garden/base/BuildBase.h"
+#include "app/language/Language.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
@@ -129,7 +130,8 @@ TEST_F(GardenTouchLayerTest, ALongPressOnABuildingWithoutAQuestShowsTheTip) {
     press(onTree);
     hold(0.4f);
     ASSERT_EQ(messages("ShowTips"), 1);
-    EXPECT_EQ(receiver->last("ShowTips")->get("text").asString(), app::GardenTouchLayer::NO_ACTION_TIP);
+    EXPECT_EQ(receiver->last("ShowTips")->get("text").asString(),
+              app::Language::getLocalString("GardenTouch_NoAction"));
     hold(1.f);
     release(onTree);
     EXPECT_EQ(messages("LongClick"), 0);
