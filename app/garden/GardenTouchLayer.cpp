@@ -64,7 +64,20 @@ void GardenTouchLayer::addListener() {
     listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    auto* events = engine::Director::getInstance()->getEventDispatcher();
+    events->addEventListenerWithSceneGraphPriority(listener, this);
+    auto wheel = engine::EventListenerMouse::create();
+    wheel->onMouseScroll = [this](engine::EventMouse* e) { onMouseScroll(e); };
+    events->addEventListenerWithSceneGraphPriority(wheel, this);
+}
+
+void GardenTouchLayer::onMouseScroll(engine::EventMouse* event) {
+    // A desktop has no pinch: the wheel zooms instead, where a touch would reach the map.
+    if (popupBlocksMap() || storyRuns()) return;
+    auto view = m_scrollView.lock();
+    if (!view || !view->isTouchEnabled() || !view->isPointInView(event->getLocation())) return;
+    view->zoomByWheel(event->getLocation(), event->getScrollY());
+    event->stopPropagation();
 }
 
 void GardenTouchLayer::startLongLogic() {

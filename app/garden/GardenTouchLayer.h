@@ -19,6 +19,7 @@
 
 namespace engine {
 class Event;
+class EventMouse;
 class ProgressTimer;
 class ScrollView;
 class Touch;
@@ -69,6 +70,9 @@ private:
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    /// The mouse wheel zooms the map about the pointer (within the view's zoom limits) when a
+    /// touch there would reach the map and no story runs.
+    void onMouseScroll(engine::EventMouse* event);
     [[nodiscard]] bool storyRuns() const { return m_story && m_story->isInStory(); }
     [[nodiscard]] static bool popupBlocksMap();
 

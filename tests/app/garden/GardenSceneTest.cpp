@@ -259,6 +259,31 @@ TEST_F(GardenSceneTest, AModalPopupStandsAboveEveryGardenLayer) {
     EXPECT_EQ(beneath.vertices.front().color.a, 255);
 }
 
+TEST_F(GardenSceneTest, DraggingNeverLeavesTheBuildingsOutOfView) {
+    writeFixtureSaves();
+    auto scene = enterDirectly();
+    auto view = scene->getScrollView();
+    ASSERT_TRUE(view->getKeepInView());
+    const engine::Rect kept = *view->getKeepInView();
+    for (const auto& element : elements()->getAllElement()) {
+        if (!std::dynamic_pointer_cast<app::BuildBase>(element)) continue;
+        const engine::Vec2 at =
+            view->getContainer()->convertToNodeSpace(element->getParent()->convertToWorldSpace(element->getPosition()));
+        EXPECT_TRUE(kept.containsPoint(at)) << element->getName();
+    }
+    // The far corners of the map: the buildings' box still fills a quarter of the screen.
+    const engine::Size screen = view->getViewSize();
+    for (const engine::Vec2 corner : {engine::Vec2{0, 0}, view->minContainerOffset(), engine::Vec2{-1e6f, 1e6f}}) {
+        view->setContentOffset(corner);
+        const engine::Vec2 low = view->getContainer()->convertToWorldSpace({kept.getMinX(), kept.getMinY()});
+        const engine::Vec2 high = view->getContainer()->convertToWorldSpace({kept.getMaxX(), kept.getMaxY()});
+        EXPECT_LE(low.x, screen.width * 0.75f + 0.5f);
+        EXPECT_GE(high.x, screen.width * 0.25f - 0.5f);
+        EXPECT_LE(low.y, screen.height * 0.75f + 0.5f);
+        EXPECT_GE(high.y, screen.height * 0.25f - 0.5f);
+    }
+}
+
 TEST_F(GardenSceneTest, TheBackKeyOpensThePublishersExitDialogWhenItHasOne) {
     auto scene = enterDirectly();
     velk::RODUZIVO::setHasExitDialog(true);

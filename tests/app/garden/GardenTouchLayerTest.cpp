@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Scheduler.h"
+#include "engine/ScrollView.h"
 #include "tests/support/app/ScenesTestSupport.h"
 #include "tests/app/garden/GardenMapTestSupport.h"
 
@@ -176,6 +177,30 @@ TEST_F(GardenTouchLayerTest, DuringAStoryOrTheDesignStripReleasesSendNothing) {
     release(onGround);
     hold(0.3f);
     EXPECT_FLOAT_EQ(view->getZoomScale(), 0.5f);
+}
+
+TEST_F(GardenTouchLayerTest, TheWheelZoomsTheMapWhereATouchWouldReachIt) {
+    view->setMinScale(0.3f);
+    view->setMaxScale(1.f);
+    auto wheel = [&](float notches) { return input().handleMouseScroll({667.f, 375.f}, notches); };
+    EXPECT_TRUE(wheel(1.f));
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 0.5f * engine::ScrollView::WHEEL_ZOOM_FACTOR);
+    for (int i = 0; i < 20; ++i) wheel(1.f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 1.f) << "the garden's largest zoom";
+    for (int i = 0; i < 30; ++i) wheel(-1.f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 0.3f) << "and its smallest";
+
+    auto* frame = app::AdministrateFrame::getInstance();
+    auto box = frame->newBox("TipBox", scene);
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(wheel(1.f)) << "a popup keeps the map still";
+    frame->removeBox(box);
+    story->inStory = true;
+    EXPECT_FALSE(wheel(1.f)) << "so does a story";
+    story->inStory = false;
+    view->setTouchEnabled(false);
+    EXPECT_FALSE(wheel(1.f));
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 0.3f);
 }
 
 TEST_F(GardenTouchLayerTest, LeavingTheTreeStopsTheLongPressJob) {
