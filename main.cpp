@@ -115,11 +115,10 @@ int main(int argc, char** argv) {
                 return;
             }
             // An error here stops the start where it happened; the handler has reported it.
-            if (!engine::guardedCall("application start", [&start] {
-                    start = std::make_unique<app::MyApp>();
-                    start->run();
-                }))
-                std::fprintf(stderr, "%s: the start stopped on an error\n", app::PROGRAM_NAME);
+            app::runGuardedStart([&start] {
+                start = std::make_unique<app::MyApp>();
+                start->run();
+            });
         });
         // The scenes end while the game they call still runs; then the game's services go in
         // their declared order, all before the process's static objects (the caches the
