@@ -13,13 +13,13 @@
 #include "app/common/popupview/ForceUpdateBox.h"
 #include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
-#include "app/language/Language.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Application.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "tests/support/app/AppTest.h"
+#include "tests/support/app/PopupFakes.h"
 #include "tests/support/app/ScenesTestSupport.h"
 #include "tests/support/engine/Input.h"
 #include "velk/GameConfig.h"
@@ -80,7 +80,7 @@ TEST_F(ExitAndUpdateNoticesTest, TheBackKeyClosesAPopupFirstThenAsksOrHandsOverT
 }
 
 TEST_F(ExitAndUpdateNoticesTest, CloseDoesNothingWhileOpeningButStayClosesAtOnce) {
-    app::Language::loadStringTable(app::Language::STRINGS_EN);
+    testing_support::useEnglishTexts();
     ExitGameTip::onSceneKeyback(scene);
     auto tip = exitTip();
     ASSERT_TRUE(tip);
