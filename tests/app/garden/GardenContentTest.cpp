@@ -1,9 +1,10 @@
 // The shipped garden data: every id one file names exists where it should,
-// every garden text has its texts in both garden languages, chapter 1 holds
-// the quests its scenes repair, all reachable one after another, and every
-// story script reads, names only what exists and keeps the form the story
-// engine relies on (one repair of its own quest, rising checkpoints that a
-// drama can release, the closing marker last).
+// every garden text has its texts in both garden languages, each chapter holds
+// the quests its scenes repair, all reachable one after another and chapter
+// after chapter, and every story script reads, names only what exists and
+// keeps the form the story engine relies on (one repair of its own quest,
+// rising checkpoints that a drama can release, the closing marker last). The
+// island chapter's scenes keep the facts of their table.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,10 +33,16 @@ using app::gardenIdText;
 using Ids = std::set<std::string>;
 namespace fs = std::filesystem;
 
-// The scenes that a player never plays: the test scene, and the first spelling of
-// a quest id that the quest table no longer holds.
+// The scenes that a player never plays: the test scene, the first spelling of a quest id that the
+// quest table no longer holds, the island's first copy of its fire scene under a doubled prefix, and
+// the island's placeholder for what comes next. A quest for a scene without a repair could never
+// leave "init", and the chapter after it would never open.
 const std::string TEST_SCENE = "ch1_test_complete";
-const std::string LEFTOVER_QUEST = "ch1_upgrad_front_desk_and_workstation";
+const Ids SCENES_WITHOUT_QUEST = {TEST_SCENE, "ch1_upgrad_front_desk_and_workstation_complete",
+                                  "ch4_ch4_put_it_out_complete", "ch4_to_be_continue_complete"};
+const Ids SCENES_WITHOUT_REPAIR = {TEST_SCENE, "ch4_ch4_put_it_out_complete", "ch4_to_be_continue_complete"};
+// The island's report to the animal shelter is filed twice; the second run awards nothing.
+const std::string TWICE_REPAIRED_SCENE = "ch4_file_report_with_the_animal_shelter_complete";
 
 const Ids SPINE_EFFECTS = {"clean_star1", "clean_star2", "clean_star3", "water", "drip", "a_letter_c2",
                            "a_paper_c2", "a_small_shop_sign_fx_c1", "a_po_watertap_c1", "broken_watertap"};
@@ -176,45 +183,92 @@ TEST_F(GardenContentTest, EveryIdAChapterFileNamesExistsAndEveryTextHasBothLangu
         EXPECT_TRUE(sizes.contains(element["imageName"].get<std::string>() + ".png")) << element["id"];
 }
 
-TEST_F(GardenContentTest, ChapterOneHoldsTheQuestsItsScenesRepairAllReachableInTurn) {
-    const Ids expected = {"ch1_arrange_a_bouquet_for_olivia", "ch1_choose_a_sign_and_name_for_the_shop",
-                          "ch1_choose_new_wall_design", "ch1_clean_up_the_shop", "ch1_comfort_olivia",
-                          "ch1_enter_the_shop", "ch1_fix_the_flower_display", "ch1_fix_the_steps",
-                          "ch1_fix_up_the_work_station", "ch1_install_lighting_around_the_room",
-                          "ch1_put_down_a_rug", "ch1_rebuild_the_shelves", "ch1_rebuild_the_shelves_half",
-                          "ch1_replace_the_floor", "ch1_replace_the_work_station", "ch1_see_who_is_at_the_door",
-                          "ch1_start_new_day", "ch1_stock_the_shelves_with_flowers", "ch1_unload_the_flowers",
-                          "ch1_upgrade_front_desk_and_workstation"};
-    Ids found;
-    const GardenJson chapterOne = read(chapterFile(1, "quest.json"));
-    for (auto it = chapterOne.begin(); it != chapterOne.end(); ++it) found.insert(it.key());
-    EXPECT_EQ(found, expected);
+// What each chapter's scenes repair: its quests, those with an opening scene, and the characters
+// its scenes name.
+struct ChapterQuests {
+    int chapter;
+    Ids quests;
+    Ids opened;
+    std::vector<const char*> birds;
+};
 
-    // The six quests with an opening scene name it; every quest names its completion scene.
-    const Ids opened = {"ch1_clean_up_the_shop", "ch1_fix_up_the_work_station", "ch1_replace_the_floor",
-                        "ch1_see_who_is_at_the_door", "ch1_start_new_day", "ch1_stock_the_shelves_with_flowers"};
-    for (auto it = chapterOne.begin(); it != chapterOne.end(); ++it) {
-        EXPECT_EQ(it.value()["state_complete"].value("story", std::string()), it.key() + "_complete");
-        EXPECT_EQ(it.value()["state_init"].contains("story"), opened.count(it.key()) == 1) << it.key();
+const std::vector<ChapterQuests>& shippedChapters() {
+    static const std::vector<ChapterQuests> chapters = {
+        {1,
+         {"ch1_arrange_a_bouquet_for_olivia", "ch1_choose_a_sign_and_name_for_the_shop", "ch1_choose_new_wall_design",
+          "ch1_clean_up_the_shop", "ch1_comfort_olivia", "ch1_enter_the_shop", "ch1_fix_the_flower_display",
+          "ch1_fix_the_steps", "ch1_fix_up_the_work_station", "ch1_install_lighting_around_the_room",
+          "ch1_put_down_a_rug", "ch1_rebuild_the_shelves", "ch1_rebuild_the_shelves_half", "ch1_replace_the_floor",
+          "ch1_replace_the_work_station", "ch1_see_who_is_at_the_door", "ch1_start_new_day",
+          "ch1_stock_the_shelves_with_flowers", "ch1_unload_the_flowers", "ch1_upgrade_front_desk_and_workstation"},
+         {"ch1_clean_up_the_shop", "ch1_fix_up_the_work_station", "ch1_replace_the_floor", "ch1_see_who_is_at_the_door",
+          "ch1_start_new_day", "ch1_stock_the_shelves_with_flowers"},
+         {"reza", "reza1", "lily", "kiko", "olivia", "bus", "lucas_car"}},
+        {4,
+         {"ch4_add_a_centerpiece", "ch4_blow_up_some_balloons", "ch4_clean_the_platform", "ch4_clear_the_overgrowth",
+          "ch4_commence_wedding_ceremony", "ch4_decorate_the_gazebo", "ch4_decorate_the_gazebo_two",
+          "ch4_decorate_the_platform_one", "ch4_decorate_the_platform_three", "ch4_decorate_the_platform_two",
+          "ch4_design_some_flower_sculptures", "ch4_file_report_with_the_animal_shelter", "ch4_get_some_shuteye",
+          "ch4_give_George_a_call", "ch4_give_the_piglet_some_pineapple", "ch4_greet_Jaz", "ch4_grow_more_flowers_one",
+          "ch4_grow_more_flowers_two", "ch4_grow_the_flowers", "ch4_hang_up_some_lights", "ch4_lay_a_carpet",
+          "ch4_make_new_dress_out_of_flowers", "ch4_open_and_watch_it", "ch4_place_the_flower_arrangements",
+          "ch4_place_the_vases", "ch4_put_booties_back_on_piglet", "ch4_put_it_out", "ch4_reconstruct_the_gazebo",
+          "ch4_reconstruct_the_gazebo_two", "ch4_reconstruct_the_platform", "ch4_regrow_the_trees",
+          "ch4_repave_the_paths", "ch4_restore_the_archway", "ch4_restore_the_fountain", "ch4_roll_out_a_carpet",
+          "ch4_see_what_lucas_wants", "ch4_set_up_guest_chairs", "ch4_set_up_table_and_seating",
+          "ch4_set_up_the_tables", "ch4_shape_special_topiaries", "ch4_shape_special_topiaries_two",
+          "ch4_spread_rose_petals", "ch4_table_cake", "ch4_tend_to_the_foliage", "ch4_tidy_up_the_island",
+          "ch4_try_the_bootie_on_the_piglet"},
+         {"ch4_blow_up_some_balloons", "ch4_clear_the_overgrowth", "ch4_commence_wedding_ceremony",
+          "ch4_decorate_the_gazebo", "ch4_get_some_shuteye", "ch4_open_and_watch_it", "ch4_repave_the_paths",
+          "ch4_restore_the_fountain", "ch4_see_what_lucas_wants", "ch4_set_up_table_and_seating",
+          "ch4_tidy_up_the_island"},
+         {"reza", "george", "pig", "jasmine", "lucas", "lily", "kiko", "olivia"}},
+    };
+    return chapters;
+}
+
+TEST_F(GardenContentTest, EachChapterHoldsTheQuestsItsScenesRepairAllReachableInTurn) {
+    for (const auto& chapter : shippedChapters()) {
+        SCOPED_TRACE("chapter " + std::to_string(chapter.chapter));
+        const GardenJson file = read(chapterFile(chapter.chapter, "quest.json"));
+        Ids found;
+        for (auto it = file.begin(); it != file.end(); ++it) {
+            found.insert(it.key());
+            // Every quest names its completion scene; those with an opening scene name it too.
+            EXPECT_EQ(it.value()["state_complete"].value("story", std::string()), it.key() + "_complete");
+            EXPECT_EQ(it.value()["state_init"].value("story", std::string()),
+                      chapter.opened.count(it.key()) ? it.key() + "_init" : "")
+                << it.key();
+        }
+        EXPECT_EQ(found, chapter.quests);
+        for (const char* bird : chapter.birds) EXPECT_TRUE(birds.contains(bird)) << bird;
     }
-    const GardenJson birds = read("json/garden/birdConfig.json");
-    for (const char* bird : {"reza", "reza1", "lily", "kiko", "olivia", "bus", "lucas_car"})
-        EXPECT_TRUE(birds.contains(bird)) << bird;
 
-    engine::LogCapture quiet;  // chapters 2 to 5 are still to come
+    engine::LogCapture quiet;  // the chapters still to come
     app::utils::setLanguage("en");
     auto garden = std::make_shared<app::GardenManager>();
     game().plugSeams({.gardenModel = garden});
     garden->init();
     EXPECT_EQ(app::GText("BirdText_fix_up_the_work_station_1"), "Now I can work properly.");
+    // Played as the quest page offers them: one road, each chapter whole before the next opens.
+    auto chapterAt = shippedChapters().begin();
     Ids done;
     for (auto available = garden->getAllTriggerQuestIds(); !available.empty();
          available = garden->getAllTriggerQuestIds()) {
-        ASSERT_EQ(available.size(), 1u) << "chapter 1 is one road";
+        ASSERT_EQ(available.size(), 1u) << "each chapter is one road";
+        if (!chapterAt->quests.count(available[0])) {
+            EXPECT_EQ(done, chapterAt->quests) << "a chapter opened before the one before it was done";
+            done.clear();
+            ++chapterAt;
+            ASSERT_NE(chapterAt, shippedChapters().end()) << available[0];
+        }
+        EXPECT_EQ(garden->getCurChapterId(), chapterAt->chapter) << available[0];
+        ASSERT_TRUE(done.insert(available[0]).second) << available[0] << " is offered again";
         garden->updateQuestFinished(available[0], "complete", std::string("step_complete_0"));
-        done.insert(available[0]);
     }
-    EXPECT_EQ(done, expected);
+    EXPECT_EQ(done, chapterAt->quests);
+    EXPECT_EQ(std::next(chapterAt), shippedChapters().end()) << "a chapter was never reached";
     EXPECT_EQ(garden->getCurChapterId(), 1);  // every last quest complete
 }
 
@@ -295,17 +349,16 @@ TEST_F(GardenContentTest, EverySceneNamesWhatExistsAndKeepsTheRulesOfAScene) {
         } else {
             EXPECT_EQ(lastStep, 0) << "drama checkpoints without a drama";
         }
-        if (scene.name == TEST_SCENE) {
+        if (SCENES_WITHOUT_REPAIR.count(scene.name)) {
             EXPECT_EQ(repairs, 0);
         } else if (opening) {
             EXPECT_LE(repairs, 1);  // the engine adds the opening's repair when the scene has none
         } else {
-            EXPECT_EQ(repairs, 1);
+            EXPECT_EQ(repairs, scene.name == TWICE_REPAIRED_SCENE ? 2 : 1);
         }
-        if (scene.name != TEST_SCENE && quest != LEFTOVER_QUEST) { EXPECT_TRUE(quests.contains(quest)); }
+        EXPECT_EQ(quests.contains(quest), !SCENES_WITHOUT_QUEST.count(scene.name));
     }
-    EXPECT_FALSE(quests.contains(LEFTOVER_QUEST));
-    EXPECT_TRUE(names.count(TEST_SCENE) && names.count(LEFTOVER_QUEST + "_complete"));
+    for (const auto& scene : SCENES_WITHOUT_QUEST) EXPECT_TRUE(names.count(scene)) << scene;
 
     // Every story a quest state names is a scene on the shelf.
     for (auto quest = quests.begin(); quest != quests.end(); ++quest)
