@@ -32,6 +32,9 @@ std::string AppGameConfig::GetGardenQuestToDo() { return text("gardenQuestToDo")
 std::string AppGameConfig::GetDramaPreview() { return text("dramaPreview"); }
 std::string AppGameConfig::GetDemoPopup() { return text("demoPopup"); }
 std::string AppGameConfig::GetDemoPopupParams() { return text("demoPopupParams"); }
+std::string AppGameConfig::GetBoardSeed() { return text("boardSeed"); }
+std::string AppGameConfig::GetBoardPreview() { return text("boardPreview"); }
+std::string AppGameConfig::GetBoardTaps() { return text("boardTaps"); }
 
 std::vector<std::string> AppGameConfig::switchNames() {
     std::vector<std::string> names;

@@ -36,6 +36,12 @@ public:
     /// its parameters as JSON ("" for none).
     static std::string GetDemoPopup();
     static std::string GetDemoPopupParams();
+    /// Development builds: the seed every match-3 board is loaded with, as text ("" for a draw).
+    static std::string GetBoardSeed();
+    /// Development builds: a level file the board preview shows alone instead of the start, and
+    /// the taps ("x:y,x:y") it makes once the board is idle ("" for none).
+    static std::string GetBoardPreview();
+    static std::string GetBoardTaps();
 
     /// The switch names the command line accepts ("isForceUnzip", ...).
     static std::vector<std::string> switchNames();

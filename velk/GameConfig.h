@@ -34,6 +34,9 @@
 //   switches.gardenQuestToDo     development: the quest the garden advances on entry, ""
 //   switches.demoPopup           development: the popup the demo scene opens instead of its own, ""
 //   switches.demoPopupParams     development: that popup's parameters as JSON, ""
+//   switches.boardSeed           development: the seed every match-3 board is loaded with, "" (a draw)
+//   switches.boardPreview        development: a level file the board preview shows alone, ""
+//   switches.boardTaps           development: "x:y,..." taps the board preview makes, ""
 //   saveFile.cipherKey           XXTEA key of the save files (never logged)
 //   saveFile.userDataSigningKey  32 hex digits signing "pop_data" (never logged)
 //   saveFile.logDataSigningKey   32 hex digits signing "log_data" (never logged)
