@@ -18,7 +18,7 @@ std::string elementFrame(int elementId) {
 }
 
 std::vector<std::string> allFrames() {
-    std::vector<std::string> names = {CELL, FLASH, HP_PIP, MOVES};
+    std::vector<std::string> names = {CELL, HP_PIP, MOVES};
     const ElementTable& table = ElementTable::standard();
     for (size_t k = 1; k < table.size(); ++k) {
         const auto& kind = table[k];

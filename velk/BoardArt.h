@@ -10,10 +10,8 @@
 
 namespace velk::boardart {
 
-/// The cell under every playable square.
+/// The cell under every playable square (tinted for a moment when a beam, blast or hit reaches it).
 inline constexpr const char* CELL = "#battle_board_cell.png";
-/// A white square flashed over a cell that a beam, blast or glint reaches (tinted by its cause).
-inline constexpr const char* FLASH = "#battle_cell_flash.png";
 /// One pip of an element's hp, drawn over its picture.
 inline constexpr const char* HP_PIP = "#battle_hp_pip.png";
 /// The moves icon that flies to the moves counter when three moves are added.

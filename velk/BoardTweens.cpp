@@ -32,6 +32,13 @@ Tween& Tween::fade(uint8_t from, uint8_t to) {
     return *this;
 }
 
+Tween& Tween::tint(const engine::Color3B& from, const engine::Color3B& to) {
+    tints = true;
+    tintFrom = from;
+    tintTo = to;
+    return *this;
+}
+
 void BoardTweens::add(Tween tween, double nowMs) {
     if (!tween.node) return;
     if (apply(tween, nowMs)) return;
@@ -92,6 +99,10 @@ bool BoardTweens::apply(const Tween& t, double nowMs) {
         node.setScale(s);
     }
     if (t.fades) node.setOpacity(static_cast<uint8_t>(std::lround(t.opacityFrom + (t.opacityTo - t.opacityFrom) * p)));
+    if (t.tints) {
+        auto mix = [p](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * p)); };
+        node.setColor({mix(t.tintFrom.r, t.tintTo.r), mix(t.tintFrom.g, t.tintTo.g), mix(t.tintFrom.b, t.tintTo.b)});
+    }
     if (t.wiggleDegrees != 0) node.setRotation(p >= 1 ? 0.f : t.wiggleDegrees * std::sin(f * 6.2831853f * 3) * (1 - f));
     if (p < 1) return false;
     if (t.removeAtEnd) node.removeFromParent();

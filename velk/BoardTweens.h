@@ -32,6 +32,9 @@ struct Tween {
     bool fades = false;
     uint8_t opacityFrom = 255;
     uint8_t opacityTo = 255;
+    bool tints = false;  // the colour the node's picture is multiplied by
+    engine::Color3B tintFrom;
+    engine::Color3B tintTo;
     float wiggleDegrees = 0.f;  // a turn back and forth that ends upright
     bool hiddenBefore = false;
     bool removeAtEnd = false;
@@ -42,6 +45,7 @@ struct Tween {
     Tween& via(const engine::Vec2& point);
     Tween& scale(float from, float to, float peak = 0.f);
     Tween& fade(uint8_t from, uint8_t to);
+    Tween& tint(const engine::Color3B& from, const engine::Color3B& to);
 };
 
 class BoardTweens {

@@ -19,9 +19,10 @@ using match3::Layer;
 
 constexpr int PIP_TAG = 7001;
 constexpr int HINT_TAG = 7002;
-constexpr float WALL_THICKNESS = 0.3f;  // of a cell, across the edge
+constexpr float WALL_THICKNESS = 0.34f;  // of a cell, across the edge, at most
 constexpr double HINT_PULSE_SEC = 0.4;
 constexpr float HINT_SCALE = 1.12f;
+constexpr engine::Color3B FLASH_TINT{255, 170, 60};
 
 const match3::ElementKind* kindOf(int elementId) {
     const int index = match3::ElementTable::standard().indexOf(elementId);
@@ -145,15 +146,14 @@ void BoardView::leave(const std::shared_ptr<engine::Sprite>& sprite, double atMs
 }
 
 void BoardView::flash(int cell, double atMs, double lengthMs, double nowMs) {
-    auto sprite = makeSprite(boardart::FLASH, *m_effectLayer, contentPointOf(cell));
+    // The cell's own picture lights up: a flash costs no drawing of its own.
+    const auto it = m_cells.find(cell);
+    if (it == m_cells.end()) return;
     Tween t;
-    t.node = sprite;
+    t.node = it->second;
     t.startMs = atMs;
     t.lengthMs = std::max(lengthMs, 120.0);
-    t.fade(230, 0);
-    t.hiddenBefore = true;
-    t.removeAtEnd = true;
-    sprite->setVisible(false);
+    t.tint(FLASH_TINT, engine::Color3B(255, 255, 255));
     m_tweens.add(t, nowMs);
 }
 
@@ -525,8 +525,11 @@ int BoardView::reconcile(const match3::Board& model) {
             if (mendLayered(m_walls, *m_wallLayer, c * 2 + side, wall, model.wallHpAt(c, side), wallPoint(c, side))) {
                 ++fixes;
                 if (wall) {
+                    // Along the edge, as long as a cell and at most a third of one thick.
                     auto& sprite = *m_walls[c * 2 + side].sprite;
-                    sprite.setScale(1.f, WALL_THICKNESS);
+                    const engine::Size size = sprite.getContentSize();
+                    const float along = size.width > 0 ? GRID / size.width : 1.f;
+                    sprite.setScale(along, size.height > 0 ? std::min(along, WALL_THICKNESS * GRID / size.height) : along);
                     sprite.setRotation(side == 1 ? 90.f : 0.f);
                     setPips(sprite, model.wallHpAt(c, side));
                 }
