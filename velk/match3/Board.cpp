@@ -192,8 +192,10 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
         }
     }
     for (const auto& link : spec.teleporters) {
-        m_cells[static_cast<size_t>(link.from)].teleportTo = static_cast<int16_t>(link.to);
-        m_cells[static_cast<size_t>(link.to)].teleportFrom = static_cast<int16_t>(link.from);
+        m_cells[static_cast<size_t>(link.from)].flags |= TELEPORT_OUT;
+        m_cells[static_cast<size_t>(link.to)].flags |= TELEPORT_IN;
+        m_teleportFrom[m_teleportCount] = static_cast<int16_t>(link.from);
+        m_teleportTo[m_teleportCount++] = static_cast<int16_t>(link.to);
     }
 
     // What spawners bring: birdsPer's weights, else the colours present evenly, else five colours.
@@ -381,12 +383,29 @@ bool Board::wallBetween(int a, int b) const {
 
 int Board::below(int cell) const {
     const Cell& s = m_cells[static_cast<size_t>(cell)];
-    if (s.teleportTo >= 0) return inViewCell(s.teleportTo) && playable(s.teleportTo) ? s.teleportTo : -1;
+    if (s.flags & TELEPORT_OUT) {
+        const int to = teleportTo(cell);
+        return inViewCell(to) && playable(to) ? to : -1;
+    }
     if (s.wallBottom) return -1;
     const int y = yOf(cell) + 1;
     if (y >= m_viewTop + m_viewRows) return -1;
     const int d = cell + m_cols;
     return playable(d) ? d : -1;
+}
+
+int Board::teleportTo(int cell) const {
+    if (!(m_cells[static_cast<size_t>(cell)].flags & TELEPORT_OUT)) return -1;
+    for (uint8_t i = 0; i < m_teleportCount; ++i)
+        if (m_teleportFrom[i] == cell) return m_teleportTo[i];
+    return -1;
+}
+
+int Board::teleportFrom(int cell) const {
+    if (!(m_cells[static_cast<size_t>(cell)].flags & TELEPORT_IN)) return -1;
+    for (uint8_t i = 0; i < m_teleportCount; ++i)
+        if (m_teleportTo[i] == cell) return m_teleportFrom[i];
+    return -1;
 }
 
 bool Board::isEmpty(int cell) const {
@@ -578,29 +597,35 @@ void Board::legalMoves(std::vector<Move>& out) const {
         return i;
     };
     auto mark = [&](int i) { moves[i >> 6] |= uint64_t{1} << (i & 63); };
-    for (int y = 0, i = 0; y < rows; ++y)
-        for (int x = 0; x < cols; ++x, ++i) {
-            parent[i] = static_cast<int16_t>(i);
-            const Cell& here = cells[i];
-            if (here.flags & TAPS) mark(i);
-            if (!(here.flags & JOINS)) continue;
-            const bool left = x > 0 && (cells[i - 1].flags & JOINS) && cells[i - 1].colour == here.colour && !cells[i - 1].wallRight;
-            const bool up = y > 0 && (cells[i - cols].flags & JOINS) && cells[i - cols].colour == here.colour &&
-                            !cells[i - cols].wallBottom;
-            if (!left && !up) continue;
-            int r = root(left ? i - 1 : i - cols);
-            if (left && up) {
-                const int other = root(i - cols);
-                if (other != r) {
-                    const int low = std::min(r, other), high = std::max(r, other);
-                    parent[high] = static_cast<int16_t>(low);
-                    moves[high >> 6] &= ~(uint64_t{1} << (high & 63));
-                    r = low;
-                }
+    // The first row and column have no upper or left neighbour: separate calls drop those tests.
+    auto visit = [&](int i, bool hasLeft, bool hasUp) __attribute__((always_inline)) {
+        parent[i] = static_cast<int16_t>(i);
+        const Cell& here = cells[i];
+        if (here.flags & TAPS) mark(i);
+        if (!(here.flags & JOINS)) return;
+        const bool left = hasLeft && (cells[i - 1].flags & JOINS) && cells[i - 1].colour == here.colour && !cells[i - 1].wallRight;
+        const bool up = hasUp && (cells[i - cols].flags & JOINS) && cells[i - cols].colour == here.colour &&
+                        !cells[i - cols].wallBottom;
+        if (!left && !up) return;
+        int r = root(left ? i - 1 : i - cols);
+        if (left && up) {
+            const int other = root(i - cols);
+            if (other != r) {
+                const int low = std::min(r, other), high = std::max(r, other);
+                parent[high] = static_cast<int16_t>(low);
+                moves[high >> 6] &= ~(uint64_t{1} << (high & 63));
+                r = low;
             }
-            parent[i] = static_cast<int16_t>(r);
-            mark(r);
         }
+        parent[i] = static_cast<int16_t>(r);
+        mark(r);
+    };
+    visit(0, false, false);
+    for (int x = 1; x < cols; ++x) visit(x, true, false);
+    for (int y = 1, i = cols; y < rows; ++y) {
+        visit(i++, false, true);
+        for (int x = 1; x < cols; ++x) visit(i++, true, true);
+    }
     for (size_t word = 0, words = (static_cast<size_t>(rows * cols) + 63) / 64; word < words; ++word)
         for (uint64_t bits = moves[word]; bits; bits &= bits - 1)
             out.push_back({static_cast<int16_t>(first + static_cast<int>(word * 64) + __builtin_ctzll(bits))});

@@ -153,12 +153,18 @@ private:
         uint8_t wallRightHp = 0;
         int8_t colour = NO_COLOUR;  // the occupant's colour
         uint8_t flags = 0;
-        int16_t teleportTo = -1;
-        int16_t teleportFrom = -1;
         uint32_t piece = 0;  // the occupant's stable id
     };
     // What the rules ask of a cell most often, kept with it (`sync` after its occupant or cover changes).
-    enum CellFlag : uint8_t { PLAYABLE = 1, SPAWNER = 2, MOVABLE = 4, JOINS = 8, TAPS = 16 };
+    enum CellFlag : uint8_t {
+        PLAYABLE = 1,
+        SPAWNER = 2,
+        MOVABLE = 4,
+        JOINS = 8,
+        TAPS = 16,
+        TELEPORT_OUT = 32,  // a piece falling out of it enters its teleporter's other end
+        TELEPORT_IN = 64,   // the other end
+    };
     static constexpr uint8_t OCCUPANT_FLAGS = MOVABLE | JOINS | TAPS;
     enum class Cause : uint8_t { Group, Special };
     enum class Item : uint8_t { Hit, HitThrough, Fire, Convert };
@@ -180,6 +186,8 @@ private:
     }
     void sync(Cell& cell) const;
     [[nodiscard]] int below(int cell) const;
+    [[nodiscard]] int teleportTo(int cell) const;    // -1 when none
+    [[nodiscard]] int teleportFrom(int cell) const;
     [[nodiscard]] bool isEmpty(int cell) const;
     [[nodiscard]] bool movable(int cell) const;
     [[nodiscard]] bool joinable(int cell) const;
@@ -249,6 +257,9 @@ private:
     bool m_namedSpawners = false;
     Status m_status = Status::Ready;
     std::vector<Cell> m_cells;
+    uint8_t m_teleportCount = 0;
+    int16_t m_teleportFrom[LevelSpec::MAX_TELEPORTERS]{};
+    int16_t m_teleportTo[LevelSpec::MAX_TELEPORTERS]{};
     Streams m_streams;
     int32_t m_moves = 0;
     int32_t m_movesMade = 0;

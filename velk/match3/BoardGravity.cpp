@@ -135,8 +135,8 @@ int Board::settle(Ctx& c, int start) {
             ++empties[x];
             ++total;
         }
-        const bool passes = (s.flags & PLAYABLE) && (!s.occupant || (s.flags & MOVABLE)) && s.teleportTo < 0 &&
-                            s.teleportFrom < 0 && (!s.wallBottom || cell + cols >= last);
+        const bool passes = (s.flags & PLAYABLE) && (!s.occupant || (s.flags & MOVABLE)) &&
+                            !(s.flags & (TELEPORT_OUT | TELEPORT_IN)) && (!s.wallBottom || cell + cols >= last);
         if (!passes || (cell >= first + cols && (s.flags & SPAWNER))) straight[x] = false;
         if (s.occupant && kind(s.occupant).has(COLLECT_AT_BOTTOM)) straight[x] = false;
     }
@@ -158,7 +158,10 @@ int Board::settle(Ctx& c, int start) {
     // The cell a piece falls into from `cell` (on row y), -1 for none.
     auto below = [&](int cell, int y) {
         const Cell& s = m_cells[static_cast<size_t>(cell)];
-        if (s.teleportTo >= 0) return inView(s.teleportTo) && (m_cells[static_cast<size_t>(s.teleportTo)].flags & PLAYABLE) ? int(s.teleportTo) : -1;
+        if (s.flags & TELEPORT_OUT) {
+            const int to = teleportTo(cell);
+            return inView(to) && (m_cells[static_cast<size_t>(to)].flags & PLAYABLE) ? to : -1;
+        }
         if (s.wallBottom || y + 1 >= viewEnd || !(m_cells[static_cast<size_t>(cell + cols)].flags & PLAYABLE)) return -1;
         return cell + cols;
     };
@@ -217,8 +220,8 @@ int Board::settle(Ctx& c, int start) {
             const int u = cell - cols;
             if (below(u, y - 1) == cell) result = empty(u) ? self(self, u, y - 1) : movable(u);
         }
-        if (!result && t.teleportFrom >= 0 && inView(t.teleportFrom)) {
-            const int a = t.teleportFrom;
+        if (!result && (t.flags & TELEPORT_IN) && inView(teleportFrom(cell))) {
+            const int a = teleportFrom(cell);
             result = empty(a) ? self(self, a, a / cols) : movable(a);
         }
         ws.fedValue[static_cast<size_t>(cell)] = result ? 1 : 0;
@@ -247,7 +250,7 @@ int Board::settle(Ctx& c, int start) {
                         movedAny = true;
                         continue;
                     }
-                    const int a = m_cells[static_cast<size_t>(t)].teleportFrom;
+                    const int a = teleportFrom(t);
                     if (a >= 0 && inView(a) && canMove(a, stamp)) {
                         move(a, a % cols, t, x, round, JUMP, stamp);
                         movedAny = true;

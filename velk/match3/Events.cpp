@@ -43,10 +43,13 @@ std::string_view eventName(EventKind kind) {
 }
 
 void RecordingSink::onEvent(const Event& event) {
-    Recorded& recorded = m_events.emplace_back(Recorded{event, static_cast<uint32_t>(m_text.size()),
-                                                        static_cast<uint32_t>(event.payload.size())});
+    Recorded& recorded = m_events.emplace_back();
+    recorded.event = event;
     recorded.event.payload = {};  // the sink's own copy of the text stands in for it
-    if (!event.payload.empty()) m_text.append(event.payload);
+    if (event.payload.empty()) return;
+    recorded.textOffset = static_cast<uint32_t>(m_text.size());
+    recorded.textLength = static_cast<uint32_t>(event.payload.size());
+    m_text.append(event.payload);
 }
 
 void RecordingSink::clear() {

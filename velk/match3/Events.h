@@ -64,14 +64,14 @@ struct Point {
 struct Event {
     static constexpr int MAX_POINTS = 6;
 
-    EventKind kind{};
     int32_t start = 0;   // ms from the start of the call
     int32_t length = 0;  // ms
-    int16_t cell = -1;   // board cell index (y * cols + x), -1 for none
-    int16_t cell2 = -1;
     int32_t element = 0;
     int32_t value = 0;
     uint32_t piece = 0;  // the stable id of the piece it moves or makes
+    int16_t cell = -1;   // board cell index (y * cols + x), -1 for none
+    int16_t cell2 = -1;
+    EventKind kind{};
     uint8_t pointCount = 0;
     Point points[MAX_POINTS]{};
     std::string_view payload;  // contract events: the exact text; valid during onEvent only

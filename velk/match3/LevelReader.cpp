@@ -388,6 +388,8 @@ void Reader::readTeleporters(const json& record) {
         if (from == to) return error(field, a.first, a.second, "a teleporter into its own cell");
         if (outgoing[from]++ || incoming[to]++)
             return error(field, a.first, a.second, "two teleporters share an end");
+        if (m_spec.teleporters.size() >= LevelSpec::MAX_TELEPORTERS)
+            return error(field, a.first, a.second, "more than " + std::to_string(LevelSpec::MAX_TELEPORTERS) + " teleporters");
         m_spec.teleporters.push_back({from, to});
     };
     if (const json* transfer = list(record, "transfer", MAX_LIST))

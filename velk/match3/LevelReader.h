@@ -30,6 +30,7 @@ struct LevelSpec {
     static constexpr int MAX_TARGETS = 8;  // levels show at most four
     static constexpr int MAX_GUIDE_ITEMS = 8;
     static constexpr int MAX_BIRDS = 16;  // birdsPer entries
+    static constexpr int MAX_TELEPORTERS = 16;
 
     struct Placed {
         int x;
