@@ -160,6 +160,7 @@ void GameBoard::reset() {
 
 bool GameBoard::initWithJsonData(const std::string& text) {
     reset();
+    ++m_loads;
     m_targetTable = readTargetTable();
     m_seed = chooseSeed();
     match3::LoadResult loaded = match3::Board::load(text, m_targetTable, m_seed);
@@ -336,8 +337,10 @@ void GameBoard::handle(TimedEvent& item) {
     }
     switch (e.kind) {
         case EventKind::Collect: {
+            const uint32_t loads = m_loads;
             send("TARGET_ANIM_PAUSE", std::to_string(e.element));
-            if (m_view) m_view->collect(e, hudPoint(e.element), item.atMs, m_timeline.now());
+            if (loads != m_loads || !m_view) return;  // a listener loaded another record
+            m_view->collect(e, hudPoint(e.element), item.atMs, m_timeline.now());
             TimedEvent landing;
             landing.event = e;
             landing.atMs = item.atMs + e.length;

@@ -146,6 +146,7 @@ private:
     std::map<int, engine::Vec2> m_hudPoints;    // target id as counted -> HUD icon centre (world)
     std::optional<engine::Vec2> m_stepWorldPos;  // the moves counter (world)
     uint32_t m_seed = 0;
+    uint32_t m_loads = 0;  // records loaded so far
     bool m_guideTouched = false;
     std::vector<TimedEvent> m_heldGuide;
     bool m_winBonus = false;

@@ -481,6 +481,15 @@ TEST_F(GameBoardTest, TheIdleHintShowsAfterFiveSecondsButNeverUnderATutorial) {
     EXPECT_FALSE(board->getHintCells().empty());
 }
 
+TEST_F(GameBoardTest, PiecesTurnedIntoItemsAreDrawnAsTheModelHasThem) {
+    auto board = makeBoard(record({"RRBGK", "BGKPY", "GKPYB", "KPYBG", "PYBWW"}));
+    board->transBlockToItem("19000,19020,");
+    runUntilIdle(*board);
+    EXPECT_EQ(board->getBlockCountsByID(19000), 1);
+    EXPECT_EQ(board->getBlockCountsByID(19020), 1);
+    EXPECT_EQ(board->getViewRepairs(), 0);
+}
+
 TEST_F(GameBoardTest, TheStreamerPlaysForAboutOneAndAHalfSecondsAndLeavesTapsAlone) {
     auto board = makeBoard(previewWith({}));
     board->showHatchlingEffect();
