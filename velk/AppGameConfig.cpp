@@ -55,6 +55,9 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"dramaPreview", "development: a folder whose drama \"fixture\" plays over and over"},
         {"demoPopup", "development: the popup, by name, that the demo scene opens"},
         {"demoPopupParams", "development: that popup's parameters as JSON"},
+        {"boardSeed", "development: the seed every match-3 board is loaded with"},
+        {"boardPreview", "development: a level file whose match-3 board is shown alone and played"},
+        {"boardTaps", "development: taps \"x:y,x:y\" the board preview makes once its board is idle"},
     };
     const auto it = what.find(name);
     if (it == what.end()) return "";
