@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Game.h"
+#include "app/data/JsonSaveFile.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
 #include "app/seams/GameServer.h"
@@ -21,25 +22,12 @@ constexpr const char* KEY_CHAPTER_REWARD = "GARDEN_CHAPTER_REWARD";
 constexpr const char* SAVED_QUEST_FIELDS[] = {"step", "show", "state", "draw_effect", "own_steps", "initStoryPlay",
                                               "s_time"};
 
-std::string writable(const char* file) { return engine::FileUtils::getInstance()->getWritablePath() + file; }
-
-// A save: a JSON object; missing, unreadable or of another shape reads as empty.
+// A save: a JSON object; a missing or unreadable one (kept aside) reads as empty.
 GardenJson readSave(const char* file) {
-    auto text = engine::FileUtils::getInstance()->getStringFromFile(writable(file));
-    if (!text || text->empty()) return GardenJson::object();
-    std::string error;
-    auto json = engine::parseJsonWithin<GardenJson>(*text, &error);
-    if (!json || !json->is_object()) {
-        engine::logError("GardenManager: the save ", file, " is damaged and reads as empty ", error);
-        return GardenJson::object();
-    }
-    return *json;
+    return JsonSaveFile(file, JsonSaveFile::Shape::Object).read().value_or(GardenJson::object());
 }
 
-void writeSave(const GardenJson& json, const char* file) {
-    if (!engine::FileUtils::getInstance()->writeStringToFileAtomically(engine::dumpJson(json), writable(file)))
-        engine::logError("GardenManager: the save ", file, " could not be written");
-}
+void writeSave(const GardenJson& json, const char* file) { JsonSaveFile(file, JsonSaveFile::Shape::Object).write(json); }
 
 int asInteger(const GardenJson& value) {
     if (value.is_number()) return static_cast<int>(value.get<double>());

@@ -4,6 +4,7 @@
 
 #include "app/Game.h"
 #include "app/config/config.h"
+#include "app/data/JsonSaveFile.h"
 #include "app/data/UserData.h"
 #include "app/seams/GameServer.h"
 #include "engine/FileUtils.h"
@@ -20,25 +21,14 @@ using Json = GardenSyncQueue::Json;
 constexpr const char* UUID_KEY = "uuid";
 constexpr const char* SERIAL_KEY = "serial";
 
-std::string path(const char* file) { return engine::FileUtils::getInstance()->getWritablePath() + file; }
-
-// A queue file: a JSON array; {} (the resets) and anything unreadable read as empty.
+// A queue file: a JSON array; {} (the resets) reads as empty, and so does a missing or
+// unreadable one (kept aside, its previous generation read in its place).
 Json readArray(const char* file) {
-    auto text = engine::FileUtils::getInstance()->getStringFromFile(path(file));
-    if (!text || text->empty()) return Json::array();
-    std::string error;
-    auto json = engine::parseJsonWithin<Json>(*text, &error);
-    if (!json) {
-        engine::logError("GardenSyncQueue: ", file, " is not readable: ", error);
-        return Json::array();
-    }
-    if (!json->is_array()) return Json::array();
-    return *json;
+    Json json = JsonSaveFile(file, JsonSaveFile::Shape::List).read().value_or(Json::array());
+    return json.is_array() ? json : Json::array();
 }
 
-bool writeJson(const Json& json, const char* file) {
-    return engine::FileUtils::getInstance()->writeStringToFileAtomically(engine::dumpJson(json), path(file));
-}
+bool writeJson(const Json& json, const char* file) { return JsonSaveFile(file, JsonSaveFile::Shape::List).write(json); }
 
 std::string currentAccount() { return UserData::getInstance().getGameUUID(); }
 

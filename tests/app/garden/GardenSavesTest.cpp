@@ -1,8 +1,10 @@
 // The garden's saves and its own server queue against a fake game server: what
-// survives a restart, what a damaged file reads as, when the queue sends, what
+// survives a restart, what a damaged file is read as, when the queue sends, what
 // the merged request holds and when records leave it, the account a queue
 // belongs to, and the pull of a first entry.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "tests/app/garden/GardenModelTestSupport.h"
 
@@ -18,7 +20,7 @@ Ids questIds(const GardenJson& merged) {
     return ids;
 }
 
-TEST_F(GardenModelTest, QuestStatesSurviveARestartAndADamagedSaveReadsAsEmpty) {
+TEST_F(GardenModelTest, QuestStatesSurviveARestart) {
     app::UserData::getInstance().updateLevelStar(1, 3);
     garden->updateQuestFinished("ch1_a", "complete", std::string("step_complete_0"));
     garden->updateQuestFinished("ch1_b", "complete", std::string("step_complete_0"));
@@ -37,12 +39,63 @@ TEST_F(GardenModelTest, QuestStatesSurviveARestartAndADamagedSaveReadsAsEmpty) {
     GardenManager::updateUseStarNum(0);
     garden->loadLocalSave();
     EXPECT_EQ(GardenManager::getUseStarNum(), 3);
+}
 
-    writeWritable(GardenManager::QUEST_SAVE, "{\"ch1_a\": {\"state\": ");
-    restartWithNewGarden();
-    garden->loadLocalSave();
-    EXPECT_EQ(state("ch1_a"), "init");
-    EXPECT_TRUE(logged("is damaged"));
+// Each garden save cut in half (as by a crash in the middle of a copy) is kept aside, never
+// overwritten, and its previous generation is read in its place.
+TEST_F(GardenModelTest, ADamagedSaveIsKeptAsideAndItsPreviousGenerationRead) {
+    struct SaveCase {
+        const char* file;
+        std::function<void(int)> change;   // the n-th change, saved (n = 1, 2)
+        std::function<GardenJson()> read;  // what its owner reads back
+    };
+    const auto questKeys = [](const GardenJson& save) {
+        GardenJson keys = GardenJson::array();
+        for (auto it = save.begin(); it != save.end(); ++it) keys.push_back(it.key());
+        return keys;
+    };
+    const std::vector<SaveCase> cases = {
+        {GardenManager::QUEST_SAVE,
+         [&](int n) { garden->updateQuestFinished(n == 1 ? "ch1_a" : "ch1_b", "complete", std::string("step_complete_0")); },
+         [&] { return questKeys(GardenManager::loadQuestFromDB()); }},
+        {GardenManager::BIRD_SAVE,
+         [&](int n) {
+             garden->birds()["lily"]["pos"] = {{"x", 10 * n}, {"y", 7}};
+             garden->saveBirdDataToDB();
+         },
+         [&] { return GardenManager::loadBirdDataFromDB()["lily"]["pos"]["x"]; }},
+        {GardenSyncQueue::QUEUE_FILE,
+         [&](int n) { garden->updateQuestFinished(n == 1 ? "ch1_c" : "ch1_d", "complete", std::string("step_complete_0")); },
+         [&] { return GardenJson(garden->syncQueue().getSaveQuery().size()); }},
+        {app::GardenManualData::FILE_NAME,
+         [&](int n) {
+             garden->manualData().row(1)->exp = 100 * n;
+             garden->manualData().saveData();
+         },
+         [&] {
+             app::GardenManualData album;
+             album.loadData();
+             return GardenJson(album.row(1)->exp);
+         }},
+    };
+    for (const auto& save : cases) {
+        SCOPED_TRACE(save.file);
+        save.change(1);
+        const GardenJson afterFirstChange = save.read();
+        save.change(2);
+        ASSERT_NE(save.read(), afterFirstChange);
+        auto text = engine::FileUtils::getInstance()->getStringFromFile(writable(save.file));
+        ASSERT_TRUE(text && text->size() > 2);
+        const std::string cut = text->substr(0, text->size() / 2);
+        writeWritable(save.file, cut);
+
+        restartWithNewGarden();
+        EXPECT_EQ(save.read(), afterFirstChange);
+        EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(writable(std::string(save.file) + ".unreadable.1")),
+                  cut);
+        EXPECT_TRUE(logged("used the previous generation"));
+        logs->clear();
+    }
 }
 
 TEST_F(GardenModelTest, OfflineChangesWaitAndGoOutMergedAtTheNextChangeOnline) {
