@@ -216,7 +216,7 @@ void GardenManager::syncServerDataToLocal(const GardenJson& data) const {
     }
 }
 
-void GardenManager::pullGardenData(std::function<void(bool)> done) {
+void GardenManager::pullGardenData(std::function<void(bool)> done, UsedStars usedStars) {
     auto* server = Game::current().gameServer();
     if (!server) {
         if (done) done(false);
@@ -224,7 +224,7 @@ void GardenManager::pullGardenData(std::function<void(bool)> done) {
     }
     server->pullAllGardenData(
         UserData::getInstance().getGameUUID(),
-        [this, alive = m_alive.handle(), done](const engine::Value& reply) {
+        [this, alive = m_alive.handle(), done, usedStars](const engine::Value& reply) {
             if (alive.expired()) return;
             const GardenJson data = reply.get("data").toOrderedJson();
             if (!data.is_object() || !recordList(data, "quests") || !recordList(data, "birds")) {
@@ -232,7 +232,7 @@ void GardenManager::pullGardenData(std::function<void(bool)> done) {
                 if (done) done(true);
                 return;
             }
-            updateUseStarNum(0);
+            if (usedStars == UsedStars::Reset) updateUseStarNum(0);
             syncServerDataToLocal(data);
             if (done) done(true);
         },

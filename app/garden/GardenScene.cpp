@@ -121,9 +121,11 @@ void GardenScene::pullGardenData() {
     }
     // The pull writes the server's garden into the saves on success; either way the garden
     // is built from the saves as they then are.
-    garden->pullGardenData([this, alive = m_alive.handle()](bool) {
-        if (!alive.expired()) enterGarden();
-    });
+    garden->pullGardenData(
+        [this, alive = m_alive.handle()](bool) {
+            if (!alive.expired()) enterGarden();
+        },
+        GardenManager::UsedStars::Keep);
 }
 
 void GardenScene::enterGarden() {

@@ -11,6 +11,7 @@
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/Value.h"
+#include "velk/VelkDevice.h"
 
 namespace app {
 
@@ -162,7 +163,8 @@ Json GardenSyncQueue::mergeServerQuery(const Json& queue) {
 }
 
 void GardenSyncQueue::submit(const Json& queue) {
-    if (Game::current().runState().IsOpenHouseDebug) return;
+    // The desktop build and the house debug keep their garden changes to themselves.
+    if (Game::current().runState().IsOpenHouseDebug || velk::VelkDevice::getPlatform() == DESKTOP_PLATFORM) return;
     if (m_inSubmit || m_holdBack || !m_mineGarden || currentAccount().empty()) return;
     Json merged = mergeServerQuery(queue);
     if (merged["quests"].empty() && merged["birds"].empty()) return;

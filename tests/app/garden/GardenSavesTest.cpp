@@ -6,7 +6,9 @@
 
 #include <functional>
 
+#include "app/config/config.h"
 #include "tests/app/garden/GardenModelTestSupport.h"
+#include "velk/GameConfig.h"
 
 namespace garden_test {
 namespace {
@@ -191,6 +193,23 @@ TEST_F(GardenModelTest, TheQueueOfAnotherAccountIsSetAsideNotSent) {
     EXPECT_EQ(aside[0]["uuid"], "account-a");
     answerSuccess();
     EXPECT_TRUE(readWritable(GardenSyncQueue::QUEUE_FILE).empty());
+}
+
+TEST_F(GardenModelTest, TheDesktopPlatformAndTheHouseDebugSendNothingAndKeepTheQueue) {
+    online = true;
+    for (const bool desktop : {true, false}) {
+        SCOPED_TRACE(desktop ? "mac" : "house debug");
+        ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("platform", desktop ? "mac" : "android"));
+        app::gameState().IsOpenHouseDebug = !desktop;
+        submitted.clear();
+        garden->updateQuestFinished(desktop ? "ch1_a" : "ch1_b", "complete", std::string("step_complete_0"));
+        EXPECT_TRUE(submitted.empty());
+    }
+    EXPECT_EQ(garden->syncQueue().getSaveQuery().size(), 4u);
+    app::gameState().IsOpenHouseDebug = false;
+    garden->syncQueue().resend();
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(questIds(submitted[0]), (Ids{"ch1_a", "ch1_b"}));
 }
 
 TEST_F(GardenModelTest, SignedOutNothingIsSentAndNothingQueuedIsLost) {
