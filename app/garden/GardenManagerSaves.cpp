@@ -6,6 +6,7 @@
 #include "app/data/JsonSaveFile.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/StoryRecord.h"
 #include "app/seams/GameServer.h"
 #include "engine/FileUtils.h"
 #include "engine/JsonLimits.h"
@@ -266,6 +267,7 @@ void GardenManager::unFinishAllQuest() {
     writeSave(GardenJson::object(), QUEST_SAVE);
     writeSave(GardenJson::object(), BIRD_SAVE);
     m_queue.clear();
+    StoryRecord::clear();  // no scene of the garden that is gone is played on
 }
 
 bool GardenManager::getIsFirstEnterGarden() {

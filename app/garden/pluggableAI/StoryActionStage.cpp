@@ -57,6 +57,10 @@ void StoryActionStage::setBuildingVisible(const engine::Value& options) { story(
 
 void StoryActionStage::setShade(const engine::Value& options) { story().setShade(options, nullptr); }
 
+void StoryActionStage::storyAdvanced(const StoryAction& finished, const ActionList& rest) {
+    story().storyAdvanced(finished, rest);
+}
+
 // ---- The characters
 
 bool StoryActionStage::hasBirdOnMap(const std::string& birdId) const {

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "app/config/config.h"
+#include "app/garden/BirdActionManager.h"
+#include "app/garden/StoryRecord.h"
 #include "tests/app/garden/GardenModelTestSupport.h"
 #include "velk/GameConfig.h"
 
@@ -79,6 +81,13 @@ TEST_F(GardenModelTest, ADamagedSaveIsKeptAsideAndItsPreviousGenerationRead) {
              album.loadData();
              return GardenJson(album.row(1)->exp);
          }},
+        {app::StoryRecord::FILE_NAME,
+         [&](int n) {
+             app::StoryRecord record;
+             record.scene = "scene_" + std::to_string(n);
+             record.write();
+         },
+         [&] { return GardenJson(app::StoryRecord::read().value_or(app::StoryRecord{}).scene); }},
     };
     for (const auto& save : cases) {
         SCOPED_TRACE(save.file);
@@ -97,6 +106,53 @@ TEST_F(GardenModelTest, ADamagedSaveIsKeptAsideAndItsPreviousGenerationRead) {
                   cut);
         EXPECT_TRUE(logged("used the previous generation"));
         logs->clear();
+    }
+}
+
+// What a garden entry does with a scene the story record says a quit cut short: before its repair
+// the cast goes back to where the scene found it; after it (also when only the quest's save tells,
+// the quit coming between the two saves) the rest is played; another account's scene is dropped.
+TEST_F(GardenModelTest, AnEntrySettlesTheSceneTheStoryRecordHoldsByWhereItWasCut) {
+    struct Case {
+        const char* what;
+        const char* account;
+        bool repairSaved;  // the quest's save holds the scene's repair
+        bool castBack;
+        bool restPlays;
+    };
+    const std::vector<Case> cases = {
+        {"before its repair", "account-a", false, true, false},
+        {"between the repair's save and the record's", "account-a", true, false, true},
+        {"of another account", "account-b", false, false, false},
+    };
+    auto& story = *game().birdActions();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartWithNewGarden();
+        garden->loadLocalSave();
+        app::StoryRecord record;
+        record.account = c.account;
+        record.scene = "ch1_a_complete";
+        record.questId = "ch1_a";
+        record.repair = app::StoryRecord::RepairBefore{"ch1_a", "init", 0};
+        record.cast["lily"] = {{"pos", {{"x", 1}, {"y", 2}}}, {"show", 1}, {"skin", "default"}};
+        record.rest = {{"lily", "SetBirdToPoint", engine::Value::parseJson(R"({"x": 5, "y": 6})").value},
+                       {"reza", "ExcuteRepair", engine::Value::parseJson(R"({"questId": "ch1_a"})").value},
+                       {"lily", "RemoveBird", engine::Value()}};
+        record.write();
+        garden->birds()["lily"]["pos"] = {{"x", 5}, {"y", 6}};
+        garden->saveBirdDataToDB();
+        if (c.repairSaved) garden->updateQuestFinished("ch1_a", "complete", std::string("step_complete_0"));
+        logs->clear();
+
+        story.inStory = true;  // of a garden that has gone
+        story.restoreInterruptedScene();
+        EXPECT_FALSE(story.inStory);
+        EXPECT_EQ(GardenManager::loadBirdDataFromDB()["lily"]["pos"]["x"], c.castBack ? 1 : 5);
+        // Without a main character the rest cannot play: it is logged and the story ends.
+        EXPECT_EQ(story.resumeInterruptedScene(), c.restPlays);
+        EXPECT_EQ(logged("cut short after its repair"), c.restPlays);
+        EXPECT_FALSE(app::StoryRecord::read());
     }
 }
 
