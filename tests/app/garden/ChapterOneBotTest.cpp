@@ -33,6 +33,12 @@ namespace {
 using app::GardenJson;
 
 const std::string SHOP_NAME = "Bloom";
+// The scene that names the shop ends the stretch in which reza1 stands in for reza.
+const std::string SIGN_QUEST = "ch1_choose_a_sign_and_name_for_the_shop";
+const GardenJson WHERE_REZA1_STANDS_AT_THE_SIGN = {{"x", 4600}, {"y", 5920}};
+const GardenJson PARKED = {{"x", -3206}, {"y", -22}};  // off the map, where the stories park reza
+// The design the bot takes when the strip offers several (from 1): not the preselected first.
+constexpr int DESIGN_SLOT = 2;
 // Longer than any chapter-1 scene plays: a story still running then has stalled.
 constexpr float STORY_LIMIT_SEC = 300.f;
 constexpr float FRAME_SEC = 1.f / 30.f;
@@ -199,9 +205,9 @@ protected:
         }
         if (auto strip = findNode<app::BuildingSelectLayer>(running); strip && strip != answeredStrip.lock()) {
             answeredStrip = strip;
-            strip->chooseSlot(0);
+            strip->chooseSlot(DESIGN_SLOT);
             strip->onConfirm();
-            ++designsChosen;
+            designsChosenFor.push_back(story().questId.value_or(""));
         }
     }
 
@@ -225,7 +231,7 @@ protected:
     std::weak_ptr<app::InputNamePanel> answeredEntry;
     std::weak_ptr<app::BuildingSelectLayer> answeredStrip;
     int namesEntered = 0;
-    int designsChosen = 0;
+    std::vector<std::string> designsChosenFor;  // the quest of each design strip answered
 
 private:
     int m_level = 1;
@@ -233,6 +239,7 @@ private:
 
 TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
     std::vector<std::string> played;
+    std::set<std::string> withDesigns;
     // What the quest page offers, asked inside the garden (the entry loads the saved garden).
     for (auto scene = enterGarden(); !garden->getAllTriggerQuestIds().empty(); scene = enterGarden()) {
         const auto offered = garden->getAllTriggerQuestIds();
@@ -240,6 +247,17 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
         const std::string questId = offered[0];
         ASSERT_LT(played.size(), 40u) << "the chapter never ends";
         SCOPED_TRACE(questId);
+
+        // A quest with an opening has played it at the entry, and the save says so.
+        if (quest(questId)["state_init"].contains("story")) {
+            EXPECT_EQ(quest(questId).value("initStoryPlay", 0), 1);
+            EXPECT_EQ(app::GardenManager::loadQuestFromDB()[questId].value("initStoryPlay", 0), 1);
+        }
+        // Once the shop is named, reza plays herself and her second figure has left for good.
+        const bool signed_ = std::find(played.begin(), played.end(), SIGN_QUEST) != played.end();
+        EXPECT_EQ(shown("reza1"), signed_ ? 0 : 1);
+        EXPECT_EQ(onMap("reza1"), !signed_);
+        if (signed_) { EXPECT_NE(bird("reza")["pos"], PARKED); }
 
         ASSERT_FALSE(story().inStory);
         const size_t updatesBefore = server->receivedActions("family/update").size();
@@ -258,6 +276,15 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
         EXPECT_GT(server->receivedActions("family/update").size(), updatesBefore);
         played.push_back(questId);
 
+        // A quest with several designs asked for one, and keeps the one taken.
+        const GardenJson& options = quest(questId)["state_complete"]["repair"]["step"];
+        if (options.size() > 1) {
+            withDesigns.insert(questId);
+            EXPECT_EQ(designsChosenFor.empty() ? "" : designsChosenFor.back(), questId);
+            EXPECT_EQ(quest(questId)["step"], options[DESIGN_SLOT - 1]);
+            EXPECT_EQ(saved[questId]["own_steps"].value(options[DESIGN_SLOT - 1].get<std::string>(), 0), 1);
+        }
+
         leaveGarden();
         if (played.size() % 5 == 0) restartOverTheSameFolder();
     }
@@ -273,15 +300,14 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
     EXPECT_EQ(played.size(), all.size()) << ::testing::PrintToString(played);
     EXPECT_EQ(namesEntered, 1);  // the shop sign asks for the name
     EXPECT_EQ(app::UserData::getInstance().getShopName(), SHOP_NAME);
+    EXPECT_FALSE(withDesigns.empty());
+    EXPECT_EQ(std::set<std::string>(designsChosenFor.begin(), designsChosenFor.end()), withDesigns);
+    EXPECT_EQ(designsChosenFor.size(), withDesigns.size());
 }
 
 }  // namespace
 
 namespace {
-
-const std::string SIGN_QUEST = "ch1_choose_a_sign_and_name_for_the_shop";
-const GardenJson WHERE_REZA1_STANDS_AT_THE_SIGN = {{"x", 4600}, {"y", 5920}};
-const GardenJson PARKED = {{"x", -3206}, {"y", -22}};  // off the map, where the stories park reza
 
 /// A quit in the middle of one scene of the chapter.
 struct Interruption {
