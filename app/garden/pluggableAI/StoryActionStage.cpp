@@ -74,11 +74,11 @@ engine::Node::Ptr StoryActionStage::birdActionNode(const std::string& birdId) {
 }
 
 void StoryActionStage::pauseBird(const std::string& birdId) {
-    if (auto character = bird(birdId)) character->pause();
+    if (auto character = bird(birdId)) character->pauseBehaviour();
 }
 
 void StoryActionStage::resumeBird(const std::string& birdId) {
-    if (auto character = bird(birdId)) character->resume();
+    if (auto character = bird(birdId)) character->resumeBehaviour();
 }
 
 void StoryActionStage::fastFinishBird(const std::string& birdId) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <set>
 
 #include "app/garden/BirdActionManager.h"
@@ -300,6 +301,18 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
     EXPECT_EQ(played.size(), all.size()) << ::testing::PrintToString(played);
     EXPECT_EQ(namesEntered, 1);  // the shop sign asks for the name
     EXPECT_EQ(app::UserData::getInstance().getShopName(), SHOP_NAME);
+    // An error line is a fault; what this build still lacks (art, sounds and skeletons not
+    // packaged, the chapters to come) is reported once.
+    const std::regex missing(
+        "error: (Sprite: sprite frame '.*' not found|SpriteFrameCache: sprite sheet '.*': not found|"
+        "skeleton .*: file not found .*|sound: unknown (sound|music) id '.*'|"
+        "(GardenManager|ElementManager): chapter [2-5] .*)");
+    std::set<std::string> reported;
+    for (const auto& line : loggedLines()) {
+        if (line.rfind("error", 0) != 0) continue;
+        EXPECT_TRUE(std::regex_match(line, missing)) << line;
+        EXPECT_TRUE(reported.insert(line).second) << "reported again: " << line;
+    }
     EXPECT_FALSE(withDesigns.empty());
     EXPECT_EQ(std::set<std::string>(designsChosenFor.begin(), designsChosenFor.end()), withDesigns);
     EXPECT_EQ(designsChosenFor.size(), withDesigns.size());
