@@ -119,6 +119,16 @@ protected:
     void expectBird(const StoryCall& call, const std::string& where) const {
         if (call.hasBird) { EXPECT_TRUE(birds.contains(call.bird)) << call.bird << " in " << where; }
     }
+    /// The garden model of the shipped chapters, with the story scripts on the search path.
+    std::shared_ptr<app::GardenManager> shippedGarden() {
+        engine::FileUtils::getInstance()->setSearchPaths({std::string(GAME_SOURCE_DIR) + "/res",
+                                                          std::string(GAME_SOURCE_DIR) + "/"});
+        quiet = std::make_unique<engine::LogCapture>();  // chapters 2 to 5 are still to come
+        auto garden = std::make_shared<app::GardenManager>();
+        game().plugSeams({.gardenModel = garden});
+        garden->init();
+        return garden;
+    }
     [[nodiscard]] int dramaLength(const std::string& id) const {
         return dramas.contains(id) ? int(dramas[id].size()) : 0;
     }
@@ -128,6 +138,7 @@ protected:
     GardenJson quests = GardenJson::object(), repairs = GardenJson::object(), elements = GardenJson::object(),
                dramas = GardenJson::object(), birds, sounds;
     std::map<std::string, GardenJson> texts = {{"en", GardenJson::object()}, {"zh", GardenJson::object()}};
+    std::unique_ptr<engine::LogCapture> quiet;
 };
 
 TEST_F(GardenContentTest, EveryIdAChapterFileNamesExistsAndEveryTextHasBothLanguages) {
@@ -349,12 +360,7 @@ TEST_F(GardenContentTest, EveryCharacterScriptIsAFlatListOfItsCommandsWithTexts)
 TEST_F(GardenContentTest, EveryBehaviourTheAISettingsNameGivesItsCharacterSomethingToDo) {
     // A behaviour run by another character than the main one keeps only that character's actions,
     // so a line written for the wrong speaker would leave its entry empty, never drawn.
-    engine::FileUtils::getInstance()->setSearchPaths({std::string(GAME_SOURCE_DIR) + "/res",
-                                                      std::string(GAME_SOURCE_DIR) + "/"});
-    engine::LogCapture quiet;  // chapters 2 to 5 are still to come
-    auto garden = std::make_shared<app::GardenManager>();
-    game().plugSeams({.gardenModel = garden});
-    garden->init();
+    auto garden = shippedGarden();
     auto& story = *game().birdActions();
     for (auto bird = garden->aiConfig().begin(); bird != garden->aiConfig().end(); ++bird)
         for (auto trigger = bird->begin(); trigger != bird->end(); ++trigger)
@@ -371,12 +377,7 @@ TEST_F(GardenContentTest, EveryBehaviourTheAISettingsNameGivesItsCharacterSometh
 // changes are played as the story engine plays them, and every behaviour the AI can draw at each
 // point of the road must find its characters on the map.
 TEST_F(GardenContentTest, NoAIEntryCanBeDrawnWhileItsCharacterIsHiddenOrParkedByTheStory) {
-    engine::FileUtils::getInstance()->setSearchPaths({std::string(GAME_SOURCE_DIR) + "/res",
-                                                      std::string(GAME_SOURCE_DIR) + "/"});
-    engine::LogCapture quiet;  // chapters 2 to 5 are still to come
-    auto garden = std::make_shared<app::GardenManager>();
-    game().plugSeams({.gardenModel = garden});
-    garden->init();
+    auto garden = shippedGarden();
     std::vector<std::string> road;  // the quests in the order the chapters offer them
     for (auto offered = garden->getAllTriggerQuestIds(); !offered.empty(); offered = garden->getAllTriggerQuestIds()) {
         road.push_back(offered[0]);
