@@ -14,6 +14,7 @@
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
 #include "app/data/LogData.h"
+#include "app/data/MapFactory.h"
 #include "app/data/SyncCommand.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
@@ -132,8 +133,7 @@ void StartAndUpdateScene::checkPlayMenu() {
     UserData& user = UserData::getInstance();
     if (isOffline() || m_passNet) {
         if (user.getGameUUID().empty()) user.setNoGameAccountMode(true);
-        if (user.isGameInUnlimitTime()) user.startUnlimitTimeTick();
-        else if (user.getGameUnlimitElapseTime() == 0) user.disableUnlimitTime();
+        user.continueUnlimitTime();
         showPlayMenu();
         return;
     }
@@ -304,6 +304,7 @@ void StartAndUpdateScene::runGardenScene() {
         LoadingScene::getInstance()->replaceScene("app.TempWorldMap");
         return;
     }
+    MapFactory::getInstance()->init(std::nullopt, "normal");
     LoadingScene::getInstance()->replaceScene(LoadingScene::GARDEN_SCENE);
 }
 
@@ -386,7 +387,8 @@ void StartAndUpdateScene::showStopTaking() {
     params.set("isHideClose", true);
     params.set("isNotL", true);
     params.set("tipDescSize", 38);
-    params.set("tipDesc", STOP_TEXT);
+    // Shown as it stands (isNotL), in the chosen language.
+    params.set("tipDesc", Language::getLocalString("StopTaking_0001"));
     AdministrateFrame::getInstance()->newBox(NOTICE_NAME, getSharedPtr(), params);
     setShown(m_statusLabel, false);
 }

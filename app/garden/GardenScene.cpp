@@ -10,6 +10,8 @@
 #include "app/common/ui/UIButton.h"
 #include "app/config/GardenConfig.h"
 #include "app/config/config.h"
+#include "app/GlobalErrorHandler.h"
+#include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
@@ -17,8 +19,10 @@
 #include "app/garden/GardenSceneStage.h"
 #include "app/garden/GardenSceneStoryOps.h"
 #include "app/garden/GardenTouchLayer.h"
+#include "app/garden/TimeQuestNode.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/AreaMaskLayer.h"
+#include "app/garden/base/BuildBase.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/garden/base/TiledMapManager.h"
@@ -28,7 +32,6 @@
 #include "app/seams/GardenHud.h"
 #include "app/seams/GardenQuestFlow.h"
 #include "app/seams/GameServer.h"
-#include "app/seams/LevelPlay.h"
 #include "app/utils/utils.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -181,8 +184,7 @@ void GardenScene::enterGarden() {
     m_questEffectLayer->setName("questEffectLayer");
     m_scrollView->addChild(m_questEffectLayer, Z_QUEST_EFFECTS);
     // The timed-quest markers and the quest cards show nothing in this build: their places stand.
-    m_timeQuestUILayer = engine::Node::create();
-    m_timeQuestUILayer->setName("timeQuestUILayer");
+    m_timeQuestUILayer = TimeQuestNode::create();
     m_scrollView->addChild(m_timeQuestUILayer, Z_TIME_QUEST_UI);
     m_cardLayer = engine::Layer::create();
     m_cardLayer->setName("cardLayer");
@@ -307,6 +309,21 @@ void GardenScene::loadGardenView() {
     for (int chapter = 1; chapter <= open; ++chapter) m_builds.initBuilds(chapter);
     if (m_tiledMapLayer) m_tiledMapLayer->reloadMapBg();
     checkShowOrHideAreaMask();
+    updateScrollBounds();
+}
+
+void GardenScene::updateScrollBounds() {
+    if (!m_scrollView) return;
+    // Without it a drag could leave every building behind for empty tiles, with no way back.
+    const engine::Node::Ptr& content = m_scrollView->getContainer();
+    std::optional<engine::Rect> box;
+    for (const auto& element : ElementManager::getInstance()->getAllElement()) {
+        if (!std::dynamic_pointer_cast<BuildBase>(element) || !element->getParent()) continue;
+        const engine::Vec2 p = content->convertToNodeSpace(element->getParent()->convertToWorldSpace(element->getPosition()));
+        const engine::Rect point{p, {}};
+        box = box ? box->unionWithRect(point) : point;
+    }
+    m_scrollView->setKeepInView(box);
 }
 
 void GardenScene::initBirds() {
@@ -386,8 +403,10 @@ void GardenScene::checkMessage(const std::string& message, const engine::Value& 
         if (m_tiledMapLayer) m_tiledMapLayer->setObjVisibleLisener(data);
     } else if (message == "UpdateVipLevel" || message == "UpdateCoinIcon") {
         updateTopBarBox();
-    } else if (auto* flow = Game::current().gardenQuestFlow()) {
-        flow->checkMessage(*this, message, data);
+    } else {
+        // A story's repairs may have put buildings further out.
+        if (message == "StoryFinished") updateScrollBounds();
+        if (auto* flow = Game::current().gardenQuestFlow()) flow->checkMessage(*this, message, data);
     }
 }
 
@@ -414,15 +433,27 @@ StoryScene* GardenScene::storyScene() {
 }
 
 bool GardenScene::runBattleScene(int /*level*/) {
-    const LevelPlay* levels = Game::current().levelPlay();
-    if (!levels) {
-        engine::logError("GardenScene: no level play to start a level");
+    auto* levels = MapFactory::getInstance();
+    const auto record = levels->getLevelData();
+    if (!record) {
+        onUncaughtError("GardenScene.runBattleScene", "no level record for level " + std::to_string(levels->getLevel()));
         return false;
     }
     engine::Value args = engine::Value::array();
-    args.set(1.0, levels->getLevelData());
+    args.set(1.0, record->record());
     if (!LoadingScene::getInstance()->replaceScene(LoadingScene::BATTLE_SCENE, args)) return false;
     UserData::getInstance().updateLevelDiff(levels->getLevel());
+    return true;
+}
+
+bool GardenScene::checkEnterLevel1() {
+    auto& user = UserData::getInstance();
+    if (user.getGuideSign(ENTER_LEVEL1_FLAG) || user.getCurrentTopLevel() != 0) return false;
+    user.setClickLevel(1);
+    MapFactory::getInstance()->setLevel(1);
+    // Set once the level has started: a refused switch leaves the first level to start later.
+    if (!runBattleScene(1)) return false;
+    user.setGuideSign(ENTER_LEVEL1_FLAG, true);
     return true;
 }
 

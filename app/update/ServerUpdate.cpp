@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/config/config.h"
+#include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "app/network/BoundedJson.h"
@@ -13,6 +13,7 @@
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "velk/GameConfig.h"
 #include "velk/Utils.h"
 #include "velk/VelkDevice.h"
 
@@ -46,8 +47,9 @@ bool hasMember(const Value& entry, const char* name) {
 std::unique_ptr<ServerUpdate> ServerUpdate::start(std::weak_ptr<UpdateDelegate> delegate) {
     auto update = std::make_unique<ServerUpdate>(std::move(delegate));
     update->makeFolders();
-    update->requestRecord();
+    // The text first: a request that fails at once ends the update before it returns.
     if (auto shown = update->m_delegate.lock()) shown->setUpdateLabel(Language::getLocalString(STATUS_TEXT_KEY));
+    update->requestRecord();
     return update;
 }
 
@@ -141,7 +143,7 @@ void ServerUpdate::applySettings(const Value& jsonText) {
     }
     const Value& folder = decoded->get("folderName");
     if (folder.isString() && !folder.asString().empty()) {
-        if (isPlainName(folder.asString())) gameState().levelFolderName = folder.asString();
+        if (isPlainName(folder.asString())) MapFactory::getInstance()->setFolderName(folder.asString());
         else engine::logWarning("hot update: a level-file set name is not a plain name; ignored");
     }
 }
@@ -155,7 +157,10 @@ void ServerUpdate::downloadNext() {
     }
     const Download entry = m_downloads.front();
     engine::HttpClient::getInstance()->get(
-        entry.url, DOWNLOAD_TIMEOUT_SEC, [this, alive = m_alive.handle(), entry](const engine::HttpResponse& reply) {
+        // An archive larger than everything it may unpack to cannot be applied: it is not held.
+        entry.url, DOWNLOAD_TIMEOUT_SEC,
+        static_cast<size_t>(velk::GameConfig::getInstance().getCount("unzip.maxTotalBytes", MAX_ARCHIVE_BYTES)),
+        [this, alive = m_alive.handle(), entry](const engine::HttpResponse& reply) {
             if (alive.expired() || m_cancelled) return;
             const bool fetched = reply.statusCode >= 200 && reply.statusCode <= 206;
             if (!fetched) StrelController::sendUpdateRecord("206", {}, true);

@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "app/config/config.h"
+#include "app/data/MapFactory.h"
 #include "app/network/ServerManager.h"
 #include "app/update/ServerUpdate.h"
 #include "engine/Crypto.h"
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/velk/ZipWriter.h"
 #include "velk/RODUZIVO.h"
@@ -102,7 +104,7 @@ TEST_F(ServerUpdateTest, AnArchiveIsAppliedWithItsSettingsAndVersions) {
     EXPECT_TRUE(inUpdate("res/map/map-1.json"));
     EXPECT_FALSE(record().checkUpdateInfoList(upper(md5)));
     EXPECT_FALSE(record().getCloseServerSign());
-    EXPECT_EQ(app::gameState().levelFolderName, "flower4");
+    EXPECT_EQ(app::MapFactory::getInstance()->getFolderName(), "flower4");
     EXPECT_EQ(record().getAssetVersion(), "7");
     EXPECT_EQ(record().getMapVersion(), "3");  // an empty version changes nothing
     EXPECT_EQ(record().get("sysTag").asString(), "tag-7");
@@ -160,7 +162,7 @@ TEST_F(ServerUpdateTest, SettingsAloneAndAFailedRecordEndTheUpdateOnce) {
     serveRecord({entry("json", R"({"closeServerSign":1})"), entry("json", "not json"), entry("other", "x")});
     runUpdate();
     EXPECT_TRUE(record().getCloseServerSign());
-    EXPECT_EQ(app::gameState().levelFolderName, "flower3");
+    EXPECT_EQ(app::MapFactory::getInstance()->getFolderName(), "flower3");
     EXPECT_EQ(updateRecords(), (std::vector<std::string>{"201", "202", "208", "210", "208", "210", "212"}));
 
     velk::RODUZIVO::reset();
@@ -170,12 +172,20 @@ TEST_F(ServerUpdateTest, SettingsAloneAndAFailedRecordEndTheUpdateOnce) {
     for (int i = 0; i < 20; ++i) step(0.f);
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"label PlimmUpdateService_00001", "end"}));
     EXPECT_EQ(updateRecords(), (std::vector<std::string>{"201", "202/2"}));
+
+    // Offline the request fails at once: the status text still comes before the end.
+    delegate->calls.clear();
+    engine::HttpClient::setReachabilityOverride(false);
+    update = ServerUpdate::start(delegate);
+    engine::HttpClient::setReachabilityOverride(std::nullopt);
+    EXPECT_TRUE(update->isEnded());
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"label PlimmUpdateService_00001", "end"}));
 }
 
 TEST_F(ServerUpdateTest, AFolderNameThatIsNotAPlainNameIsIgnored) {
     serveRecord({entry("json", R"({"folderName":"../maps"})")});
     runUpdate();
-    EXPECT_EQ(app::gameState().levelFolderName, "flower3");
+    EXPECT_EQ(app::MapFactory::getInstance()->getFolderName(), "flower3");
 }
 
 TEST_F(ServerUpdateTest, ACancelledUpdateReportsNothingMoreAndFetchesNothing) {
