@@ -12,6 +12,7 @@
 #include "app/Game.h"
 #include "app/GlobalErrorHandler.h"
 #include "app/MyApp.h"
+#include "app/config/config.h"
 #include "app/garden/DramaMgr.h"
 #include "app/garden/DramaPreview.h"
 #include "app/garden/GardenMapPreview.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
         std::unique_ptr<app::MyApp> start;
         status = app.run(parsed.options, [&game, &standIn, &start] {
             standIn = devserver::startConfiguredStandIn();
+            // The addresses the configuration leaves empty follow it; without it there is no server.
+            if (standIn) app::gameState().standInPort = standIn->port();
             app::Game::Seams seams;
             seams.gameServer = std::make_shared<app::network::OnlineClient>();
             seams.cloudBackend = std::make_shared<app::network::CloudClient>();

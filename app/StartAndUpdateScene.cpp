@@ -133,8 +133,7 @@ void StartAndUpdateScene::checkPlayMenu() {
     UserData& user = UserData::getInstance();
     if (isOffline() || m_passNet) {
         if (user.getGameUUID().empty()) user.setNoGameAccountMode(true);
-        if (user.isGameInUnlimitTime()) user.startUnlimitTimeTick();
-        else if (user.getGameUnlimitElapseTime() == 0) user.disableUnlimitTime();
+        user.continueUnlimitTime();
         showPlayMenu();
         return;
     }

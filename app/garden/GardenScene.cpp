@@ -19,6 +19,7 @@
 #include "app/garden/GardenSceneStage.h"
 #include "app/garden/GardenSceneStoryOps.h"
 #include "app/garden/GardenTouchLayer.h"
+#include "app/garden/TimeQuestNode.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/AreaMaskLayer.h"
 #include "app/garden/base/ElementManager.h"
@@ -180,8 +181,7 @@ void GardenScene::enterGarden() {
     m_questEffectLayer->setName("questEffectLayer");
     m_scrollView->addChild(m_questEffectLayer, Z_QUEST_EFFECTS);
     // The timed-quest markers and the quest cards show nothing in this build: their places stand.
-    m_timeQuestUILayer = engine::Node::create();
-    m_timeQuestUILayer->setName("timeQuestUILayer");
+    m_timeQuestUILayer = TimeQuestNode::create();
     m_scrollView->addChild(m_timeQuestUILayer, Z_TIME_QUEST_UI);
     m_cardLayer = engine::Layer::create();
     m_cardLayer->setName("cardLayer");
@@ -418,6 +418,17 @@ bool GardenScene::runBattleScene(int /*level*/) {
     args.set(1.0, record->record());
     if (!LoadingScene::getInstance()->replaceScene(LoadingScene::BATTLE_SCENE, args)) return false;
     UserData::getInstance().updateLevelDiff(levels->getLevel());
+    return true;
+}
+
+bool GardenScene::checkEnterLevel1() {
+    auto& user = UserData::getInstance();
+    if (user.getGuideSign(ENTER_LEVEL1_FLAG) || user.getCurrentTopLevel() != 0) return false;
+    user.setClickLevel(1);
+    MapFactory::getInstance()->setLevel(1);
+    // Set once the level has started: a refused switch leaves the first level to start later.
+    if (!runBattleScene(1)) return false;
+    user.setGuideSign(ENTER_LEVEL1_FLAG, true);
     return true;
 }
 

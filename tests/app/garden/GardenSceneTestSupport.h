@@ -1,6 +1,6 @@
 // The garden scene on the fixture chapter of tests/fixtures/garden/scene: the
 // garden model plugged with fakes of every neighbour the scene reaches (quest
-// flow, effects, HUD, game server), an element host
+// flow, effects, HUD, friends' gardens, game server), an element host
 // that makes fake characters, empty resource profiles for the switcher, and
 // helpers to write the garden saves and to enter the garden.
 #pragma once
@@ -66,7 +66,8 @@ protected:
                           .gardenModel = garden,
                           .gardenQuestFlow = flow,
                           .gardenEffects = effects,
-                          .gardenHud = hud});
+                          .gardenHud = hud,
+                          .friendGardens = friends});
         app::ElementManager::getInstance()->setHost(std::make_shared<SceneElementHost>());
         garden->init();
     }
@@ -110,6 +111,8 @@ protected:
         std::make_shared<testing_support::FakeGardenQuestFlow>();
     std::shared_ptr<testing_support::FakeGardenEffects> effects = std::make_shared<testing_support::FakeGardenEffects>();
     std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
+    std::shared_ptr<testing_support::FakeFriendGardens> friends =
+        std::make_shared<testing_support::FakeFriendGardens>();
     std::shared_ptr<app::GardenManager> garden;
 };
 
