@@ -1,6 +1,6 @@
 function RunScript()
 	SetBirdToPoint("reza", {x = "4560", y = "2720", skin = "", animation = "", delay = "0"})
-	SetBirdToPoint("bear", {x = "4980", y = "2520", skin = "", animation = "", delay = "0"})
+	SetBirdToPoint("bear", {x = "4860", y = "2440", skin = "", animation = "", delay = "0"})
 	MoveCameraToPoint("reza", {x = "4800", y = "2460", time = "1", canvScale = "0.75", delay = "1"})
 	PlayAudio("reza", {id = "big_furniture", delay = "0"})
 	PlayAnimation("reza", {animation = "UR_carry", loop = "-1", skin = "apron", dir = "1", name = "reza"})

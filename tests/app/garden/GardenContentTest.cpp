@@ -546,8 +546,12 @@ TEST_F(GardenContentTest, ChapterTwoCharacterScriptsAreRezasWithTheirKeys) {
     // Reza's settings name every one: level reactions by their outcome, the rest in her daily list,
     // each bounded by the chapter's quests.
     const GardenJson setting = read(chapterFile(2, "AI_Setting.json"));
-    ASSERT_EQ(setting.size(), 1u);
     ASSERT_TRUE(setting.contains("reza"));
+    for (auto bird = setting.begin(); bird != setting.end(); ++bird) {
+        if (bird.key() == "reza") continue;
+        for (const auto& list : bird.value())
+            for (const auto& entry : list) { EXPECT_NE(entry.value("id", "").rfind("ch2_", 0), 0u) << bird.key(); }
+    }
     Ids inSetting;
     for (auto list = setting["reza"].begin(); list != setting["reza"].end(); ++list)
         for (const auto& entry : list.value()) {
