@@ -387,7 +387,8 @@ void StartAndUpdateScene::showStopTaking() {
     params.set("isHideClose", true);
     params.set("isNotL", true);
     params.set("tipDescSize", 38);
-    params.set("tipDesc", STOP_TEXT);
+    // Shown as it stands (isNotL), in the chosen language.
+    params.set("tipDesc", Language::getLocalString("StopTaking_0001"));
     AdministrateFrame::getInstance()->newBox(NOTICE_NAME, getSharedPtr(), params);
     setShown(m_statusLabel, false);
 }

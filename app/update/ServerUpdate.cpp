@@ -47,8 +47,9 @@ bool hasMember(const Value& entry, const char* name) {
 std::unique_ptr<ServerUpdate> ServerUpdate::start(std::weak_ptr<UpdateDelegate> delegate) {
     auto update = std::make_unique<ServerUpdate>(std::move(delegate));
     update->makeFolders();
-    update->requestRecord();
+    // The text first: a request that fails at once ends the update before it returns.
     if (auto shown = update->m_delegate.lock()) shown->setUpdateLabel(Language::getLocalString(STATUS_TEXT_KEY));
+    update->requestRecord();
     return update;
 }
 
