@@ -698,4 +698,61 @@ TEST_F(ChapterFourScenesTest, ThePigletLeavesWithOneSceneAndComesBackBarefootWit
     EXPECT_EQ(app::GardenManager::loadBirdDataFromDB()["pig"].value("skin", std::string()), "noshoes");
 }
 
+// A quit in the middle of an island scene after its repair: the next entry settles the rest, so the
+// wedding's guests stand on the island without its cut-ins, the visitors who walk off with the
+// piglet's booties are gone, and the napping piglet wakes in the look his scene gives him.
+TEST_F(ChapterFourScenesTest, AnIslandSceneCutShortAfterItsRepairIsSettledAtTheNextEntry) {
+    struct Cut {
+        std::string questId;
+        std::function<bool()> quitWhen;
+        std::string birdAtQuit, fieldAtQuit;  // what the scene has still to change when the game quits
+        GardenJson valueAtQuit;
+        std::function<void()> expectAfter;
+    };
+    const std::vector<Cut> cuts = {
+        {"ch4_put_booties_back_on_piglet",
+         [&] {
+             return quest("ch4_put_booties_back_on_piglet").value("state", "") == "complete" &&
+                    app::DramaMgr::getInstance()->getStoryLayer() != nullptr;  // in the dialogue
+         },
+         "jasmine", "show", 1,
+         [&] {
+             for (const char* gone : {"pig", "lucas", "jasmine"}) {
+                 EXPECT_EQ(shown(gone), 0) << gone;
+                 EXPECT_FALSE(onMap(gone)) << gone;
+             }
+         }},
+        {"ch4_get_some_shuteye",
+         [&] { return quest("ch4_get_some_shuteye").value("state", "") == "complete"; },
+         "pig", "skin", "noshoe",
+         [&] { EXPECT_EQ(bird("pig").value("skin", ""), "noshoes"); }},
+        {"ch4_commence_wedding_ceremony", [&] { return !cutIns().empty(); }, "lily", "show", 0,
+         [&] {
+             EXPECT_TRUE(cutIns().empty());
+             for (const char* guest : {"george", "lily", "kiko", "olivia"}) {
+                 EXPECT_EQ(shown(guest), 1) << guest;
+                 EXPECT_TRUE(onMap(guest)) << guest;
+             }
+         }},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.questId);
+        completeRoadBefore(cut.questId);
+        garden->birds()["lily"]["show"] = 0;  // the guests come for the ceremony
+        garden->saveBirdDataToDB();
+        auto scene = enterGarden();
+        buyQuest(*scene, cut.questId);
+        ASSERT_TRUE(playStory(cut.questId, cut.quitWhen)) << "the scene never came to that point";
+        EXPECT_EQ(quest(cut.questId).value("state", ""), "complete");
+        EXPECT_EQ(bird(cut.birdAtQuit)[cut.fieldAtQuit], cut.valueAtQuit) << cut.birdAtQuit;
+        quitAndRestart();
+        app::gameState().IsOpenHouseDebug = true;  // a new process reads the switch again
+        enterGarden();
+        EXPECT_FALSE(story().inStory);
+        EXPECT_FALSE(app::StoryRecord::read()) << "the story record still holds a scene";
+        cut.expectAfter();
+        leaveGarden();
+    }
+}
+
 }  // namespace
