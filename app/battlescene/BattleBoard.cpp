@@ -441,7 +441,7 @@ void BattleBoard::buildCard() {
     const Size screen = Director::getInstance()->getVisibleSize();
     auto dim = LayerColor::create({0, 0, 0, 0}, screen.width, screen.height);
     dim->setName(DIM_LAYER_NAME);
-    dim->setVisible(false);
+    // Clear until it fades in, but there: it swallows every touch from the start.
     auto listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     std::weak_ptr<BattleBoard> weak = std::static_pointer_cast<BattleBoard>(shared_from_this());
@@ -451,8 +451,7 @@ void BattleBoard::buildCard() {
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, dim.get());
     scene->addChild(dim, CARD_Z);
-    dim->runAction(Sequence::create({DelayTime::create(CARD_DELAY_SEC), Show::create(),
-                                     FadeTo::create(DIM_IN_SEC, DIM_OPACITY), DelayTime::create(DIM_STAY_SEC),
+    dim->runAction(Sequence::create({DelayTime::create(CARD_DELAY_SEC), FadeTo::create(DIM_IN_SEC, DIM_OPACITY), DelayTime::create(DIM_STAY_SEC),
                                      FadeTo::create(DIM_OUT_SEC, 0), RemoveSelf::create()}));
     m_dim = dim;
 
