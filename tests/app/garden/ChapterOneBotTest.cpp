@@ -272,7 +272,10 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshReco
     std::set<std::string> withDesigns;
     size_t chapter = 0;
     // What the quest page offers, asked inside the garden (the entry loads the saved garden).
-    for (auto scene = enterGarden(); !garden->getAllTriggerQuestIds().empty(); scene = enterGarden()) {
+    // Chapter 5, which follows the chapters still to come, is played by its own bot.
+    for (auto scene = enterGarden();
+         garden->getCurChapterId() <= int(CHAPTERS.size()) && !garden->getAllTriggerQuestIds().empty();
+         scene = enterGarden()) {
         const auto offered = garden->getAllTriggerQuestIds();
         ASSERT_EQ(offered.size(), 1u) << "each chapter is one road";
         const std::string questId = offered[0];

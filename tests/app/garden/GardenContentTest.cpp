@@ -127,7 +127,7 @@ protected:
     std::shared_ptr<app::GardenManager> shippedGarden() {
         engine::FileUtils::getInstance()->setSearchPaths({std::string(GAME_SOURCE_DIR) + "/res",
                                                           std::string(GAME_SOURCE_DIR) + "/"});
-        quiet = std::make_unique<engine::LogCapture>();  // chapters 2 to 5 are still to come
+        quiet = std::make_unique<engine::LogCapture>();  // chapters 3 and 4 are still to come
         auto garden = std::make_shared<app::GardenManager>();
         game().plugSeams({.gardenModel = garden});
         garden->init();
@@ -224,6 +224,23 @@ const std::vector<ChapterQuests>& shippedChapters() {
          {"ch2_carpet_the_bedroom", "ch2_fix_the_steps", "ch2_get_the_door", "ch2_repair_the_banister",
           "ch2_uncover_the_bed"},
          {"reza", "reza1", "lily", "kiko", "bear"}},
+        {5,
+         {"ch5_add_a_birdbath_to_the_house", "ch5_add_compost_bins", "ch5_add_fish_to_the_pond",
+          "ch5_attach_nose_to_tiki", "ch5_build_a_birdhouse", "ch5_call_an_exterminator", "ch5_check_the_shed",
+          "ch5_clean_the_greenhouse", "ch5_clear_the_overgrowth", "ch5_clear_the_roots_from_pathway",
+          "ch5_construct_the_new_greenhouse", "ch5_decorate_the_pond", "ch5_decorate_with_sturdy_plants",
+          "ch5_dismantle_Greenhouse", "ch5_exit_the_greenhouse", "ch5_fill_the_compost_bins",
+          "ch5_fill_the_greenhouse_with_flowers", "ch5_fill_the_greenhouse_with_flowers_half", "ch5_fix_up_the_shed",
+          "ch5_give_the_piglet_a_bath", "ch5_help_Kiko_out_of_the_pond", "ch5_move_the_nest_to_the_birdhouse",
+          "ch5_pick_up_after_the_storm", "ch5_place_a_couch", "ch5_put_down_a_table", "ch5_recover_buried_treasure",
+          "ch5_remove_the_hornet_hive", "ch5_repair_the_well", "ch5_replace_the_fence",
+          "ch5_restore_backup_generator", "ch5_see_what_happened_outside", "ch5_set_up_a_seating_area",
+          "ch5_spread_compost_around_plants", "ch5_start_new_day", "ch5_toss_a_coin_in_the_wishing_well",
+          "ch5_unblock_the_water_flow"},
+         {"ch5_add_fish_to_the_pond", "ch5_attach_nose_to_tiki", "ch5_build_a_birdhouse",
+          "ch5_construct_the_new_greenhouse", "ch5_exit_the_greenhouse", "ch5_see_what_happened_outside",
+          "ch5_start_new_day"},
+         {"reza", "george", "kiko", "lucas", "pig", "lily", "olivia"}},
     };
     return chapters;
 }
@@ -245,23 +262,24 @@ TEST_F(GardenContentTest, EachChapterHoldsTheQuestsItsScenesRepairAllReachableIn
         for (const char* bird : chapter.birds) EXPECT_TRUE(birds.contains(bird)) << bird;
     }
 
-    engine::LogCapture quiet;  // chapters 3 to 5 are still to come
+    engine::LogCapture quiet;  // chapters 3 and 4 are still to come
     app::utils::setLanguage("en");
     auto garden = std::make_shared<app::GardenManager>();
     game().plugSeams({.gardenModel = garden});
     garden->init();
     EXPECT_EQ(app::GText("BirdText_fix_up_the_work_station_1"), "Now I can work properly.");
     EXPECT_EQ(app::GText("BirdText_ch2_repalace_the_old_bed_1"), "Goodbye, wobbly old bed!");
+    EXPECT_EQ(app::GText("BirdText_ch5_clean_the_roots_from_pathway_1"),
+              "The path is clear! Now I can finally get through.");
     // A later chapter's first quests name no prerequisite in their file; loading chains them to the
-    // last quests of the chapter before.
-    for (const auto& chapter : shippedChapters()) {
-        if (chapter.chapter == 1) continue;
-        const auto first = app::GardenManager::getLastQuests(read(chapterFile(chapter.chapter, "quest.json"))).second;
+    // last quests of the chapter before (the shipped one before, while a chapter between is to come).
+    for (auto chapter = std::next(shippedChapters().begin()); chapter != shippedChapters().end(); ++chapter) {
+        const auto first = app::GardenManager::getLastQuests(read(chapterFile(chapter->chapter, "quest.json"))).second;
         ASSERT_FALSE(first.empty());
         for (const auto& id : first) {
             std::vector<std::string> required;
             for (const auto& r : (*garden->getQuestById(id))["require_quest"]) required.push_back(gardenIdText(r));
-            EXPECT_EQ(required, garden->lastQuests().at(chapter.chapter - 1)) << id;
+            EXPECT_EQ(required, garden->lastQuests().at(std::prev(chapter)->chapter)) << id;
         }
     }
     // Played as the quest page offers them: one road, each chapter whole before the next opens.
