@@ -1052,7 +1052,8 @@ TEST_F(GardenContentTest, ChapterFiveGathersAtItsSpotsWithOnePlaceForEachCharact
             for (const auto& call : byName[name]) {
                 if (call.command == "MoveCameraToPoint" || call.command == "SetCameraToPoint")
                     camera = camera || point(call) == Point{where.x, where.y};
-                if (call.command == "SetBirdToPoint" || call.command == "WalkToPoint") here[call.bird].insert(point(call));
+                if (call.command == "SetBirdToPoint" || call.command == "WalkToPoint")
+                    here[call.bird].insert(point(call));
             }
             EXPECT_TRUE(camera) << "no camera at the spot";
             for (const char* bird : cast) {
