@@ -1,6 +1,6 @@
 function RunScript()
-	SetBirdToPoint("reza", {x = "6700", y = "2100", skin = "apron", animation = "", delay = "0"})
-	SetBirdToPoint("george", {x = "6880", y = "2090", skin = "", animation = "", delay = "0"})
+	SetBirdToPoint("reza", {x = "6705", y = "2092.5", skin = "apron", animation = "", delay = "0"})
+	SetBirdToPoint("george", {x = "6885", y = "2092.5", skin = "", animation = "", delay = "0"})
 	MoveCameraToPoint("reza", {x = "6780", y = "2004", time = "1.5", canvScale = "0.6", delay = "1.5"})
 	PlayAnimation("reza", {animation = "DL_phone1", loop = "-1", skin = "default", dir = "1", name = "reza"})
 	ExcuteRepair("reza", {questId = "ch5_call_an_exterminator", state = "complete", auto = "true"})

@@ -1,6 +1,6 @@
 function RunScript()
-	SetBirdToPoint("reza", {x = "8330", y = "2260", skin = "apron", animation = "", delay = "0"})
-	SetBirdToPoint("kiko", {x = "8470", y = "2270", skin = "", animation = "", delay = "0"})
+	SetBirdToPoint("reza", {x = "8325", y = "2272.5", skin = "apron", animation = "", delay = "0"})
+	SetBirdToPoint("kiko", {x = "8505", y = "2272.5", skin = "", animation = "", delay = "0"})
 	MoveCameraToPoint("reza", {x = "8412", y = "2024", time = "1.5", canvScale = "0.6", delay = "1.5"})
 	PlayAnimation("reza", {animation = "UL_clean", loop = "-1", skin = "default", dir = "1", name = "reza"})
 	PlayAnimation("kiko", {animation = "UR_clean", loop = "-1", skin = "default", dir = "1", name = "kiko"})

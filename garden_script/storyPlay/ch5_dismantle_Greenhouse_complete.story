@@ -1,6 +1,6 @@
 function RunScript()
-	SetBirdToPoint("reza", {x = "7920", y = "2460", skin = "apron", animation = "", delay = "0"})
-	SetBirdToPoint("george", {x = "8090", y = "2450", skin = "", animation = "", delay = "0"})
+	SetBirdToPoint("reza", {x = "7920", y = "2475", skin = "apron", animation = "", delay = "0"})
+	SetBirdToPoint("george", {x = "8055", y = "2452.5", skin = "", animation = "", delay = "0"})
 	MoveCameraToPoint("reza", {x = "7998", y = "2366", time = "1.5", canvScale = "0.6", delay = "1.5"})
 	PlayAnimation("george", {animation = "UL_hammer", loop = "-1", skin = "default", dir = "1", name = "george"})
 	PlayAnimation("reza", {animation = "UR_clean", loop = "-1", skin = "default", dir = "1", name = "reza"})
