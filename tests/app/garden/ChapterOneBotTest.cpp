@@ -6,7 +6,8 @@
 // strip's choice when one opens, goes on past the new-zone celebration (a
 // logged stand-in until its panel exists), and between quests leaves the
 // garden as a player going to a level would, now and then over a restart of
-// the game.
+// the game. Chapter 5, the storm, is played after the chapters before it are
+// recorded as played, with its scenes' timings, moves and quits.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -670,6 +671,41 @@ TEST_F(ChapterFiveTest, TheStormTakesEveryTapAndTheMorningAfterClearsTheDebrisAn
     EXPECT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{"ch5_clear_the_overgrowth"});
 }
 
+// A quit while the storm stands, after its work site is built: the next entry settles the rest
+// (the three gone, george in his corner). A quit in the morning after, before its repair: the
+// cast goes back as the scene found it and the debris waits for the quest to be played again.
+TEST_F(ChapterFiveTest, AQuitInTheStormOrBeforeTheMorningAftersRepairIsSettledAtTheNextEntry) {
+    recordPlayedUpTo(STORM_QUEST);
+    buildGarden();
+    ASSERT_TRUE(
+        playStory("the storm", [&] { return findNode<app::BubbleEffect>(director->getRunningScene()) != nullptr; }));
+    quitAndRestart();
+    auto scene = enterGarden();
+    EXPECT_FALSE(story().inStory);
+    EXPECT_FALSE(app::StoryRecord::read());
+    for (const char* id : {"kiko", "lily", "olivia"}) {
+        EXPECT_EQ(shown(id), 0) << id;
+        EXPECT_FALSE(onMap(id)) << id;
+    }
+    EXPECT_EQ(bird("george")["pos"], FAR_CORNER);
+    EXPECT_TRUE(onMap("george"));
+    ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{STORM_QUEST});
+
+    buyQuest(*scene, STORM_QUEST);
+    ASSERT_TRUE(playStory(STORM_QUEST, [&] { return shown("george") == 0; }));
+    quitAndRestart();
+    scene = enterGarden();
+    EXPECT_FALSE(app::StoryRecord::read());
+    EXPECT_EQ(quest(STORM_QUEST).value("state", ""), "init");
+    EXPECT_EQ(shown("george"), 1);
+    EXPECT_EQ(bird("george")["pos"], FAR_CORNER);
+    EXPECT_TRUE(app::ElementManager::getInstance()->getElement("5_126")) << "the fallen tree still lies there";
+    buyQuest(*scene, STORM_QUEST);
+    ASSERT_TRUE(playUntilStoryEnds(STORM_QUEST));
+    EXPECT_EQ(quest(STORM_QUEST).value("state", ""), "complete");
+    EXPECT_FALSE(app::ElementManager::getInstance()->getElement("5_126"));
+}
+
 // The bath moves its four characters to the greenhouse while its dialogue still shows, and they
 // are there for the next scene, over a restart.
 TEST_F(ChapterFiveTest, TheBathsFourAreAtTheGreenhouseBeforeItsDialogueEndsAndStayForTheNextScene) {
@@ -766,7 +802,8 @@ TEST_F(ChapterFiveTest, EveryQuestOfChapterFivePlaysInTurnAfterTheChaptersBefore
     for (auto it = garden->quests().begin(); it != garden->quests().end(); ++it)
         EXPECT_EQ(it.value().value("state", std::string()), "complete") << it.key();
     EXPECT_EQ(garden->getCurChapterId(), 1);  // every chapter's last quests complete
-    EXPECT_EQ(withDesigns, (std::set<std::string>{"ch5_place_a_couch", "ch5_put_down_a_table", "ch5_replace_the_fence"}));
+    EXPECT_EQ(withDesigns,
+              (std::set<std::string>{"ch5_place_a_couch", "ch5_put_down_a_table", "ch5_replace_the_fence"}));
     EXPECT_EQ(designsChosenFor.size(), withDesigns.size());
     const std::regex missing(
         "error: (Sprite: sprite frame '.*' not found|SpriteFrameCache: sprite sheet '.*': not found|"
