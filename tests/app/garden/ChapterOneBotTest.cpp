@@ -155,6 +155,45 @@ protected:
             leaveGarden();
         }
     }
+    /// The quest bought and played to its end, then checked as every quest of a chapter: the story
+    /// ended, the repair recorded, on the map, saved and sent, and a quest with several designs
+    /// asked for one (added to `withDesigns`) and keeps the one taken.
+    void playQuest(app::GardenScene& scene, const std::string& questId, std::set<std::string>& withDesigns) {
+        ASSERT_FALSE(story().inStory);
+        const size_t updatesBefore = server->receivedActions("family/update").size();
+        flow->messages.clear();
+        buyQuest(scene, questId);
+        ASSERT_TRUE(playUntilStoryEnds(questId));
+        EXPECT_NE(std::find(flow->messages.begin(), flow->messages.end(), "StoryFinished"), flow->messages.end());
+
+        EXPECT_EQ(garden->getQuestById(questId)->value("state", std::string()), "complete");
+        expectRepairOnMap(questId);
+        const GardenJson saved = app::GardenManager::loadQuestFromDB();
+        ASSERT_TRUE(saved.contains(questId));
+        EXPECT_EQ(saved[questId].value("state", std::string()), "complete");
+        ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
+        EXPECT_GT(server->receivedActions("family/update").size(), updatesBefore);
+
+        const GardenJson& options = quest(questId)["state_complete"]["repair"]["step"];
+        if (options.size() > 1) {
+            withDesigns.insert(questId);
+            EXPECT_EQ(designsChosenFor.empty() ? "" : designsChosenFor.back(), questId);
+            EXPECT_EQ(quest(questId)["step"], options[DESIGN_SLOT - 1]);
+            EXPECT_EQ(saved[questId]["own_steps"].value(options[DESIGN_SLOT - 1].get<std::string>(), 0), 1);
+        }
+    }
+    /// The quests before `questId` recorded as played after the first entry's pull (openings played,
+    /// first designs taken), in the order the chapters offer them; the garden still runs.
+    void recordPlayedBefore(const std::string& questId) {
+        enterGarden();
+        for (auto offered = garden->getAllTriggerQuestIds(); !offered.empty() && offered[0] != questId;
+             offered = garden->getAllTriggerQuestIds()) {
+            const GardenJson& options = quest(offered[0])["state_complete"]["repair"]["step"];
+            garden->setInitStoryPlay(offered[0]);
+            garden->updateQuestFinished(offered[0], "complete", app::gardenIdText(options[0]));
+        }
+        ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{questId});
+    }
     /// A quit, as the process dies: nothing more of the running story is played.
     void quitAndRestart() {
         leaveGarden();
@@ -306,31 +345,8 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshReco
         EXPECT_EQ(onMap("reza1"), !signed_);
         if (signed_) { EXPECT_NE(bird("reza")["pos"], PARKED); }
 
-        ASSERT_FALSE(story().inStory);
-        const size_t updatesBefore = server->receivedActions("family/update").size();
-        flow->messages.clear();
-        buyQuest(*scene, questId);
-        ASSERT_TRUE(playUntilStoryEnds(questId));
-        EXPECT_NE(std::find(flow->messages.begin(), flow->messages.end(), "StoryFinished"), flow->messages.end());
-
-        // The repair is recorded, on the map, saved and sent.
-        EXPECT_EQ(garden->getQuestById(questId)->value("state", std::string()), "complete");
-        expectRepairOnMap(questId);
-        const GardenJson saved = app::GardenManager::loadQuestFromDB();
-        ASSERT_TRUE(saved.contains(questId));
-        EXPECT_EQ(saved[questId].value("state", std::string()), "complete");
-        ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
-        EXPECT_GT(server->receivedActions("family/update").size(), updatesBefore);
+        ASSERT_NO_FATAL_FAILURE(playQuest(*scene, questId, withDesigns));
         played.push_back(questId);
-
-        // A quest with several designs asked for one, and keeps the one taken.
-        const GardenJson& options = quest(questId)["state_complete"]["repair"]["step"];
-        if (options.size() > 1) {
-            withDesigns.insert(questId);
-            EXPECT_EQ(designsChosenFor.empty() ? "" : designsChosenFor.back(), questId);
-            EXPECT_EQ(quest(questId)["step"], options[DESIGN_SLOT - 1]);
-            EXPECT_EQ(saved[questId]["own_steps"].value(options[DESIGN_SLOT - 1].get<std::string>(), 0), 1);
-        }
 
         leaveGarden();
         if (played.size() % 5 == 0) restartOverTheSameFolder();
@@ -379,14 +395,7 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshReco
 TEST_F(ChapterOneBotTest, AQuitBetweenTheBedroomsHideAndShowLeavesBothHiddenUntilTheSceneIsPlayedAgain) {
     // The road up to the tidying, recorded as played after the first entry's pull, with the bear
     // that the gift brought.
-    enterGarden();
-    for (auto offered = garden->getAllTriggerQuestIds(); !offered.empty() && offered[0] != TIDY_QUEST;
-         offered = garden->getAllTriggerQuestIds()) {
-        const GardenJson& options = quest(offered[0])["state_complete"]["repair"]["step"];
-        garden->setInitStoryPlay(offered[0]);
-        garden->updateQuestFinished(offered[0], "complete", app::gardenIdText(options[0]));
-    }
-    ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{TIDY_QUEST});
+    recordPlayedBefore(TIDY_QUEST);
     garden->birds()["bear"]["show"] = 1;
     garden->saveBirdDataToDB();
     ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
@@ -551,18 +560,10 @@ const std::map<std::string, GardenJson> AT_THE_BIRDHOUSE = {{"reza", {{"x", 6300
 
 class ChapterFiveTest : public ChapterOneBotTest {
 protected:
-    /// The quests before `questId` recorded as played after the first entry's pull (openings
-    /// played, first designs taken), with the cast as the earlier chapters leave it; then the game
-    /// restarts, as between two chapters.
+    /// The quests before `questId` recorded as played, with the cast as the earlier chapters leave
+    /// it; then the game restarts, as between two chapters.
     void recordPlayedUpTo(const std::string& questId) {
-        enterGarden();
-        for (auto offered = garden->getAllTriggerQuestIds(); !offered.empty() && offered[0] != questId;
-             offered = garden->getAllTriggerQuestIds()) {
-            const GardenJson& options = quest(offered[0])["state_complete"]["repair"]["step"];
-            garden->setInitStoryPlay(offered[0]);
-            garden->updateQuestFinished(offered[0], "complete", app::gardenIdText(options[0]));
-        }
-        ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{questId});
+        recordPlayedBefore(questId);
         // Reza plays herself from the shop's naming on, and the bear lives in the bedroom.
         garden->birds()["reza"]["show"] = 1;
         garden->birds()["reza"]["pos"] = {{"x", 4700}, {"y", 6200}};
@@ -777,24 +778,8 @@ TEST_F(ChapterFiveTest, EveryQuestOfChapterFivePlaysInTurnAfterTheChaptersBefore
             EXPECT_EQ(app::GardenManager::loadQuestFromDB()[questId].value("initStoryPlay", 0), 1);
         }
 
-        ASSERT_FALSE(story().inStory);
-        const size_t updatesBefore = server->receivedActions("family/update").size();
-        buyQuest(*scene, questId);
-        ASSERT_TRUE(playUntilStoryEnds(questId));
-        EXPECT_EQ(quest(questId).value("state", std::string()), "complete");
-        expectRepairOnMap(questId);
-        const GardenJson saved = app::GardenManager::loadQuestFromDB();
-        EXPECT_EQ(saved[questId].value("state", std::string()), "complete");
-        ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
-        EXPECT_GT(server->receivedActions("family/update").size(), updatesBefore);
+        ASSERT_NO_FATAL_FAILURE(playQuest(*scene, questId, withDesigns));
         played.push_back(questId);
-
-        const GardenJson& options = quest(questId)["state_complete"]["repair"]["step"];
-        if (options.size() > 1) {
-            withDesigns.insert(questId);
-            EXPECT_EQ(designsChosenFor.empty() ? "" : designsChosenFor.back(), questId);
-            EXPECT_EQ(quest(questId)["step"], options[DESIGN_SLOT - 1]);
-        }
         leaveGarden();
         if (played.size() % 5 == 0) restartOverTheSameFolder();
     }
