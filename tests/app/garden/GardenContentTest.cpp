@@ -5,7 +5,8 @@
 // keeps the form the story engine relies on (one repair of its own quest,
 // rising checkpoints that a drama can release, no held line a tap can cut
 // short, the closing marker last). The bedroom chapter's scenes and scripts
-// keep the counts and forms of their tables.
+// keep the counts and forms of their tables, and the storm chapter's scenes
+// their table's facts, spots and order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
