@@ -29,6 +29,9 @@ public:
     static std::string GetGardenMapPreview();
     /// Development builds: a quest id the garden advances (toDoTask) when it is entered ("" for none).
     static std::string GetGardenQuestToDo();
+    /// Development builds: the chapter (its number as text) that the garden's first entry of the run
+    /// chooses in house debug mode ("" for none).
+    static std::string GetGardenChapter();
     /// Development builds: a folder of garden chapter files whose drama "fixture" plays, over
     /// and over, instead of the demo scene ("" for none).
     static std::string GetDramaPreview();
