@@ -182,7 +182,8 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
     std::vector<std::string> played;
     int level = 1;
     // What the quest page offers, asked inside the garden (the entry loads the saved garden).
-    for (auto scene = enterGarden(); !garden->getAllTriggerQuestIds().empty(); scene = enterGarden()) {
+    for (auto scene = enterGarden(); garden->getCurChapterId() == 1 && !garden->getAllTriggerQuestIds().empty();
+         scene = enterGarden()) {
         const auto offered = garden->getAllTriggerQuestIds();
         ASSERT_EQ(offered.size(), 1u) << "chapter 1 is one road";
         const std::string questId = offered[0];
