@@ -11,9 +11,7 @@
 #include <set>
 
 #include "app/garden/BirdActionManager.h"
-#include "app/garden/BuildingSelectLayer.h"
 #include "app/garden/DramaLayer.h"
-#include "app/garden/DramaMgr.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/GardenSceneEffects.h"
@@ -21,11 +19,8 @@
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/pluggableAI/AIStateControllerFactory.h"
 #include "app/garden/pluggableAI/StoryActionStage.h"
-#include "app/garden/popupview/InputNamePanel.h"
-#include "app/common/ui/UIButton.h"
-#include "engine/EditBox.h"
+#include "tests/app/garden/StoryPlayerSupport.h"
 #include "tests/app/network/NetworkTestFixture.h"
-#include "tests/support/engine/Input.h"
 
 namespace {
 
@@ -34,7 +29,6 @@ using app::GardenJson;
 const std::string SHOP_NAME = "Bloom";
 // Longer than any chapter-1 scene plays: a story still running then has stalled.
 constexpr float STORY_LIMIT_SEC = 300.f;
-constexpr float FRAME_SEC = 1.f / 30.f;
 
 /// The game's quest flow, and a record of the garden messages that reach it.
 class HeardQuestFlow : public app::GardenQuestFlow {
@@ -57,16 +51,6 @@ public:
     app::SceneQuestFlow flow;
     std::vector<std::string> messages;
 };
-
-/// The first node of that type in the tree under `root`.
-template <typename T>
-std::shared_ptr<T> findNode(const engine::Node::Ptr& root) {
-    if (!root) return nullptr;
-    if (auto found = std::dynamic_pointer_cast<T>(root)) return found;
-    for (const auto& child : root->getChildren())
-        if (auto found = findNode<T>(child)) return found;
-    return nullptr;
-}
 
 class ChapterOneBotTest : public testing_support::NetworkTest {
 protected:
@@ -116,66 +100,11 @@ protected:
         step(0.f);
     }
 
-    /// Plays the running story as a player: the dialogue tapped through, the shop named, the
-    /// design strip's choice taken. False (with the quest named) when it does not end in time.
-    bool playUntilStoryEnds(const std::string& what) {
-        float played = 0.f, sinceTap = 0.f;
-        while (story().inStory) {
-            if (played > STORY_LIMIT_SEC) {
-                ADD_FAILURE() << "the story of " << what << " never ended";
-                return false;
-            }
-            answerOpenPanels();
-            if (auto overlay = app::DramaMgr::getInstance()->getStoryLayer();
-                overlay && overlay->getParent() && sinceTap >= 1.f) {
-                testing_support::tapPoint({667.f, 375.f});
-                sinceTap = 0.f;
-            }
-            step(FRAME_SEC);
-            played += FRAME_SEC;
-            sinceTap += FRAME_SEC;
-        }
-        return true;
-    }
-    void answerOpenPanels() {
-        auto running = director->getRunningScene();
-        // Each panel answered once: it may take a moment to close.
-        if (auto entry = findNode<app::InputNamePanel>(running); entry && entry != answeredEntry.lock()) {
-            answeredEntry = entry;
-            entry->getField()->setText(SHOP_NAME);
-            entry->onEditingEnded();
-            EXPECT_TRUE(entry->getOkButton()->activate());
-            ++namesEntered;
-        }
-        if (auto strip = findNode<app::BuildingSelectLayer>(running); strip && strip != answeredStrip.lock()) {
-            answeredStrip = strip;
-            strip->chooseSlot(0);
-            strip->onConfirm();
-            ++designsChosen;
-        }
-    }
-
-    /// What the quest's recorded state added stands on the map; what it removed is gone.
-    void expectRepairOnMap(const std::string& questId) {
-        const GardenJson* quest = garden->getQuestById(questId);
-        ASSERT_TRUE(quest);
-        const std::string repairId = quest->value("repair_id", std::string());
-        const std::string stepId = quest->value("step", std::string());
-        ASSERT_TRUE(garden->repairs().contains(repairId)) << questId;
-        const GardenJson& stepOf = garden->repairs()[repairId][stepId];
-        auto* elements = app::ElementManager::getInstance();
-        for (const auto& id : stepOf.value("add", GardenJson::array()))
-            EXPECT_TRUE(elements->getElement(app::gardenIdText(id))) << app::gardenIdText(id) << " of " << questId;
-        for (const auto& id : stepOf.value("remove", GardenJson::array()))
-            EXPECT_FALSE(elements->getElement(app::gardenIdText(id))) << app::gardenIdText(id) << " of " << questId;
-    }
+    bool playUntilStoryEnds(const std::string& what) { return player.playUntilStoryEnds(what); }
 
     std::shared_ptr<app::GardenManager> garden;
     std::shared_ptr<HeardQuestFlow> flow;
-    std::weak_ptr<app::InputNamePanel> answeredEntry;
-    std::weak_ptr<app::BuildingSelectLayer> answeredStrip;
-    int namesEntered = 0;
-    int designsChosen = 0;
+    garden_test::StoryPlayer player{SHOP_NAME, STORY_LIMIT_SEC};
 };
 
 TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
@@ -205,7 +134,7 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
 
         // The repair is recorded, on the map, saved and sent.
         EXPECT_EQ(garden->getQuestById(questId)->value("state", std::string()), "complete");
-        expectRepairOnMap(questId);
+        garden_test::expectRepairOnMap(*garden, questId);
         const GardenJson saved = app::GardenManager::loadQuestFromDB();
         ASSERT_TRUE(saved.contains(questId));
         EXPECT_EQ(saved[questId].value("state", std::string()), "complete");
@@ -226,7 +155,7 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
     }
     EXPECT_EQ(std::set<std::string>(played.begin(), played.end()), all);
     EXPECT_EQ(played.size(), all.size()) << ::testing::PrintToString(played);
-    EXPECT_EQ(namesEntered, 1);  // the shop sign asks for the name
+    EXPECT_EQ(player.namesEntered(), 1);  // the shop sign asks for the name
     EXPECT_EQ(app::UserData::getInstance().getShopName(), SHOP_NAME);
 }
 

@@ -1,0 +1,258 @@
+// Chapter 3 on the shipped content, in the garden as the game composes it, from
+// a record whose chapters 1 and 2 are complete: a customer coming by the rota,
+// waiting at the flower stand, tapped (the tap's scene plays and the flower
+// order opens, every time), served and leaving; and every quest of the chapter
+// played in the order the chapter offers them, the piglet named, a customer
+// tapped on the way, the oldest pair played past the characters it names that
+// the garden lacks, and the garden left built.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/AdministrateFrame.h"
+#include "app/data/UserData.h"
+#include "app/garden/BirdActionManager.h"
+#include "app/garden/GardenCustomers.h"
+#include "app/garden/GardenManager.h"
+#include "app/garden/GardenQuests.h"
+#include "app/garden/GardenScene.h"
+#include "app/garden/GardenSceneEffects.h"
+#include "app/garden/SceneQuestFlow.h"
+#include "app/garden/base/ElementManager.h"
+#include "app/garden/bird/BirdBase.h"
+#include "app/garden/pluggableAI/AIStateControllerFactory.h"
+#include "app/garden/pluggableAI/StoryActionStage.h"
+#include "engine/Log.h"
+#include "tests/app/garden/StoryPlayerSupport.h"
+#include "tests/app/network/NetworkTestFixture.h"
+#include "tests/support/app/FakeSeams.h"
+#include "tests/support/app/PopupFakes.h"
+
+namespace garden_test {
+namespace {
+
+using app::GardenJson;
+
+const std::string PIG_NAME = "Truffle";
+constexpr float MINUTE_SEC = 60.f;
+
+class ChapterThreeTest : public testing_support::NetworkTest {
+protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        log = std::make_unique<engine::LogCapture>();
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {std::string(GAME_SOURCE_DIR) + "/res", std::string(GAME_SOURCE_DIR)});
+        app::utils::setLanguage("en");
+        ASSERT_TRUE(registerPlayer());
+        // The flower order is another issue's popup: a stand-in keeps what it was opened with.
+        testing_support::registerRecordingBoxes({"FlowerSelectLayer"});
+        plugGame();
+        // Chapters 1 and 2 played: their quests complete in the saves, the shop named.
+        for (auto it = garden->quests().begin(); it != garden->quests().end(); ++it) {
+            if (app::GardenManager::getChapterIdByQuestName(it.key()) >= 3) continue;
+            const auto& steps = it.value()["state_complete"]["repair"]["step"];
+            garden->updateQuestFinished(it.key(), "complete",
+                                        steps.empty() ? std::string() : steps[0].get<std::string>());
+            garden->setInitStoryPlay(it.key());
+        }
+        app::UserData::getInstance().setShopName("Bloom");
+        app::GardenManager::setIsFirstEnterGarden(false);
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (const auto& line : log->lines()) std::fprintf(stderr, "%s\n", line.c_str());
+        log.reset();
+        NetworkTest::TearDown();
+    }
+
+    /// The garden's seams as the game plugs them, new (a new process has new ones).
+    void plugGame() {
+        auto seams = game().seams();
+        garden = std::make_shared<app::GardenManager>();
+        flow = std::make_shared<app::SceneQuestFlow>();
+        seams.gardenModel = garden;
+        seams.gardenEffects = std::make_shared<app::GardenSceneEffects>();
+        seams.characterAI =
+            std::make_shared<app::AIStateControllerFactory>(std::make_shared<app::StoryActionStage>());
+        seams.gardenQuestFlow = flow;
+        seams.gardenHud = hud;
+        seams.dialogue = std::make_shared<app::DramaDialogue>();
+        game().plugSeams(std::move(seams));
+        garden->init();
+    }
+    void restartOverTheSameFolder() {
+        restart();
+        app::utils::setLanguage("en");
+        testing_support::registerRecordingBoxes({"FlowerSelectLayer"});
+        plugGame();
+    }
+
+    static app::BirdActionManager& story() { return *app::BirdActionManager::getInstance(); }
+    app::GardenQuests& quests() { return flow->questsOf(*scene); }
+
+    /// Into the garden, as from a level; plays the opening the entry may start.
+    void enterGarden() {
+        scene = app::GardenScene::create();
+        director->replaceScene(scene);
+        step(0.f);
+        ASSERT_TRUE(pumpUntil([&] { return scene->isBuilt(); })) << "the garden was never built";
+        ASSERT_TRUE(player.playUntilStoryEnds("the garden's entry"));
+    }
+    void leaveGarden() {
+        director->replaceScene(engine::Scene::create());
+        step(0.f);
+        scene.reset();
+    }
+    void playFor(float seconds) {
+        for (float t = 0.f; t < seconds; t += StoryPlayer::FRAME_SEC) step(StoryPlayer::FRAME_SEC);
+    }
+    void completeQuest(const std::string& questId) {
+        flow->completeQuest(*scene, questId);  // the quest page's "Go"
+        ASSERT_TRUE(player.playUntilStoryEnds(questId));
+    }
+
+    static std::shared_ptr<app::BirdBase> bird(const std::string& id) {
+        return std::dynamic_pointer_cast<app::BirdBase>(app::ElementManager::getInstance()->getElement(id));
+    }
+    static app::MapPoint mapPointOf(const app::BirdBase& character) {
+        return app::mapcoords::nodeToMap(character.getCurPoint());
+    }
+    /// A tap on the character where it stands, as the garden's touch layer reports it.
+    void tap(const std::string& id) {
+        auto character = bird(id);
+        ASSERT_TRUE(character && character->getSpine());
+        quests().onSingleClick(character->getSpine()->convertToWorldSpace({0.f, 0.f}) + engine::Vec2(0.f, 30.f));
+    }
+    /// The flower orders opened so far, by customer name.
+    [[nodiscard]] std::vector<std::string> orders() const {
+        std::vector<std::string> names;
+        if (!hud->hud) return names;
+        for (const auto& child : hud->hud->node()->getChildren())
+            if (auto box = std::dynamic_pointer_cast<testing_support::RecordingBox>(child))
+                names.push_back(box->params.get("customerName").asString());
+        return names;
+    }
+    void closeOrder() {
+        for (const auto& child : hud->hud->node()->getChildren())
+            if (auto box = std::dynamic_pointer_cast<testing_support::RecordingBox>(child))
+                app::AdministrateFrame::getInstance()->removeBox(box);
+        step(1.f);
+    }
+    [[nodiscard]] bool shown(const std::string& id) const {
+        return garden->birds().contains(id) && garden->birds()[id].value("show", 0) == 1;
+    }
+    [[nodiscard]] bool logged(const std::string& part) const {
+        return log->contains(part);
+    }
+
+    std::unique_ptr<engine::LogCapture> log;
+    std::shared_ptr<app::GardenManager> garden;
+    std::shared_ptr<app::SceneQuestFlow> flow;
+    std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
+    std::shared_ptr<app::GardenScene> scene;
+    StoryPlayer player{PIG_NAME};
+};
+
+TEST_F(ChapterThreeTest, ACustomerComesByTheRotaWaitsIsServedOnATapAndGoes) {
+    enterGarden();  // the chapter's first opening plays
+    ASSERT_TRUE(app::GardenCustomers::todayCustomerNames().empty());
+
+    // The first check of the day brings a customer, who walks from the gate to the flower stand.
+    quests().checkCustomer();
+    const auto present = app::GardenCustomers::todayCustomerNames();
+    ASSERT_EQ(present.size(), 1u);
+    const std::string name = present.front();
+    auto customer = bird(name);
+    ASSERT_TRUE(customer);
+    EXPECT_TRUE(shown(name));
+    playFor(MINUTE_SEC);
+    const app::MapPoint waiting = mapPointOf(*customer);
+    EXPECT_NEAR(waiting.x, name == "olivia" ? 4288 : 4120, 60) << name;
+    EXPECT_NEAR(waiting.y, name == "olivia" ? 3600 : 3640, 60) << name;
+    playFor(5 * MINUTE_SEC);  // still waiting, a step or two around the stand at most
+    EXPECT_NEAR(mapPointOf(*customer).x, waiting.x, 120);
+    EXPECT_TRUE(shown(name));
+
+    // A tap plays the tap's scene and opens the flower order; after the order is closed, the next
+    // tap does both again.
+    for (int taps = 1; taps <= 2; ++taps) {
+        SCOPED_TRACE(taps);
+        tap(name);
+        EXPECT_TRUE(story().inStory);
+        ASSERT_TRUE(player.playUntilStoryEnds("ch3_customer0"));
+        EXPECT_EQ(garden->getQuestById("ch3_customer0")->value("state", std::string()), "complete");
+        EXPECT_EQ(orders(), std::vector<std::string>{name});
+        closeOrder();
+    }
+
+    // Served: the order sends the customer away, who walks back to the gate and leaves the garden.
+    quests().checkCustomer(name);
+    EXPECT_TRUE(app::GardenCustomers::todayCustomerNames().empty());
+    playFor(MINUTE_SEC);
+    EXPECT_FALSE(app::ElementManager::getInstance()->getElement(name));
+    EXPECT_FALSE(shown(name));
+}
+
+TEST_F(ChapterThreeTest, EveryQuestOfChapterThreePlaysInTurnAndLeavesTheGardenBuilt) {
+    std::vector<std::string> played;
+    enterGarden();
+    EXPECT_EQ(garden->getQuestById("ch3_mend_the_fence")->value("initStoryPlay", 0), 1);
+    bool tapped = false;
+    while (garden->getCurChapterId() == 3) {
+        const auto offered = garden->getAllTriggerQuestIds();
+        ASSERT_EQ(offered.size(), 1u) << "chapter 3 is one road";
+        const std::string questId = offered[0];
+        ASSERT_LT(played.size(), 40u) << "the chapter never ends";
+        SCOPED_TRACE(questId);
+        const int cost = garden->getQuestById(questId)->value("star", 0);
+        app::UserData::getInstance().updateLevelStar(int(played.size()) + 1, cost);
+
+        completeQuest(questId);
+        EXPECT_EQ(garden->getQuestById(questId)->value("state", std::string()), "complete");
+        expectRepairOnMap(*garden, questId);
+        played.push_back(questId);
+
+        // The first customer waits at the stand: a tap serves her through the tap's scene.
+        if (questId == "ch3_customer1") {
+            ASSERT_TRUE(bird("customer"));
+            tap("customer");
+            ASSERT_TRUE(player.playUntilStoryEnds("ch3_customer0"));
+            EXPECT_EQ(orders(), std::vector<std::string>{"customer"});
+            closeOrder();
+            tapped = true;
+        }
+        if (questId == "ch3_repair_fence") {
+            // The oldest pair names characters the garden lacks: their lines are skipped and it plays on.
+            EXPECT_TRUE(logged("PlayAnimation names no character and is skipped"));
+            EXPECT_TRUE(logged("SetBirdToPoint for Murrow is skipped"));
+            EXPECT_TRUE(logged("WalkToPoint for Dovaz is skipped"));
+            EXPECT_FALSE(garden->birds().contains(""));
+        }
+        leaveGarden();
+        if (played.size() % 6 == 0) restartOverTheSameFolder();
+        enterGarden();
+    }
+    EXPECT_TRUE(tapped);
+
+    std::set<std::string> all;
+    for (auto it = garden->quests().begin(); it != garden->quests().end(); ++it) {
+        if (it.key().rfind("ch3_", 0) != 0) continue;
+        EXPECT_EQ(it.value().value("state", std::string()), "complete") << it.key();
+        if (it.value().value("init_scene", 0) == 0) all.insert(it.key());
+    }
+    EXPECT_EQ(std::set<std::string>(played.begin(), played.end()), all);
+    EXPECT_EQ(played.size(), 31u);
+    for (const auto& id : played) expectRepairOnMap(*garden, id);
+
+    // The piglet was named once, and the lines after it say the name.
+    EXPECT_EQ(player.namesEntered(), 1);
+    EXPECT_EQ(app::UserData::getInstance().getPigName(), PIG_NAME);
+    EXPECT_GE(player.designsChosen(), 2);  // the sign and the arch's decoration
+    // The cast as the chapter leaves it: the piglet in its pen, George, Lily and Jaz gone home.
+    EXPECT_TRUE(shown("pig"));
+    for (const char* gone : {"george", "lily", "jasmine", "jasmine_car"}) EXPECT_FALSE(shown(gone)) << gone;
+}
+
+}  // namespace
+}  // namespace garden_test
