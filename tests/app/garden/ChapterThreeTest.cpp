@@ -121,8 +121,10 @@ protected:
     /// A tap on the character where it stands, as the garden's touch layer reports it.
     void tap(const std::string& id) {
         auto character = bird(id);
-        ASSERT_TRUE(character && character->getSpine());
-        quests().onSingleClick(character->getSpine()->convertToWorldSpace({0.f, 0.f}) + engine::Vec2(0.f, 30.f));
+        ASSERT_TRUE(character && character->getParent());
+        // Just above its feet, where a finger finds it.
+        const auto point = character->getParent()->convertToWorldSpace(character->getCurPoint() + engine::Vec2(0.f, 40.f));
+        quests().onSingleClick(point);
     }
     /// The flower orders opened so far, by customer name.
     [[nodiscard]] std::vector<std::string> orders() const {
@@ -151,7 +153,7 @@ protected:
     std::shared_ptr<app::SceneQuestFlow> flow;
     std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
     std::shared_ptr<app::GardenScene> scene;
-    StoryPlayer player{PIG_NAME};
+    StoryPlayer player{PIG_NAME, 2};  // the design not preselected
 };
 
 TEST_F(ChapterThreeTest, ACustomerComesByTheRotaWaitsIsServedOnATapAndGoes) {
@@ -248,7 +250,8 @@ TEST_F(ChapterThreeTest, EveryQuestOfChapterThreePlaysInTurnAndLeavesTheGardenBu
     // The piglet was named once, and the lines after it say the name.
     EXPECT_EQ(player.namesEntered(), 1);
     EXPECT_EQ(app::UserData::getInstance().getPigName(), PIG_NAME);
-    EXPECT_GE(player.designsChosen(), 2);  // the sign and the arch's decoration
+    const std::vector<std::string> withDesigns = {"ch3_design_a_new_sign", "ch3_decorate_the_wedding_arch"};
+    EXPECT_EQ(player.designsChosenFor(), withDesigns);
     // The cast as the chapter leaves it: the piglet in its pen, George, Lily and Jaz gone home.
     EXPECT_TRUE(shown("pig"));
     for (const char* gone : {"george", "lily", "jasmine", "jasmine_car"}) EXPECT_FALSE(shown(gone)) << gone;

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/garden/BirdActionManager.h"
+#include "app/config/GardenConfig.h"
 #include "app/garden/BuildEffectManager.h"
 #include "app/garden/GardenAudioConfig.h"
 #include "app/garden/GardenFunc.h"
@@ -135,6 +136,16 @@ protected:
             EXPECT_TRUE(sounds.contains(*sound)) << *sound << " at " << where;
         }
     }
+    /// The garden model of the shipped chapters, with the story scripts on the search path.
+    std::shared_ptr<app::GardenManager> shippedGarden() {
+        engine::FileUtils::getInstance()->setSearchPaths({std::string(GAME_SOURCE_DIR) + "/res",
+                                                          std::string(GAME_SOURCE_DIR) + "/"});
+        quiet = std::make_unique<engine::LogCapture>();  // chapters 2 to 5 are still to come
+        auto garden = std::make_shared<app::GardenManager>();
+        game().plugSeams({.gardenModel = garden});
+        garden->init();
+        return garden;
+    }
     /// Completes the quests the chapter offers, in turn, while it is the current chapter; its quests
     /// make one road, so one is offered at a time. The quests completed.
     static Ids walkChapter(app::GardenManager& garden, int chapter) {
@@ -157,6 +168,7 @@ protected:
     GardenJson quests = GardenJson::object(), repairs = GardenJson::object(), elements = GardenJson::object(),
                dramas = GardenJson::object(), birds, sounds;
     std::map<std::string, GardenJson> texts = {{"en", GardenJson::object()}, {"zh", GardenJson::object()}};
+    std::unique_ptr<engine::LogCapture> quiet;
 };
 
 TEST_F(GardenContentTest, EveryIdAChapterFileNamesExistsAndEveryTextHasBothLanguages) {
@@ -231,11 +243,8 @@ TEST_F(GardenContentTest, ChapterOneHoldsTheQuestsItsScenesRepairAllReachableInT
     for (const char* bird : {"reza", "reza1", "lily", "kiko", "olivia", "bus", "lucas_car"})
         EXPECT_TRUE(birds.contains(bird)) << bird;
 
-    engine::LogCapture quiet;  // chapters 2 to 5 are still to come
     app::utils::setLanguage("en");
-    auto garden = std::make_shared<app::GardenManager>();
-    game().plugSeams({.gardenModel = garden});
-    garden->init();
+    auto garden = shippedGarden();
     EXPECT_EQ(app::GText("BirdText_fix_up_the_work_station_1"), "Now I can work properly.");
     EXPECT_EQ(walkChapter(*garden, 1), expected);
     EXPECT_GT(garden->getCurChapterId(), 1);  // the next chapter opens
@@ -372,12 +381,7 @@ TEST_F(GardenContentTest, EveryCharacterScriptIsAFlatListOfItsCommandsWithTexts)
 TEST_F(GardenContentTest, EveryBehaviourTheAISettingsNameGivesItsCharacterSomethingToDo) {
     // A behaviour run by another character than the main one keeps only that character's actions,
     // so a line written for the wrong speaker would leave its entry empty, never drawn.
-    engine::FileUtils::getInstance()->setSearchPaths({std::string(GAME_SOURCE_DIR) + "/res",
-                                                      std::string(GAME_SOURCE_DIR) + "/"});
-    engine::LogCapture quiet;  // chapters 2 to 5 are still to come
-    auto garden = std::make_shared<app::GardenManager>();
-    game().plugSeams({.gardenModel = garden});
-    garden->init();
+    auto garden = shippedGarden();
     auto& story = *game().birdActions();
     for (auto bird = garden->aiConfig().begin(); bird != garden->aiConfig().end(); ++bird)
         for (auto trigger = bird->begin(); trigger != bird->end(); ++trigger)
@@ -388,6 +392,106 @@ TEST_F(GardenContentTest, EveryBehaviourTheAISettingsNameGivesItsCharacterSometh
             }
 }
 
+
+// The AI draws a character's behaviours whenever no story directs it: a behaviour whose
+// characters the story has hidden or parked off the map would play where nobody sees it (or bring
+// a character back that the story sent away). Walking the chapter's road, each scene's cast
+// changes are played as the story engine plays them, and every behaviour the AI can draw at each
+// point of the road must find its characters on the map.
+TEST_F(GardenContentTest, NoAIEntryCanBeDrawnWhileItsCharacterIsHiddenOrParkedByTheStory) {
+    auto garden = shippedGarden();
+    std::vector<std::string> road;  // the quests in the order the chapters offer them
+    for (auto offered = garden->getAllTriggerQuestIds(); !offered.empty(); offered = garden->getAllTriggerQuestIds()) {
+        road.push_back(offered[0]);
+        garden->updateQuestFinished(offered[0], "complete", std::string("step_complete_0"));
+    }
+    ASSERT_FALSE(road.empty());
+
+    std::map<std::string, std::vector<StoryCall>> scenes, behaviours;
+    for (auto& script : readScripts(app::STORY_PLAY_FOLDER)) scenes[script.name] = std::move(script.calls);
+    for (auto& script : readScripts(app::STORY_LOGIC_FOLDER)) behaviours[script.name] = std::move(script.calls);
+
+    struct Member {
+        bool shown = false;
+        double x = 0, y = 0;
+    };
+    std::map<std::string, Member> cast;
+    for (auto it = birds.begin(); it != birds.end(); ++it)
+        cast[it.key()] = {it.value().value("show", 0) == 1, it.value()["pos"].value("x", 0.0),
+                          it.value()["pos"].value("y", 0.0)};
+    const auto onMap = [&](const std::string& id) {
+        const Member& m = cast[id];
+        const engine::Size map = app::GardenConfig::mapScrollSize();
+        return m.shown && m.x >= 0 && m.y >= 0 && m.x <= map.width && m.y <= map.height;
+    };
+    const auto play = [&](const std::string& sceneName) {
+        for (const auto& call : scenes[sceneName]) {
+            if (!call.hasBird || !cast.count(call.bird)) continue;
+            Member& m = cast[call.bird];
+            // The executor brings every other character a command names onto the map first.
+            if (call.bird != "reza" && call.command != "GetBird") m.shown = true;
+            if (call.command == "SetRoleVisible") m.shown = call.options.get("visible").asString() != "false";
+            if (call.command == "RemoveBird") m.shown = false;
+            if (call.command == "AddBird") m.shown = true;
+            if (call.command == "SetBirdToPoint" || call.command == "WalkToPoint") {
+                m.x = call.options.get("x").toNumber().value_or(m.x);
+                m.y = call.options.get("y").toNumber().value_or(m.y);
+            }
+        }
+    };
+    const auto sceneOf = [&](const std::string& questId, const char* state) {
+        return quests[questId].contains(state) ? quests[questId][state].value("story", "") : std::string();
+    };
+
+    std::set<std::string> complete;
+    const auto done = [&](const std::string& id) { return !id.empty() && complete.count(id) > 0; };
+    const auto requiredByADoneQuest = [&](const std::string& id) {
+        for (const auto& q : complete)
+            for (const auto& require : quests[q]["require_quest"])
+                if (gardenIdText(require) == id) return true;
+        return false;
+    };
+    // The characters a behaviour shows, as `bird` runs it (another character keeps only its own lines).
+    const auto performers = [&](const std::string& bird, const std::string& script) {
+        Ids who;
+        for (const auto& call : behaviours[script]) {
+            if (!call.hasBird || call.command == "Wait" || call.command == "Spawn") continue;
+            if (bird == "reza" || call.bird == bird) who.insert(call.bird);
+        }
+        return who;
+    };
+    for (size_t k = 0; k <= road.size(); ++k) {
+        // After the k-th quest's scene and the next quest's opening, which the trigger check plays.
+        if (k > 0) play(sceneOf(road[k - 1], "state_complete"));
+        if (k < road.size()) play(sceneOf(road[k], "state_init"));
+        const std::string lastDone = k > 0 ? road[k - 1] : "";
+        const std::string where = k > 0 ? "after " + lastDone : "at the first entry";
+        for (auto bird = garden->aiConfig().begin(); bird != garden->aiConfig().end(); ++bird) {
+            const std::string id = bird.key();
+            // A character's controller runs while it is shown; the main character's always.
+            if (id != "reza" && !cast[id].shown) continue;
+            std::vector<std::string> drawable;
+            for (const auto& entry : bird.value().value("daily", GardenJson::array())) {
+                const std::string type = entry.value("type", "none"), start = entry.value("startCondition", "");
+                // Only the main character draws "complete" entries, right after the story of their quest.
+                if (type == "complete" && (id != "reza" || (!start.empty() && start != lastDone))) continue;
+                if ((start.empty() || done(start)) && !done(entry.value("endCondition", ""))) drawable.push_back(entry["id"]);
+            }
+            for (const auto& entry : bird.value().value("level", GardenJson::array())) {
+                const bool started = entry.contains("startCondition") &&
+                                     (entry["startCondition"] == "" || done(entry["startCondition"]));
+                const std::string end = entry.value("endCondition", "");
+                if (started && !(!end.empty() && requiredByADoneQuest(end))) drawable.push_back(entry["id"]);
+            }
+            // A tap draws the "leader" entries: a character hidden or off the map gets none.
+            for (const auto& script : drawable)
+                for (const auto& who : performers(id, script))
+                    EXPECT_TRUE(onMap(who)) << id << " can draw " << script << " " << where << ", while " << who
+                                            << " is " << (cast[who].shown ? "parked off the map" : "hidden");
+        }
+        if (k < road.size()) complete.insert(road[k]);
+    }
+}
 
 // ---- Chapter 3: the garden outside the shop
 
@@ -533,10 +637,7 @@ TEST_F(ChapterThreeContentTest, EveryCompletionSceneButTwoHasItsQuestAndTheQuest
     EXPECT_EQ(tap.value("star", -1), 0);
     EXPECT_EQ(tap.value("init_scene", 0), 1);
 
-    engine::LogCapture quiet;  // chapters still to come are skipped
-    auto garden = std::make_shared<app::GardenManager>();
-    game().plugSeams({.gardenModel = garden});
-    garden->init();
+    auto garden = shippedGarden();
     for (int chapter = 1; chapter < 3; ++chapter) walkChapter(*garden, chapter);
     ASSERT_EQ(garden->getCurChapterId(), 3);
     Ids road = walkChapter(*garden, 3);

@@ -1,13 +1,15 @@
 // Plays the running garden story the way a player does, on the virtual clock:
 // the dialogue tapped on once a second, a name entry answered with the given
-// name, a design strip answered with its first design, each panel once; and
+// name, a design strip answered with the given design, each panel once; and
 // checks that a quest's recorded repair stands on the map.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/common/ui/UIButton.h"
 #include "app/garden/BirdActionManager.h"
@@ -55,13 +57,18 @@ class StoryPlayer {
 public:
     static constexpr float FRAME_SEC = 1.f / 30.f;
 
-    /// `name` answers every name entry; `limitSec` is longer than any scene plays.
-    explicit StoryPlayer(std::string name, float limitSec = 300.f) : m_name(std::move(name)), m_limitSec(limitSec) {}
+    /// `name` answers every name entry, `designSlot` (from 1) every design strip; `limitSec` is
+    /// longer than any scene plays.
+    explicit StoryPlayer(std::string name, int designSlot = 1, float limitSec = 300.f)
+        : m_name(std::move(name)), m_designSlot(designSlot), m_limitSec(limitSec) {}
 
     /// Plays until the story ends; false (with `what` named) when it stalls past the limit.
-    bool playUntilStoryEnds(const std::string& what) {
+    bool playUntilStoryEnds(const std::string& what) { return playStory(what, nullptr); }
+    /// Plays the running story until `until` holds (true), or until it ends (false).
+    bool playStory(const std::string& what, const std::function<bool()>& until) {
         float played = 0.f, sinceTap = 0.f;
         while (app::BirdActionManager::getInstance()->inStory) {
+            if (until && until()) return true;
             if (played > m_limitSec) {
                 ADD_FAILURE() << "the story of " << what << " never ended; it waits at " << storyHead();
                 return false;
@@ -76,11 +83,12 @@ public:
             played += FRAME_SEC;
             sinceTap += FRAME_SEC;
         }
-        return true;
+        return !until;
     }
 
     [[nodiscard]] int namesEntered() const { return m_namesEntered; }
-    [[nodiscard]] int designsChosen() const { return m_designsChosen; }
+    /// The quest of each design strip answered, in turn.
+    [[nodiscard]] const std::vector<std::string>& designsChosenFor() const { return m_designsChosenFor; }
 
 private:
     /// The action the main character's story waits at, for the failure message.
@@ -102,18 +110,19 @@ private:
         }
         if (auto strip = findNode<app::BuildingSelectLayer>(running); strip && strip != m_answeredStrip.lock()) {
             m_answeredStrip = strip;
-            strip->chooseSlot(0);
+            strip->chooseSlot(m_designSlot);
             strip->onConfirm();
-            ++m_designsChosen;
+            m_designsChosenFor.push_back(app::BirdActionManager::getInstance()->questId.value_or(""));
         }
     }
 
     std::string m_name;
+    int m_designSlot;
     float m_limitSec;
     std::weak_ptr<app::InputNamePanel> m_answeredEntry;
     std::weak_ptr<app::BuildingSelectLayer> m_answeredStrip;
     int m_namesEntered = 0;
-    int m_designsChosen = 0;
+    std::vector<std::string> m_designsChosenFor;
 };
 
 }  // namespace garden_test
