@@ -18,6 +18,7 @@
 #include "app/garden/GardenScene.h"
 #include "app/garden/GardenSceneEffects.h"
 #include "app/garden/SceneQuestFlow.h"
+#include "app/garden/StoryRecord.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/bird/BirdBase.h"
 #include "app/garden/pluggableAI/AIStateControllerFactory.h"
@@ -106,6 +107,32 @@ protected:
     }
     void playFor(float seconds) {
         for (float t = 0.f; t < seconds; t += StoryPlayer::FRAME_SEC) step(StoryPlayer::FRAME_SEC);
+    }
+    /// The chapter's quests before `questId` recorded complete as if played long ago (`playedFrom`
+    /// and the quests after it played through their scenes), then the garden entered with
+    /// `questId` offered.
+    void playUpTo(const std::string& questId, const std::string& playedFrom) {
+        for (auto it = garden->quests().begin(); it != garden->quests().end(); ++it) {
+            if (it.key() == playedFrom) break;
+            if (it.key().rfind("ch3_", 0) != 0) continue;
+            garden->updateQuestFinished(it.key(), "complete", std::string("step_complete_0"));
+            garden->setInitStoryPlay(it.key());
+        }
+        enterGarden();
+        for (auto offered = garden->getAllTriggerQuestIds(); offered.at(0) != questId;
+             offered = garden->getAllTriggerQuestIds()) {
+            completeQuest(offered[0]);
+            leaveGarden();
+            enterGarden();
+        }
+    }
+    /// A quit as the process dies, a new start over the same folder and the next entry.
+    void quitAndComeBack() {
+        leaveGarden();
+        restartOverTheSameFolder();
+        enterGarden();
+        EXPECT_FALSE(story().inStory);
+        EXPECT_FALSE(app::StoryRecord::read()) << "the story record still holds a scene";
     }
     void completeQuest(const std::string& questId) {
         flow->completeQuest(*scene, questId);  // the quest page's "Go"
@@ -255,6 +282,39 @@ TEST_F(ChapterThreeTest, EveryQuestOfChapterThreePlaysInTurnAndLeavesTheGardenBu
     // The cast as the chapter leaves it: the piglet in its pen, George, Lily and Jaz gone home.
     EXPECT_TRUE(shown("pig"));
     for (const char* gone : {"george", "lily", "jasmine", "jasmine_car"}) EXPECT_FALSE(shown(gone)) << gone;
+}
+
+// A quit in the middle of a scene is settled at the next entry: after the tea's repair Jaz and her
+// car still leave; at the pig-name entry, before the repair, the quest is still to play and asks
+// for the name again.
+TEST_F(ChapterThreeTest, AQuitAfterTheTeasRepairStillSendsJazHome) {
+    playUpTo("ch3_have_tea_with_jaz", "ch3_greet_the_new_client");
+    ASSERT_TRUE(shown("jasmine") && shown("jasmine_car"));
+    flow->completeQuest(*scene, "ch3_have_tea_with_jaz");
+    ASSERT_TRUE(player.playStory("ch3_have_tea_with_jaz", [&] {
+        return garden->getQuestById("ch3_have_tea_with_jaz")->value("state", std::string()) == "complete";
+    }));
+    EXPECT_TRUE(shown("jasmine"));
+    quitAndComeBack();
+    EXPECT_FALSE(shown("jasmine"));
+    EXPECT_FALSE(shown("jasmine_car"));
+    EXPECT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{"ch3_call_george"});
+}
+
+TEST_F(ChapterThreeTest, AQuitAtThePigNameEntryLeavesTheQuestToPlayAndAsksAgain) {
+    playUpTo("ch3_name_piglet", "ch3_construct_a_pigpen");
+    flow->completeQuest(*scene, "ch3_name_piglet");
+    ASSERT_TRUE(player.playStory("ch3_name_piglet", [] {
+        return findNode<app::InputNamePanel>(engine::Director::getInstance()->getRunningScene()) != nullptr;
+    }));
+    quitAndComeBack();
+    EXPECT_EQ(garden->getQuestById("ch3_name_piglet")->value("state", std::string()), "init");
+    EXPECT_NE(app::UserData::getInstance().getPigName(), PIG_NAME);
+    const int namesBefore = player.namesEntered();
+    completeQuest("ch3_name_piglet");
+    EXPECT_EQ(player.namesEntered(), namesBefore + 1);
+    EXPECT_EQ(app::UserData::getInstance().getPigName(), PIG_NAME);
+    EXPECT_EQ(garden->getQuestById("ch3_name_piglet")->value("state", std::string()), "complete");
 }
 
 }  // namespace
