@@ -307,7 +307,9 @@ TEST_F(ChapterThreeTest, AQuitAtThePigNameEntryLeavesTheQuestToPlayAndAsksAgain)
     ASSERT_TRUE(player.playStory("ch3_name_piglet", [] {
         return findNode<app::InputNamePanel>(engine::Director::getInstance()->getRunningScene()) != nullptr;
     }));
+    const int namesAtTheQuit = player.namesEntered();
     quitAndComeBack();
+    EXPECT_EQ(player.namesEntered(), namesAtTheQuit);  // the entry came before the repair: nothing is owed
     EXPECT_EQ(garden->getQuestById("ch3_name_piglet")->value("state", std::string()), "init");
     EXPECT_NE(app::UserData::getInstance().getPigName(), PIG_NAME);
     const int namesBefore = player.namesEntered();
