@@ -29,6 +29,7 @@ public:
     static std::string GetGardenMapPreview();
     /// Development builds: a quest id the garden advances (toDoTask) when it is entered ("" for none).
     static std::string GetGardenQuestToDo();
+    static std::string GetGardenNameEntry();  // development: the name a story's name entry takes
     /// Development builds: a folder of garden chapter files whose drama "fixture" plays, over
     /// and over, instead of the demo scene ("" for none).
     static std::string GetDramaPreview();

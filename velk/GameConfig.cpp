@@ -71,6 +71,7 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.initMapVersion", Type::Text, "1"},
         {"switches.gardenMapPreview", Type::Text, ""},
         {"switches.gardenQuestToDo", Type::Text, ""},
+        {"switches.gardenNameEntry", Type::Text, ""},
         {"switches.dramaPreview", Type::Text, ""},
         {"switches.demoPopup", Type::Text, ""},
         {"switches.demoPopupParams", Type::Text, ""},

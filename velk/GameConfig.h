@@ -32,6 +32,7 @@
 //   switches.initMapVersion      the build's initial map version, "1"
 //   switches.gardenMapPreview    development: a folder whose chapter element file the map preview shows, ""
 //   switches.gardenQuestToDo     development: the quest the garden advances on entry, ""
+//   switches.gardenNameEntry     development: the name a story's name entry takes without asking, ""
 //   switches.demoPopup           development: the popup the demo scene opens instead of its own, ""
 //   switches.demoPopupParams     development: that popup's parameters as JSON, ""
 //   saveFile.cipherKey           XXTEA key of the save files (never logged)
