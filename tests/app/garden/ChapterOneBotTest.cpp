@@ -1,12 +1,15 @@
-// A player's road through chapter 1 on the shipped content: a fresh record
-// registered on the stand-in game server, the garden composed as the game
-// composes it, and every quest played in the order the chapter offers them
-// (the stars granted through the level record). The bot taps the dialogue
-// through, names the shop when the entry opens, takes the design strip's
-// choice when one opens, and between quests leaves the garden as a player
-// going to a level would, now and then over a restart of the game.
+// A player's road through chapters 1 to 3 on the shipped content: a fresh
+// record registered on the stand-in game server, the garden composed as the
+// game composes it, and every quest played in the order the chapters offer
+// them (the stars granted through the level record). The bot taps the
+// dialogue through, names the shop and the piglet when their entries open,
+// takes the design strip's choice when one opens, goes on past the new-zone
+// celebration (a logged stand-in until its panel exists), taps the first
+// customer who waits at the shop, and between quests leaves the garden as a
+// player going to a level would, now and then over a restart of the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 #include <set>
@@ -28,6 +31,7 @@
 #include "engine/EditBox.h"
 #include "tests/app/garden/StoryPlayerSupport.h"
 #include "tests/app/network/NetworkTestFixture.h"
+#include "tests/support/app/FakeSeams.h"
 #include "tests/support/engine/Input.h"
 
 namespace {
@@ -35,13 +39,16 @@ namespace {
 using app::GardenJson;
 
 const std::string SHOP_NAME = "Bloom";
+const std::vector<std::string> CHAPTERS = {"ch1_", "ch2_", "ch3_"};  // the quest id prefixes of the chapters played
+const std::string PIG_NAME = "Truffle";
+const std::string TIDY_QUEST = "ch2_tidy_up_the_bedroom";
 // The scene that names the shop ends the stretch in which reza1 stands in for reza.
 const std::string SIGN_QUEST = "ch1_choose_a_sign_and_name_for_the_shop";
 const GardenJson WHERE_REZA1_STANDS_AT_THE_SIGN = {{"x", 4600}, {"y", 5920}};
 const GardenJson PARKED = {{"x", -3206}, {"y", -22}};  // off the map, where the stories park reza
 // The design the bot takes when the strip offers several (from 1): not the preselected first.
 constexpr int DESIGN_SLOT = 2;
-// Longer than any chapter-1 scene plays: a story still running then has stalled.
+// Longer than any scene of the chapters plays: a story still running then has stalled.
 constexpr float STORY_LIMIT_SEC = 300.f;
 
 /// The game's quest flow, and a record of the garden messages that reach it.
@@ -75,6 +82,8 @@ protected:
             {std::string(GAME_SOURCE_DIR) + "/res", std::string(GAME_SOURCE_DIR)});
         app::utils::setLanguage("en");
         ASSERT_TRUE(registerPlayer());
+        // The flower order is another issue's popup: a stand-in keeps what it was opened with.
+        testing_support::registerRecordingBoxes({"FlowerSelectLayer"});
         plugGame();
     }
 
@@ -88,12 +97,15 @@ protected:
         seams.characterAI =
             std::make_shared<app::AIStateControllerFactory>(std::make_shared<app::StoryActionStage>());
         seams.gardenQuestFlow = flow;
+        seams.gardenHud = hud;
         seams.dialogue = std::make_shared<app::DramaDialogue>();
         game().plugSeams(std::move(seams));
         garden->init();
     }
     void restartOverTheSameFolder() {
         restart();
+        testing_support::registerRecordingBoxes({"FlowerSelectLayer"});
+        app::utils::setLanguage("en");  // the device's language, read again by the new process
         plugGame();
     }
 
@@ -166,25 +178,57 @@ protected:
         return player.playStory(what, until);
     }
 
+    /// What the chapter's quests, in the order played, left standing stands on the map, and what
+    /// they took away and no later quest brought back is gone.
+    void expectChapterOnMap(const std::vector<std::string>& played, const std::string& prefix) {
+        std::set<std::string> standing, gone;
+        auto list = [&](const GardenJson& step, const char* name) {
+            std::vector<std::string> ids;
+            for (const auto& id : step.value(name, GardenJson::array())) ids.push_back(app::gardenIdText(id));
+            return ids;
+        };
+        for (const auto& questId : played) {
+            if (questId.rfind(prefix, 0) != 0) continue;
+            const GardenJson& quest = *garden->getQuestById(questId);
+            const GardenJson& repair = garden->repairs()[quest.value("repair_id", std::string())];
+            const GardenJson& step = repair[quest.value("step", std::string())];
+            if (quest.value("initStoryPlay", 0) == 1)
+                for (const auto& id : list(repair["step_init_0"], "init_add")) standing.insert(id), gone.erase(id);
+            for (const auto& id : list(step, "remove")) standing.erase(id), gone.insert(id);
+            for (const auto& id : list(step, "add")) standing.insert(id), gone.erase(id);
+        }
+        auto* elements = app::ElementManager::getInstance();
+        for (const auto& id : standing) EXPECT_TRUE(elements->getElement(id)) << id << " stands";
+        for (const auto& id : gone) EXPECT_FALSE(elements->getElement(id)) << id << " is gone";
+    }
+
     std::shared_ptr<app::GardenManager> garden;
     std::shared_ptr<HeardQuestFlow> flow;
-    garden_test::StoryPlayer player{SHOP_NAME, DESIGN_SLOT, STORY_LIMIT_SEC};
+    garden_test::StoryPlayer player{{SHOP_NAME, PIG_NAME}, DESIGN_SLOT, STORY_LIMIT_SEC};
+    std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
 
 private:
     int m_level = 1;
 };
 
-TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
+TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneToThreePlaysInTurnFromAFreshRecord) {
     std::vector<std::string> played;
     std::set<std::string> withDesigns;
+    size_t chapter = 0;
     // What the quest page offers, asked inside the garden (the entry loads the saved garden).
-    for (auto scene = enterGarden(); garden->getCurChapterId() == 1 && !garden->getAllTriggerQuestIds().empty();
-         scene = enterGarden()) {
+    for (auto scene = enterGarden(); !garden->getAllTriggerQuestIds().empty(); scene = enterGarden()) {
         const auto offered = garden->getAllTriggerQuestIds();
-        ASSERT_EQ(offered.size(), 1u) << "chapter 1 is one road";
+        ASSERT_EQ(offered.size(), 1u) << "each chapter is one road";
         const std::string questId = offered[0];
-        ASSERT_LT(played.size(), 40u) << "the chapter never ends";
+        ASSERT_LT(played.size(), 100u) << "the chapters never end";
         SCOPED_TRACE(questId);
+        // A chapter opens once the one before it is done; the garden says which one is current.
+        if (questId.rfind(CHAPTERS[chapter], 0) != 0) {
+            ++chapter;
+            ASSERT_LT(chapter, CHAPTERS.size()) << "a chapter the bot does not know";
+            ASSERT_EQ(questId.rfind(CHAPTERS[chapter], 0), 0u) << "a chapter was skipped";
+        }
+        EXPECT_EQ(garden->getCurChapterId(), int(chapter) + 1);
 
         // A quest with an opening has played it at the entry, and the save says so.
         if (quest(questId)["state_init"].contains("story")) {
@@ -214,6 +258,13 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
         EXPECT_GT(server->receivedActions("family/update").size(), updatesBefore);
         played.push_back(questId);
 
+        // The first customer waits at the shop: a tap plays the tap's scene and opens the order.
+        if (questId == "ch3_customer1") {
+            garden_test::tapCharacter(flow->flow.questsOf(*scene), "customer");
+            ASSERT_TRUE(playUntilStoryEnds("ch3_customer0"));
+            EXPECT_EQ(garden_test::flowerOrders(hud->hud->node()), std::vector<std::string>{"customer"});
+            garden_test::closeFlowerOrders(hud->hud->node());
+        }
         // A quest with several designs asked for one, and keeps the one taken.
         const GardenJson& options = quest(questId)["state_complete"]["repair"]["step"];
         if (options.size() > 1) {
@@ -227,32 +278,108 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
         if (played.size() % 5 == 0) restartOverTheSameFolder();
     }
 
-    // Every quest the chapter holds, played once; the shop was named on the way.
+    // Every quest the chapters hold, played once; the shop was named on the way.
+    EXPECT_EQ(chapter + 1, CHAPTERS.size()) << "the bot never reached the last chapter";
     std::set<std::string> all;
     for (auto it = garden->quests().begin(); it != garden->quests().end(); ++it) {
-        if (it.key().rfind("ch1_", 0) != 0) continue;
-        all.insert(it.key());
-        EXPECT_EQ(it.value().value("state", std::string()), "complete") << it.key();
+        const std::string& id = it.key();
+        if (std::none_of(CHAPTERS.begin(), CHAPTERS.end(), [&](const auto& c) { return id.rfind(c, 0) == 0; }))
+            continue;
+        // Every quest is complete: the one the customer tap completes (never offered) too.
+        EXPECT_EQ(it.value().value("state", std::string()), "complete") << id;
+        if (it.value().value("init_scene", 0) == 0) all.insert(id);
     }
     EXPECT_EQ(std::set<std::string>(played.begin(), played.end()), all);
     EXPECT_EQ(played.size(), all.size()) << ::testing::PrintToString(played);
-    EXPECT_EQ(player.namesEntered(), 1);  // the shop sign asks for the name
+    EXPECT_EQ(player.namesEntered(), 2);  // the shop sign asks for the name, the piglet for its own
+    EXPECT_EQ(player.pigNamesEntered(), 1);
     EXPECT_EQ(app::UserData::getInstance().getShopName(), SHOP_NAME);
+    EXPECT_EQ(app::UserData::getInstance().getPigName(), PIG_NAME);
     // An error line is a fault; what this build still lacks (art, sounds and skeletons not
     // packaged, the chapters to come) is reported once.
     const std::regex missing(
         "error: (Sprite: sprite frame '.*' not found|SpriteFrameCache: sprite sheet '.*': not found|"
         "skeleton .*: file not found .*|sound: unknown (sound|music) id '.*'|"
-        "(GardenManager|ElementManager): chapter [2-5] .*)");
+        "(GardenManager|ElementManager): chapter [4-5] .*)");
     std::set<std::string> reported;
     for (const auto& line : loggedLines()) {
         if (line.rfind("error", 0) != 0) continue;
         EXPECT_TRUE(std::regex_match(line, missing)) << line;
         EXPECT_TRUE(reported.insert(line).second) << "reported again: " << line;
     }
+    // Chapter 3's oldest pair names characters the garden lacks: their lines are skipped, and it plays on.
+    for (const char* skipped : {"PlayAnimation names no character and is skipped",
+                                "SetBirdToPoint for Murrow is skipped", "WalkToPoint for Dovaz is skipped"}) {
+        const auto& lines = loggedLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.find(skipped) != std::string::npos; }))
+            << skipped;
+    }
+    EXPECT_FALSE(garden->birds().contains(""));
     EXPECT_FALSE(withDesigns.empty());
     EXPECT_EQ(std::set<std::string>(player.designsChosenFor().begin(), player.designsChosenFor().end()), withDesigns);
     EXPECT_EQ(player.designsChosenFor().size(), withDesigns.size());
+
+    // The bedroom stands as its quests left it, over a last entry, and the bear lives in it.
+    quitAndRestart();
+    enterGarden();
+    expectChapterOnMap(played, CHAPTERS[1]);
+    EXPECT_TRUE(onMap("2_071_1")) << "the new bed";
+    EXPECT_EQ(shown("bear"), 1);
+    EXPECT_TRUE(onMap("bear"));
+    // The garden outside the shop too; the piglet lives in its pen, George, Lily and Jaz have gone home.
+    expectChapterOnMap(played, CHAPTERS[2]);
+    EXPECT_TRUE(onMap("3_038_21")) << "the piglet's hut";
+    EXPECT_EQ(shown("pig"), 1);
+    EXPECT_TRUE(onMap("pig"));
+    for (const char* gone : {"george", "lily", "jasmine", "jasmine_car"}) EXPECT_EQ(shown(gone), 0) << gone;
+}
+
+// A quit between the bedroom scene's hiding of reza and the bear and their showing leaves both
+// hidden in the saves; the garden still makes its main character, the quest is still open, and
+// playing it again shows both.
+TEST_F(ChapterOneBotTest, AQuitBetweenTheBedroomsHideAndShowLeavesBothHiddenUntilTheSceneIsPlayedAgain) {
+    // The road up to the tidying, recorded as played after the first entry's pull, with the bear
+    // that the gift brought.
+    enterGarden();
+    for (auto offered = garden->getAllTriggerQuestIds(); !offered.empty() && offered[0] != TIDY_QUEST;
+         offered = garden->getAllTriggerQuestIds()) {
+        const GardenJson& options = quest(offered[0])["state_complete"]["repair"]["step"];
+        garden->setInitStoryPlay(offered[0]);
+        garden->updateQuestFinished(offered[0], "complete", app::gardenIdText(options[0]));
+    }
+    ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{TIDY_QUEST});
+    garden->birds()["bear"]["show"] = 1;
+    garden->saveBirdDataToDB();
+    ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
+    leaveGarden();
+    auto scene = enterGarden();
+    ASSERT_FALSE(story().inStory);
+
+    // The shown flag the bird save holds for a character, -1 when it holds none.
+    auto savedShown = [](const std::string& id) {
+        const GardenJson saved = app::GardenManager::loadBirdDataFromDB();
+        return saved.contains(id) ? saved[id].value("show", -1) : -1;
+    };
+    auto hiddenInSaves = [&] { return savedShown("reza") == 0 && savedShown("bear") == 0; };
+    flow->completeQuest(*scene, TIDY_QUEST);
+    ASSERT_TRUE(playStory(TIDY_QUEST, hiddenInSaves)) << "the scene never hid them";
+    quitAndRestart();
+
+    EXPECT_TRUE(hiddenInSaves());
+    const GardenJson quests = app::GardenManager::loadQuestFromDB();
+    EXPECT_FALSE(quests.contains(TIDY_QUEST) && quests[TIDY_QUEST].value("state", std::string()) == "complete");
+    scene = enterGarden();
+    EXPECT_TRUE(app::ElementManager::getInstance()->getElement("reza")) << "the garden makes its main character";
+    EXPECT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{TIDY_QUEST});
+
+    flow->completeQuest(*scene, TIDY_QUEST);
+    ASSERT_TRUE(playUntilStoryEnds(TIDY_QUEST));
+    EXPECT_EQ(quest(TIDY_QUEST).value("state", std::string()), "complete");
+    for (const char* id : {"reza", "bear"}) {
+        EXPECT_EQ(savedShown(id), 1) << id;
+        EXPECT_TRUE(onMap(id)) << id;
+    }
 }
 
 }  // namespace

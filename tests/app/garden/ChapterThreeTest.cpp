@@ -1,10 +1,8 @@
 // Chapter 3 on the shipped content, in the garden as the game composes it, from
 // a record whose chapters 1 and 2 are complete: a customer coming by the rota,
 // waiting at the flower stand, tapped (the tap's scene plays and the flower
-// order opens, every time), served and leaving; and every quest of the chapter
-// played in the order the chapter offers them, the piglet named, a customer
-// tapped on the way, the oldest pair played past the characters it names that
-// the garden lacks, and the garden left built.
+// order opens, every time), served and leaving; and scenes of the chapter cut
+// short by a quit. The chapter bot plays the chapter's road.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -145,34 +143,11 @@ protected:
     static app::MapPoint mapPointOf(const app::BirdBase& character) {
         return app::mapcoords::nodeToMap(character.getCurPoint());
     }
-    /// A tap on the character where it stands, as the garden's touch layer reports it.
-    void tap(const std::string& id) {
-        auto character = bird(id);
-        ASSERT_TRUE(character && character->getParent());
-        // Just above its feet, where a finger finds it.
-        const auto point = character->getParent()->convertToWorldSpace(character->getCurPoint() + engine::Vec2(0.f, 40.f));
-        quests().onSingleClick(point);
-    }
-    /// The flower orders opened so far, by customer name.
-    [[nodiscard]] std::vector<std::string> orders() const {
-        std::vector<std::string> names;
-        if (!hud->hud) return names;
-        for (const auto& child : hud->hud->node()->getChildren())
-            if (auto box = std::dynamic_pointer_cast<testing_support::RecordingBox>(child))
-                names.push_back(box->params.get("customerName").asString());
-        return names;
-    }
-    void closeOrder() {
-        for (const auto& child : hud->hud->node()->getChildren())
-            if (auto box = std::dynamic_pointer_cast<testing_support::RecordingBox>(child))
-                app::AdministrateFrame::getInstance()->removeBox(box);
-        step(1.f);
-    }
+    void tap(const std::string& id) { tapCharacter(quests(), id); }
+    [[nodiscard]] std::vector<std::string> orders() const { return flowerOrders(hud->hud ? hud->hud->node() : nullptr); }
+    void closeOrder() { closeFlowerOrders(hud->hud->node()); }
     [[nodiscard]] bool shown(const std::string& id) const {
         return garden->birds().contains(id) && garden->birds()[id].value("show", 0) == 1;
-    }
-    [[nodiscard]] bool logged(const std::string& part) const {
-        return log->contains(part);
     }
 
     std::unique_ptr<engine::LogCapture> log;
@@ -180,7 +155,7 @@ protected:
     std::shared_ptr<app::SceneQuestFlow> flow;
     std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
     std::shared_ptr<app::GardenScene> scene;
-    StoryPlayer player{PIG_NAME, 2};  // the design not preselected
+    StoryPlayer player{{"Bloom", PIG_NAME}, 2};  // the design not preselected
 };
 
 TEST_F(ChapterThreeTest, ACustomerComesByTheRotaWaitsIsServedOnATapAndGoes) {
@@ -221,67 +196,6 @@ TEST_F(ChapterThreeTest, ACustomerComesByTheRotaWaitsIsServedOnATapAndGoes) {
     playFor(MINUTE_SEC);
     EXPECT_FALSE(app::ElementManager::getInstance()->getElement(name));
     EXPECT_FALSE(shown(name));
-}
-
-TEST_F(ChapterThreeTest, EveryQuestOfChapterThreePlaysInTurnAndLeavesTheGardenBuilt) {
-    std::vector<std::string> played;
-    enterGarden();
-    EXPECT_EQ(garden->getQuestById("ch3_mend_the_fence")->value("initStoryPlay", 0), 1);
-    bool tapped = false;
-    while (garden->getCurChapterId() == 3) {
-        const auto offered = garden->getAllTriggerQuestIds();
-        ASSERT_EQ(offered.size(), 1u) << "chapter 3 is one road";
-        const std::string questId = offered[0];
-        ASSERT_LT(played.size(), 40u) << "the chapter never ends";
-        SCOPED_TRACE(questId);
-        const int cost = garden->getQuestById(questId)->value("star", 0);
-        app::UserData::getInstance().updateLevelStar(int(played.size()) + 1, cost);
-
-        completeQuest(questId);
-        EXPECT_EQ(garden->getQuestById(questId)->value("state", std::string()), "complete");
-        expectRepairOnMap(*garden, questId);
-        played.push_back(questId);
-
-        // The first customer waits at the stand: a tap serves her through the tap's scene.
-        if (questId == "ch3_customer1") {
-            ASSERT_TRUE(bird("customer"));
-            tap("customer");
-            ASSERT_TRUE(player.playUntilStoryEnds("ch3_customer0"));
-            EXPECT_EQ(orders(), std::vector<std::string>{"customer"});
-            closeOrder();
-            tapped = true;
-        }
-        if (questId == "ch3_repair_fence") {
-            // The oldest pair names characters the garden lacks: their lines are skipped and it plays on.
-            EXPECT_TRUE(logged("PlayAnimation names no character and is skipped"));
-            EXPECT_TRUE(logged("SetBirdToPoint for Murrow is skipped"));
-            EXPECT_TRUE(logged("WalkToPoint for Dovaz is skipped"));
-            EXPECT_FALSE(garden->birds().contains(""));
-        }
-        leaveGarden();
-        if (played.size() % 6 == 0) restartOverTheSameFolder();
-        enterGarden();
-    }
-    EXPECT_TRUE(tapped);
-
-    std::set<std::string> all;
-    for (auto it = garden->quests().begin(); it != garden->quests().end(); ++it) {
-        if (it.key().rfind("ch3_", 0) != 0) continue;
-        EXPECT_EQ(it.value().value("state", std::string()), "complete") << it.key();
-        if (it.value().value("init_scene", 0) == 0) all.insert(it.key());
-    }
-    EXPECT_EQ(std::set<std::string>(played.begin(), played.end()), all);
-    EXPECT_EQ(played.size(), 31u);
-    for (const auto& id : played) expectRepairOnMap(*garden, id);
-
-    // The piglet was named once, and the lines after it say the name.
-    EXPECT_EQ(player.namesEntered(), 1);
-    EXPECT_EQ(app::UserData::getInstance().getPigName(), PIG_NAME);
-    const std::vector<std::string> withDesigns = {"ch3_design_a_new_sign", "ch3_decorate_the_wedding_arch"};
-    EXPECT_EQ(player.designsChosenFor(), withDesigns);
-    // The cast as the chapter leaves it: the piglet in its pen, George, Lily and Jaz gone home.
-    EXPECT_TRUE(shown("pig"));
-    for (const char* gone : {"george", "lily", "jasmine", "jasmine_car"}) EXPECT_FALSE(shown(gone)) << gone;
 }
 
 // A quit in the middle of a scene is settled at the next entry: after the tea's repair Jaz and her

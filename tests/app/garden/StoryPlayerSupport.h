@@ -1,6 +1,7 @@
 // Plays the running garden story the way a player does, on the virtual clock:
-// the dialogue tapped on once a second, a name entry answered with the given
-// name, a design strip answered with the given design, each panel once; and
+// the dialogue tapped on once a second, a name entry answered with the name
+// given for its kind, a design strip with the given design, each panel once;
+// a tap on a character where it stands, the flower orders a tap opened; and
 // checks that a quest's recorded repair stands on the map.
 #pragma once
 
@@ -17,12 +18,15 @@
 #include "app/garden/DramaLayer.h"
 #include "app/garden/DramaMgr.h"
 #include "app/garden/GardenFunc.h"
+#include "app/AdministrateFrame.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/GardenQuests.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/bird/BirdBase.h"
 #include "app/garden/popupview/InputNamePanel.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
+#include "tests/support/app/PopupFakes.h"
 #include "tests/support/engine/Input.h"
 
 namespace garden_test {
@@ -53,14 +57,47 @@ inline void expectRepairOnMap(const app::GardenManager& garden, const std::strin
         EXPECT_FALSE(elements->getElement(app::gardenIdText(id))) << app::gardenIdText(id) << " of " << questId;
 }
 
+/// A tap on the character just above its feet, as the garden's touch layer reports it.
+inline void tapCharacter(app::GardenQuests& quests, const std::string& id) {
+    auto character = std::dynamic_pointer_cast<app::BirdBase>(app::ElementManager::getInstance()->getElement(id));
+    ASSERT_TRUE(character && character->getParent()) << id << " is not on the map";
+    quests.onSingleClick(character->getParent()->convertToWorldSpace(character->getCurPoint() + engine::Vec2(0.f, 40.f)));
+}
+
+/// The flower orders open on the HUD (stand-ins of the box "FlowerSelectLayer"), by customer name.
+inline std::vector<std::string> flowerOrders(const engine::Node::Ptr& hud) {
+    std::vector<std::string> names;
+    if (!hud) return names;
+    for (const auto& child : hud->getChildren())
+        if (auto box = std::dynamic_pointer_cast<testing_support::RecordingBox>(child))
+            names.push_back(box->params.get("customerName").asString());
+    return names;
+}
+
+/// The player closes the flower orders open on the HUD.
+inline void closeFlowerOrders(const engine::Node::Ptr& hud) {
+    if (!hud) return;
+    const auto children = hud->getChildren();
+    for (const auto& child : children)
+        if (auto box = std::dynamic_pointer_cast<testing_support::RecordingBox>(child))
+            app::AdministrateFrame::getInstance()->removeBox(box);
+    engine::Director::getInstance()->step(1.f);
+}
+
 class StoryPlayer {
 public:
     static constexpr float FRAME_SEC = 1.f / 30.f;
 
-    /// `name` answers every name entry, `designSlot` (from 1) every design strip; `limitSec` is
+    /// The names the player types: the pig's into the pig-name entry, the shop's into any other.
+    struct Names {
+        std::string shop;
+        std::string pig;
+    };
+
+    /// `names` answer the name entries, `designSlot` (from 1) every design strip; `limitSec` is
     /// longer than any scene plays.
-    explicit StoryPlayer(std::string name, int designSlot = 1, float limitSec = 300.f)
-        : m_name(std::move(name)), m_designSlot(designSlot), m_limitSec(limitSec) {}
+    explicit StoryPlayer(Names names, int designSlot = 1, float limitSec = 300.f)
+        : m_names(std::move(names)), m_designSlot(designSlot), m_limitSec(limitSec) {}
 
     /// Plays until the story ends; false (with `what` named) when it stalls past the limit.
     bool playUntilStoryEnds(const std::string& what) { return playStory(what, nullptr); }
@@ -86,7 +123,9 @@ public:
         return !until;
     }
 
-    [[nodiscard]] int namesEntered() const { return m_namesEntered; }
+    /// Name entries answered, of every kind or of one.
+    [[nodiscard]] int namesEntered() const { return m_namesEntered + m_pigNamesEntered; }
+    [[nodiscard]] int pigNamesEntered() const { return m_pigNamesEntered; }
     /// The quest of each design strip answered, in turn.
     [[nodiscard]] const std::vector<std::string>& designsChosenFor() const { return m_designsChosenFor; }
 
@@ -103,10 +142,11 @@ private:
         // Each panel answered once: it may take a moment to close.
         if (auto entry = findNode<app::InputNamePanel>(running); entry && entry != m_answeredEntry.lock()) {
             m_answeredEntry = entry;
-            entry->getField()->setText(m_name);
+            const bool pig = entry->getType() == app::InputNamePanel::Type::PigName;
+            entry->getField()->setText(pig ? m_names.pig : m_names.shop);
             entry->onEditingEnded();
             EXPECT_TRUE(entry->getOkButton()->activate());
-            ++m_namesEntered;
+            ++(pig ? m_pigNamesEntered : m_namesEntered);
         }
         if (auto strip = findNode<app::BuildingSelectLayer>(running); strip && strip != m_answeredStrip.lock()) {
             m_answeredStrip = strip;
@@ -116,12 +156,13 @@ private:
         }
     }
 
-    std::string m_name;
+    Names m_names;
     int m_designSlot;
     float m_limitSec;
     std::weak_ptr<app::InputNamePanel> m_answeredEntry;
     std::weak_ptr<app::BuildingSelectLayer> m_answeredStrip;
-    int m_namesEntered = 0;
+    int m_namesEntered = 0;  // other than the pig's
+    int m_pigNamesEntered = 0;
     std::vector<std::string> m_designsChosenFor;
 };
 
