@@ -74,38 +74,21 @@ public:
 };
 
 
-class ChapterOneBotTest : public testing_support::NetworkTest {
+class ChapterOneBotTest : public garden_test::ShippedGardenTest {
 protected:
     void SetUp() override {
-        NetworkTest::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths(
-            {std::string(GAME_SOURCE_DIR) + "/res", std::string(GAME_SOURCE_DIR)});
-        app::utils::setLanguage("en");
-        ASSERT_TRUE(registerPlayer());
-        // The flower order is another issue's popup: a stand-in keeps what it was opened with.
-        testing_support::registerRecordingBoxes({"FlowerSelectLayer"});
+        ShippedGardenTest::SetUp();
         plugGame();
     }
 
     /// The garden's seams as the game plugs them, new (a new process has new ones).
     void plugGame() {
-        auto seams = game().seams();
         garden = std::make_shared<app::GardenManager>();
         flow = std::make_shared<HeardQuestFlow>();
-        seams.gardenModel = garden;
-        seams.gardenEffects = std::make_shared<app::GardenSceneEffects>();
-        seams.characterAI =
-            std::make_shared<app::AIStateControllerFactory>(std::make_shared<app::StoryActionStage>());
-        seams.gardenQuestFlow = flow;
-        seams.gardenHud = hud;
-        seams.dialogue = std::make_shared<app::DramaDialogue>();
-        game().plugSeams(std::move(seams));
-        garden->init();
+        garden_test::plugShippedGarden(game(), garden, flow, hud);
     }
     void restartOverTheSameFolder() {
-        restart();
-        testing_support::registerRecordingBoxes({"FlowerSelectLayer"});
-        app::utils::setLanguage("en");  // the device's language, read again by the new process
+        restartProcess();
         plugGame();
     }
 

@@ -35,17 +35,11 @@ using app::GardenJson;
 const std::string PIG_NAME = "Truffle";
 constexpr float MINUTE_SEC = 60.f;
 
-class ChapterThreeTest : public testing_support::NetworkTest {
+class ChapterThreeTest : public ShippedGardenTest {
 protected:
     void SetUp() override {
-        NetworkTest::SetUp();
+        ShippedGardenTest::SetUp();
         log = std::make_unique<engine::LogCapture>();
-        engine::FileUtils::getInstance()->setSearchPaths(
-            {std::string(GAME_SOURCE_DIR) + "/res", std::string(GAME_SOURCE_DIR)});
-        app::utils::setLanguage("en");
-        ASSERT_TRUE(registerPlayer());
-        // The flower order is another issue's popup: a stand-in keeps what it was opened with.
-        testing_support::registerRecordingBoxes({"FlowerSelectLayer"});
         plugGame();
         // Chapters 1 and 2 played: their quests complete in the saves, the shop named.
         for (auto it = garden->quests().begin(); it != garden->quests().end(); ++it) {
@@ -62,28 +56,17 @@ protected:
         if (HasFailure())
             for (const auto& line : log->lines()) std::fprintf(stderr, "%s\n", line.c_str());
         log.reset();
-        NetworkTest::TearDown();
+        ShippedGardenTest::TearDown();
     }
 
     /// The garden's seams as the game plugs them, new (a new process has new ones).
     void plugGame() {
-        auto seams = game().seams();
         garden = std::make_shared<app::GardenManager>();
         flow = std::make_shared<app::SceneQuestFlow>();
-        seams.gardenModel = garden;
-        seams.gardenEffects = std::make_shared<app::GardenSceneEffects>();
-        seams.characterAI =
-            std::make_shared<app::AIStateControllerFactory>(std::make_shared<app::StoryActionStage>());
-        seams.gardenQuestFlow = flow;
-        seams.gardenHud = hud;
-        seams.dialogue = std::make_shared<app::DramaDialogue>();
-        game().plugSeams(std::move(seams));
-        garden->init();
+        plugShippedGarden(game(), garden, flow, hud);
     }
     void restartOverTheSameFolder() {
-        restart();
-        app::utils::setLanguage("en");
-        testing_support::registerRecordingBoxes({"FlowerSelectLayer"});
+        restartProcess();
         plugGame();
     }
 

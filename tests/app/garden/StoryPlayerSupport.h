@@ -1,8 +1,10 @@
 // Plays the running garden story the way a player does, on the virtual clock:
 // the dialogue tapped on once a second, a name entry answered with the name
 // given for its kind, a design strip with the given design, each panel once;
-// a tap on a character where it stands, the flower orders a tap opened; and
-// checks that a quest's recorded repair stands on the map.
+// a tap on a character where it stands, the flower orders a tap opened; the
+// garden's seams plugged as the game plugs them, over a fixture with a record
+// registered on the stand-in servers; and checks that a quest's recorded repair
+// stands on the map.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,13 +21,18 @@
 #include "app/garden/DramaMgr.h"
 #include "app/garden/GardenFunc.h"
 #include "app/AdministrateFrame.h"
+#include "app/Game.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenQuests.h"
+#include "app/garden/GardenSceneEffects.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/bird/BirdBase.h"
+#include "app/garden/pluggableAI/AIStateControllerFactory.h"
+#include "app/garden/pluggableAI/StoryActionStage.h"
 #include "app/garden/popupview/InputNamePanel.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
+#include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/app/PopupFakes.h"
 #include "tests/support/engine/Input.h"
 
@@ -39,6 +46,41 @@ std::shared_ptr<T> findNode(const engine::Node::Ptr& root) {
     for (const auto& child : root->getChildren())
         if (auto found = findNode<T>(child)) return found;
     return nullptr;
+}
+
+/// A record registered on the stand-in game server, the shipped content on the search path, English
+/// texts, and a stand-in for the flower order (another issue's popup) that keeps what it was opened with.
+class ShippedGardenTest : public testing_support::NetworkTest {
+protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {std::string(GAME_SOURCE_DIR) + "/res", std::string(GAME_SOURCE_DIR)});
+        app::utils::setLanguage("en");
+        ASSERT_TRUE(registerPlayer());
+        testing_support::registerRecordingBoxes({"FlowerSelectLayer"});
+    }
+    /// A new process over the same folder, its language and stand-ins set again; its seams are to plug.
+    void restartProcess() {
+        restart();
+        testing_support::registerRecordingBoxes({"FlowerSelectLayer"});
+        app::utils::setLanguage("en");  // the device's language, read again by the new process
+    }
+};
+
+/// The garden's seams as the game plugs them, new (a new process has new ones): the model, the
+/// effects, the characters' AI and the dialogue, with the given quest flow and HUD; the model loaded.
+inline void plugShippedGarden(app::Game& game, const std::shared_ptr<app::GardenManager>& garden,
+                              std::shared_ptr<app::GardenQuestFlow> flow, std::shared_ptr<app::GardenHudMaker> hud) {
+    auto seams = game.seams();
+    seams.gardenModel = garden;
+    seams.gardenEffects = std::make_shared<app::GardenSceneEffects>();
+    seams.characterAI = std::make_shared<app::AIStateControllerFactory>(std::make_shared<app::StoryActionStage>());
+    seams.gardenQuestFlow = std::move(flow);
+    seams.gardenHud = std::move(hud);
+    seams.dialogue = std::make_shared<app::DramaDialogue>();
+    game.plugSeams(std::move(seams));
+    garden->init();
 }
 
 /// What the quest's recorded state added stands on the map; what it removed is gone.
