@@ -363,6 +363,11 @@ int Board::wallAt(int cell, int side) const {
     return k ? kind(k).id : 0;
 }
 
+int Board::wallHpAt(int cell, int side) const {
+    if (cell < 0 || static_cast<size_t>(cell) >= m_cells.size()) return 0;
+    return side == 0 ? m_cells[static_cast<size_t>(cell)].wallBottomHp : m_cells[static_cast<size_t>(cell)].wallRightHp;
+}
+
 uint32_t Board::pieceAt(int cell) const {
     return cell >= 0 && static_cast<size_t>(cell) < m_cells.size() ? m_cells[static_cast<size_t>(cell)].piece : 0;
 }

@@ -88,6 +88,8 @@ public:
     [[nodiscard]] int hpAt(int cell, Layer layer) const;
     /// The wall on a cell's bottom (side 0) or right (side 1) edge, 0 for none.
     [[nodiscard]] int wallAt(int cell, int side) const;
+    /// The hp left of that wall, 0 for none.
+    [[nodiscard]] int wallHpAt(int cell, int side) const;
     [[nodiscard]] uint32_t pieceAt(int cell) const;
     /// Where the piece with this stable id stands now, -1 when it is gone.
     [[nodiscard]] int cellOfPiece(uint32_t piece) const;

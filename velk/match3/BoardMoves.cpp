@@ -223,7 +223,8 @@ bool Board::tapGroup(Ctx& c, int cell) {
                 }
     }
     sendGauge(c, Timing::CLEAR, gaugeBefore);
-    int t = finishWave(c, c.effectEnd);
+    // What the clear set off (a bomb box) goes off before the pieces fall.
+    int t = finishWave(c, c.ws.queue.empty() ? c.effectEnd : runChain(c, c.effectEnd));
     t = powerBomb(c, t);
     afterMove(c, t);
     return true;
