@@ -690,6 +690,13 @@ void Board::legalMoves(std::vector<Move>& out) const {
             out.push_back({static_cast<int16_t>(first + static_cast<int>(word * 64) + __builtin_ctzll(bits))});
 }
 
+void Board::groupAt(int cell, std::vector<int16_t>& out) const {
+    out.clear();
+    if (cell < 0 || static_cast<size_t>(cell) >= m_cells.size()) return;
+    Workspace::Lease lease(m_cells.size());
+    if (collectGroup(cell, out) < 2) out.clear();
+}
+
 bool Board::apply(Move move, EventSink& sink) {
     if (m_status != Status::Playing) return false;
     const int cell = move.cell;

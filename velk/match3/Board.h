@@ -108,6 +108,8 @@ public:
     // --- Moves ----------------------------------------------------------------------------
     /// One tap per group (its lowest cell) and one per special, in cell order; empty unless playing.
     void legalMoves(std::vector<Move>& out) const;
+    /// The cells of the group a tap on `cell` would clear; none when a tap there clears no group.
+    void groupAt(int cell, std::vector<int16_t>& out) const;
     /// Plays a tap. False, with the board unchanged, for a tap that is no move (a lone piece
     /// shakes). With a booster armed the tap uses the booster where it applies.
     bool apply(Move move, EventSink& sink);
