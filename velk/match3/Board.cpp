@@ -385,6 +385,11 @@ int Board::contentAt(int cell) const {
     return c.occupant && kind(c.occupant).more == More::Content && c.aux && !(c.aux & MULTI) ? kind(c.aux).id : 0;
 }
 
+int Board::colourAt(int cell) const {
+    if (cell < 0 || static_cast<size_t>(cell) >= m_cells.size()) return NO_COLOUR;
+    return m_cells[static_cast<size_t>(cell)].occupant ? m_cells[static_cast<size_t>(cell)].colour : NO_COLOUR;
+}
+
 bool Board::plain(int cell) const {
     const Cell& c = m_cells[static_cast<size_t>(cell)];
     return (c.flags & JOINS) && !c.cover && c.occupant == table().normal(c.colour) && inViewCell(cell);

@@ -70,7 +70,7 @@ class LevelContentTest : public testing_support::AppTest {};
 std::vector<std::filesystem::path> ourLevels() {
     std::vector<std::filesystem::path> out;
     const std::string root(GAME_SOURCE_DIR);
-    for (const std::string dir : {root + "/res", root + "/tests/fixtures/levels/set", root + "/tests/fixtures/levels/elements"}) {
+    for (const std::string& dir : {root + "/res", root + "/tests/fixtures/levels/set", root + "/tests/fixtures/levels/elements"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
             const auto name = entry.path().filename().string();
             const bool levelFile = name.rfind("map-", 0) == 0 || entry.path().parent_path().filename() == "elements";
