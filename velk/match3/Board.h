@@ -344,6 +344,7 @@ private:
     uint16_t m_beltsAt = 0, m_windmillsAt = 0, m_magnetsAt = 0, m_laddersAt = 0, m_swirlsAt = 0;
     uint8_t m_hooks = 0;  // a bit per Hook the board can run
     bool m_moulds = false;
+    bool m_walls = false;  // walls stand on some edges (or stood: they only leave)
     bool m_breakableWalls = false;
     int16_t m_awake = -1;  // the hair ball the start sequence showed
 };
