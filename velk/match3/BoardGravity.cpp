@@ -39,6 +39,7 @@ void Board::shift(int from, int to) {
     d.occupantHp = s.occupantHp;
     d.colour = s.colour;
     d.piece = s.piece;
+    d.aux = s.aux;
     d.flags = static_cast<uint8_t>((d.flags & ~OCCUPANT_FLAGS) | (s.flags & OCCUPANT_FLAGS));
     if (s.cover) {
         // A cover that does not pin travels with its piece.
@@ -52,6 +53,7 @@ void Board::shift(int from, int to) {
     s.occupantHp = 0;
     s.colour = NO_COLOUR;
     s.piece = 0;
+    s.aux = 0;
     s.flags &= static_cast<uint8_t>(~OCCUPANT_FLAGS);
 }
 
@@ -124,6 +126,7 @@ int Board::settle(Ctx& c, int start) {
     // A straight column (a spawner on top, then only cells that pass pieces down) has a
     // vertical feeder for every cell: nothing slides into it.
     bool* straight = ws.columnStraight;
+    bool collectables = false;
     for (int x = 0; x < cols; ++x) {
         empties[x] = 0;
         straight[x] = (m_cells[static_cast<size_t>(first + x)].flags & SPAWNER) != 0;
@@ -138,10 +141,13 @@ int Board::settle(Ctx& c, int start) {
         const bool passes = (s.flags & PLAYABLE) && (!s.occupant || (s.flags & MOVABLE)) &&
                             !(s.flags & (TELEPORT_OUT | TELEPORT_IN)) && (!s.wallBottom || cell + cols >= last);
         if (!passes || (cell >= first + cols && (s.flags & SPAWNER))) straight[x] = false;
-        if (s.occupant && kind(s.occupant).has(COLLECT_AT_BOTTOM)) straight[x] = false;
+        if (s.occupant && kind(s.occupant).has(COLLECT_AT_BOTTOM)) {
+            straight[x] = false;
+            collectables = true;
+        }
     }
     if (total == 0) return start;
-    bool crooked = false;
+    bool crooked = collectables;  // a collectable may stand at the bottom of a full column
     for (int x = 0; x < cols; ++x) crooked |= empties[x] && !straight[x];
     if (!crooked) return settleStraight(c, start, empties);
 
@@ -307,8 +313,7 @@ int Board::settle(Ctx& c, int start) {
                 const uint16_t k = m_cells[static_cast<size_t>(s)].occupant;
                 if (!k || !kind(k).has(COLLECT_AT_BOTTOM) || below(s, y) >= 0) continue;
                 if (c.rec) flush(c, tracks[static_cast<size_t>(s)], pointOf(s, cols), start);
-                countRemoved(c, k, s, when);
-                vacate(s);
+                collectOccupant(c, s, when);
                 ++empties[x];
                 collected = true;
             }
@@ -335,7 +340,7 @@ bool Board::shuffle(Ctx& c, int time, bool counted, int& end) {
         for (int x = 0; x < m_cols; ++x) {
             const int cell = cellAt(x, y);
             const Cell& s = m_cells[static_cast<size_t>(cell)];
-            if (!joinable(cell) || s.cover) continue;
+            if (!plain(cell)) continue;  // the families keep their places and their counts
             at.push_back(static_cast<int16_t>(cell));
             ws.scratchKind.push_back(s.occupant);
             ws.scratchColour.push_back(s.colour);
