@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 
 #include "velk/match3/BoardContext.h"
 #include "velk/match3/Timing.h"
@@ -190,6 +191,7 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
                 cell.flags |= PLAYABLE;
                 cell.floor = t.of(id::TERRAIN);
             }
+    m_walls = !spec.walls.empty();
     for (const auto& wall : spec.walls) {
         Cell& cell = m_cells[static_cast<size_t>(spec.cell(wall.x, wall.y))];
         const auto hp = t[static_cast<size_t>(wall.kind)].hp;
@@ -383,6 +385,11 @@ int Board::contentAt(int cell) const {
     if (cell < 0 || static_cast<size_t>(cell) >= m_cells.size()) return 0;
     const Cell& c = m_cells[static_cast<size_t>(cell)];
     return c.occupant && kind(c.occupant).more == More::Content && c.aux && !(c.aux & MULTI) ? kind(c.aux).id : 0;
+}
+
+int Board::colourAt(int cell) const {
+    if (cell < 0 || static_cast<size_t>(cell) >= m_cells.size()) return NO_COLOUR;
+    return m_cells[static_cast<size_t>(cell)].occupant ? m_cells[static_cast<size_t>(cell)].colour : NO_COLOUR;
 }
 
 bool Board::plain(int cell) const {
@@ -656,15 +663,17 @@ void Board::legalMoves(std::vector<Move>& out) const {
         return i;
     };
     auto mark = [&](int i) { moves[i >> 6] |= uint64_t{1} << (i & 63); };
-    // The first row and column have no upper or left neighbour: separate calls drop those tests.
-    auto visit = [&](int i, bool hasLeft, bool hasUp) __attribute__((always_inline)) {
+    // The first row and column have no upper or left neighbour: separate calls drop those tests,
+    // and a board without walls drops the edge tests.
+    auto visit = [&](int i, bool hasLeft, bool hasUp, auto walls) __attribute__((always_inline)) {
         parent[i] = static_cast<int16_t>(i);
         const Cell& here = cells[i];
         if (here.flags & TAPS) mark(i);
         if (!(here.flags & JOINS)) return;
-        const bool left = hasLeft && (cells[i - 1].flags & JOINS) && cells[i - 1].colour == here.colour && !cells[i - 1].wallRight;
+        const bool left = hasLeft && (cells[i - 1].flags & JOINS) && cells[i - 1].colour == here.colour &&
+                          (!walls || !cells[i - 1].wallRight);
         const bool up = hasUp && (cells[i - cols].flags & JOINS) && cells[i - cols].colour == here.colour &&
-                        !cells[i - cols].wallBottom;
+                        (!walls || !cells[i - cols].wallBottom);
         if (!left && !up) return;
         int r = root(left ? i - 1 : i - cols);
         if (left && up) {
@@ -679,11 +688,18 @@ void Board::legalMoves(std::vector<Move>& out) const {
         parent[i] = static_cast<int16_t>(r);
         mark(r);
     };
-    visit(0, false, false);
-    for (int x = 1; x < cols; ++x) visit(x, true, false);
-    for (int y = 1, i = cols; y < rows; ++y) {
-        visit(i++, false, true);
-        for (int x = 1; x < cols; ++x) visit(i++, true, true);
+    auto pass = [&](auto walls) {
+        visit(0, false, false, walls);
+        for (int x = 1; x < cols; ++x) visit(x, true, false, walls);
+        for (int y = 1, i = cols; y < rows; ++y) {
+            visit(i++, false, true, walls);
+            for (int x = 1; x < cols; ++x) visit(i++, true, true, walls);
+        }
+    };
+    if (m_walls) {
+        pass(std::true_type{});
+    } else {
+        pass(std::false_type{});
     }
     for (size_t word = 0, words = (static_cast<size_t>(rows * cols) + 63) / 64; word < words; ++word)
         for (uint64_t bits = moves[word]; bits; bits &= bits - 1)

@@ -97,6 +97,8 @@ public:
     [[nodiscard]] int anchorOf(int cell) const;
     /// The element id a box on the cell holds, 0 for none.
     [[nodiscard]] int contentAt(int cell) const;
+    /// The colour offset of the cell's occupant (a coconut's among them), NO_COLOUR for none.
+    [[nodiscard]] int colourAt(int cell) const;
     /// The board's links, for drawing: belt chains (cells in the order pieces move), ladders
     /// (rungs bottom to top), teleporters (from, to) and the teleporter ends drawn with a swirl.
     [[nodiscard]] std::vector<std::vector<int>> beltChains() const { return chains(m_beltsAt, m_windmillsAt); }
@@ -342,6 +344,7 @@ private:
     uint16_t m_beltsAt = 0, m_windmillsAt = 0, m_magnetsAt = 0, m_laddersAt = 0, m_swirlsAt = 0;
     uint8_t m_hooks = 0;  // a bit per Hook the board can run
     bool m_moulds = false;
+    bool m_walls = false;  // walls stand on some edges (or stood: they only leave)
     bool m_breakableWalls = false;
     int16_t m_awake = -1;  // the hair ball the start sequence showed
 };

@@ -126,6 +126,8 @@ void Board::leave(Ctx& c, int cell, int time) {
             break;
         }
         case Leave::AddMoves:
+            // Not once the level is won: the bonus turns every move left into a special.
+            if (m_status != Status::Playing) break;
             m_moves += Scoring::ADD_FIVE_MOVES;
             sendStep(c, time);
             break;

@@ -135,8 +135,8 @@ void Board::exchange(Ctx& c, int a, int b, int time) {
 void Board::collectOccupant(Ctx& c, int cell, int time) {
     Cell& s = m_cells[static_cast<size_t>(cell)];
     if (!s.occupant) return;
-    // A collected element flies to its target; one that counts for none just leaves.
-    if (c.rec && m_kindTargetIndex[s.occupant] < 0) {
+    // It leaves its cell; one that counts for a target flies to it too.
+    if (c.rec) {
         Event& e = c.add(EventKind::Clear, time, Timing::CLEAR);
         e.cell = static_cast<int16_t>(cell);
         e.element = kind(s.occupant).id;
