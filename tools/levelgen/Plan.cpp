@@ -44,9 +44,11 @@ Plan readPlan(const json& root, std::vector<std::string>& errors) {
         errors.push_back("the plan is not a JSON object");
         return plan;
     }
-    for (const auto& photo : root.value("album", json::array())) plan.album.push_back(photo.get<std::vector<int>>());
+    const json album = root.value("album", json::array());
+    for (const auto& photo : album) plan.album.push_back(photo.get<std::vector<int>>());
     std::set<std::string> seen;
-    for (const auto& entry : root.value("levels", json::array())) {
+    const json levels = root.value("levels", json::array());
+    for (const auto& entry : levels) {
         LevelPlan p;
         p.mode = entry.value("mode", "common");
         p.level = entry.value("level", 0);
@@ -76,7 +78,8 @@ Plan readPlan(const json& root, std::vector<std::string>& errors) {
         p.banBoom = entry.value("banBoom", false);
         p.skeleton = entry.value("skeleton", "");
         p.intro = entry.value("intro", "");
-        for (const auto& t : entry.value("targets", json::array())) {
+        const json targets = entry.value("targets", json::array());
+        for (const auto& t : targets) {
             TargetPlan target;
             target.name = t.at(0).get<std::string>();
             if (t.size() > 1) target.count = t.at(1).get<int>();
@@ -100,6 +103,30 @@ Plan readPlan(const json& root, std::vector<std::string>& errors) {
         }
         plan.levels.push_back(std::move(p));
     }
+    const json boosters = root.value("boosters", json::object());
+    for (const auto& [id, level] : boosters.items()) plan.boosters[std::stoi(id)] = level.get<int>();
+
+    // A planned level places only kinds an earlier tutorial level brought in.
+    std::map<std::string, int> introduced;
+    for (const LevelPlan& p : plan.levels)
+        if (p.mode == "common" && !p.intro.empty()) {
+            if (!kindNamed(p.intro)) errors.push_back(p.id() + ": it brings in an unknown kind " + p.intro);
+            if (!isTutorialLevel(p.level)) errors.push_back(p.id() + ": it brings in " + p.intro + " without a tutorial");
+            introduced.emplace(p.intro, p.level);
+        }
+    for (const LevelPlan& p : plan.levels) {
+        if (p.mode != "common") continue;
+        for (const auto& [kind, count] : p.place) {
+            const auto it = introduced.find(kind);
+            if (count > 0 && (it == introduced.end() || it->second >= p.level))
+                errors.push_back(p.id() + ": " + kind + " before the tutorial level that brings it in");
+        }
+    }
+    // The bomb's tip stands on its level's start panel, which must offer the bomb.
+    if (const auto bomb = plan.boosters.find(1541); bomb != plan.boosters.end())
+        for (const LevelPlan& p : plan.levels)
+            if (p.mode == "common" && p.level == bomb->second && p.banBoom)
+                errors.push_back(p.id() + ": the bomb comes in here, but the level bans it");
     return plan;
 }
 

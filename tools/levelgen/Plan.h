@@ -3,6 +3,7 @@
 // hand-made skeleton it is built from.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +38,7 @@ struct LevelPlan {
     std::vector<std::pair<std::string, int>> digModel;  // kind, count (the dig level)
     bool banBoom = false;
     std::string skeleton;  // a file of handmade/, for the tutorial levels
-    std::string intro;     // the family the level brings in, if any
+    std::string intro;     // the kind the level brings in, if any
 
     [[nodiscard]] std::string id() const { return mode + ":" + std::to_string(level); }
 };
@@ -46,6 +47,8 @@ struct Plan {
     std::vector<LevelPlan> levels;  // every mode's, in the plan's order
     /// The album's photos: for each, the four top levels at which its pieces show.
     std::vector<std::vector<int>> album;
+    /// The level at which each booster comes in (the level scene's unlock table).
+    std::map<int, int> boosters;
 };
 
 /// Reads the plan; the faults found (an unknown kind, a band outside 0-100, ...) go to `errors`.
