@@ -449,7 +449,8 @@ std::string tune(LevelResult& r, Design& d, const LevelPlan& p, const TargetTabl
         int slowest = 0;
         for (const Need& n : needs) slowest = std::max(slowest, n.toFirstPig);
         if (slowest == INT_MAX) return "a play collects no pig";
-        d.step = std::max({minStep, slowest + p.spare, p.aim});
+        d.step = std::min(p.maxStep, std::max({minStep, p.minStep, slowest + p.spare, p.aim}));
+        if (d.step < slowest) return "the slowest first pig needs more than " + std::to_string(p.maxStep) + " moves";
     } else {
         d.step = chooseStep(p, needs, minStep);
         if (!d.step) {
