@@ -297,18 +297,7 @@ void BoardView::play(const match3::Event& e, double atMs, double nowMs) {
             }
             break;
         }
-        case EventKind::ShuffleMove: {
-            auto it = m_pieces.find(e.piece);
-            if (it == m_pieces.end()) break;
-            Tween t;
-            t.node = it->second.sprite;
-            t.startMs = atMs;
-            t.lengthMs = e.length;
-            t.move(contentPointOf(e.cell), contentPointOf(e.cell2));
-            it->second.cell = e.cell2;
-            m_tweens.add(t, nowMs);
-            break;
-        }
+        case EventKind::ShuffleMove: movePiece(e, atMs, nowMs); break;
         case EventKind::Swap: {
             Piece* a = pieceAt(e.cell);
             Piece* b = pieceAt(e.cell2);
@@ -354,17 +343,22 @@ void BoardView::play(const match3::Event& e, double atMs, double nowMs) {
     }
 }
 
+// The event's piece goes from its cell to cell2 (a shuffle, a hook's carry).
+void BoardView::movePiece(const match3::Event& e, double atMs, double nowMs) {
+    auto it = m_pieces.find(e.piece);
+    if (it == m_pieces.end()) return;
+    Tween t;
+    t.node = it->second.sprite;
+    t.startMs = atMs;
+    t.lengthMs = e.length;
+    t.move(contentPointOf(e.cell), contentPointOf(e.cell2));
+    it->second.cell = e.cell2;
+    m_tweens.add(t, nowMs);
+}
+
 // A hook moves what stands on a cell to another, its cover along.
 void BoardView::playCarry(const match3::Event& e, double atMs, double nowMs) {
-    if (auto it = m_pieces.find(e.piece); it != m_pieces.end() && e.element) {
-        Tween t;
-        t.node = it->second.sprite;
-        t.startMs = atMs;
-        t.lengthMs = e.length;
-        t.move(contentPointOf(e.cell), contentPointOf(e.cell2));
-        it->second.cell = e.cell2;
-        m_tweens.add(t, nowMs);
-    }
+    if (e.element) movePiece(e, atMs, nowMs);
     if (!e.value) return;
     Tween t;
     t.startMs = atMs;

@@ -106,6 +106,7 @@ private:
     void playBeam(const match3::Event& e, double atMs, double nowMs);
     void playScroll(const match3::Event& e, double atMs, double nowMs);
     void playCarry(const match3::Event& e, double atMs, double nowMs);
+    void movePiece(const match3::Event& e, double atMs, double nowMs);
 
     int m_cols = 0;
     int m_rows = 0;      // all rows of the board, the buried ones of a dig among them

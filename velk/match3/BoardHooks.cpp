@@ -90,35 +90,32 @@ bool Board::carriable(int cell) const {
 // What stands on cells[i] moves to cells[i + 1], the last to the first, covers and all.
 void Board::carry(Ctx& c, const int* cells, int count, int time) {
     if (count < 2) return;
-    auto take = [&](int cell) {
-        const Cell& s = m_cells[static_cast<size_t>(cell)];
-        Cell load;
-        load.occupant = s.occupant;
-        load.occupantHp = s.occupantHp;
-        load.cover = s.cover;
-        load.coverHp = s.coverHp;
-        load.colour = s.colour;
-        load.aux = s.aux;
-        load.piece = s.piece;
-        return load;
+    // What travels: the occupant with its hp, colour, box content and id, and the cover.
+    auto load = [](Cell& to, const Cell& from) {
+        to.occupant = from.occupant;
+        to.occupantHp = from.occupantHp;
+        to.cover = from.cover;
+        to.coverHp = from.coverHp;
+        to.colour = from.colour;
+        to.aux = from.aux;
+        to.piece = from.piece;
     };
-    auto put = [&](int cell, const Cell& load, int from) {
+    auto take = [&](int cell) {
+        Cell held;
+        load(held, m_cells[static_cast<size_t>(cell)]);
+        return held;
+    };
+    auto put = [&](int cell, const Cell& held, int from) {
         Cell& d = m_cells[static_cast<size_t>(cell)];
-        d.occupant = load.occupant;
-        d.occupantHp = load.occupantHp;
-        d.cover = load.cover;
-        d.coverHp = load.coverHp;
-        d.colour = load.colour;
-        d.aux = load.aux;
-        d.piece = load.piece;
+        load(d, held);
         sync(d);
-        if (c.rec && (load.occupant || load.cover)) {
+        if (c.rec && (held.occupant || held.cover)) {
             Event& e = c.add(EventKind::Carry, time, Timing::CARRY);
             e.cell = static_cast<int16_t>(from);
             e.cell2 = static_cast<int16_t>(cell);
-            e.piece = load.piece;
-            e.element = load.occupant ? kind(load.occupant).id : 0;
-            e.value = load.cover ? kind(load.cover).id : 0;
+            e.piece = held.piece;
+            e.element = held.occupant ? kind(held.occupant).id : 0;
+            e.value = held.cover ? kind(held.cover).id : 0;
         }
     };
     const Cell last = take(cells[count - 1]);
