@@ -2,6 +2,16 @@
 // its hand-made skeleton), its tutorial taps checked, then played 50 times by
 // the greedy bot while its moves are tuned into its band. Each level depends on
 // the plan and its number only, so any subset comes out byte for byte the same.
+//
+// A hand-made skeleton (handmade/level-N.json) draws its board as rows of tokens:
+// "R Y B W K P G" a piece of that colour, "?" a colour the generator picks (never the
+// colour of a drawn piece beside it, so drawn groups stay as drawn), "." a hole, "_" a
+// cell a wide element takes, or a cell text as the file writes it ("20:", "341:").
+// "covers" and "floors" draw those layers the same way ("." for none); "queue" gives
+// each column's fill queue in tokens, and "queueExtra" free entries under it, of which
+// the generator keeps those the tutorials' taps draw on. "fields" are written as they
+// stand, "targets" as the plan gives them, and "boardTutorial" records the cell each M
+// step of the level's board tutorial taps.
 #pragma once
 
 #include <filesystem>

@@ -106,7 +106,7 @@ std::vector<Cell> cellsUnderHole(double x, double y, double w, double h, int col
 /// Level 2: the garden engine's six taps, then the item tip 100021 with its fixed cells.
 Script levelTwoScript();
 
-/// The recorded M steps of a board tutorial (Part of a hand-made skeleton, "boardTutorial"):
+/// The recorded M steps of a board tutorial (a hand-made skeleton's "boardTutorial"):
 /// { "id": 100040, "steps": "MMB", "cells": [[4, 4], [4, 4]] }. Nothing when absent.
 std::optional<Script> boardTutorialScript(const nlohmann::json& skeleton, int level, std::string& why);
 
