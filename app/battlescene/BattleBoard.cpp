@@ -1,7 +1,6 @@
 #include "app/battlescene/BattleBoard.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 
@@ -62,21 +61,6 @@ constexpr const char* GUIDE_EVENT = "GUIDE_ACTION";
 constexpr int MAX_GOLD_STEPS = 100;  // the badge counts up in at most this many steps
 constexpr float GOLD_FIRST_SEC = 0.7f;
 constexpr float GOLD_STEP_SEC = 0.05f;
-
-double numberOf(const std::string& text) {
-    size_t from = 0;
-    while (from < text.size() && text[from] == ' ') ++from;
-    double n = 0;
-    const auto [end, ec] = std::from_chars(text.data() + from, text.data() + text.size(), n);
-    if (ec != std::errc() || !std::isfinite(n)) return 0;
-    (void)end;
-    return n;
-}
-
-int wholeOf(const std::string& text) {
-    const double n = numberOf(text);
-    return n >= -2147483648.0 && n <= 2147483647.0 ? static_cast<int>(n) : 0;
-}
 
 /// The target id the HUD shows for a file's target id: through the target table, the coconuts as one.
 int shownTargetId(int id) {
@@ -202,9 +186,9 @@ std::string BattleBoard::boardInput(const engine::Value& nativeGuideItems, bool 
     if (const auto origin = input->find("originTargets"); origin != input->end() && origin->is_array())
         for (OrderedJson entry : *origin) {
             if (!entry.is_array() || entry.size() != 2) continue;
-            const auto id = engine::jsonInt(entry[0].is_string() ? OrderedJson(numberOf(entry[0].get<std::string>()))
-                                                                 : entry[0]);
-            const engine::Vec2 at = hud && id ? hud->getTargetWorldPos(shownTargetId(*id)) : engine::Vec2{};
+            const int id = entry[0].is_string() ? reportWhole(entry[0].get<std::string>())
+                                                : engine::jsonInt(entry[0]).value_or(0);
+            const engine::Vec2 at = hud && id ? hud->getTargetWorldPos(shownTargetId(id)) : engine::Vec2{};
             entry.push_back(pointJson(at));
             targets.push_back(std::move(entry));
         }
@@ -259,7 +243,7 @@ void BattleBoard::handle(const std::string& name, const std::string& data) {
     auto& user = UserData::getInstance();
     engine::Value params = engine::Value::table();
     if (name == "UPDATE_SCORE") {
-        if (delegate) delegate->setScore(numberOf(data));
+        if (delegate) delegate->setScore(reportNumber(data));
     } else if (name == "UPDATE_STEP") {
         if (delegate) delegate->setStepNumber(data);
     } else if (name == "UPDATE_TARGET") {
@@ -275,17 +259,17 @@ void BattleBoard::handle(const std::string& name, const std::string& data) {
         m_isGameFail = true;
         if (!delegate) return;
         delegate->stopStepAction();
-        delegate->setScore(numberOf(data));
-        params.set("score", numberOf(data));
+        delegate->setScore(reportNumber(data));
+        params.set("score", reportNumber(data));
         delegate->onGameFail(params);
     } else if (name == "STEP_EMPTY" || name == "STEP_EMPTY_PROMOTION") {
         if (m_isGameWin) return;
         m_isStepEmpty = true;
         if (name == "STEP_EMPTY_PROMOTION") params.set("checkPro", true);
-        params.set("score", numberOf(data));
+        params.set("score", reportNumber(data));
         if (delegate) delegate->onStepEmpty(params);
     } else if (name == "STEP_COLOR_KEEP") {
-        if (delegate) delegate->onStepColorKeep(numberOf(data));
+        if (delegate) delegate->onStepColorKeep(reportNumber(data));
     } else if (name == "WIN_SHOW") {
         onWinShow(data);
     } else if (name == GUIDE_EVENT) {
@@ -295,15 +279,15 @@ void BattleBoard::handle(const std::string& name, const std::string& data) {
     } else if (name == "SHOW_WIN_BOMB_GOLDICON_PANEL") {
         if (auto hud = m_ui.lock()) hud->topLayer()->winGoldIocnBg()->setVisible(true);
     } else if (name == "UPDATE_WIN_BOMB_GOLDICON") {
-        user.setWinGoldIcon(user.getWinGoldIcon() + numberOf(data));
+        user.setWinGoldIcon(user.getWinGoldIcon() + reportNumber(data));
     } else if (name == "REFRESH_WIN_BOMB_GOLDICON_UI") {
-        refreshWinGold(numberOf(data));
+        refreshWinGold(reportNumber(data));
     } else if (name == "WIN_SKIP") {
         writeOnSceneNode(SKIP_NOTE_NODE, "BattleBoard_skip", false);
     } else if (name == "WIN_SLOGAN") {
         writeOnSceneNode(WIN_BG_NODE, "BattleBoard_slogan", true);
     } else if (name == "GEN_MAGIC_ITEM") {
-        if (const auto quest = collectQuestForMagicItem(wholeOf(data))) user.updateDailyQuestData(*quest);
+        if (const auto quest = collectQuestForMagicItem(reportWhole(data))) user.updateDailyQuestData(*quest);
     }
     // ON_TOUCH: nothing.
 }
@@ -390,7 +374,7 @@ void BattleBoard::handleGuideAction(const std::string& text) {
         return;
     }
     if (auto delegate = m_delegate.lock())
-        delegate->showActionGuide(guideConfig(), wholeOf(fields[0]), wholeOf(fields[1]), wholeOf(fields[2]));
+        delegate->showActionGuide(guideConfig(), reportWhole(fields[0]), reportWhole(fields[1]), reportWhole(fields[2]));
 }
 
 void BattleBoard::showHatchlingStreamer() {
@@ -441,7 +425,7 @@ void BattleBoard::buildCard() {
     const Size screen = Director::getInstance()->getVisibleSize();
     auto dim = LayerColor::create({0, 0, 0, 0}, screen.width, screen.height);
     dim->setName(DIM_LAYER_NAME);
-    dim->setVisible(false);
+    // Clear until it fades in, but there: it swallows every touch from the start.
     auto listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     std::weak_ptr<BattleBoard> weak = std::static_pointer_cast<BattleBoard>(shared_from_this());
@@ -451,8 +435,7 @@ void BattleBoard::buildCard() {
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, dim.get());
     scene->addChild(dim, CARD_Z);
-    dim->runAction(Sequence::create({DelayTime::create(CARD_DELAY_SEC), Show::create(),
-                                     FadeTo::create(DIM_IN_SEC, DIM_OPACITY), DelayTime::create(DIM_STAY_SEC),
+    dim->runAction(Sequence::create({DelayTime::create(CARD_DELAY_SEC), FadeTo::create(DIM_IN_SEC, DIM_OPACITY), DelayTime::create(DIM_STAY_SEC),
                                      FadeTo::create(DIM_OUT_SEC, 0), RemoveSelf::create()}));
     m_dim = dim;
 

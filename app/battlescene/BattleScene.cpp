@@ -1,7 +1,6 @@
 #include "app/battlescene/BattleScene.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -45,21 +44,6 @@
 namespace app {
 
 namespace {
-
-/// The number a report's text begins with; 0 when it begins with none.
-double numberOf(const std::string& text) {
-    size_t from = 0;
-    while (from < text.size() && text[from] == ' ') ++from;
-    double n = 0;
-    const auto [end, ec] = std::from_chars(text.data() + from, text.data() + text.size(), n);
-    (void)end;
-    return ec == std::errc() && std::isfinite(n) ? n : 0;
-}
-
-int movesOf(const std::string& text) {
-    const double n = numberOf(text);
-    return n >= -1e9 && n <= 1e9 ? static_cast<int>(n) : 0;
-}
 
 /// The music of a level by the garden's chapter, and the ambient track after it (if any).
 std::pair<const char*, const char*> musicOf(int bgIndex) {
@@ -258,7 +242,7 @@ void BattleScene::onCurtainGone() {
 void BattleScene::setScore(double score) { m_world->play().score = score; }
 
 void BattleScene::setStepNumber(const std::string& text) {
-    const int n = movesOf(text);
+    const int n = reportWhole(text);
     if (!isGameWin()) {
         m_world->play().leftSteps = n;
         if (n == HINT_FROM && !m_hintStarted) startHint();
@@ -325,7 +309,7 @@ void BattleScene::setTargets(const std::vector<TargetReport>& reports) {
 }
 
 void BattleScene::setPowerBombPercent(const std::string& text) {
-    if (auto& show = m_world->battleUI()->setPowerBombPercent) show(numberOf(text));
+    if (auto& show = m_world->battleUI()->setPowerBombPercent) show(reportNumber(text));
 }
 
 void BattleScene::onStepColorKeep(double n) {

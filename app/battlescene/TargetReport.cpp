@@ -2,13 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <string_view>
 
 namespace app {
 
-namespace {
-
-double numberOf(std::string_view field) {
+double reportNumber(std::string_view field) {
     while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
     while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
     double n = 0;
@@ -17,12 +14,10 @@ double numberOf(std::string_view field) {
     return n;
 }
 
-int wholeOf(std::string_view field) {
-    const double n = numberOf(field);
+int reportWhole(std::string_view field) {
+    const double n = reportNumber(field);
     return n >= -2147483648.0 && n <= 2147483647.0 ? static_cast<int>(n) : 0;
 }
-
-}  // namespace
 
 std::vector<TargetReport> parseTargetReports(const std::string& text) {
     std::vector<std::string_view> fields;
@@ -35,7 +30,8 @@ std::vector<TargetReport> parseTargetReports(const std::string& text) {
     }
     std::vector<TargetReport> reports;
     for (size_t i = 0; i + 4 <= fields.size(); i += 4)
-        reports.push_back({wholeOf(fields[i]), numberOf(fields[i + 1]), wholeOf(fields[i + 2]), wholeOf(fields[i + 3])});
+        reports.push_back(
+            {reportWhole(fields[i]), reportNumber(fields[i + 1]), reportWhole(fields[i + 2]), reportWhole(fields[i + 3])});
     return reports;
 }
 

@@ -5,8 +5,9 @@
 // keeps the form the story engine relies on (one repair of its own quest,
 // rising checkpoints that a drama can release, no held line a tap can cut
 // short, the closing marker last). The bedroom chapter's scenes and scripts
-// keep the counts and forms of their tables, the island chapter's scenes the
-// facts of theirs.
+// keep the counts and forms of their tables, the garden and the island
+// chapters' scenes and scripts the facts of theirs, and the storm chapter's
+// scenes their table's facts, spots and order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "app/garden/BirdActionManager.h"
 #include "app/config/GardenConfig.h"
 #include "app/garden/BuildEffectManager.h"
+#include "app/garden/GardenAudioConfig.h"
 #include "app/garden/GardenFunc.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/ParticlePresets.h"
@@ -42,13 +44,23 @@ using Ids = std::set<std::string>;
 namespace fs = std::filesystem;
 
 // The scenes that a player never plays: the test scene, the first spelling of a quest id that the
-// quest table no longer holds, the island's first copy of its fire scene under a doubled prefix, and
-// the island's placeholder for what comes next. A quest for a scene without a repair could never
-// leave "init", and the chapter after it would never open.
+// quest table no longer holds, the first draft of the garden's sprinkler scene (the quest names the
+// one that builds by itself), the island's first copy of its fire scene under a doubled prefix, and
+// the island's placeholder for what comes next. A quest for a scene without a repair (the garden's
+// fence painting, the island's placeholder) could never leave "init", and the chapter after it
+// would never open.
 const std::string TEST_SCENE = "ch1_test_complete";
-const Ids SCENES_WITHOUT_QUEST = {TEST_SCENE, "ch1_upgrad_front_desk_and_workstation_complete",
-                                  "ch4_ch4_put_it_out_complete", "ch4_to_be_continue_complete"};
-const Ids SCENES_WITHOUT_REPAIR = {TEST_SCENE, "ch4_ch4_put_it_out_complete", "ch4_to_be_continue_complete"};
+const Ids SCENES_WITHOUT_QUEST = {TEST_SCENE,
+                                  "ch1_upgrad_front_desk_and_workstation_complete",
+                                  "ch3_turn_on_sprinklers_complete",
+                                  "ch3_paint_new_fence_complete",
+                                  "ch4_ch4_put_it_out_complete",
+                                  "ch4_to_be_continue_complete"};
+const Ids SCENES_WITHOUT_REPAIR = {TEST_SCENE, "ch3_paint_new_fence_complete", "ch4_ch4_put_it_out_complete",
+                                   "ch4_to_be_continue_complete"};
+// The garden chapter's oldest pair stages characters by ids of an older draft, which the bird table lacks.
+const Ids LEGACY_SCENES = {"ch3_repair_fence_complete", "ch3_repair_fence_init"};
+const Ids LEGACY_BIRDS = {"", "Murrow", "Dovaz"};
 // The island's report to the animal shelter is filed twice; the second run awards nothing.
 const std::string TWICE_REPAIRED_SCENE = "ch4_file_report_with_the_animal_shelter_complete";
 
@@ -130,14 +142,22 @@ protected:
     void expectElements(const engine::Value& list, const std::string& where) const {
         for (const auto& id : textList(list)) expectElement(id, where);
     }
-    void expectBird(const StoryCall& call, const std::string& where) const {
-        if (call.hasBird) { EXPECT_TRUE(birds.contains(call.bird)) << call.bird << " in " << where; }
+    void expectBird(const StoryCall& call, const std::string& script, const std::string& where) const {
+        if (!call.hasBird || birds.contains(call.bird)) return;
+        EXPECT_TRUE(LEGACY_SCENES.count(script) && LEGACY_BIRDS.count(call.bird)) << call.bird << " in " << where;
+    }
+    /// An animation the garden plays a sound for names a sound of the sound table.
+    void expectAnimationSound(const StoryCall& call, const std::string& where) const {
+        if (call.command != "PlayAnimation") return;
+        if (auto sound = app::gardenAudioFor(call.options.get("animation").asString())) {
+            EXPECT_TRUE(sounds.contains(*sound)) << *sound << " at " << where;
+        }
     }
     /// The garden model of the shipped chapters, with the story scripts on the search path.
     std::shared_ptr<app::GardenManager> shippedGarden() {
         engine::FileUtils::getInstance()->setSearchPaths({std::string(GAME_SOURCE_DIR) + "/res",
                                                           std::string(GAME_SOURCE_DIR) + "/"});
-        quiet = std::make_unique<engine::LogCapture>();  // chapters 2 to 5 are still to come
+        quiet = std::make_unique<engine::LogCapture>();  // the chapters still to come
         auto garden = std::make_shared<app::GardenManager>();
         game().plugSeams({.gardenModel = garden});
         garden->init();
@@ -234,6 +254,19 @@ const std::vector<ChapterQuests>& shippedChapters() {
          {"ch2_carpet_the_bedroom", "ch2_fix_the_steps", "ch2_get_the_door", "ch2_repair_the_banister",
           "ch2_uncover_the_bed"},
          {"reza", "reza1", "lily", "kiko", "bear"}},
+        {3,
+         {"ch3_build_a_small_flowerbed", "ch3_build_an_archway", "ch3_call_george", "ch3_call_jasmine",
+          "ch3_catch_the_piglet", "ch3_construct_a_pigpen", "ch3_customer0", "ch3_customer1", "ch3_customer1_1",
+          "ch3_customer2", "ch3_customer2_2", "ch3_decorate_the_wedding_arch", "ch3_design_a_new_sign",
+          "ch3_feed_the_piglet", "ch3_greet_the_new_client", "ch3_have_tea_with_jaz",
+          "ch3_help_george_repair_sprinklers", "ch3_landscape_the_flower_beds",
+          "ch3_landscape_the_remaining_flower_beds", "ch3_lay_a_new_walkway", "ch3_mend_the_fence", "ch3_name_piglet",
+          "ch3_offer_tea_and_umbrella", "ch3_place_a_mailbox", "ch3_place_flower_displays", "ch3_rebuild_the_bridge",
+          "ch3_rebuild_the_sunken_dock", "ch3_repair_fence", "ch3_replace_fence_around_garden",
+          "ch3_replace_the_awning", "ch3_set_up_the_seating_area", "ch3_turn_on_the_sprinklers"},
+         {"ch3_greet_the_new_client", "ch3_lay_a_new_walkway", "ch3_mend_the_fence", "ch3_place_a_mailbox",
+          "ch3_repair_fence"},
+         {"reza", "lily", "george", "pig", "jasmine", "jasmine_car", "customer", "customer2", "olivia"}},
         {4,
          {"ch4_add_a_centerpiece", "ch4_blow_up_some_balloons", "ch4_clean_the_platform", "ch4_clear_the_overgrowth",
           "ch4_commence_wedding_ceremony", "ch4_decorate_the_gazebo", "ch4_decorate_the_gazebo_two",
@@ -254,6 +287,23 @@ const std::vector<ChapterQuests>& shippedChapters() {
           "ch4_restore_the_fountain", "ch4_see_what_lucas_wants", "ch4_set_up_table_and_seating",
           "ch4_tidy_up_the_island"},
          {"reza", "george", "pig", "jasmine", "lucas", "lily", "kiko", "olivia"}},
+        {5,
+         {"ch5_add_a_birdbath_to_the_house", "ch5_add_compost_bins", "ch5_add_fish_to_the_pond",
+          "ch5_attach_nose_to_tiki", "ch5_build_a_birdhouse", "ch5_call_an_exterminator", "ch5_check_the_shed",
+          "ch5_clean_the_greenhouse", "ch5_clear_the_overgrowth", "ch5_clear_the_roots_from_pathway",
+          "ch5_construct_the_new_greenhouse", "ch5_decorate_the_pond", "ch5_decorate_with_sturdy_plants",
+          "ch5_dismantle_Greenhouse", "ch5_exit_the_greenhouse", "ch5_fill_the_compost_bins",
+          "ch5_fill_the_greenhouse_with_flowers", "ch5_fill_the_greenhouse_with_flowers_half", "ch5_fix_up_the_shed",
+          "ch5_give_the_piglet_a_bath", "ch5_help_Kiko_out_of_the_pond", "ch5_move_the_nest_to_the_birdhouse",
+          "ch5_pick_up_after_the_storm", "ch5_place_a_couch", "ch5_put_down_a_table", "ch5_recover_buried_treasure",
+          "ch5_remove_the_hornet_hive", "ch5_repair_the_well", "ch5_replace_the_fence",
+          "ch5_restore_backup_generator", "ch5_see_what_happened_outside", "ch5_set_up_a_seating_area",
+          "ch5_spread_compost_around_plants", "ch5_start_new_day", "ch5_toss_a_coin_in_the_wishing_well",
+          "ch5_unblock_the_water_flow"},
+         {"ch5_add_fish_to_the_pond", "ch5_attach_nose_to_tiki", "ch5_build_a_birdhouse",
+          "ch5_construct_the_new_greenhouse", "ch5_exit_the_greenhouse", "ch5_see_what_happened_outside",
+          "ch5_start_new_day"},
+         {"reza", "george", "kiko", "lucas", "pig", "lily", "olivia"}},
     };
     return chapters;
 }
@@ -275,13 +325,12 @@ TEST_F(GardenContentTest, EachChapterHoldsTheQuestsItsScenesRepairAllReachableIn
         for (const char* bird : chapter.birds) EXPECT_TRUE(birds.contains(bird)) << bird;
     }
 
-    engine::LogCapture quiet;  // the chapters still to come
     app::utils::setLanguage("en");
-    auto garden = std::make_shared<app::GardenManager>();
-    game().plugSeams({.gardenModel = garden});
-    garden->init();
+    auto garden = shippedGarden();  // the chapters still to come are skipped
     EXPECT_EQ(app::GText("BirdText_fix_up_the_work_station_1"), "Now I can work properly.");
     EXPECT_EQ(app::GText("BirdText_ch2_repalace_the_old_bed_1"), "Goodbye, wobbly old bed!");
+    EXPECT_EQ(app::GText("BirdText_ch5_clean_the_roots_from_pathway_1"),
+              "The path is clear! Now I can finally get through.");
     // A later chapter's first quests name no prerequisite in their file; loading chains them to the
     // last quests of the chapter before (a chapter still to come passes the chain on).
     for (auto chapter = std::next(shippedChapters().begin()); chapter != shippedChapters().end(); ++chapter) {
@@ -293,14 +342,21 @@ TEST_F(GardenContentTest, EachChapterHoldsTheQuestsItsScenesRepairAllReachableIn
             EXPECT_EQ(required, garden->lastQuests().at(std::prev(chapter)->chapter)) << id;
         }
     }
-    // Played as the quest page offers them: one road, each chapter whole before the next opens.
+    // Played as the quest page offers them: one road, each chapter whole before the next opens
+    // (a scene-setup quest, the customer tap's, is never offered).
+    const auto offered = [&](const ChapterQuests& chapter) {
+        Ids ids;
+        for (const auto& id : chapter.quests)
+            if (garden->getQuestById(id)->value("init_scene", 0) == 0) ids.insert(id);
+        return ids;
+    };
     auto chapterAt = shippedChapters().begin();
     Ids done;
     for (auto available = garden->getAllTriggerQuestIds(); !available.empty();
          available = garden->getAllTriggerQuestIds()) {
         ASSERT_EQ(available.size(), 1u) << "each chapter is one road";
         if (!chapterAt->quests.count(available[0])) {
-            EXPECT_EQ(done, chapterAt->quests) << "a chapter opened before the one before it was done";
+            EXPECT_EQ(done, offered(*chapterAt)) << "a chapter opened before the one before it was done";
             done.clear();
             ++chapterAt;
             ASSERT_NE(chapterAt, shippedChapters().end()) << available[0];
@@ -309,7 +365,7 @@ TEST_F(GardenContentTest, EachChapterHoldsTheQuestsItsScenesRepairAllReachableIn
         ASSERT_TRUE(done.insert(available[0]).second) << available[0] << " is offered again";
         garden->updateQuestFinished(available[0], "complete", std::string("step_complete_0"));
     }
-    EXPECT_EQ(done, chapterAt->quests);
+    EXPECT_EQ(done, offered(*chapterAt));
     EXPECT_EQ(std::next(chapterAt), shippedChapters().end()) << "a chapter was never reached";
     EXPECT_EQ(garden->getCurChapterId(), 1);  // every last quest complete
 }
@@ -334,7 +390,8 @@ TEST_F(GardenContentTest, EverySceneNamesWhatExistsAndKeepsTheRulesOfAScene) {
         for (const auto& call : scene.calls) {
             const auto& o = call.options;
             const std::string where = scene.name + ":" + std::to_string(call.line);
-            expectBird(call, where);
+            expectBird(call, scene.name, where);
+            expectAnimationSound(call, where);
             if (call.command == "ShowText" && o.has("delay")) {
                 EXPECT_FALSE(dialogueTakesTaps || dialogueEnding) << "a held line while a dialogue shows at " << where;
             }
@@ -631,7 +688,8 @@ TEST_F(GardenContentTest, EveryCharacterScriptIsAFlatListOfItsCommandsWithTexts)
         for (const auto& call : script.calls) {
             const std::string where = script.name + ":" + std::to_string(call.line);
             EXPECT_TRUE(CHARACTER_COMMANDS.count(call.command)) << call.command << " at " << where;
-            expectBird(call, where);
+            expectBird(call, script.name, where);
+            expectAnimationSound(call, where);
             if (call.command == "ShowText") expectText(call.options.get("text").asString(), where);
         }
     }
@@ -1405,6 +1463,667 @@ TEST_F(ChapterFourContentTest, TheIslandsPiecesLieInTheirOwnAreaOfTheMap) {
             for (const char* list : {"add", "remove", "init_add"})
                 for (const auto& id : step.value().value(list, GardenJson::array())) named.insert(gardenIdText(id));
     for (auto it = island.begin(); it != island.end(); ++it) EXPECT_TRUE(named.count(it.key())) << it.key();
+}
+
+// The storm chapter's scenes, as their table gives them.
+struct ChapterFiveScene {
+    const char* name;
+    const char* drama;          // "" without one
+    std::vector<int> waits;     // the written drama checkpoints before the end
+    int end;                    // the written end marker, 0 for none
+    std::vector<std::pair<const char*, const char*>> texts;  // speaker and key, in order
+};
+
+const std::vector<ChapterFiveScene>& chapterFiveScenes() {
+    static const std::vector<ChapterFiveScene> scenes = {
+        {"ch5_add_a_birdbath_to_the_house_complete", "ch5_add_a_birdbath_to_the_house", {}, 0, {}},
+        {"ch5_add_compost_bins_complete", "ch5_add_compost_bins", {}, 0, {}},
+        {"ch5_add_fish_to_the_pond_complete", "ch5_add_fish_to_the_pond", {}, 0, {}},
+        {"ch5_add_fish_to_the_pond_init", "ch5_add_fish_to_the_pond_init", {3}, 0, {}},
+        {"ch5_attach_nose_to_tiki_complete", "ch5_attach_nose_to_tiki", {}, 0, {}},
+        {"ch5_attach_nose_to_tiki_init", "ch5_attach_nose_to_tiki_init", {}, 0, {}},
+        {"ch5_build_a_birdhouse_complete", "ch5_build_a_birdhouse", {}, 0, {}},
+        {"ch5_build_a_birdhouse_init", "ch5_build_a_birdhouse_init", {2}, 0, {}},
+        {"ch5_call_an_exterminator_complete", "ch5_call_an_exterminator", {1}, 4, {}},
+        {"ch5_check_the_shed_complete", "ch5_check_the_shed", {1}, 4, {}},
+        {"ch5_clean_the_greenhouse_complete", "", {}, 0, {}},
+        {"ch5_clear_the_overgrowth_complete", "ch5_clean_the_overgrowth", {}, 0, {}},
+        {"ch5_clear_the_roots_from_pathway_complete", "", {}, 0,
+         {{"reza", "BirdText_ch5_clean_the_roots_from_pathway_1"}}},
+        {"ch5_construct_the_new_greenhouse_complete", "ch5_construct_the_greenhouse", {3}, 7, {}},
+        {"ch5_construct_the_new_greenhouse_init", "ch5_construct_the_greenhouse_init", {}, 0, {}},
+        {"ch5_decorate_the_pond_complete", "ch5_decorate_the_pond", {}, 0, {}},
+        {"ch5_decorate_with_sturdy_plants_complete", "ch5_build_a_birdhouse_init", {3}, 0,
+         {{"reza", "BirdText_ch5_decorate_with_sturdy_plants_1"}}},
+        {"ch5_dismantle_Greenhouse_complete", "ch5_dismantle_greenhouse", {}, 0, {}},
+        {"ch5_exit_the_greenhouse_complete", "ch5_exit_the_greenhouse", {1}, 0, {}},
+        {"ch5_exit_the_greenhouse_init", "ch5_exit_the_greenhouse_init", {}, 0, {}},
+        {"ch5_fill_the_compost_bins_complete", "", {}, 0, {}},
+        {"ch5_fill_the_greenhouse_with_flowers_complete", "", {}, 0, {}},
+        {"ch5_fill_the_greenhouse_with_flowers_half_complete", "ch5_fill_the_greenhouse_with_flowers", {}, 0, {}},
+        {"ch5_fix_up_the_shed_complete", "ch5_fix_up_the_shed", {}, 0, {}},
+        {"ch5_give_the_piglet_a_bath_complete", "ch5_give_the_piglet_a_bath", {}, 0,
+         {{"lucas", "BirdText_ch5_give_the_piglet_a_bath_1"}, {"reza", "BirdText_ch5_give_the_piglet_a_bath_2"},
+          {"kiko", "BirdText_ch5_give_the_piglet_a_bath_3"}, {"pig", "BirdText_ch5_give_the_piglet_a_bath_4"}}},
+        {"ch5_help_Kiko_out_of_the_pond_complete", "ch5_help_kiko_out_of_the_pond", {}, 0, {}},
+        {"ch5_move_the_nest_to_the_birdhouse_complete", "ch5_move_the_nest_into_the_birdhouse", {}, 0, {}},
+        {"ch5_pick_up_after_the_storm_complete", "", {}, 0,
+         {{"reza", "BirdText_ch5_pick_up_after_the_storm_1"}, {"lucas", "BirdText_ch5_pick_up_after_the_storm_2"}}},
+        {"ch5_place_a_couch_complete", "", {}, 0,
+         {{"kiko", "BirdText_ch5_place_a_couch_1"}, {"lucas", "BirdText_ch5_place_a_couch_2"},
+          {"reza", "BirdText_ch5_place_a_couch_3"}}},
+        {"ch5_put_down_a_table_complete", "", {}, 0,
+         {{"reza", "BirdText_ch5_put_down_a_table_1"}, {"kiko", "BirdText_ch5_put_down_a_table_2"},
+          {"lucas", "BirdText_ch5_put_down_a_table_3"}}},
+        {"ch5_recover_buried_treasure_complete", "ch5_recover_buried_treasure", {}, 4, {}},
+        {"ch5_remove_the_hornet_hive_complete", "ch5_remove_the_hornet_hive", {1}, 5, {}},
+        {"ch5_repair_the_well_complete", "ch5_repair_the_well", {}, 0, {}},
+        {"ch5_replace_the_fence_complete", "ch5_repalce_the_fence", {}, 0, {}},
+        {"ch5_restore_backup_generator_complete", "ch5_restore_the_backup_generator", {}, 0, {}},
+        {"ch5_see_what_happened_outside_complete", "ch5_see_what_happened_outside", {}, 0, {}},
+        {"ch5_see_what_happened_outside_init", "ch5_see_what_happened_outside_init", {3}, 0, {}},
+        {"ch5_set_up_a_seating_area_complete", "", {}, 0,
+         {{"reza", "BirdText_ch5_set_up_a_seating_area_1"}, {"lucas", "BirdText_ch5_set_up_a_seating_area_2"}}},
+        {"ch5_spread_compost_around_plants_complete", "ch5_spread_compost_around_plants", {}, 0, {}},
+        {"ch5_start_new_day_complete", "ch5_start_new_day", {1}, 2, {}},
+        {"ch5_start_new_day_init", "ch5_start_new_day_init", {}, 4, {}},
+        {"ch5_toss_a_coin_in_the_wishing_well_complete", "ch5_toss_a_coin_in_the_wishing_well", {}, 0, {}},
+        {"ch5_unblock_the_water_flow_complete", "ch5_unblock_the_water_flow", {}, 0, {}},
+    };
+    return scenes;
+}
+
+/// "5_<from>" to "5_<to>", the element ids between.
+std::vector<std::string> chapterFiveIds(int from, int to) {
+    std::vector<std::string> ids;
+    for (int n = from; n <= to; ++n) ids.push_back("5_" + std::to_string(n));
+    return ids;
+}
+
+TEST_F(GardenContentTest, ChapterFiveScenesKeepTheFactsOfTheirTable) {
+    std::map<std::string, std::vector<StoryCall>> byName;
+    for (auto& scene : readScripts(app::STORY_PLAY_FOLDER))
+        if (scene.name.rfind("ch5_", 0) == 0) byName[scene.name] = std::move(scene.calls);
+    Ids names, expected;
+    for (const auto& [name, calls] : byName) names.insert(name);
+    for (const auto& scene : chapterFiveScenes()) expected.insert(scene.name);
+    ASSERT_EQ(names, expected);
+    EXPECT_EQ(names.size(), 43u);
+
+    auto number = [](const StoryCall& c, const char* key) { return c.options.get(key).toNumber().value_or(-1e9); };
+    auto text = [](const StoryCall& c, const char* key) { return c.options.get(key).asString(); };
+    int completeRepairs = 0, initRepairs = 0, withDrama = 0, texts = 0, withEffects = 0;
+    Ids dramaIds, textKeys;
+    std::map<std::string, Ids> removed;  // scene -> the characters it takes off the map
+    Ids pigInShoes;
+    for (const auto& facts : chapterFiveScenes()) {
+        SCOPED_TRACE(facts.name);
+        const auto& calls = byName[facts.name];
+        const bool opening = std::string(facts.name).ends_with("_init");
+        std::vector<std::string> dramas;
+        std::vector<int> waits;
+        int end = 0;
+        std::vector<std::pair<std::string, std::string>> lines;
+        bool effects = false, rezaPlaced = false;
+        for (const auto& call : calls) {
+            const std::string& c = call.command;
+            if (c == "ExcuteRepair") ++(text(call, "state") == "init" ? initRepairs : completeRepairs);
+            if (c == "StartDrama") dramas.push_back(text(call, "id"));
+            if (c == "AddCheckPoint" && text(call, "event") == "drama") {
+                const int step = int(number(call, "step"));
+                if (text(call, "info") == "end") end = step;
+                else waits.push_back(step);
+            }
+            if (c == "ShowText") lines.emplace_back(call.bird, text(call, "text"));
+            if (c == "PlayBuildingEffect") effects = true;
+            if (c == "RemoveBird") removed[facts.name].insert(call.bird);
+            // No coins, sparkles, sounds or popups but the new zone's celebration.
+            for (const char* none : {"MoneyStatus", "PlayEffect", "PlayTopEffect", "PlayAudio", "SetBirdName",
+                                     "SetUserName", "ShowLetterInStory", "setAsideSpine"})
+                EXPECT_NE(c, none);
+            if (c == "CallWindows") { EXPECT_EQ(std::string(facts.name), "ch5_start_new_day_complete"); }
+            // Only the pig's shoes are a skin that stays.
+            if (c == "PlayAnimation" && text(call, "skin") != "default") {
+                EXPECT_EQ(call.bird, "pig");
+                EXPECT_EQ(text(call, "skin"), "shoe");
+                pigInShoes.insert(facts.name);
+            }
+            if (c == "SetBirdToPoint" && call.bird == "reza" && !opening && !rezaPlaced) {
+                rezaPlaced = true;
+                const bool plain = std::string(facts.name) == "ch5_clear_the_roots_from_pathway_complete" ||
+                                   std::string(facts.name) == "ch5_decorate_with_sturdy_plants_complete";
+                EXPECT_EQ(text(call, "skin"), plain ? "default" : "apron");
+            }
+            // Lily and Olivia only leave the map in the storm.
+            if (call.bird == "lily" || call.bird == "olivia") {
+                EXPECT_EQ(std::string(facts.name), "ch5_start_new_day_init");
+                EXPECT_EQ(c, "RemoveBird");
+            }
+            // The staging inside the table's ranges.
+            if (c == "SetBirdToPoint" || c == "WalkToPoint" || c == "MoveCameraToPoint" || c == "SetCameraToPoint") {
+                EXPECT_GE(number(call, "x"), 1816);
+                EXPECT_LE(number(call, "x"), 8600);
+                EXPECT_GE(number(call, "y"), 1628);
+                EXPECT_LE(number(call, "y"), 5708);
+            }
+            if (c == "MoveCameraToPoint" || c == "SetCameraToPoint") {
+                EXPECT_GE(number(call, "canvScale"), 0.3);
+                EXPECT_LE(number(call, "canvScale"), 0.75);
+            }
+            if (c == "WalkToPoint") {
+                EXPECT_GE(number(call, "speed"), 150);
+                EXPECT_LE(number(call, "speed"), 240);
+            }
+        }
+        EXPECT_EQ(dramas, facts.drama[0] ? std::vector<std::string>{facts.drama} : std::vector<std::string>{});
+        EXPECT_EQ(waits, facts.waits);
+        EXPECT_EQ(end, facts.end);
+        if (end) { EXPECT_EQ(end, dramaLength(facts.drama) + 1); }
+        for (int wait : facts.waits) EXPECT_LE(wait, dramaLength(facts.drama));
+        std::vector<std::pair<std::string, std::string>> want;
+        for (const auto& [bird, key] : facts.texts) want.emplace_back(bird, key);
+        EXPECT_EQ(lines, want);
+        withDrama += !dramas.empty();
+        for (const auto& id : dramas) dramaIds.insert(id);
+        texts += int(lines.size());
+        for (const auto& line : lines) textKeys.insert(line.second);
+        withEffects += effects;
+    }
+    EXPECT_EQ(completeRepairs, 36);
+    EXPECT_EQ(initRepairs, 1);  // the storm's; the engine appends the other six openings' repairs
+    for (const auto& [name, calls] : byName) {
+        if (!name.ends_with("_init") || name == "ch5_start_new_day_init") continue;
+        for (const auto& call : calls) EXPECT_NE(call.command, "ExcuteRepair") << name;
+    }
+    EXPECT_EQ(withDrama, 35);
+    EXPECT_EQ(dramaIds.size(), 34u);
+    EXPECT_EQ(texts, 16);
+    EXPECT_EQ(textKeys.size(), 16u);
+    EXPECT_EQ(withEffects, 9);
+    EXPECT_EQ(pigInShoes, (Ids{"ch5_add_fish_to_the_pond_complete", "ch5_attach_nose_to_tiki_complete",
+                               "ch5_decorate_the_pond_complete", "ch5_give_the_piglet_a_bath_complete",
+                               "ch5_repair_the_well_complete", "ch5_set_up_a_seating_area_complete",
+                               "ch5_toss_a_coin_in_the_wishing_well_complete", "ch5_unblock_the_water_flow_complete"}));
+    EXPECT_EQ(removed, (std::map<std::string, Ids>{{"ch5_start_new_day_init", {"kiko", "lily", "olivia"}},
+                                                   {"ch5_start_new_day_complete", {"george"}},
+                                                   {"ch5_construct_the_new_greenhouse_complete", {"george"}},
+                                                   {"ch5_exit_the_greenhouse_complete", {"kiko"}},
+                                                   {"ch5_add_fish_to_the_pond_init", {"lucas"}},
+                                                   {"ch5_remove_the_hornet_hive_complete", {"kiko"}}}));
+
+    // The building effects, on the ids the table names, each before or after its repair as it
+    // takes pieces away or brings them.
+    using Entry = std::tuple<std::string, std::vector<std::string>, std::string>;  // effect, ids, stagger
+    auto plus = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::map<std::string, std::vector<Entry>> effects = {
+        {"ch5_build_a_birdhouse_complete", {{"dynamicDrop", {"5_192", "5_232", "5_233"}, "0.4"}}},
+        {"ch5_clear_the_overgrowth_complete", {{"dynamicScaleDisappear", {"5_102"}, "0.4"}}},
+        {"ch5_clear_the_roots_from_pathway_complete",
+         {{"dynamicDisappear", {"5_159"}, "0.4"},
+          {"dynamicDisappear", {"5_005"}, "0.4"},
+          {"dynamicScaleDisappearDelay",
+           {"5_003", "5_004", "5_105", "5_158", "5_165", "5_006", "5_161", "5_007", "5_106", "5_010", "5_009",
+            "5_160", "5_011", "5_100"},
+           "0.4"}}},
+        {"ch5_decorate_with_sturdy_plants_complete",
+         {{"dynamicDropFadeIn",
+           {"5_172", "5_171", "5_170", "5_169", "5_168", "5_167", "5_174", "5_175", "5_177"},
+           "0.4"}}},
+        {"ch5_fix_up_the_shed_complete", {{"dynamicDrop", {"5_195", "5_246", "5_247"}, "0.4"}}},
+        {"ch5_pick_up_after_the_storm_complete", {{"dynamicDisappear", chapterFiveIds(212, 231), "0"}}},
+        {"ch5_repair_the_well_complete", {{"dynamicDrop", {"5_198", "5_248", "5_249"}, "0.4"}}},
+        {"ch5_set_up_a_seating_area_complete", {{"dynamicDrop", {"5_180", "5_234", "5_235"}, "0.4"}}},
+        {"ch5_start_new_day_complete",
+         {{"dynamicDisappear", {"5_127", "5_128", "5_129", "5_210", "5_166"}, "0"},
+          {"dynamicDisappear", plus(chapterFiveIds(112, 117), chapterFiveIds(119, 125)), "0.1"},
+          {"dynamicScaleDisappearDelay", chapterFiveIds(130, 149), "0.2"},
+          {"dynamicDisappear", {"5_126"}, "0.4"}}},
+    };
+    for (const auto& [name, want] : effects) {
+        SCOPED_TRACE(name);
+        std::vector<Entry> found;
+        int repairAt = -1;
+        std::vector<int> at;
+        for (size_t i = 0; i < byName[name].size(); ++i) {
+            const StoryCall& call = byName[name][i];
+            if (call.command == "ExcuteRepair") repairAt = int(i);
+            if (call.command != "PlayBuildingEffect") continue;
+            const auto& list = call.options.get("effects");
+            for (size_t k = 1; k <= list.length(); ++k) {
+                const auto& entry = list.get(double(k));
+                found.emplace_back(entry.get("effect").asString(), textList(entry.get("id")),
+                                   entry.get("delay").asString());
+                at.push_back(int(i));
+            }
+        }
+        EXPECT_EQ(found, want);
+        for (size_t k = 0; k < found.size(); ++k) {
+            const bool takesAway = std::get<0>(found[k]).find("Disappear") != std::string::npos;
+            EXPECT_EQ(at[k] < repairAt, takesAway) << std::get<0>(found[k]);
+        }
+    }
+}
+
+// Each scene of the storm chapter gathers at one of its spots, at the spot's camera point, and a
+// character has one place there that every scene at the spot uses.
+TEST_F(GardenContentTest, ChapterFiveGathersAtItsSpotsWithOnePlaceForEachCharacter) {
+    using Cast = std::vector<const char*>;
+    struct Spot {
+        double x, y;
+        std::vector<std::pair<const char*, Cast>> scenes;  // each with its cast at the spot
+    };
+    const Cast two = {"reza", "kiko"}, four = {"reza", "kiko", "pig", "lucas"}, withPig = {"pig", "reza"},
+               withGeorge = {"reza", "george"}, helpers = {"reza", "lucas", "pig"};
+    const std::map<std::string, Spot> spots = {
+        {"greenhouse",
+         {8412, 2024,
+          {{"ch5_add_compost_bins_complete", two}, {"ch5_clean_the_greenhouse_complete", two},
+           {"ch5_fill_the_compost_bins_complete", two}, {"ch5_fill_the_greenhouse_with_flowers_complete", two},
+           {"ch5_fill_the_greenhouse_with_flowers_half_complete", two}, {"ch5_restore_backup_generator_complete", two},
+           {"ch5_place_a_couch_complete", four}, {"ch5_put_down_a_table_complete", four},
+           {"ch5_spread_compost_around_plants_complete", four}, {"ch5_give_the_piglet_a_bath_complete", four},
+           {"ch5_see_what_happened_outside_complete", {"reza"}},
+           {"ch5_construct_the_new_greenhouse_complete", withGeorge},
+           {"ch5_construct_the_new_greenhouse_init", withGeorge}}}},
+        {"pond",
+         {6688, 2816,
+          {{"ch5_add_fish_to_the_pond_complete", withPig}, {"ch5_attach_nose_to_tiki_complete", withPig},
+           {"ch5_decorate_the_pond_complete", withPig}, {"ch5_toss_a_coin_in_the_wishing_well_complete", withPig},
+           {"ch5_unblock_the_water_flow_complete", withPig},
+           {"ch5_help_Kiko_out_of_the_pond_complete", {"lucas", "kiko", "pig", "reza"}},
+           {"ch5_see_what_happened_outside_complete", {"kiko", "pig", "lucas"}},
+           {"ch5_add_fish_to_the_pond_init", {}}}}},
+        {"birdhouse",
+         {6366, 2238,
+          {{"ch5_add_a_birdbath_to_the_house_complete", withGeorge}, {"ch5_build_a_birdhouse_complete", withGeorge},
+           {"ch5_move_the_nest_to_the_birdhouse_complete", withGeorge}, {"ch5_replace_the_fence_complete", withGeorge},
+           {"ch5_build_a_birdhouse_init", withGeorge}, {"ch5_decorate_with_sturdy_plants_complete", withGeorge}}}},
+        {"shed",
+         {6780, 2004,
+          {{"ch5_call_an_exterminator_complete", withGeorge}, {"ch5_check_the_shed_complete", withGeorge},
+           {"ch5_fix_up_the_shed_complete", withGeorge}, {"ch5_remove_the_hornet_hive_complete", withGeorge}}}},
+        {"old greenhouse",
+         {7998, 2366,
+          {{"ch5_dismantle_Greenhouse_complete", withGeorge}, {"ch5_recover_buried_treasure_complete", withGeorge}}}},
+        {"seating area",
+         {7366, 2596,
+          {{"ch5_exit_the_greenhouse_complete", {"reza", "lucas", "pig", "kiko"}},
+           {"ch5_pick_up_after_the_storm_complete", helpers}, {"ch5_set_up_a_seating_area_complete", helpers},
+           {"ch5_start_new_day_init", {"reza"}}, {"ch5_see_what_happened_outside_init", {}}}}},
+        {"well", {7100, 3404, {{"ch5_repair_the_well_complete", four}, {"ch5_give_the_piglet_a_bath_complete", four}}}},
+    };
+    std::map<std::string, std::vector<StoryCall>> byName;
+    for (auto& scene : readScripts(app::STORY_PLAY_FOLDER))
+        if (scene.name.rfind("ch5_", 0) == 0) byName[scene.name] = std::move(scene.calls);
+    using Point = std::pair<double, double>;
+    auto point = [](const StoryCall& call) {
+        return Point{call.options.get("x").toNumber().value_or(0), call.options.get("y").toNumber().value_or(0)};
+    };
+    for (const auto& [spot, where] : spots) {
+        SCOPED_TRACE(spot);
+        // A character's points in every scene at the spot: where it is placed or walks to.
+        std::map<std::string, std::vector<std::set<Point>>> pointsOf;
+        for (const auto& [name, cast] : where.scenes) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(byName.count(name));
+            bool camera = false;
+            std::map<std::string, std::set<Point>> here;
+            for (const auto& call : byName[name]) {
+                if (call.command == "MoveCameraToPoint" || call.command == "SetCameraToPoint")
+                    camera = camera || point(call) == Point{where.x, where.y};
+                if (call.command == "SetBirdToPoint" || call.command == "WalkToPoint")
+                    here[call.bird].insert(point(call));
+            }
+            EXPECT_TRUE(camera) << "no camera at the spot";
+            for (const char* bird : cast) {
+                EXPECT_TRUE(here.count(bird)) << bird << " is not placed";
+                pointsOf[bird].push_back(here[bird]);
+            }
+        }
+        for (const auto& [bird, scenes] : pointsOf) {
+            if (scenes.size() < 2) continue;
+            std::set<Point> shared = scenes.front();
+            for (const auto& points : scenes) {
+                std::set<Point> both;
+                for (const auto& p : points)
+                    if (shared.count(p)) both.insert(p);
+                shared = both;
+            }
+            EXPECT_FALSE(shared.empty()) << bird << " has no one place at the " << spot;
+        }
+    }
+}
+
+// The order of the storm, its morning after and the bath: what the Part says happens before what.
+TEST_F(GardenContentTest, ChapterFivesStormMorningAfterAndBathKeepTheirOrder) {
+    std::map<std::string, std::vector<StoryCall>> byName;
+    for (auto& scene : readScripts(app::STORY_PLAY_FOLDER))
+        if (scene.name.rfind("ch5_", 0) == 0) byName[scene.name] = std::move(scene.calls);
+    auto indexOf = [&](const std::string& scene, const std::function<bool(const StoryCall&)>& match, int from = 0) {
+        const auto& calls = byName[scene];
+        for (size_t i = size_t(from); i < calls.size(); ++i)
+            if (match(calls[i])) return int(i);
+        return -1;
+    };
+    auto command = [](const char* name, const char* bird = nullptr) {
+        return [name, bird](const StoryCall& c) { return c.command == name && (!bird || c.bird == bird); };
+    };
+    auto endMarker = [](const StoryCall& c) { return c.options.get("info").asString() == "end"; };
+
+    // The storm: the work site first after the camera, the panic overlay with its six seconds, the
+    // three removals, then the dialogue, and george off to his corner after its end.
+    const std::string storm = "ch5_start_new_day_init";
+    const int overlay = indexOf(storm, command("WriteAnimation"));
+    ASSERT_GE(overlay, 0);
+    EXPECT_EQ(byName[storm][size_t(overlay)].options.get("animationStr").asString(), "BubbleEffect");
+    EXPECT_EQ(byName[storm][size_t(overlay)].options.get("delay").asString(), "6");
+    EXPECT_EQ(indexOf(storm, command("ExcuteRepair")), indexOf(storm, command("MoveCameraToPoint")) + 1);
+    const int drama = indexOf(storm, command("StartDrama"));
+    for (const char* bird : {"kiko", "lily", "olivia"}) {
+        const int removal = indexOf(storm, command("RemoveBird", bird));
+        EXPECT_GT(removal, overlay) << bird;
+        EXPECT_LT(removal, drama) << bird;
+    }
+    const int georgeWalks = indexOf(storm, command("WalkToPoint", "george"));
+    EXPECT_GT(georgeWalks, indexOf(storm, endMarker));
+    EXPECT_EQ(indexOf(storm, command("WalkToPoint", "george"), georgeWalks + 1), -1) << "he stays in his corner";
+
+    // The morning after: george gone first, the debris before the repair, the celebration between
+    // two waits of a second behind it, and only then reza's walk and the dialogue.
+    const std::string morning = "ch5_start_new_day_complete";
+    const auto& calls = byName[morning];
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().command, "RemoveBird");
+    EXPECT_EQ(calls.front().bird, "george");
+    const int black = indexOf(morning, command("BlackScreen"));
+    EXPECT_EQ(calls[size_t(black)].options.get("stayTime").asString(), "1.5");
+    const int zoomOut = indexOf(morning, command("SetCameraToPoint"));
+    EXPECT_GT(zoomOut, black);
+    EXPECT_EQ(calls[size_t(zoomOut)].options.get("canvScale").asString(), "0.3");
+    const int repair = indexOf(morning, command("ExcuteRepair"));
+    EXPECT_LT(indexOf(morning, command("PlayBuildingEffect")), repair);
+    const int zone = indexOf(morning, command("CallWindows"));
+    EXPECT_EQ(calls[size_t(zone)].options.get("name").asString(), "NewZoneUnlocked");
+    for (int wait : {zone - 1, zone + 1}) {
+        EXPECT_EQ(calls[size_t(wait)].command, "Wait");
+        EXPECT_EQ(calls[size_t(wait)].options.get("delay").asString(), "1");
+    }
+    EXPECT_GT(zone, repair);
+    const int walk = indexOf(morning, command("WalkToPoint", "reza"));
+    EXPECT_GT(walk, zone);
+    EXPECT_GT(indexOf(morning, command("StartDrama")), walk);
+
+    // The bath: the dialogue starts, and without waiting for it the four lines, the black screen and
+    // the four characters placed at the greenhouse follow; the engine's end waits behind them.
+    const std::string bath = "ch5_give_the_piglet_a_bath_complete";
+    const int dialogue = indexOf(bath, command("StartDrama"));
+    ASSERT_GE(dialogue, 0);
+    EXPECT_EQ(indexOf(bath, [](const StoryCall& c) { return c.options.get("event").asString() == "drama"; }), -1);
+    int placedAtTheGreenhouse = 0;
+    for (size_t i = size_t(dialogue); i < byName[bath].size(); ++i) {
+        const StoryCall& call = byName[bath][i];
+        if (call.command == "ShowText") { EXPECT_FALSE(call.options.has("delay")) << call.line; }
+        if (call.command == "SetBirdToPoint") {
+            ++placedAtTheGreenhouse;
+            EXPECT_GT(int(i), indexOf(bath, command("BlackScreen"))) << call.bird;
+        }
+    }
+    EXPECT_EQ(placedAtTheGreenhouse, 4);
+}
+
+// ---- Chapter 3: the garden outside the shop
+
+class ChapterThreeContentTest : public GardenContentTest {
+protected:
+    void SetUp() override {
+        GardenContentTest::SetUp();
+        for (auto& scene : readScripts(app::STORY_PLAY_FOLDER))
+            if (scene.name.starts_with("ch3_")) scenes.push_back(std::move(scene));
+        for (auto& script : readScripts(app::STORY_LOGIC_FOLDER))
+            if (script.name.starts_with("ch3_")) scripts.push_back(std::move(script));
+    }
+    static Ids idsOf(const std::vector<Script>& list) {
+        Ids names;
+        for (const auto& script : list) names.insert(script.name);
+        return names;
+    }
+    static std::vector<const StoryCall*> callsOf(const Script& script, const std::string& command) {
+        std::vector<const StoryCall*> found;
+        for (const auto& call : script.calls)
+            if (call.command == command) found.push_back(&call);
+        return found;
+    }
+    static double number(const StoryCall& call, const char* key) {
+        return call.options.get(key).toNumber().value_or(-1);
+    }
+
+    std::vector<Script> scenes, scripts;
+};
+
+TEST_F(ChapterThreeContentTest, TheScenesRepairTheirQuestsAndHandTheCastOnAsTheirTableSays) {
+    int completions = 0, openings = 0;
+    Ids repaired, openingsWithoutRepair, dramasWithoutEnd;
+    std::map<std::string, std::vector<std::string>> castChanges;  // scene -> "+bird" added, "-bird" removed
+    for (const auto& scene : scenes) {
+        (scene.name.ends_with("_init") ? openings : completions) += 1;
+        const auto repairs = callsOf(scene, "ExcuteRepair");
+        for (const auto* repair : repairs)
+            if (repair->options.get("state").asString() == "complete")
+                repaired.insert(repair->options.get("questId").asString());
+        if (scene.name.ends_with("_init") && repairs.empty()) openingsWithoutRepair.insert(scene.name);
+        bool ends = false;
+        for (const auto* check : callsOf(scene, "AddCheckPoint")) ends = ends || check->options.get("info").asString() == "end";
+        if (!callsOf(scene, "StartDrama").empty() && !ends) dramasWithoutEnd.insert(scene.name);
+        for (const auto& call : scene.calls)
+            if (call.command == "AddBird" || call.command == "RemoveBird")
+                castChanges[scene.name].push_back((call.command == "AddBird" ? "+" : "-") + call.bird);
+    }
+    EXPECT_EQ(completions, 34);
+    EXPECT_EQ(openings, 5);
+    EXPECT_EQ(repaired.size(), 33u);
+    EXPECT_FALSE(repaired.count("ch3_paint_new_fence"));
+    EXPECT_EQ(openingsWithoutRepair, (Ids{"ch3_greet_the_new_client_init", "ch3_lay_a_new_walkway_init",
+                                          "ch3_repair_fence_init"}));
+    EXPECT_EQ(dramasWithoutEnd, (Ids{"ch3_lay_a_new_walkway_complete", "ch3_repair_fence_complete",
+                                     "ch3_repair_fence_init", "ch3_replace_fence_around_garden_complete"}));
+    const std::map<std::string, std::vector<std::string>> expectedCast = {
+        {"ch3_build_an_archway_complete", {"-george"}},
+        {"ch3_rebuild_the_bridge_complete", {"-george"}},
+        {"ch3_help_george_repair_sprinklers_complete", {"+george"}},
+        {"ch3_catch_the_piglet_complete", {"-pig"}},
+        {"ch3_construct_a_pigpen_complete", {"+pig"}},
+        {"ch3_turn_on_the_sprinklers_complete", {"+pig"}},
+        {"ch3_greet_the_new_client_init", {"-lily"}},
+        {"ch3_greet_the_new_client_complete", {"+jasmine_car", "+jasmine"}},
+        {"ch3_have_tea_with_jaz_complete", {"-jasmine", "-jasmine_car"}},
+        {"ch3_customer1_1_complete", {"-customer"}},
+        {"ch3_customer2_2_complete", {"-olivia"}}};
+    EXPECT_EQ(castChanges, expectedCast);
+
+}
+
+TEST_F(ChapterThreeContentTest, EachSceneShowsWhatItsOwnRepairAddsAndTakesAway) {
+    // What each quest's completion steps add and remove, and which quests add an element.
+    std::map<std::string, Ids> added, removed;
+    std::map<std::string, Ids> adders;
+    const GardenJson chapterThree = read(chapterFile(3, "quest.json"));
+    for (auto it = chapterThree.begin(); it != chapterThree.end(); ++it) {
+        const GardenJson& repair = repairs[it.key() + "_repair"];
+        Ids standing;  // what the quest shows while it waits: its init step
+        for (const char* list : {"add", "init_add"})
+            for (const auto& id : repair["step_init_0"][list]) standing.insert(id.get<std::string>());
+        for (const auto& step : it.value()["state_complete"]["repair"]["step"]) {
+            const GardenJson& record = repair[step.get<std::string>()];
+            for (const auto& id : record["add"]) {
+                added[it.key()].insert(id.get<std::string>());
+                adders[id.get<std::string>()].insert(it.key());
+            }
+            for (const auto& id : record["remove"]) {
+                removed[it.key()].insert(id.get<std::string>());
+                EXPECT_TRUE(standing.count(id.get<std::string>())) << id << " is taken away by " << it.key()
+                                                                    << " but not shown before it";
+            }
+        }
+    }
+    for (const auto& [element, by] : adders) EXPECT_EQ(by.size(), 1u) << element << " is added twice";
+
+    for (const auto& scene : scenes) {
+        if (SCENES_WITHOUT_QUEST.count(scene.name) || !scene.name.ends_with("_complete")) continue;
+        SCOPED_TRACE(scene.name);
+        const std::string quest = scene.name.substr(0, scene.name.size() - 9);
+        Ids built = added[quest];
+        bool repaired = false;
+        for (const auto& call : scene.calls) {
+            if (call.command == "ExcuteRepair") repaired = true;
+            if (call.command == "BuildOn")
+                for (const auto& id : textList(call.options.get("buildId"))) built.insert(id);
+            if (call.command != "PlayBuildingEffect") continue;
+            const auto& effects = call.options.get("effects");
+            for (size_t i = 1; i <= effects.length(); ++i) {
+                // An entry shows at least one piece of this repair: what it takes away before it,
+                // what it builds after it.
+                const auto list = textList(effects.get(double(i)).get("id"));
+                const Ids& own = repaired ? built : removed[quest];
+                EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const std::string& id) { return own.count(id); }))
+                    << "line " << call.line << " entry " << i;
+            }
+        }
+    }
+    const GardenJson& sprinkled = repairs["ch3_turn_on_the_sprinklers_repair"]["step_complete_0"];
+    EXPECT_EQ(sprinkled["add"], GardenJson::array({"3_021"}));
+    EXPECT_EQ(sprinkled["remove"], GardenJson::array({"3_003_2"}));
+}
+
+TEST_F(ChapterThreeContentTest, EveryCompletionSceneButTwoHasItsQuestAndTheCustomerTapsQuestIsNeverOffered) {
+    Ids withQuest;
+    for (const auto& scene : scenes)
+        if (!SCENES_WITHOUT_QUEST.count(scene.name) && scene.name.ends_with("_complete"))
+            withQuest.insert(scene.name.substr(0, scene.name.size() - 9));
+    const GardenJson chapterThree = read(chapterFile(3, "quest.json"));
+    Ids found;
+    for (auto it = chapterThree.begin(); it != chapterThree.end(); ++it) found.insert(it.key());
+    EXPECT_EQ(found, withQuest);
+    EXPECT_EQ(found.size(), 32u);
+    // The customer tap's quest costs nothing and is never offered: a tap is its road.
+    const GardenJson& tap = chapterThree["ch3_customer0"];
+    EXPECT_EQ(tap.value("star", -1), 0);
+    EXPECT_EQ(tap.value("init_scene", 0), 1);
+}
+
+TEST_F(ChapterThreeContentTest, TheScenesStageWithinTheGardenOutsideTheShop) {
+    int flights = 0, afterAWait = 0;
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        const StoryCall* before = nullptr;
+        for (const auto& call : scene.calls) {
+            const std::string where = scene.name + ":" + std::to_string(call.line);
+            if (call.options.isTable() && !call.options.get("x").isNil()) {
+                EXPECT_TRUE(number(call, "x") >= 1125 && number(call, "x") <= 6840) << where;
+                EXPECT_TRUE(number(call, "y") >= 2758 && number(call, "y") <= 5228) << where;
+            }
+            if (call.command == "MoveCameraToPoint") {
+                EXPECT_TRUE(number(call, "time") >= 0.4 && number(call, "time") <= 9) << where;
+                if (!call.options.get("canvScale").isNil()) {
+                    EXPECT_TRUE(number(call, "canvScale") >= 0.4 && number(call, "canvScale") <= 0.8) << where;
+                }
+            }
+            if (call.command == "WalkToPoint") {
+                EXPECT_TRUE(number(call, "speed") >= 100 && number(call, "speed") <= 240) << where;
+            }
+            if (call.command == "Wait") { EXPECT_TRUE(number(call, "delay") >= 0.1 && number(call, "delay") <= 5) << where; }
+            if (call.command == "PlayAnimation" && !call.options.get("delay").isNil()) {
+                EXPECT_TRUE(number(call, "delay") >= 0.02 && number(call, "delay") <= 9) << where;
+            }
+            if (call.command == "MoneyStatus") {
+                ++flights;
+                // A flight right after another one counts the wait before that one.
+                afterAWait += before && ((before->command == "Wait" && number(*before, "delay") == 2) ||
+                                         before->command == "MoneyStatus");
+            }
+            before = &call;
+        }
+    }
+    EXPECT_GT(afterAWait * 2, flights) << afterAWait << " of " << flights << " coin flights close after 2 s";
+}
+
+TEST_F(ChapterThreeContentTest, TheCharacterScriptsSpeakTheirOwnLinesAndWalkTheCustomersInAndOut) {
+    EXPECT_EQ(scripts.size(), 51u);
+    const Ids jasmineTalks = {"ch3_greet_the_new_client3", "ch3_have_tea_with_jaz2", "ch3_have_tea_with_jaz3"};
+    const std::map<std::string, std::string> chatterSpeaker = {
+        {"Reza", "reza"}, {"George", "george"}, {"Jasmine", "jasmine"}, {"Kiko", "kiko"}};
+    int talks = 0, customers = 0, wins = 0, losses = 0, chatter = 0;
+    for (const auto& script : scripts) {
+        SCOPED_TRACE(script.name);
+        const auto lines = callsOf(script, "ShowText");
+        const std::string& id = script.name;
+        const std::string base = id.substr(0, id.find_last_not_of("0123456789") + 1);
+        const std::string k = id.substr(base.size());
+        if (id.starts_with("ch3_task_win") || id.starts_with("ch3_task_lose")) {
+            const bool won = id.starts_with("ch3_task_win");
+            (won ? wins : losses) += 1;
+            // The fifth lost reaction shows the sixth line; no script shows a fifth.
+            const std::string key = won ? "AiTalk_ch3_task_win_talk_" + k
+                                        : "AiTalk_ch3_task_fail_talk_" + std::string(k == "5" ? "6" : k);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0]->options.get("text").asString(), key);
+            EXPECT_EQ(lines[0]->bird, "reza");
+            ASSERT_GE(script.calls.size(), 5u);
+            EXPECT_EQ(script.calls.front().command, "Wait");
+            EXPECT_EQ(number(script.calls.front(), "delay"), 1);
+            const auto& hold = *callsOf(script, "PlayAnimation").at(0);
+            EXPECT_EQ(number(hold, "delay"), 2.5);
+            EXPECT_EQ(hold.options.get("skin").asString(), "apron");
+        } else if (id.starts_with("ch3_whole_words_")) {
+            ++chatter;
+            const std::string name = base.substr(std::string("ch3_whole_words_").size());
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0]->bird, chatterSpeaker.at(name));
+            EXPECT_EQ(lines[0]->options.get("text").asString(), "AiTalk_ch3_whole_words_" + name + "_talk_" + k);
+        } else if (id.starts_with("ch3_customer") || id.starts_with("ch3_olivia") || id.starts_with("ch3_visit")) {
+            ++customers;
+            EXPECT_TRUE(lines.empty());
+            const auto walks = callsOf(script, "WalkToPoint");
+            ASSERT_EQ(walks.size(), 1u);
+            EXPECT_EQ(number(*walks[0], "speed"), 170);
+            const std::string visitor = walks[0]->bird;
+            const auto placed = callsOf(script, "SetBirdToPoint");
+            if (!placed.empty()) {  // an arrival: from the entry point to a waiting spot, breathing there
+                EXPECT_EQ(number(*placed[0], "x"), visitor == "olivia" ? 1870 : 1840);
+                EXPECT_TRUE(number(*walks[0], "x") >= 3958 && number(*walks[0], "x") <= 4288);
+                EXPECT_TRUE(number(*walks[0], "y") >= 3570 && number(*walks[0], "y") <= 3678);
+                EXPECT_EQ(callsOf(script, "PlayAnimation").at(0)->options.get("animation").asString(), "DL_breath");
+            } else {
+                EXPECT_EQ(callsOf(script, "RemoveBird").empty(), id.starts_with("ch3_visit"));
+            }
+        } else {
+            ++talks;
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0]->bird, jasmineTalks.count(id) ? "jasmine" : "reza");
+            EXPECT_EQ(lines[0]->options.get("text").asString(), "AiTalk_" + base + "_talk_" + k);
+        }
+        EXPECT_EQ(script.calls.end()[-2].command, "Wait");
+        EXPECT_EQ(script.calls.end()[-2].bird, "reza");
+        EXPECT_EQ(number(script.calls.end()[-2], "delay"), 0.1);
+    }
+    EXPECT_EQ(talks, 18);
+    EXPECT_EQ(customers, 10);
+    EXPECT_EQ(wins, 6);
+    EXPECT_EQ(losses, 5);
+    EXPECT_EQ(chatter, 12);
+
+    // Every one of them is named by the AI settings.
+    Ids named;
+    for (int chapter = 1; chapter <= app::GardenManager::OPEN_CHAPTER_ID; ++chapter) {
+        if (!exists(chapterFile(chapter, "AI_Setting.json"))) continue;
+        const GardenJson ai = read(chapterFile(chapter, "AI_Setting.json"));
+        for (const auto& bird : ai)
+            for (const auto& list : bird)
+                for (const auto& entry : list) named.insert(entry.value("id", ""));
+    }
+    for (const auto& script : scripts) EXPECT_TRUE(named.count(script.name)) << script.name;
 }
 
 }  // namespace
