@@ -16,6 +16,7 @@
 #include "app/GameScreen.h"
 #include "app/LoadingScene.h"
 #include "app/common/popupview/ChapterPreparePanel.h"
+#include "app/common/popupview/LevelStartSwitch.h"
 #include "app/common/popupview/PocketPanel.h"
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/common/ui/smallTipBox.h"
@@ -601,6 +602,34 @@ TEST_F(ChapterPreparePanelTest, ALevelWithoutARecordClosesAtOnceAndTheOpenerCome
     EXPECT_EQ(app::MapFactory::getInstance()->getLevel(), 1) << "the locator is left as it was";
     EXPECT_TRUE(tutorials->shown.empty());
     EXPECT_EQ(userLogsWithCode(8003), 0);
+}
+
+TEST_F(ChapterPreparePanelTest, TheDevelopmentSwitchOpensThePanelOnceAsTheNextLevelButtonWould) {
+    auto& config = velk::GameConfig::getInstance();
+    ASSERT_FALSE(config.setOverride("switches.levelStart", "2"));
+    EXPECT_FALSE(app::openSwitchedLevelStart(scene));
+    EXPECT_TRUE(log.contains("levelStart needs a development build"));
+    EXPECT_FALSE(frame->hadBox(ChapterPreparePanel::NAME));
+
+    restartGame();  // the switch acts once a game
+    game().attachScreen(scene, screen);
+    frame = app::AdministrateFrame::getInstance();
+    ASSERT_FALSE(config.setOverride("switches.isDebugHotUpdate", "true"));
+    EXPECT_TRUE(app::openSwitchedLevelStart(scene));
+    auto panel = opened<ChapterPreparePanel>(ChapterPreparePanel::NAME);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->getParent(), scene.get());
+    EXPECT_EQ(panel->params(), levelParam(2));
+    EXPECT_EQ(panel->index(), 2);
+    frame->removeBox(panel);
+    EXPECT_FALSE(app::openSwitchedLevelStart(scene)) << "a garden entered again opens nothing";
+    EXPECT_FALSE(frame->hadBox(ChapterPreparePanel::NAME));
+
+    restartGame();
+    frame = app::AdministrateFrame::getInstance();
+    ASSERT_FALSE(config.setOverride("switches.levelStart", "two"));
+    EXPECT_FALSE(app::openSwitchedLevelStart(scene));
+    EXPECT_TRUE(log.contains("levelStart: not N or FOLDER:N"));
 }
 
 }  // namespace
