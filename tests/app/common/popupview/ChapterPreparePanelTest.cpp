@@ -63,6 +63,7 @@ protected:
     void SetUp() override {
         BoxTest::SetUp();
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/levels/prepare", true);
+        testing_support::useEnglishTexts();
         app::MapFactory::getInstance()->init();
         game().attachScreen(scene, screen);
         tutorials = std::make_shared<testing_support::FakeTutorials>();
@@ -76,6 +77,13 @@ protected:
         BoxTest::TearDown();
     }
 
+    /// A new game on the test's scene, for a case after one that may have left for another scene.
+    void startOver() {
+        scene->removeAllChildren();
+        director->replaceScene(scene);
+        step(0.f);
+        restartGame();
+    }
     static UserData& user() { return UserData::getInstance(); }
     /// `n` lives, the life clock started now (as when the last life was lost), so that the life
     /// bar's countdown does not fill them at once.
@@ -406,10 +414,7 @@ TEST_F(ChapterPreparePanelTest, OutOfLivesWithoutAJar) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        scene->removeAllChildren();
-        director->replaceScene(scene);  // the case before may have left for another scene
-        step(0.f);
-        restartGame();
+        startOver();
         game().attachScreen(scene, screen);
         app::MapFactory::getInstance()->init();
         testing_support::registerRecordingBoxes({"NetworkWarnning"});
@@ -484,10 +489,7 @@ TEST_F(ChapterPreparePanelTest, ClosingInTheLevelSceneLeavesForTheGardenOrTheTow
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        scene->removeAllChildren();
-        director->replaceScene(scene);  // the case before may have left for another scene
-        step(0.f);
-        restartGame();
+        startOver();
         engine::Value built;
         app::LoadingScene::setSceneProfiles({{app::LoadingScene::GARDEN_SCENE, {}}, {ChapterPreparePanel::TOWER_SCENE, {}}});
         for (const std::string name : {app::LoadingScene::GARDEN_SCENE, ChapterPreparePanel::TOWER_SCENE})
