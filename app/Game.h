@@ -28,17 +28,14 @@ class Scene;
 namespace app {
 
 class AdministrateFrame;
-class BirdActionManager;
 class CharacterAIFactory;
 struct CurtainState;
 struct SceneSwitchState;
 class CloudBackend;
 class DailyMissionData;
 class DailySignData;
-class DramaMgr;
 class Dialogue;
 class FriendGardens;
-class ElementManager;
 class GameScreen;
 class GameClock;
 class GameServer;
@@ -46,20 +43,16 @@ class GameTables;
 class GardenEffects;
 class GardenHudMaker;
 class GardenModel;
-class GardenRandom;
 class GardenQuestFlow;
 class LogData;
 class MapFactory;
-class MessageCenter;
 class MessageData;
 class ModuleRegistry;
-class PathfindManager;
 class NotificationData;
 class PigTower;
 class PopupCallbacks;
 class SchedulerManager;
 struct SqlConnection;
-class TiledMapManager;
 class Tutorials;
 class UserData;
 class UserTmpData;
@@ -142,17 +135,6 @@ public:
     [[nodiscard]] DailySignData& dailySign();
     [[nodiscard]] DailyMissionData& dailyMission();
     [[nodiscard]] MessageData& messages();
-    // The garden map's registries: its messages, map node, walk grid and elements.
-    [[nodiscard]] MessageCenter& messageCenter();
-    [[nodiscard]] TiledMapManager& tiledMaps();
-    [[nodiscard]] PathfindManager& pathfinding();
-    [[nodiscard]] ElementManager& gardenElements();
-    /// The garden's shared random generator (behaviour picks, customers).
-    [[nodiscard]] GardenRandom& gardenRandom();
-    /// The garden's dialogue manager.
-    [[nodiscard]] DramaMgr& dramas();
-    /// The story record; shared, so that the message registry can hold it weakly.
-    [[nodiscard]] const std::shared_ptr<BirdActionManager>& birdActions();
     [[nodiscard]] NotificationData& notifications();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();

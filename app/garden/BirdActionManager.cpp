@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Game.h"
+#include "app/garden/GardenWorld.h"
 #include "app/GameScreen.h"
 #include "app/garden/GardenAudioConfig.h"
 #include "app/garden/GardenManager.h"
@@ -36,10 +37,13 @@ std::vector<std::string> textList(const engine::Value& list) {
 
 }  // namespace
 
-BirdActionManager* BirdActionManager::getInstance() { return Game::current().birdActions().get(); }
+BirdActionManager* BirdActionManager::getInstance() {
+    auto* world = GardenWorld::current();
+    return world ? world->story().get() : nullptr;
+}
 
 std::shared_ptr<BirdBase> G_Dovaz() {
-    auto* story = Game::currentIfAlive() ? BirdActionManager::getInstance() : nullptr;
+    auto* story = BirdActionManager::getInstance();
     return story ? std::dynamic_pointer_cast<BirdBase>(story->getMainCharacter()) : nullptr;
 }
 
@@ -152,7 +156,7 @@ void BirdActionManager::checkMessage(const std::string& message, const engine::V
 std::shared_ptr<BirdBase> BirdActionManager::storyCharacter() const {
     auto dovaz = G_Dovaz();
     if (dovaz && dovaz->getBirdName() == storyBirdId) return dovaz;
-    return std::dynamic_pointer_cast<BirdBase>(Game::current().gardenElements().getElement(storyBirdId));
+    return std::dynamic_pointer_cast<BirdBase>(ElementManager::getInstance()->getElement(storyBirdId));
 }
 
 void BirdActionManager::checkPoint(const engine::Value& message) {
@@ -199,7 +203,7 @@ ActionList BirdActionManager::getActionListByStoryId(const std::string& birdId, 
 }
 
 void BirdActionManager::checkCreateBird(const std::string& birdId) {
-    if (birdId.empty() || Game::current().gardenElements().getElement(birdId)) return;
+    if (birdId.empty() || ElementManager::getInstance()->getElement(birdId)) return;
     if (auto screen = Game::current().runningScreen()) screen->addBird(birdId);
 }
 
@@ -212,7 +216,7 @@ void BirdActionManager::startDrama(const engine::Value& options, const Done& don
 }
 
 void BirdActionManager::showBuildingEffect(const std::vector<std::string>& elementIds, const Done& done) {
-    auto& elements = Game::current().gardenElements();
+    auto& elements = *ElementManager::getInstance();
     auto doneOnce = std::make_shared<Done>(done);
     bool anyRun = false;
     for (const std::string& id : elementIds) {
@@ -269,7 +273,7 @@ void BirdActionManager::blackScreen(const engine::Value& options, const Done& do
 }
 
 void BirdActionManager::setBuildingVisible(const engine::Value& options, const Done& done) {
-    auto& elements = Game::current().gardenElements();
+    auto& elements = *ElementManager::getInstance();
     for (const std::string& id : textList(options.get("show")))
         if (auto node = elements.getElementObj(id)) node->setVisible(true);
     for (const std::string& id : textList(options.get("hide")))

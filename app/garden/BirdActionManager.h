@@ -5,9 +5,9 @@
 // behaviour scripts for their AI, and offers the action executor a few
 // helpers.
 //
-// One record lives for the whole run (the game owns it). The garden scene
-// registers it under "BirdActionManager" with the message registry each time
-// it is entered, and tells it the main character (G_Dovaz).
+// Each garden world holds one (GardenWorld::story). The garden scene
+// registers it under "BirdActionManager" with its world's message registry as
+// it builds the garden, and tells it the main character (G_Dovaz).
 #pragma once
 
 #include <functional>
@@ -40,7 +40,7 @@ public:
     using Done = std::function<void()>;
     static constexpr const char* MAIN_CHARACTER = "reza";
 
-    /// The current game's record.
+    /// The current garden world's record; nullptr while no garden world stands.
     static BirdActionManager* getInstance();
 
     // ---- the record (read and set by the garden scene and the executor) ----

@@ -157,7 +157,7 @@ void BirdTalkBubble::fillImage(const std::string& image) {
 std::shared_ptr<BirdBase> BirdTalkBubble::bird() {
     if (auto held = m_bird.lock()) return held;
     if (!Game::currentIfAlive()) return nullptr;
-    auto found = std::dynamic_pointer_cast<BirdBase>(Game::current().gardenElements().getElement(m_birdId));
+    auto found = std::dynamic_pointer_cast<BirdBase>(ElementManager::getInstance()->getElement(m_birdId));
     m_bird = found;
     return found;
 }

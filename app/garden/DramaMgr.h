@@ -53,8 +53,12 @@ public:
     /// The overlay's place on the running scene.
     static constexpr int DRAMA_LAYER_Z = 9998;
 
-    /// The current game's dialogue manager.
+    /// The current garden world's dialogue manager; nullptr while no garden world stands.
     static DramaMgr* getInstance();
+
+    DramaMgr() = default;
+    DramaMgr(const DramaMgr&) = delete;
+    DramaMgr& operator=(const DramaMgr&) = delete;
 
     /// Starts drama `id`; `callback` (optional) runs once when its overlay has left.
     void playStory(const std::string& id, Callback callback = nullptr);
@@ -104,9 +108,6 @@ public:
     [[nodiscard]] static int checkPointStep(const StoryAction& action);
 
 private:
-    friend class Game;
-    DramaMgr() = default;
-
     /// The end rule above: releases the drama checkpoints above `stepCount`, from the head up
     /// to the next StartDrama (`fromStart`: the head is the StartDrama of this drama).
     static void releaseCheckPointsAbove(int stepCount, bool fromStart);

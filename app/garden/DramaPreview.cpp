@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "app/Game.h"
 #include "app/garden/DramaMgr.h"
+#include "app/garden/GardenWorld.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenMapPreview.h"
 #include "app/garden/MessageCenter.h"
@@ -22,11 +24,14 @@ constexpr const char* PREVIEW_DRAMA = "fixture";
 // Stands in the garden scene's place as the receiver of the dialogue's messages, and logs them.
 class DramaPreviewScene : public engine::Scene, public MessageReceiver {
 public:
+    /// The preview's garden: the dialogue manager and the registry live as long as the scene.
+    GardenWorld world{Game::current()};
+
     void checkMessage(const std::string& message, const engine::Value& data) override {
         engine::logInfo("drama preview: ", message, " ", data.toJsonText());
     }
     void onExit() override {
-        MessageCenter::getInstance()->UnRegisterMessageObject("GardenScene");
+        world.messages().UnRegisterMessageObject("GardenScene");
         engine::Scene::onExit();
     }
 };
@@ -55,6 +60,7 @@ bool showDramaPreview(const std::string& folder) {
     auto* director = engine::Director::getInstance();
     auto scene = std::make_shared<DramaPreviewScene>();
     scene->setName("DramaPreview");
+    scene->world.makeCurrent();
     const engine::Size size = director->getVisibleSize();
     scene->addChild(engine::LayerColor::create({96, 140, 92, 255}, size.width, size.height));
     MessageCenter::getInstance()->RegisterMessageObject("GardenScene", scene);

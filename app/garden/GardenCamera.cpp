@@ -77,7 +77,8 @@ void GardenCamera::moveCamera(const MapPoint& target, std::optional<float> timeS
     const engine::Vec2 offset = centringOffset(mapcoords::mapToContent(target), view->getZoomScale());
     const float zoom = canvScale ? std::min(*canvScale, TWEEN_MAX_ZOOM) : gameState().INIT_SCALE;
     startCameraMoveAndZoom(offset, zoom, std::floor(time * FRAMES_PER_SEC));
-    if (auto map = TiledMapManager::getInstance()->getTiledMapLayer()) map->reloadMapBg();
+    auto* maps = TiledMapManager::getInstance();
+    if (auto map = maps ? maps->getTiledMapLayer() : nullptr) map->reloadMapBg();
 }
 
 void GardenCamera::moveCamera(const engine::Value& data) {

@@ -5,8 +5,10 @@
 #include <limits>
 #include <memory>
 
+#include "app/Game.h"
 #include "app/config/config.h"
 #include "app/garden/GardenTouchLayer.h"
+#include "app/garden/GardenWorld.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/BaseElement.h"
@@ -44,12 +46,15 @@ public:
 // Stands in the garden scene's place as the receiver of the map's messages, and logs them.
 class PreviewScene : public engine::Scene, public MessageReceiver {
 public:
+    /// The preview's garden: its registries live as long as the scene.
+    GardenWorld world{Game::current()};
+
     void checkMessage(const std::string& message, const engine::Value& data) override {
         engine::logInfo("garden map preview: ", message, " ", data.toJsonText());
     }
     void onExit() override {
-        ElementManager::getInstance()->onExit();
-        MessageCenter::getInstance()->UnRegisterMessageObject("GardenScene");
+        world.elements().onExit();
+        world.messages().UnRegisterMessageObject("GardenScene");
         engine::Scene::onExit();
     }
 };
@@ -119,6 +124,7 @@ bool showGardenMapPreview(const std::string& folder) {
 
     auto scene = std::make_shared<PreviewScene>();
     scene->setName("GardenMapPreview");
+    scene->world.makeCurrent();
     auto view = engine::ScrollView::create(director->getVisibleSize());
     view->setName("scrollView");
     view->setInnerContainerSize({GardenConfig::scrollViewWidth, GardenConfig::scrollViewHeight});

@@ -1,13 +1,22 @@
 #include "app/garden/GardenRandom.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
-#include "app/Game.h"
+#include "app/garden/GardenWorld.h"
 #include "app/utils/utils.h"
 
 namespace app {
 
-GardenRandom& GardenRandom::getInstance() { return Game::current().gardenRandom(); }
+GardenRandom& GardenRandom::getInstance() {
+    auto* world = GardenWorld::current();
+    if (!world) {
+        std::fprintf(stderr, "GardenRandom: no garden world stands (a garden scene or a test makes one)\n");
+        std::abort();
+    }
+    return world->random();
+}
 
 void GardenRandom::reseed() {
     const auto second = static_cast<uint32_t>(static_cast<int64_t>(std::floor(utils::now())));

@@ -3,8 +3,8 @@
 // controller is made; the seed mixes the game clock's whole second with a count
 // of reseeds, so controllers made in the same second do not replay one sequence.
 //
-// One per game (Game::gardenRandom()). Tests fix the base seed (setFixedSeed)
-// to make every draw repeatable.
+// One per garden world (GardenWorld::random()). Tests fix the base seed
+// (setFixedSeed) to make every draw repeatable.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@ namespace app {
 
 class GardenRandom {
 public:
+    /// The current garden world's generator (the process ends with a message while none stands).
     static GardenRandom& getInstance();
 
     /// Restarts the sequence from the current second (or the fixed seed) and the reseed count.

@@ -79,23 +79,26 @@ void registerGardenModules(ModuleRegistry& registry) {
                            [](const engine::Value& args) { return GardenScene::create(args.get(1.0)); });
 }
 
-std::shared_ptr<GardenScene> GardenScene::create(const engine::Value& params) {
-    auto scene = std::make_shared<GardenScene>(params);
+std::shared_ptr<GardenScene> GardenScene::create(const engine::Value& params, const WorldPreparation& prepare) {
+    auto scene = std::make_shared<GardenScene>(params, prepare);
     scene->m_stage = std::make_unique<GardenSceneStage>(scene);
     scene->m_storyOps = std::make_unique<GardenSceneStoryOps>(*scene->m_stage);
     Game::current().attachScreen(scene, scene);
     return scene;
 }
 
-GardenScene::GardenScene(const engine::Value& params) : m_params(params.isTable() ? params : engine::Value()) {
+GardenScene::GardenScene(const engine::Value& params, const WorldPreparation& prepare)
+    : m_world(std::make_unique<GardenWorld>(Game::current())), m_params(params.isTable() ? params : engine::Value()) {
     setName("GardenScene");
-    ElementManager::getInstance()->initData();
+    if (prepare) prepare(*m_world);
+    m_world->elements().initData();
     if (auto* garden = GardenManager::getInstance()) garden->manualData().loadData();
 }
 
 GardenScene::~GardenScene() = default;
 
 void GardenScene::onEnter() {
+    m_world->makeCurrent();
     engine::Scene::onEnter();
     if (auto curtain = LoadingLayer::current(); curtain && curtain->getParent() != this) {
         curtain->removeFromParent();
@@ -145,7 +148,7 @@ void GardenScene::enterGarden() {
     m_actionNode = engine::Node::create();
     m_actionNode->setName("action_node");
     addChild(m_actionNode);
-    BirdActionManager::getInstance()->setActionNode(m_actionNode);
+    m_world->story()->setActionNode(m_actionNode);
 
     m_rootLayer = engine::Layer::create();
     m_rootLayer->setPosition({0.f, 0.f});
@@ -190,7 +193,7 @@ void GardenScene::enterGarden() {
     maps->addElementLayer(maps->getTileElementLayer());
     ElementManager::getInstance()->init();
     initUI();
-    addChild(GardenTouchLayer::create(m_scrollView, game.birdActions()));
+    addChild(GardenTouchLayer::create(m_scrollView, m_world->story()));
 
     auto* garden = GardenManager::getInstance();
     if (garden) garden->loadGardenData(garden->getMyGardenData(), true);
@@ -357,15 +360,15 @@ void GardenScene::onExit() {
 }
 
 void GardenScene::registerAllMessage() {
-    auto* center = MessageCenter::getInstance();
-    center->RegisterMessageObject(MESSAGE_NAME, std::static_pointer_cast<GardenScene>(shared_from_this()));
-    center->RegisterMessageObject(STORY_MESSAGE_NAME, Game::current().birdActions());
+    MessageCenter& center = m_world->messages();
+    center.RegisterMessageObject(MESSAGE_NAME, std::static_pointer_cast<GardenScene>(shared_from_this()));
+    center.RegisterMessageObject(STORY_MESSAGE_NAME, m_world->story());
 }
 
 void GardenScene::unRegisterAllMessage() {
-    auto* center = MessageCenter::getInstance();
-    center->UnRegisterMessageObject(MESSAGE_NAME);
-    center->UnRegisterMessageObject(STORY_MESSAGE_NAME);
+    MessageCenter& center = m_world->messages();
+    center.UnRegisterMessageObject(MESSAGE_NAME);
+    center.UnRegisterMessageObject(STORY_MESSAGE_NAME);
 }
 
 void GardenScene::checkMessage(const std::string& message, const engine::Value& data) {

@@ -28,6 +28,7 @@
 #include "app/garden/GardenRoof.h"
 #include "app/garden/GardenSceneStage.h"
 #include "app/garden/GardenSceneStoryOps.h"
+#include "app/garden/GardenWorld.h"
 #include "app/garden/MessageCenter.h"
 #include "app/utils/AliveToken.h"
 #include "engine/Scene.h"
@@ -80,9 +81,13 @@ public:
     static constexpr float PATH_TEST_STEP_SEC = 0.3f;
     static constexpr const char* ENTER_LEVEL1_FLAG = "startEnterBattle";
 
+    /// Runs on the scene's new world before the scene loads anything into it (tests give the
+    /// element registry a fixture host).
+    using WorldPreparation = std::function<void(GardenWorld&)>;
+
     /// `params` is the parameter record, or nil.
-    static std::shared_ptr<GardenScene> create(const engine::Value& params = {});
-    explicit GardenScene(const engine::Value& params);
+    static std::shared_ptr<GardenScene> create(const engine::Value& params = {}, const WorldPreparation& prepare = {});
+    explicit GardenScene(const engine::Value& params, const WorldPreparation& prepare = {});
     ~GardenScene() override;
 
     void onEnter() override;
@@ -186,6 +191,8 @@ public:
     bool playTestScript(const std::string& storyName);
 
     // The parts of the scene
+    /// The garden this scene shows: its per-scene parts.
+    [[nodiscard]] GardenWorld& world() { return *m_world; }
     [[nodiscard]] engine::Value& params() { return m_params; }
     [[nodiscard]] const std::shared_ptr<engine::ScrollView>& getScrollView() const { return m_scrollView; }
     [[nodiscard]] const std::shared_ptr<TiledMapLayer>& getTiledMapLayer() const { return m_tiledMapLayer; }
@@ -218,6 +225,7 @@ private:
     void initDebugUI();
     void excuteMyGardenLogic();
 
+    std::unique_ptr<GardenWorld> m_world;  // first: the scene's nodes reach it as they go
     engine::Value m_params;
     engine::Node::Ptr m_rootLayer;
     std::shared_ptr<engine::ScrollView> m_scrollView;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Game.h"
+#include "app/garden/GardenWorld.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/BaseElement.h"
@@ -31,7 +31,10 @@ bool drawnAfter(const engine::Node& a, const engine::Node& b) {
 
 }  // namespace
 
-ElementManager* ElementManager::getInstance() { return &Game::current().gardenElements(); }
+ElementManager* ElementManager::getInstance() {
+    auto* world = GardenWorld::current();
+    return world ? &world->elements() : nullptr;
+}
 
 ElementManager::ElementManager() : m_host(std::make_shared<GardenModelElementHost>()) {}
 

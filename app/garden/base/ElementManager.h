@@ -45,7 +45,7 @@ public:
         TileIndex pos;
     };
 
-    /// The current game's registry.
+    /// The current garden world's registry; nullptr while no garden world stands.
     static ElementManager* getInstance();
 
     ElementManager();

@@ -38,7 +38,7 @@ protected:
         seams.gardenModel = garden;
         game().plugSeams(seams);
         garden->init();
-        app::ElementManager::getInstance()->initData();
+        gardenWorld().elements().initData();
         receiver = std::make_shared<garden_test::RecordingReceiver>();
         app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", receiver);
         record().setGoldCoin(100);

@@ -75,6 +75,7 @@ class DramaTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        (void)gardenWorld();  // the story record, the dialogue and the registry, without a scene
         log = std::make_unique<engine::LogCapture>();
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/garden/drama", true);
         app::utils::setLanguage("en");

@@ -354,7 +354,7 @@ TEST_F(GardenContentTest, EveryBehaviourTheAISettingsNameGivesItsCharacterSometh
     auto garden = std::make_shared<app::GardenManager>();
     game().plugSeams({.gardenModel = garden});
     garden->init();
-    auto& story = *game().birdActions();
+    auto& story = *gardenWorld().story();
     for (auto bird = garden->aiConfig().begin(); bird != garden->aiConfig().end(); ++bird)
         for (auto trigger = bird->begin(); trigger != bird->end(); ++trigger)
             for (const auto& entry : *trigger) {

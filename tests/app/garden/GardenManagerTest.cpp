@@ -65,7 +65,7 @@ TEST_F(GardenModelTest, LoadingChainsTheChaptersAndNumbersDepthsAndProgress) {
 TEST_F(GardenModelTest, LeavingInitChargesTheStarsAndCreditsTheBvOnce) {
     auto receiver = std::make_shared<RecordingReceiver>();
     auto& scene = *receiver;
-    app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", receiver);
+    gardenWorld().messages().RegisterMessageObject("GardenScene", receiver);
     auto& user = app::UserData::getInstance();
     user.updateLevelStar(1, 3);
     const double bv = user.getCurrentBv();
@@ -120,7 +120,7 @@ TEST_F(GardenModelTest, ATimedQuestShowsItsInitLookWhileStartedAndCountsDown) {
 }
 
 TEST_F(GardenModelTest, RepairFoldingIsTheSameAfterEveryLoad) {
-    app::ElementManager::getInstance()->initData();
+    gardenWorld().elements().initData();
     for (int load = 1; load <= 2; ++load) {
         loadSave(R"({"ch2_b": {"state": "complete"}})");
         // The lamp of the same tinyname takes the old one's place; the chair step gains the rug.

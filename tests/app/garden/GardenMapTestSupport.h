@@ -86,6 +86,7 @@ class GardenMapTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        (void)gardenWorld();  // the garden's registries, without a scene
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/garden/elements", true);
         host = std::make_shared<FakeElementHost>();
         app::ElementManager::getInstance()->setHost(host);

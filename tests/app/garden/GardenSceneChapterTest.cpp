@@ -27,7 +27,7 @@ protected:
         // Chapter 2 with the quests the reward rules name.
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/garden/chapter2", true);
         plug();
-        elements()->setHost(std::make_shared<EveryChapterHost>());
+        elementHost = std::make_shared<EveryChapterHost>();
     }
 };
 

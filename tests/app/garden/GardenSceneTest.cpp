@@ -154,7 +154,6 @@ TEST_F(GardenSceneTest, AFirstEntryWithoutAServerBuildsAtOnce) {
 
 TEST_F(GardenSceneTest, WithoutTheQuestFlowTheShownCharactersIdle) {
     game().plugSeams({.gameServer = server, .gardenModel = garden, .gardenHud = hud});
-    app::ElementManager::getInstance()->setHost(std::make_shared<garden_test::SceneElementHost>());
     auto scene = enterDirectly();
     EXPECT_EQ(character("reza")->randomActions, 1);
     EXPECT_EQ(character("lily")->randomActions, 1);

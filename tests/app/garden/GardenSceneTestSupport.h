@@ -12,6 +12,7 @@
 
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
+#include "app/ModuleRegistry.h"
 #include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
@@ -51,6 +52,10 @@ protected:
                                              {app::LoadingScene::GARDEN_SCENE, {}},
                                              {app::LoadingScene::BATTLE_SCENE, {}}});
         app::GardenManager::setIsFirstEnterGarden(false);
+        // Garden scenes the switcher builds get the fixture's host too.
+        game().modules().replaceScene(app::LoadingScene::GARDEN_SCENE, [this](const engine::Value& args) {
+            return app::GardenScene::create(args.get(1.0), prepareWorld());
+        });
         plug();
     }
     void TearDown() override {
@@ -68,8 +73,13 @@ protected:
                           .gardenEffects = effects,
                           .gardenHud = hud,
                           .friendGardens = friends});
-        app::ElementManager::getInstance()->setHost(std::make_shared<SceneElementHost>());
         garden->init();
+    }
+    /// What each new garden scene's world gets first: the element host of the test (none: the game's).
+    [[nodiscard]] app::GardenScene::WorldPreparation prepareWorld() const {
+        return [host = elementHost](app::GardenWorld& world) {
+            if (host) world.elements().setHost(host);
+        };
     }
     void writeSave(const char* name, const std::string& json) const { std::ofstream(writable(name)) << json; }
     /// The fixture's own garden: every chapter-1 quest in a saved state.
@@ -89,7 +99,7 @@ protected:
     }
     /// A garden scene run at once (no curtain).
     std::shared_ptr<app::GardenScene> enterDirectly(const engine::Value& params = {}) {
-        auto garden = app::GardenScene::create(params);
+        auto garden = app::GardenScene::create(params, prepareWorld());
         director->replaceScene(garden);
         step(0.f);
         return garden;
@@ -114,6 +124,8 @@ protected:
     std::shared_ptr<testing_support::FakeFriendGardens> friends =
         std::make_shared<testing_support::FakeFriendGardens>();
     std::shared_ptr<app::GardenManager> garden;
+    /// The element host of the scenes' worlds; nullptr for the game's own.
+    std::shared_ptr<app::ElementHost> elementHost = std::make_shared<SceneElementHost>();
 };
 
 }  // namespace garden_test

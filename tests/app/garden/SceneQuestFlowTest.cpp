@@ -97,7 +97,7 @@ TEST_F(SceneQuestFlowTest, AStoryPlaysItsDesignChoiceAndItsBlackScreenOnTheGarde
                       .gardenQuestFlow = quests,
                       .gardenEffects = effects,
                       .gardenHud = hud});
-    app::ElementManager::getInstance()->setHost(std::make_shared<app::GardenModelElementHost>());
+    elementHost = nullptr;  // the game's own host: the real characters
     writeSave(app::GardenManager::QUEST_SAVE, R"({"ch1_shop": {"state": "complete", "step": "step_complete_0",
         "initStoryPlay": 1}, "ch1_decor": {"state": "init", "initStoryPlay": 1}})");
     auto scene = enterDirectly();

@@ -16,7 +16,7 @@ class StorySceneTest : public GardenSceneTest {
 protected:
     void SetUp() override {
         GardenSceneTest::SetUp();
-        app::ElementManager::getInstance()->setHost(std::make_shared<app::GardenModelElementHost>());
+        elementHost = nullptr;  // the game's own host: the real characters
     }
 };
 

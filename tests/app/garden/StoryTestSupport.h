@@ -107,8 +107,9 @@ protected:
         updateDir = app::MyApp::folders().gardenUpdate;
         dialogue = std::make_shared<FakeDialogue>();
         receiver = std::make_shared<RecordingReceiver>();
+        (void)gardenWorld();
         app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", receiver);
-        app::MessageCenter::getInstance()->RegisterMessageObject("BirdActionManager", game().birdActions());
+        app::MessageCenter::getInstance()->RegisterMessageObject("BirdActionManager", gardenWorld().story());
     }
     void TearDown() override {
         if (HasFailure())
@@ -129,7 +130,7 @@ protected:
     std::shared_ptr<app::BirdBase> makeDovaz() {
         auto dovaz = app::BirdBase::create({{"id", "reza"}, {"spine", "reza"}, {"standName", "D_stand"}});
         scene->addChild(dovaz);
-        game().birdActions()->setMainCharacter(dovaz);
+        gardenWorld().story()->setMainCharacter(dovaz);
         return dovaz;
     }
     /// Writes a script into the update folder ("storyPlay/x" or "logic/x").
