@@ -10,18 +10,11 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/GameSeams.h"
 #include "app/GlobalErrorHandler.h"
 #include "app/MyApp.h"
-#include "app/garden/DramaMgr.h"
 #include "app/garden/DramaPreview.h"
 #include "app/garden/GardenMapPreview.h"
-#include "app/garden/GardenManager.h"
-#include "app/garden/GardenSceneEffects.h"
-#include "app/garden/SceneQuestFlow.h"
-#include "app/garden/pluggableAI/AIStateControllerFactory.h"
-#include "app/garden/pluggableAI/StoryActionStage.h"
-#include "app/network/CloudClient.h"
-#include "app/network/OnlineClient.h"
 #include "app/test/DemoScene.h"
 #include "devserver/StandIn.h"
 #include "engine/Application.h"
@@ -100,15 +93,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<app::MyApp> start;
         status = app.run(parsed.options, [&game, &standIn, &start] {
             standIn = devserver::startConfiguredStandIn();
-            app::Game::Seams seams;
-            seams.gameServer = std::make_shared<app::network::OnlineClient>();
-            seams.cloudBackend = std::make_shared<app::network::CloudClient>();
-            seams.gardenModel = std::make_shared<app::GardenManager>();
-            seams.gardenEffects = std::make_shared<app::GardenSceneEffects>();
-            seams.characterAI = std::make_shared<app::AIStateControllerFactory>(std::make_shared<app::StoryActionStage>());
-            seams.gardenQuestFlow = std::make_shared<app::SceneQuestFlow>();
-            seams.dialogue = std::make_shared<app::DramaDialogue>();
-            game.plugSeams(std::move(seams));
+            app::plugGameSeams(game);
             // The configured servers are then on loopback: reachable with no network at all.
             if (standIn) engine::HttpClient::setReachabilityOverride(true);
             if (app::showGardenMapPreviewIfSwitched() || app::showDramaPreviewIfSwitched()) return;

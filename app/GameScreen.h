@@ -16,7 +16,6 @@
 namespace app {
 
 class PopupHud;
-class StoryScene;
 namespace network {
 class StartSceneHooks;
 }
@@ -32,8 +31,6 @@ public:
     virtual void updateHpBar(int /*lives*/) {}
     /// The back key (Escape on a desktop), when the back lock is off.
     virtual void onKeyback() {}
-    /// Plays the quest's next story on the garden scene; other screens ignore it.
-    virtual void completeQuest(const std::string& /*questId*/) {}
     /// Starts the current level (the level-start panel, after it took a life); false when the
     /// switch was refused (a curtain already stands) or the screen starts no level.
     virtual bool runBattleScene(int /*level*/) { return false; }
@@ -52,12 +49,6 @@ public:
     virtual void hideButtonsForUpdate() {}
     /// The title scene's hooks for the account chain and the queue runner; nullptr elsewhere.
     [[nodiscard]] virtual network::StartSceneHooks* startSceneHooks() { return nullptr; }
-    /// Hides the HUD and stops map scrolling for a story scene; other screens ignore it.
-    virtual void hideUIWhenStoryPlayStart() {}
-    /// Shows a hidden garden character at its stored position; other screens ignore it.
-    virtual void addBird(const std::string& /*birdId*/) {}
-    /// The scene's side of the story actions while a garden runs; nullptr elsewhere.
-    [[nodiscard]] virtual StoryScene* storyScene() { return nullptr; }
 };
 
 }  // namespace app

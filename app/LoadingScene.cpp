@@ -11,7 +11,7 @@
 #include "app/config/gardenBuildResources.h"
 #include "app/data/UserData.h"
 #include "app/mapscene/SchedulerManager.h"
-#include "app/seams/GardenModel.h"
+#include "app/garden/GardenManager.h"
 #include "app/seams/Tutorials.h"
 #include "app/utils/utils_garden.h"
 #include "engine/ActionInstant.h"

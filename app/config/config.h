@@ -147,6 +147,7 @@ struct GameRunState {
     bool PLIMM_ENABLE = false;           // AppGameConfig::GetIsEnablePlimm() at load
     std::optional<engine::Vec2> settingBarPosition;  // the last position a level's settings bar was given
     bool titleUpdateFinished = false;    // the title scene's hot update ended (shared by every title scene)
+    bool gardenQuestToDoDone = false;    // the development switch "gardenQuestToDo" advanced its quest once
 
     /// Flips the house debug mode (the development console's "debug" command).
     /// Refused with a logged warning outside a development build; returns the mode after the call.

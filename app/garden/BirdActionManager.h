@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/garden/MessageCenter.h"
+#include "app/garden/QuestFlowHost.h"
 #include "app/garden/StoryAction.h"
 #include "app/garden/StoryState.h"
 #include "app/utils/AliveToken.h"
@@ -27,6 +28,7 @@ namespace app {
 
 class BirdBase;
 class GardenCharacter;
+class GardenWorld;
 
 /// What loading a script file came to.
 enum class ScriptLoad {
@@ -35,10 +37,13 @@ enum class ScriptLoad {
     Ran,      // its commands were queued
 };
 
-class BirdActionManager : public MessageReceiver, public StoryState {
+class BirdActionManager : public MessageReceiver, public StoryState, public QuestStory {
 public:
     using Done = std::function<void()>;
     static constexpr const char* MAIN_CHARACTER = "reza";
+
+    /// `world` owns the record and outlives it.
+    explicit BirdActionManager(GardenWorld& world);
 
     /// The current garden world's record; nullptr while no garden world stands.
     static BirdActionManager* getInstance();
@@ -55,6 +60,19 @@ public:
 
     [[nodiscard]] bool isInStory() const override { return inStory; }
 
+    // ---- what the quest flow asks of the story (QuestStory) ----
+    void clearStoryQueue() override { clear(); }
+    void setInStory(bool story) override { inStory = story; }
+    [[nodiscard]] std::string storyQuestId() const override { return questId.value_or(""); }
+    void setStoryQuestId(const std::string& id) override;
+    void setPlayInit(bool playInit) override { isPlayInit = playInit; }
+    void setSelectSkinId(int position) override { selectSkinId = position; }
+    [[nodiscard]] bool isAutoCompleteBuilding() const override { return autoCompleteBuilding; }
+    [[nodiscard]] std::string storyType() const override { return type; }
+    bool runStoryScript(const std::string& storyName) override { return loadSceneScript(storyName) == ScriptLoad::Ran; }
+    /// startBirdAction for the main character.
+    void startBirdAction() override { startBirdAction(MAIN_CHARACTER); }
+
     /// The node the garden scene makes each time it is entered (the HUD pauses it).
     void setActionNode(const engine::Node::Ptr& node) { m_actionNode = node; }
     [[nodiscard]] engine::Node::Ptr getActionNode() const { return m_actionNode.lock(); }
@@ -65,7 +83,7 @@ public:
     [[nodiscard]] std::shared_ptr<GardenCharacter> getMainCharacter() const { return m_dovaz.lock(); }
 
     // ---- the pending queue ----
-    void addAction(const std::string& bird, const std::string& name, engine::Value data = {});
+    void addAction(const std::string& bird, const std::string& name, engine::Value data = {}) override;
     void clear() { m_actionQueue.clear(); }
     [[nodiscard]] const ActionList& actionQueue() const { return m_actionQueue; }
     [[nodiscard]] ActionList& actionQueue() { return m_actionQueue; }
@@ -81,7 +99,7 @@ public:
     /// Appends the opening scene's init repair when the queue has no repair.
     void checkHaveInitRepair();
     /// Ends the story; nothing while no story runs.
-    void exitStoryPlay();
+    void exitStoryPlay() override;
 
     void checkMessage(const std::string& message, const engine::Value& data) override;
     /// Releases (at the head) or drops (further back) the first checkpoint matching {event, step}.
@@ -115,6 +133,7 @@ private:
     /// Adds the end barrier of the first drama, and lets go of the barriers of dramas without steps.
     void guardDramaBarriers();
 
+    GardenWorld& m_world;
     ActionList m_actionQueue;
     std::weak_ptr<engine::Node> m_actionNode;
     std::weak_ptr<GardenCharacter> m_dovaz;

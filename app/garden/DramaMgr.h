@@ -40,7 +40,6 @@
 
 #include "app/garden/GardenManager.h"
 #include "app/garden/StoryAction.h"
-#include "app/seams/Dialogue.h"
 #include "app/utils/AliveToken.h"
 
 namespace app {
@@ -124,15 +123,6 @@ private:
     bool m_ignoreDrama = false;
     bool m_leaving = false;  // the overlay's exit runs
     AliveToken m_alive;
-};
-
-/// The dialogue manager as the story engine reaches it (Game::Seams::dialogue).
-class DramaDialogue : public Dialogue {
-public:
-    [[nodiscard]] int getDramaLength(const std::string& dramaId) const override {
-        return DramaMgr::getInstance()->getDramaLength(dramaId);
-    }
-    void playStory(const std::string& dramaId) override { DramaMgr::getInstance()->playStory(dramaId); }
 };
 
 }  // namespace app

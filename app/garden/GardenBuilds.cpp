@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/Game.h"
 #include "app/garden/GardenFunc.h"
 #include "app/garden/base/BuildBase.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/seams/GardenCharacter.h"
-#include "app/seams/GardenEffects.h"
+#include "app/garden/GardenSceneEffects.h"
+#include "app/garden/GardenWorld.h"
 #include "engine/Log.h"
 
 namespace app {
@@ -121,7 +121,7 @@ void GardenBuilds::initRepair(const GardenJson& quest, const std::string& stepIn
         removeCompleteStateBuildings(quest);
     }
     if (state == "complete" && quest.contains("cost_time"))
-        if (auto* effects = Game::current().gardenEffects()) effects->removeEffectByQuestId(id);
+        if (auto* world = GardenWorld::current()) world->effects().removeEffectByQuestId(id);
     const bool openingPlayed = numberOf(quest, "initStoryPlay") == 1;
     if (openingPlayed) createMissing(getInitRepairBuildingByStep(repairId, initStep));
     removeExisting(getRepairRemoveBuildingByStep(repairId, step));
@@ -180,7 +180,8 @@ void GardenBuilds::initBuilds(int chapter) {
 void GardenBuilds::initEffects(const GardenJson& effects, const std::string& questId) {
     if (!effects.is_array()) return;
     auto* elements = ElementManager::getInstance();
-    GardenEffects* shown = Game::current().gardenEffects();
+    auto* world = GardenWorld::current();
+    GardenSceneEffects* shown = world ? &world->effects() : nullptr;
     for (const auto& entry : effects) {
         if (!entry.is_object()) continue;
         const int type = numberOf(entry, "effectType");

@@ -95,14 +95,16 @@ engine::Value repairParams(const GardenJson& quest, const GardenJson& repair) {
 
 }  // namespace
 
-GardenQuests::GardenQuests(QuestFlowHost& host)
-    : m_host(host),
+GardenQuests::GardenQuests(QuestStory& story, QuestCharacters& characters, QuestScene& scene)
+    : m_story(story),
+      m_characters(characters),
+      m_scene(scene),
       m_timedQuests([this](const std::string& id, const std::string& state,
                            const std::string& step) { finishRepair(id, state, step); },
                     [this](const std::vector<std::string>& running, const std::vector<std::string>& finished) {
-                        m_host.updateTimeQuestView(running, finished);
+                        m_scene.updateTimeQuestView(running, finished);
                     }),
-      m_customers([this](const std::string& id, bool arriving) { m_host.executeCustomerAI(id, arriving); }) {}
+      m_customers([this](const std::string& id, bool arriving) { m_characters.executeCustomerAI(id, arriving); }) {}
 
 // ---- Advancing a quest
 
@@ -126,26 +128,26 @@ void GardenQuests::checkMessage(const std::string& message, const engine::Value&
     } else if (message == "UpdateTimeQuest") {
         m_timedQuests.update();
     } else if (message == "ShakeBtn") {
-        m_host.shakeScaleNoteBook();
+        m_scene.shakeScaleNoteBook();
     } else if (message == "CloseQuestPanel") {
-        m_host.showBtnWhenCloseQuestPanel();
+        m_scene.showBtnWhenCloseQuestPanel();
     } else if (message == "HideBtn") {
-        m_host.hideBtnWhenPopupview();
+        m_scene.hideBtnWhenPopupview();
     } else if (message == "ShowTips") {
-        if (data.get("text").isString()) m_host.showTips(data.get("text").asString());
+        if (data.get("text").isString()) m_scene.showTips(data.get("text").asString());
     } else if (message == "BirdDramaTalkStart") {
         const std::string bird = data.get("birdId").asString();
-        if (ElementManager::getInstance()->getElement(bird) && !m_host.isTalkingInDrama(bird)) m_host.clearAllTalkBubble();
+        if (ElementManager::getInstance()->getElement(bird) && !m_characters.isTalkingInDrama(bird)) m_characters.clearAllTalkBubble();
     } else if (message == "ExitDrama") {
-        m_host.clearAllTalkBubble();
+        m_characters.clearAllTalkBubble();
     } else if (message == "MoneyStatus") {
-        m_host.playCashAnimation(data.get("x").asNumber(), data.get("y").asNumber());
+        m_scene.playCashAnimation(data.get("x").asNumber(), data.get("y").asNumber());
     } else if (message == "RemoveCakeAnim") {
-        m_host.removeCakeAnim();
+        m_scene.removeCakeAnim();
     } else if (message == "UnloadImage") {
-        m_host.addToUnloadList(data);
+        m_scene.addToUnloadList(data);
     } else if (message == "ShowQuestCard") {
-        m_host.showQuestCard(data.get("card"));
+        m_scene.showQuestCard(data.get("card"));
     }
     // "ShowBtn", "HideQuestCard" and "ShowNewArea" change nothing in this build; other names are ignored.
 }
@@ -159,7 +161,7 @@ void GardenQuests::completeQuest(const std::string& questId, bool fast) {
     const std::string step = text(*quest, "step");
     if (fast) {
         model().setQuestState(questId, "finish");
-        m_host.removeQuestEffects(questId);
+        m_scene.removeQuestEffects(questId);
         finishRepair(questId, "complete", step);
         playCompleteStory();
         sendUpdateTimeQuest();
@@ -182,30 +184,30 @@ void GardenQuests::completeQuest(const std::string& questId, bool fast) {
 void GardenQuests::playStartStory() {
     const GardenJson* quest = model().getQuestById(m_currentQuestId);
     if (!quest) return;
-    m_host.setStoryQuestId(m_currentQuestId);
+    m_story.setStoryQuestId(m_currentQuestId);
     playStory(text(member(*quest, "state_start"), "story"));
 }
 
 void GardenQuests::playCompleteStory() {
     const GardenJson* quest = model().getQuestById(m_currentQuestId);
     if (!quest) return;
-    m_host.setStoryQuestId(m_currentQuestId);
+    m_story.setStoryQuestId(m_currentQuestId);
     playStory(text(member(*quest, "state_complete"), "story"));
 }
 
 void GardenQuests::playStory(const std::string& storyName) {
-    m_host.checkRemoveBuildSelect();
-    m_host.fastFinishMainCharacter();
-    m_host.clearStoryQueue();
-    m_host.setInStory(true);
+    m_scene.checkRemoveBuildSelect();
+    m_characters.fastFinishMainCharacter();
+    m_story.clearStoryQueue();
+    m_story.setInStory(true);
     queueQuestPlacement(m_currentQuestId);
-    if (storyName.empty() || !m_host.runStoryScript(storyName)) {
+    if (storyName.empty() || !m_story.runStoryScript(storyName)) {
         engine::logError("GardenQuests: the story \"", storyName, "\" of ", m_currentQuestId,
                          " cannot be played; the story ends");
-        m_host.exitStoryPlay();
+        m_story.exitStoryPlay();
         return;
     }
-    m_host.startBirdAction();
+    m_story.startBirdAction();
 }
 
 void GardenQuests::queueQuestPlacement(const std::string& questId) {
@@ -217,33 +219,33 @@ void GardenQuests::queueQuestPlacement(const std::string& questId) {
         engine::Value where = engine::Value::table();
         where.set("x", point[0].get<double>());
         where.set("y", point[1].get<double>());
-        m_host.addAction(MAIN_CHARACTER, command, where);
+        m_story.addAction(MAIN_CHARACTER, command, where);
     };
     place(member(*quest, "dovaz_pos"), "SetBirdToPoint");
     place(member(*quest, "camera"), "SetCameraToPoint");
 }
 
 void GardenQuests::playInitStory(const std::string& storyName) {
-    m_host.fastFinishMainCharacter();
-    m_host.clearStoryQueue();
-    m_host.setInStory(true);
-    m_host.setStoryQuestId(storyName.size() > 5 ? storyName.substr(0, storyName.size() - 5) : storyName);
-    m_host.setPlayInit(false);
-    const bool ran = m_host.runStoryScript(storyName);
+    m_characters.fastFinishMainCharacter();
+    m_story.clearStoryQueue();
+    m_story.setInStory(true);
+    m_story.setStoryQuestId(storyName.size() > 5 ? storyName.substr(0, storyName.size() - 5) : storyName);
+    m_story.setPlayInit(false);
+    const bool ran = m_story.runStoryScript(storyName);
     // Without its file the opening still records its init state (the engine adds that repair),
     // so it does not trigger again and again.
     if (!ran) engine::logError("GardenQuests: the opening story \"", storyName, "\" cannot be played");
-    m_host.setPlayInit(true);
-    m_host.startBirdAction();
-    m_host.setPlayInit(false);
+    m_story.setPlayInit(true);
+    m_story.startBirdAction();
+    m_story.setPlayInit(false);
 }
 
 // ---- Repairs
 
 void GardenQuests::abandonStory(const std::string& why) {
     engine::logError("GardenQuests: ", why, "; the story ends");
-    m_host.killMainCharacterState();
-    m_host.exitStoryPlay();
+    m_characters.killMainCharacterState();
+    m_story.exitStoryPlay();
 }
 
 void GardenQuests::doRepair(const std::string& questId, const std::string& state, Continuation continuation) {
@@ -258,7 +260,7 @@ void GardenQuests::doRepair(const std::string& questId, const std::string& state
     if (state == "init") {
         const std::string step = firstInitStep(quest);
         model().setInitStoryPlay(questId);
-        if (m_host.autoCompleteBuilding()) m_host.initRepair(questId, step, false);
+        if (m_story.isAutoCompleteBuilding()) m_scene.initRepair(questId, step, false);
         model().updateQuestFinished(questId, "init", std::nullopt);
         run();
         return;
@@ -293,7 +295,7 @@ void GardenQuests::doRepair(const std::string& questId, const std::string& state
             bool nothingReplaced = false;
             for (const auto& c : conditions) nothingReplaced = std::get<0>(garden.mergeQuestRepair(questId, c));
             if (nothingReplaced) garden.emptyAddRepairBuilding(questId);
-            for (const auto& c : conditions) m_host.initRepair(c, stepOf(c), false);
+            for (const auto& c : conditions) m_scene.initRepair(c, stepOf(c), false);
         } else {
             m_firstTimeQuestId = questId;
         }
@@ -330,11 +332,11 @@ void GardenQuests::openStoryDesignChoice(const GardenJson& quest, const std::str
     }
     const std::string questId = text(quest, "id");
     auto alive = m_alive.handle();
-    m_host.openDesignChoice(
+    m_scene.openDesignChoice(
         params,
         [this, alive, questId, state, options, continuation](const std::string& step) {
             if (alive.expired()) return;
-            if (state == "complete") m_host.setSelectSkinId(positionOf(options, step));
+            if (state == "complete") m_story.setSelectSkinId(positionOf(options, step));
             else m_firstTimeQuestId = questId;
             finishRepair(questId, state, step, continuation);
         },
@@ -349,8 +351,8 @@ void GardenQuests::cancelStoryDesignChoice(const GardenJson& quest) {
     removeExisting(GardenBuilds::getAllBuildingWithRepairId(repairId));
     if (!m_lastPreviewStep.empty()) createMissing(GardenBuilds::getRepairRemoveBuildingByStep(repairId, m_lastPreviewStep));
     initBuildsWithQuest(text(quest, "id"));
-    m_host.killMainCharacterState();
-    m_host.exitStoryPlay();
+    m_characters.killMainCharacterState();
+    m_story.exitStoryPlay();
 }
 
 void GardenQuests::finishRepair(const std::string& questId, const std::string& state, const std::string& step,
@@ -362,8 +364,8 @@ void GardenQuests::finishRepair(const std::string& questId, const std::string& s
     const auto remove = GardenBuilds::getRepairRemoveBuildingByStep(repairId, step);
     model().updateQuestFinished(questId, state, step);
     if (!add.empty() || !remove.empty() || state == "start") {
-        if (m_host.autoCompleteBuilding()) {
-            m_host.initRepair(questId, step, false);
+        if (m_story.isAutoCompleteBuilding()) {
+            m_scene.initRepair(questId, step, false);
         } else {
             // The story builds the elements itself (BuildOn, RemoveOn).
             for (const auto& id : add)
@@ -399,9 +401,9 @@ void GardenQuests::selectRepair(const std::string& repairId, const std::string& 
             element->isSelected(true);
         }
     } else {
-        m_host.playBuildEffect("dynamicChange", add);
+        m_scene.playBuildEffect("dynamicChange", add);
     }
-    if (m_host.isRoofFaded()) {
+    if (m_scene.isRoofFaded()) {
         for (const auto& id : ids(member(model().hiddenInfo(), "hideItems")))
             if (auto object = elements->getElementObj(id)) object->setOpacity(0);
     }
@@ -415,7 +417,7 @@ void GardenQuests::initBuildsWithQuest(const std::string& questId) {
     if (!quest || text(*quest, "repair_id").empty()) return;
     const bool complete = text(*quest, "state") == "complete";
     if (!stateRepair(*quest, complete ? "complete" : "init")) return;
-    m_host.initRepair(questId, complete ? text(*quest, "step") : firstInitStep(*quest), false);
+    m_scene.initRepair(questId, complete ? text(*quest, "step") : firstInitStep(*quest), false);
 }
 
 void GardenQuests::changeDesign(const std::string& elementId) {
@@ -427,7 +429,7 @@ void GardenQuests::changeDesign(const std::string& elementId) {
     if (!repair) return;
     const GardenJson quest = *found;
     const auto options = steps(repair);
-    m_host.hideBtnWhenSelectBuilding();
+    m_scene.hideBtnWhenSelectBuilding();
     engine::Value params = engine::Value::table();
     params.set("fromDesign", true);
     params.set("select_step", element->getQuestInfo()->step);
@@ -435,7 +437,7 @@ void GardenQuests::changeDesign(const std::string& elementId) {
     params.set("isGuide", model().isGuide);
     model().isGuide = false;
     auto alive = m_alive.handle();
-    m_host.openDesignChoice(
+    m_scene.openDesignChoice(
         params,
         [this, alive, questId, options](const std::string& step) {
             if (alive.expired()) return;
@@ -443,33 +445,33 @@ void GardenQuests::changeDesign(const std::string& elementId) {
             if (!q) return;
             finishRepair(questId, text(*q, "state"), step);
             model().selectAvatar = positionOf(options, step);
-            m_host.changeAvatarOfAll(questId);
-            m_host.showBtnWhenSelectBuilding();
+            m_characters.changeAvatarOfAll(questId);
+            m_scene.showBtnWhenSelectBuilding();
         },
         [this, alive, questId, quest] {
             if (alive.expired()) return;
             removeExisting(GardenBuilds::getAllBuildingWithRepairId(text(quest, "repair_id")));
             initBuildsWithQuest(questId);
-            m_host.fastFinishMainCharacter();
-            m_host.exitStoryPlay();
-            m_host.showBtnWhenSelectBuilding();
+            m_characters.fastFinishMainCharacter();
+            m_story.exitStoryPlay();
+            m_scene.showBtnWhenSelectBuilding();
         });
 }
 
 // ---- The end of a story and the next one
 
 void GardenQuests::storyFinished() {
-    if (m_host.storyType() == "story") {
+    if (m_story.storyType() == "story") {
         engine::Director::getInstance()->getScheduler()->schedule(
             [this](float) {
-                if (!m_host.isInStory()) m_host.showUIWhenStoryPlayEnd();
+                if (!m_story.isInStory()) m_scene.showUIWhenStoryPlayEnd();
             },
             this, 0.f, 0, TIME_DELAY_SHOWUI_STORY_FINISHED, false, SHOW_UI_KEY, m_alive.handle());
     }
     const bool guided = showNewbieGuide();
-    m_host.setStoryQuestId("");
+    m_story.setStoryQuestId("");
     if (!guided) checkTriggerStory();
-    m_host.updateTopBarBox();
+    m_scene.updateTopBarBox();
     m_currentQuestId.clear();
 }
 
@@ -496,14 +498,14 @@ void GardenQuests::checkTriggerStory() {
         break;
     }
     if (!started) {
-        m_host.showUIWhenStoryPlayEnd();
-        m_host.checkAutoBox();
-        if (auto won = m_host.takeNormalWin()) m_host.mainCharacterLevelAction(*won);
-        else m_host.mainCharacterIdle();
+        m_scene.showUIWhenStoryPlayEnd();
+        m_scene.checkAutoBox();
+        if (auto won = m_scene.takeNormalWin()) m_characters.mainCharacterLevelAction(*won);
+        else m_characters.mainCharacterIdle();
         if (!m_firstTimeQuestId.empty()) {
             sendUpdateTimeQuest();
             engine::Director::getInstance()->getScheduler()->schedule(
-                [this, questId = m_firstTimeQuestId](float) { m_host.showSpeedConfirmBox(questId, true); }, this, 0.f,
+                [this, questId = m_firstTimeQuestId](float) { m_scene.showSpeedConfirmBox(questId, true); }, this, 0.f,
                 0, SPEED_CONFIRM_DELAY_SEC, false, SPEED_CONFIRM_KEY, m_alive.handle());
             m_firstTimeQuestId.clear();
         }
@@ -513,7 +515,7 @@ void GardenQuests::checkTriggerStory() {
         const GardenJson* quest = garden.getQuestById(id);
         const GardenJson& shown = quest ? member(*quest, "show") : NONE;
         if (shown.is_number() && shown.get<double>() == 1) {
-            m_host.shakeNoteBook();
+            m_scene.shakeNoteBook();
             break;
         }
     }
@@ -522,36 +524,36 @@ void GardenQuests::checkTriggerStory() {
 // ---- Tutorials at a story's end, and customers
 
 bool GardenQuests::showNewbieGuide() {
-    const std::string questId = m_host.storyQuestId();
+    const std::string questId = m_story.storyQuestId();
     const GardenJson* quest = model().getQuestById(questId);
     if (!quest) return false;
     const std::string state = text(*quest, "state");
     auto alive = m_alive.handle();
     if (questId == "ch1_clean_up_the_shop" && state == "init") {
-        const bool started = m_host.checkGuideShow("newbie_guide_task1_init", engine::Value::table());
-        m_host.setGuideStepCallBack("newbie_guide_task1_init", 1, [this, alive] {
-            if (!alive.expired()) m_host.popNoteBook();
+        const bool started = m_scene.checkGuideShow("newbie_guide_task1_init", engine::Value::table());
+        m_scene.setGuideStepCallBack("newbie_guide_task1_init", 1, [this, alive] {
+            if (!alive.expired()) m_scene.popNoteBook();
         });
-        m_host.setGuideStepCallBack("newbie_guide_task1_init", 2, [this, alive] {
+        m_scene.setGuideStepCallBack("newbie_guide_task1_init", 2, [this, alive] {
             if (alive.expired()) return;
-            m_host.closeNoteBook();
+            m_scene.closeNoteBook();
             const auto lists = model().getShowTaskDatas();
             if (!lists.newCards.empty()) completeQuest(text(lists.newCards.front(), "id"));
         });
         return started;
     }
     if (questId == "ch1_clean_up_the_shop" && state == "complete") {
-        const bool started = m_host.checkGuideShow("newbie_guide_task1_complete", engine::Value::table());
-        m_host.setGuideStepCallBack("newbie_guide_task1_complete", 1, [this, alive] {
-            if (!alive.expired()) m_host.goNextLevel();
+        const bool started = m_scene.checkGuideShow("newbie_guide_task1_complete", engine::Value::table());
+        m_scene.setGuideStepCallBack("newbie_guide_task1_complete", 1, [this, alive] {
+            if (!alive.expired()) m_scene.goNextLevel();
         });
         return started;
     }
     if (questId == QUEST_NAME_UNLOCK_BV && state == QUEST_STATE_UNLOCK_BV) {
-        m_host.updateTopBarBox();
-        const bool started = m_host.checkGuideShow("newbie_guide_bv_start", engine::Value::table());
-        m_host.setGuideStepCallBack("newbie_guide_bv_start", 1, [this, alive] {
-            if (!alive.expired()) m_host.openBvPanel();
+        m_scene.updateTopBarBox();
+        const bool started = m_scene.checkGuideShow("newbie_guide_bv_start", engine::Value::table());
+        m_scene.setGuideStepCallBack("newbie_guide_bv_start", 1, [this, alive] {
+            if (!alive.expired()) m_scene.openBvPanel();
         });
         return started;
     }
@@ -560,7 +562,7 @@ bool GardenQuests::showNewbieGuide() {
 }
 
 bool GardenQuests::openVisit() {
-    const auto point = m_host.guidePointOf("olivia");
+    const auto point = m_characters.guidePointOf("olivia");
     if (!point) return false;
     engine::Value where = engine::Value::table();
     where.set("x", point->x);
@@ -581,10 +583,10 @@ bool GardenQuests::openVisit() {
         engine::Value params = engine::Value::table();
         params.set("customerName", "olivia");
         params.set("isGuide", true);
-        m_host.openFlowerOrder(params);
+        m_scene.openFlowerOrder(params);
     };
-    const bool started = m_host.checkGuideShow("newbie_guide_visitor_olivia_start", overrides);
-    m_host.setGuideStepCallBack("newbie_guide_visitor_olivia_start", 1, openOrder);
+    const bool started = m_scene.checkGuideShow("newbie_guide_visitor_olivia_start", overrides);
+    m_scene.setGuideStepCallBack("newbie_guide_visitor_olivia_start", 1, openOrder);
     if (!started && Game::current().runState().IsOpenHouseDebug) openOrder();
     return started;
 }
@@ -599,7 +601,7 @@ void GardenQuests::moveCameraWhenCustomer(const std::string& customerName) {
     }
     engine::Value params = engine::Value::table();
     params.set("customerName", name);
-    m_host.openFlowerOrder(params);
+    m_scene.openFlowerOrder(params);
 }
 
 }  // namespace app
@@ -607,7 +609,7 @@ void GardenQuests::moveCameraWhenCustomer(const std::string& customerName) {
 namespace app {
 
 void GardenQuests::onSingleClick(const engine::Vec2& screenPoint) {
-    if (m_host.isInStory() || AdministrateFrame::getInstance()->hadBox(NOTEBOOK)) return;
+    if (m_story.isInStory() || AdministrateFrame::getInstance()->hadBox(NOTEBOOK)) return;
     auto* elements = ElementManager::getInstance();
     const auto id = elements->checkIsTouchElement(screenPoint);
     auto element = id ? elements->getElement(*id) : nullptr;
@@ -616,7 +618,7 @@ void GardenQuests::onSingleClick(const engine::Vec2& screenPoint) {
         const bool customer = std::find(CUSTOMER_NAME_LIST.begin(), CUSTOMER_NAME_LIST.end(), *id) !=
                               CUSTOMER_NAME_LIST.end();
         if (customer) moveCameraWhenCustomer(*id);
-        else m_host.tapCharacter(*id);
+        else m_characters.tapCharacter(*id);
         return;
     }
     auto build = std::dynamic_pointer_cast<BuildBase>(element);

@@ -9,8 +9,9 @@
 // RunScript, and a repair without steps, end the story with a logged error,
 // so the story flag is cleared and the controls come back.
 //
-// The scene owns one while it runs and gives it its QuestFlowHost; the flow's
-// delayed work holds its AliveToken.
+// The garden world owns one once its scene has attached, and gives it the
+// story record, the world's characters and the scene's side (QuestFlowHost.h);
+// the flow's delayed work holds its AliveToken.
 #pragma once
 
 #include <functional>
@@ -34,7 +35,8 @@ public:
     /// After the trigger check of a timed quest's start, the speed-up offer waits this long.
     static constexpr float SPEED_CONFIRM_DELAY_SEC = 0.3f;
 
-    explicit GardenQuests(QuestFlowHost& host);
+    /// The three must outlive the flow.
+    GardenQuests(QuestStory& story, QuestCharacters& characters, QuestScene& scene);
     GardenQuests(const GardenQuests&) = delete;
     GardenQuests& operator=(const GardenQuests&) = delete;
 
@@ -93,6 +95,7 @@ public:
     void startCheckTimeQuest() { m_timedQuests.start(); }
     void stopCheckTimeQuest() { m_timedQuests.stop(); }
     void updateCheckTimeQuest() { m_timedQuests.update(); }
+    [[nodiscard]] bool isCheckingTimeQuests() const { return m_timedQuests.isRunning(); }
 
     [[nodiscard]] const std::string& currentQuestId() const { return m_currentQuestId; }
     [[nodiscard]] const std::string& firstTimeQuestId() const { return m_firstTimeQuestId; }
@@ -109,7 +112,9 @@ private:
     /// Queues the quest's SetBirdToPoint and SetCameraToPoint for "reza" where it names places.
     void queueQuestPlacement(const std::string& questId);
 
-    QuestFlowHost& m_host;
+    QuestStory& m_story;
+    QuestCharacters& m_characters;
+    QuestScene& m_scene;
     TimedQuestCheck m_timedQuests;
     GardenCustomers m_customers;
     std::string m_currentQuestId;

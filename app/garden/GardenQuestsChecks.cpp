@@ -10,7 +10,7 @@ namespace app {
 
 void GardenQuests::playAvatarStory(const std::string& questId, const std::string& storyName) {
     queueQuestPlacement(questId);
-    if (!m_host.runStoryScript(storyName))
+    if (!m_story.runStoryScript(storyName))
         engine::logError("GardenQuests: the avatar story \"", storyName, "\" cannot be played");
 }
 

@@ -16,6 +16,9 @@
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/GardenQuests.h"
+#include "app/garden/GardenSceneEffects.h"
+#include "app/garden/QuestEffectLayer.h"
 #include "app/garden/GardenSceneStage.h"
 #include "app/garden/GardenSceneStoryOps.h"
 #include "app/garden/GardenTouchLayer.h"
@@ -27,9 +30,7 @@
 #include "app/garden/base/TiledMapManager.h"
 #include "app/network/PublisherSdk.h"
 #include "app/seams/GardenCharacter.h"
-#include "app/seams/GardenEffects.h"
 #include "app/seams/GardenHud.h"
-#include "app/seams/GardenQuestFlow.h"
 #include "app/seams/GameServer.h"
 #include "app/utils/utils.h"
 #include "engine/ActionInstant.h"
@@ -88,14 +89,20 @@ std::shared_ptr<GardenScene> GardenScene::create(const engine::Value& params, co
 }
 
 GardenScene::GardenScene(const engine::Value& params, const WorldPreparation& prepare)
-    : m_world(std::make_unique<GardenWorld>(Game::current())), m_params(params.isTable() ? params : engine::Value()) {
+    : m_world(std::make_unique<GardenWorld>(Game::current())),
+      m_sceneStory(std::make_unique<GardenSceneStory>(*this)),
+      m_params(params.isTable() ? params : engine::Value()) {
     setName("GardenScene");
+    m_world->attachScene(*this, *m_sceneStory);
     if (prepare) prepare(*m_world);
     m_world->elements().initData();
     if (auto* garden = GardenManager::getInstance()) garden->manualData().loadData();
 }
 
-GardenScene::~GardenScene() = default;
+GardenScene::~GardenScene() {
+    // The quest flow goes before the scene's side it was given.
+    m_world->detachScene();
+}
 
 void GardenScene::onEnter() {
     m_world->makeCurrent();
@@ -178,9 +185,7 @@ void GardenScene::enterGarden() {
     maps->init(m_tiledMapLayer);
     PathfindManager::getInstance()->init();
 
-    GardenEffects* effects = game.gardenEffects();
-    m_questEffectLayer = effects ? effects->createQuestEffectLayer() : nullptr;
-    if (!m_questEffectLayer) m_questEffectLayer = engine::Node::create();
+    m_questEffectLayer = m_world->effects().createQuestEffectLayer();
     m_questEffectLayer->setName("questEffectLayer");
     m_scrollView->addChild(m_questEffectLayer, Z_QUEST_EFFECTS);
     // The timed-quest markers and the quest cards show nothing in this build: their places stand.
@@ -221,18 +226,10 @@ void GardenScene::enterGarden() {
 }
 
 void GardenScene::excuteMyGardenLogic() {
-    Game& game = Game::current();
-    if (auto* effects = game.gardenEffects()) effects->showShopName(*this);
+    m_world->effects().showShopName();
     m_storyOps->checkUnconfirmedShopName();
-    auto* flow = game.gardenQuestFlow();
-    if (flow) {
-        flow->startCheckTimeQuest(*this);
-        flow->checkTriggerStory(*this);
-        return;
-    }
-    // Without the quest flow the garden only idles.
-    showUIBtns();
-    startRandomAction();
+    m_world->quests()->startCheckTimeQuest();
+    m_world->checkTriggerStory();
 }
 
 void GardenScene::initUI() {
@@ -250,12 +247,11 @@ void GardenScene::initDebugUI() {
     std::weak_ptr<GardenScene> weakSelf = std::static_pointer_cast<GardenScene>(shared_from_this());
     auto reset = createButton(DEBUG_BUTTON_IMAGE, {screen.width / 2 - DEBUG_BUTTON_GAP, row}, [weakSelf] {
         auto self = weakSelf.lock();
-        auto* flow = Game::current().gardenQuestFlow();
-        if (!self || !flow) return;
+        if (!self) return;
         engine::Value empty = engine::Value::table();
         empty.set("quests", engine::Value::table());
         empty.set("birds", engine::Value::table());
-        flow->replaceGarden(*self, empty, true);
+        self->replaceGarden(empty, true);
     }, "Reset Data");
     auto test = createButton(DEBUG_BUTTON_IMAGE, {screen.width / 2, row}, [weakSelf] {
         if (auto self = weakSelf.lock()) AdministrateFrame::getInstance()->newBox("QuestTestPanel", self);
@@ -350,7 +346,7 @@ void GardenScene::startRandomAction() {
 }
 
 void GardenScene::onExit() {
-    if (auto* flow = Game::current().gardenQuestFlow()) flow->stopCheckTimeQuest(*this);
+    if (auto* quests = m_world->quests()) quests->stopCheckTimeQuest();
     m_roof.stopRoofTopCheck();
     if (m_camera) m_camera->stop();
     ElementManager::getInstance()->onExit();
@@ -383,8 +379,8 @@ void GardenScene::checkMessage(const std::string& message, const engine::Value& 
         if (m_tiledMapLayer) m_tiledMapLayer->setObjVisibleLisener(data);
     } else if (message == "UpdateVipLevel" || message == "UpdateCoinIcon") {
         updateTopBarBox();
-    } else if (auto* flow = Game::current().gardenQuestFlow()) {
-        flow->checkMessage(*this, message, data);
+    } else if (auto* quests = m_world->quests()) {
+        quests->checkMessage(message, data);
     }
 }
 
@@ -402,12 +398,7 @@ void GardenScene::onKeyback() {
 }
 
 void GardenScene::completeQuest(const std::string& questId) {
-    if (auto* flow = Game::current().gardenQuestFlow()) flow->completeQuest(*this, questId);
-}
-
-StoryScene* GardenScene::storyScene() {
-    auto* flow = Game::current().gardenQuestFlow();
-    return flow ? flow->storyScene(*this) : nullptr;
+    if (auto* quests = m_world->quests()) quests->completeQuest(questId);
 }
 
 bool GardenScene::runBattleScene(int /*level*/) {

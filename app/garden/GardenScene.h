@@ -10,11 +10,13 @@
 // the "GardenScene" messages of the garden's message registry while it runs
 // and the hooks other modules call on the running scene (GameScreen).
 //
-// The story engine (BirdActionManager) is registered under "BirdActionManager"
-// while the scene runs and is told its action node and main character; the
-// neighbours still to come are reached through the game's seams: the quest
-// flow (trigger check, timed quests, the rest of the messages), the effects
-// and the HUD.
+// The garden's per-scene parts live in the scene's world (GardenWorld), made
+// with the scene: its registries, the story record (registered under
+// "BirdActionManager" while the scene runs, and told the scene's action node
+// and main character), the dialogue, the effects, the characters' AI and the
+// quest flow (trigger check, timed quests, the rest of the messages), which
+// the scene's side of the story and of the flow (GardenSceneStory) serves.
+// The HUD and a friend's banish-pig game are reached through the game's seams.
 // Every repeating job of the scene stops when it exits.
 #pragma once
 
@@ -27,6 +29,7 @@
 #include "app/garden/GardenCamera.h"
 #include "app/garden/GardenRoof.h"
 #include "app/garden/GardenSceneStage.h"
+#include "app/garden/GardenSceneStory.h"
 #include "app/garden/GardenSceneStoryOps.h"
 #include "app/garden/GardenWorld.h"
 #include "app/garden/MessageCenter.h"
@@ -82,7 +85,7 @@ public:
     static constexpr const char* ENTER_LEVEL1_FLAG = "startEnterBattle";
 
     /// Runs on the scene's new world before the scene loads anything into it (tests give the
-    /// element registry a fixture host).
+    /// element registry a fixture host, or the characters another AI).
     using WorldPreparation = std::function<void(GardenWorld&)>;
 
     /// `params` is the parameter record, or nil.
@@ -115,8 +118,8 @@ public:
     [[nodiscard]] engine::Node::Ptr getMapUiNode() override;
     /// The popup manager first; then the publisher SDK's exit dialog, else the exit question.
     void onKeyback() override;
-    void completeQuest(const std::string& questId) override;
-    [[nodiscard]] StoryScene* storyScene() override;
+    /// Plays the quest's next story (the quest page's "Go", through toDoTask): the world's quest flow.
+    void completeQuest(const std::string& questId);
     /// Switches to the level scene with the current level's record; false, changing nothing,
     /// when the level has no readable file (reported as an error) or the switcher refuses.
     bool runBattleScene(int level) override;
@@ -193,6 +196,8 @@ public:
     // The parts of the scene
     /// The garden this scene shows: its per-scene parts.
     [[nodiscard]] GardenWorld& world() { return *m_world; }
+    /// The scene's side of the story actions and of the quest flow.
+    [[nodiscard]] GardenSceneStory& storyScene() { return *m_sceneStory; }
     [[nodiscard]] engine::Value& params() { return m_params; }
     [[nodiscard]] const std::shared_ptr<engine::ScrollView>& getScrollView() const { return m_scrollView; }
     [[nodiscard]] const std::shared_ptr<TiledMapLayer>& getTiledMapLayer() const { return m_tiledMapLayer; }
@@ -203,8 +208,6 @@ public:
     [[nodiscard]] const engine::Node::Ptr& getFogLayer() const { return m_fogLayer; }
     /// What the story commands do to this garden.
     [[nodiscard]] GardenSceneStoryOps& storyOps() { return *m_storyOps; }
-    void hideUIWhenStoryPlayStart() override { m_storyOps->hideUIWhenStoryPlayStart(); }
-    void addBird(const std::string& birdId) override { m_storyOps->addBird(birdId); }
     [[nodiscard]] const engine::Node::Ptr& getCardLayer() const { return m_cardLayer; }
     [[nodiscard]] const engine::Node::Ptr& getActionNode() const { return m_actionNode; }
     [[nodiscard]] GardenCamera& camera() { return *m_camera; }
@@ -226,6 +229,7 @@ private:
     void excuteMyGardenLogic();
 
     std::unique_ptr<GardenWorld> m_world;  // first: the scene's nodes reach it as they go
+    std::unique_ptr<GardenSceneStory> m_sceneStory;
     engine::Value m_params;
     engine::Node::Ptr m_rootLayer;
     std::shared_ptr<engine::ScrollView> m_scrollView;

@@ -5,7 +5,7 @@
 
 namespace app {
 
-engine::Node::Ptr GardenSceneEffects::createQuestEffectLayer() {
+std::shared_ptr<QuestEffectLayer> GardenSceneEffects::createQuestEffectLayer() {
     auto layer = QuestEffectLayer::create();
     m_layer = layer;
     return layer;
@@ -23,6 +23,6 @@ void GardenSceneEffects::removeEffectByQuestId(const std::string& questId) {
     if (auto layer = m_layer.lock()) layer->removeEffectByQuestId(questId);
 }
 
-void GardenSceneEffects::showShopName(GardenScene&) { GardenSceneStoryOps::showShopNameOnSign(); }
+void GardenSceneEffects::showShopName() { GardenSceneStoryOps::showShopNameOnSign(); }
 
 }  // namespace app

@@ -11,7 +11,9 @@
 #include "app/garden/BirdTalkBubble.h"
 #include "app/garden/GardenAudioConfig.h"
 #include "app/garden/GardenFunc.h"
+#include "app/garden/GardenCharacters.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/GardenWorld.h"
 #include "app/garden/GardenStoryStage.h"
 #include "app/garden/base/BaseElement.h"
 #include "app/garden/base/BuildBase.h"
@@ -508,11 +510,7 @@ void GardenSceneStoryOps::hideUIWhenPopupview() {
 }
 
 void GardenSceneStoryOps::clearAllTalkBubble() {
-    for (const auto& element : ElementManager::getInstance()->getAllElement()) {
-        auto character = std::dynamic_pointer_cast<BirdBase>(element);
-        if (character && character->isVisible())
-            if (auto bubble = character->getTalkBubble()) bubble->exitChat();
-    }
+    if (auto* world = GardenWorld::current()) world->characters().clearAllTalkBubble();
 }
 
 // ---- Tips

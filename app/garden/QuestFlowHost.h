@@ -1,7 +1,8 @@
-// What the quest flow (GardenQuests) reaches of the garden around it: the
-// story engine (BirdActionManager) and the main character, the running garden
-// scene with its strip, effects and HUD, and the garden tutorials. The garden
-// scene provides it while it runs; tests give a recording fake.
+// What the quest flow (GardenQuests) asks of the garden around it, in three
+// parts, each implemented by its owner: of the story (the story record,
+// BirdActionManager), of the characters (the garden world's GardenCharacters)
+// and of the scene with its strip, effects, HUD and tutorials (the garden
+// scene's GardenSceneStory). Tests give a recording fake of all three.
 #pragma once
 
 #include <functional>
@@ -14,11 +15,11 @@
 
 namespace app {
 
-class QuestFlowHost {
+/// What the flow asks of the story.
+class QuestStory {
 public:
-    virtual ~QuestFlowHost() = default;
+    virtual ~QuestStory() = default;
 
-    // The story engine
     virtual void clearStoryQueue() = 0;
     [[nodiscard]] virtual bool isInStory() const = 0;
     virtual void setInStory(bool inStory) = 0;
@@ -26,17 +27,24 @@ public:
     virtual void setStoryQuestId(const std::string& questId) = 0;
     virtual void setPlayInit(bool playInit) = 0;
     virtual void setSelectSkinId(int position) = 0;
-    [[nodiscard]] virtual bool autoCompleteBuilding() const = 0;
+    /// False while a scene's repaired buildings wait for its BuildOn.
+    [[nodiscard]] virtual bool isAutoCompleteBuilding() const = 0;
     /// "story" for every story of this build.
     [[nodiscard]] virtual std::string storyType() const = 0;
     /// Appends one action to the pending queue.
-    virtual void addAction(const std::string& birdId, const std::string& name, const engine::Value& data) = 0;
+    virtual void addAction(const std::string& birdId, const std::string& name, engine::Value data) = 0;
     /// Runs the quest scene script of that name (its commands fill the pending queue); false when
     /// the file is missing or does not read.
     virtual bool runStoryScript(const std::string& storyName) = 0;
     /// Hands the collected queue to the main character.
     virtual void startBirdAction() = 0;
     virtual void exitStoryPlay() = 0;
+};
+
+/// What the flow asks of the characters.
+class QuestCharacters {
+public:
+    virtual ~QuestCharacters() = default;
 
     // The main character
     virtual void fastFinishMainCharacter() = 0;
@@ -54,6 +62,14 @@ public:
     virtual void clearAllTalkBubble() = 0;
     /// The character's bubble shows a line of the dialogue now.
     [[nodiscard]] virtual bool isTalkingInDrama(const std::string& birdId) const = 0;
+    /// The world point 50 points above a character's skeleton; nullopt when it is not on the map.
+    [[nodiscard]] virtual std::optional<engine::Vec2> guidePointOf(const std::string& birdId) const = 0;
+};
+
+/// What the flow asks of the scene: its map, strip and effects, its HUD and the tutorials it hosts.
+class QuestScene {
+public:
+    virtual ~QuestScene() = default;
 
     // The scene
     /// Puts the quest's step on the map (skipDepth: no depth refresh).
@@ -111,8 +127,6 @@ public:
     /// Starts the garden tutorial `id` (step overrides as the tutorials take them); false when not.
     virtual bool checkGuideShow(const std::string& id, const engine::Value& stepOverrides) = 0;
     virtual void setGuideStepCallBack(const std::string& id, int step, std::function<void()> action) = 0;
-    /// The world point 50 points above a character's skeleton; nullopt when it is not on the map.
-    [[nodiscard]] virtual std::optional<engine::Vec2> guidePointOf(const std::string& birdId) const = 0;
 };
 
 }  // namespace app

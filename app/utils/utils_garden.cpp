@@ -12,7 +12,7 @@
 #include "app/LoadingScene.h"
 #include "app/config/gardenBuildResources.h"
 #include "app/data/UserData.h"
-#include "app/seams/GardenModel.h"
+#include "app/garden/GardenManager.h"
 #include "app/utils/utils.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"

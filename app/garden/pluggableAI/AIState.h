@@ -19,7 +19,7 @@
 
 #include "app/garden/StoryAction.h"
 #include "app/garden/pluggableAI/StoryActionHost.h"
-#include "app/seams/CharacterAI.h"
+#include "app/garden/pluggableAI/CharacterAI.h"
 
 namespace app {
 

@@ -18,8 +18,8 @@
 
 namespace app {
 
-/// The running garden scene's side of the story actions (the garden scene offers it to the
-/// story through its screen, GameScreen::storyScene).
+/// The garden scene's side of the story actions (GardenSceneStory; the scene attaches it to the
+/// world it shows, GardenWorld::sceneStory).
 class StoryScene {
 public:
     using Completion = std::function<void()>;

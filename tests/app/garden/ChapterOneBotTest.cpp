@@ -10,17 +10,15 @@
 #include <functional>
 #include <set>
 
+#include "app/GameSeams.h"
 #include "app/garden/BirdActionManager.h"
+#include "app/garden/GardenQuests.h"
 #include "app/garden/BuildingSelectLayer.h"
 #include "app/garden/DramaLayer.h"
 #include "app/garden/DramaMgr.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenScene.h"
-#include "app/garden/GardenSceneEffects.h"
-#include "app/garden/SceneQuestFlow.h"
 #include "app/garden/base/ElementManager.h"
-#include "app/garden/pluggableAI/AIStateControllerFactory.h"
-#include "app/garden/pluggableAI/StoryActionStage.h"
 #include "app/garden/popupview/InputNamePanel.h"
 #include "app/common/ui/UIButton.h"
 #include "engine/EditBox.h"
@@ -35,28 +33,6 @@ const std::string SHOP_NAME = "Bloom";
 // Longer than any chapter-1 scene plays: a story still running then has stalled.
 constexpr float STORY_LIMIT_SEC = 300.f;
 constexpr float FRAME_SEC = 1.f / 30.f;
-
-/// The game's quest flow, and a record of the garden messages that reach it.
-class HeardQuestFlow : public app::GardenQuestFlow {
-public:
-    void completeQuest(app::GardenScene& scene, const std::string& questId) override {
-        flow.completeQuest(scene, questId);
-    }
-    void checkTriggerStory(app::GardenScene& scene) override { flow.checkTriggerStory(scene); }
-    void startCheckTimeQuest(app::GardenScene& scene) override { flow.startCheckTimeQuest(scene); }
-    void stopCheckTimeQuest(app::GardenScene& scene) override { flow.stopCheckTimeQuest(scene); }
-    void replaceGarden(app::GardenScene& scene, const engine::Value& data, bool own) override {
-        flow.replaceGarden(scene, data, own);
-    }
-    void checkMessage(app::GardenScene& scene, const std::string& message, const engine::Value& data) override {
-        messages.push_back(message);
-        flow.checkMessage(scene, message, data);
-    }
-    app::StoryScene* storyScene(app::GardenScene& scene) override { return flow.storyScene(scene); }
-
-    app::SceneQuestFlow flow;
-    std::vector<std::string> messages;
-};
 
 /// The first node of that type in the tree under `root`.
 template <typename T>
@@ -79,18 +55,10 @@ protected:
         plugGame();
     }
 
-    /// The garden's seams as the game plugs them, new (a new process has new ones).
+    /// The game's seams as the game plugs them, new (a new process has new ones).
     void plugGame() {
-        auto seams = game().seams();
-        garden = std::make_shared<app::GardenManager>();
-        flow = std::make_shared<HeardQuestFlow>();
-        seams.gardenModel = garden;
-        seams.gardenEffects = std::make_shared<app::GardenSceneEffects>();
-        seams.characterAI =
-            std::make_shared<app::AIStateControllerFactory>(std::make_shared<app::StoryActionStage>());
-        seams.gardenQuestFlow = flow;
-        seams.dialogue = std::make_shared<app::DramaDialogue>();
-        game().plugSeams(std::move(seams));
+        app::plugGameSeams(game());
+        garden = std::dynamic_pointer_cast<app::GardenManager>(game().seams().gardenModel);
         garden->init();
     }
     void restartOverTheSameFolder() {
@@ -171,7 +139,6 @@ protected:
     }
 
     std::shared_ptr<app::GardenManager> garden;
-    std::shared_ptr<HeardQuestFlow> flow;
     std::weak_ptr<app::InputNamePanel> answeredEntry;
     std::weak_ptr<app::BuildingSelectLayer> answeredStrip;
     int namesEntered = 0;
@@ -197,10 +164,11 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
 
         ASSERT_FALSE(story().inStory);
         const size_t updatesBefore = server->receivedActions("family/update").size();
-        flow->messages.clear();
-        flow->completeQuest(*scene, questId);  // the quest page's "Go"
+        garden->toDoTask(questId);  // the quest page's "Go"
         ASSERT_TRUE(playUntilStoryEnds(questId));
-        EXPECT_NE(std::find(flow->messages.begin(), flow->messages.end(), "StoryFinished"), flow->messages.end());
+        // The story's end reached the quest flow: it let go of the quest.
+        EXPECT_TRUE(scene->world().quests()->currentQuestId().empty());
+        EXPECT_FALSE(story().questId.has_value());
 
         // The repair is recorded, on the map, saved and sent.
         EXPECT_EQ(garden->getQuestById(questId)->value("state", std::string()), "complete");

@@ -132,7 +132,7 @@ TEST_F(DramaMgrTest, ADramaWithoutStepsShowsNothingCallsBackAndLetsTheStoryGoOn)
 }
 
 TEST_F(DramaMgrTest, WithoutADramaTableTheStartIsDroppedAndTheStoryGoesOn) {
-    game().plugSeams({.characterAI = executors, .dialogue = std::make_shared<app::DramaDialogue>()});
+    game().plugSeams({});
     int called = 0;
     play({startDrama("fixture"), checkPoint(4), named("Done")});
     dramas().playStory("fixture", [&] { ++called; });

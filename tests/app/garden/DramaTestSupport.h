@@ -81,15 +81,14 @@ protected:
         app::utils::setLanguage("en");
         garden = std::make_shared<app::GardenManager>();
         executors = std::make_shared<testing_support::MiniStoryAIFactory>();
-        game().plugSeams({.gardenModel = garden,
-                          .characterAI = executors,
-                          .dialogue = std::make_shared<app::DramaDialogue>()});
+        game().plugSeams({.gardenModel = garden});
+        gardenWorld().setCharacterAI(executors);
         garden->init();
         ear = std::make_shared<CheckPointEar>();
         sceneMessages = std::make_shared<RecordingReceiver>();
         app::MessageCenter::getInstance()->RegisterMessageObject("BirdActionManager", ear);
         app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", sceneMessages);
-        dovaz = app::BirdBase::create({{"id", "reza"}, {"spine", "reza"}, {"standName", "D_stand"}});
+        dovaz = app::BirdBase::create({{"id", "reza"}, {"spine", "reza"}, {"standName", "D_stand"}}, executors.get());
         scene->addChild(dovaz);
         record().setMainCharacter(dovaz);
     }

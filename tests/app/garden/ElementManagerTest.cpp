@@ -7,6 +7,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "tests/app/garden/GardenMapTestSupport.h"
+#include "tests/app/garden/BuildPartsSupport.h"
 #include "tests/support/app/FakeSeams.h"
 #include "velk/SkeletonNode.h"
 
@@ -76,22 +77,18 @@ TEST_F(ElementManagerTest, ABuildingStandsAtItsRecordAsTheRecordSays) {
     EXPECT_EQ(flag->getRegionRightPos(), engine::Vec2(0, 0));
 }
 
-TEST_F(ElementManagerTest, TheGamesHostAsksTheGardenModelForChaptersAndBuildingParts) {
-    elements()->setHost(nullptr);  // the game's own host
+TEST_F(ElementManagerTest, TheWorldsHostAsksTheGardenModelForChaptersAndBuildingParts) {
+    elements()->setHost(nullptr);  // the world's own host
     EXPECT_FALSE(elements()->createElement("a_house"));  // without a garden model nothing is built
     EXPECT_TRUE(log.contains("------未加载此建筑的资源------"));
 
-    auto model = std::make_shared<testing_support::FakeGardenModel>();
-    model->openChapter = 1;
-    model->parts = {2};
-    app::Game::Seams seams;
-    seams.gardenModel = model;
-    game().plugSeams(seams);
+    auto model = garden_test::plugPartsGarden(game());
+    garden_test::openOnly(*model, {"q_c"});  // part 2
     elements()->initData();
-    EXPECT_FALSE(elements()->getElementData("f_gate"));  // chapter 2 is not open
+    EXPECT_TRUE(elements()->getElementData("f_gate"));  // the model opens every chapter
     EXPECT_TRUE(elements()->createElement("a_house"));
     EXPECT_FALSE(elements()->createElement("501"));  // part 1, below the current part 2, removed it
-    model->parts = {1};
+    garden_test::openOnly(*model, {"q_a"});  // part 1
     EXPECT_TRUE(elements()->createElement("501"));
 }
 

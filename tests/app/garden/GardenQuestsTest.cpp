@@ -22,7 +22,7 @@ protected:
         QuestTest::SetUp();
         stage = std::make_shared<FakeQuestFlowHost>(scene);
         for (const char* id : {"reza", "lily", "olivia"}) stage->place(id);
-        flow = std::make_unique<GardenQuests>(*stage);
+        flow = std::make_unique<GardenQuests>(*stage, *stage, *stage);
         reza = std::make_unique<app::AIStateController>(rezaBird, nullptr, stage);
         stage->flow = flow.get();
         stage->mainCharacter = reza.get();

@@ -14,26 +14,18 @@
 
 namespace {
 
-class GardenSceneEffectsTest : public garden_test::GardenSceneTest {
-protected:
-    void SetUp() override {
-        GardenSceneTest::SetUp();
-        auto seams = game().seams();
-        seams.gardenEffects = real;
-        game().plugSeams(seams);
-    }
-    std::shared_ptr<app::GardenSceneEffects> real = std::make_shared<app::GardenSceneEffects>();
-};
+using GardenSceneEffectsTest = garden_test::GardenSceneTest;
 
 TEST_F(GardenSceneEffectsTest, TheGardenShowsItsQuestsEffectsOnTheQuestEffectLayer) {
     writeFixtureSaves();
     garden->init();
     garden->loadLocalSave();
     auto scene = enterDirectly();
+    auto& real = scene->world().effects();
     auto layer = std::dynamic_pointer_cast<app::QuestEffectLayer>(scene->getQuestEffectLayer());
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->getLocalZOrder(), app::GardenScene::Z_QUEST_EFFECTS);
-    EXPECT_EQ(real->getQuestEffectLayer(), layer);
+    EXPECT_EQ(real.getQuestEffectLayer(), layer);
     int skeletons = 0, particles = 0;
     for (const auto& child : layer->getChildren()) {
         if (child->getName() != "ch1_timed") continue;
@@ -43,12 +35,13 @@ TEST_F(GardenSceneEffectsTest, TheGardenShowsItsQuestsEffectsOnTheQuestEffectLay
     EXPECT_EQ(skeletons, 1);
     EXPECT_EQ(particles, 1);
 
-    real->removeEffectByQuestId("ch1_timed");
+    real.removeEffectByQuestId("ch1_timed");
     advance(1.6f);
     for (const auto& child : layer->getChildren()) EXPECT_NE(child->getName(), "ch1_timed");
 }
 
 TEST_F(GardenSceneEffectsTest, WithoutAGardenSceneTheEffectsHaveNowhereToGo) {
+    auto real = std::make_unique<app::GardenSceneEffects>();
     {
         auto layer = real->createQuestEffectLayer();
         EXPECT_TRUE(real->getQuestEffectLayer());
@@ -67,8 +60,7 @@ TEST_F(GardenSceneEffectsTest, TheSceneRunsTheStoryOperationsOnItsOwnNodes) {
     ASSERT_TRUE(mask);
     EXPECT_FALSE(mask->getShadow());  // nothing asks for the chapter shadow
     ASSERT_TRUE(scene->getScrollView()->isTouchEnabled());
-    app::GameScreen& screen = *scene;
-    screen.hideUIWhenStoryPlayStart();
+    scene->storyScene().hideUIWhenStoryPlayStart();
     EXPECT_FALSE(scene->getUILayer()->isVisible());
     EXPECT_FALSE(scene->getFriendsPanelLayer()->isVisible());
     EXPECT_FALSE(scene->getScrollView()->isTouchEnabled());

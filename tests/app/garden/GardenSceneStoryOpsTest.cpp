@@ -80,7 +80,7 @@ protected:
         garden->loadLocalSave();
         host->openChapter = 1;
         buildMap();
-        elements()->setHost(std::make_shared<app::GardenModelElementHost>());  // the real characters
+        elements()->setHost(nullptr);  // the world's own host: the real characters
         stage.scene = scene;
         stage.content = view->getContainer();
         ops = std::make_unique<GardenSceneStoryOps>(stage);

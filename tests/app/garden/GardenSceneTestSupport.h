@@ -1,7 +1,7 @@
 // The garden scene on the fixture chapter of tests/fixtures/garden/scene: the
-// garden model plugged with fakes of every neighbour the scene reaches (quest
-// flow, effects, HUD, friends' gardens, game server), an element host
-// that makes fake characters, empty resource profiles for the switcher, and
+// garden model plugged with fakes of the seams the scene reaches (HUD,
+// friends' gardens, game server), an element host for the scenes' worlds that
+// makes fake characters, empty resource profiles for the switcher, and
 // helpers to write the garden saves and to enter the garden.
 #pragma once
 
@@ -67,12 +67,7 @@ protected:
     /// A fresh garden model and the fakes, plugged and loaded.
     void plug() {
         garden = std::make_shared<app::GardenManager>();
-        game().plugSeams({.gameServer = server,
-                          .gardenModel = garden,
-                          .gardenQuestFlow = flow,
-                          .gardenEffects = effects,
-                          .gardenHud = hud,
-                          .friendGardens = friends});
+        game().plugSeams({.gameServer = server, .gardenModel = garden, .gardenHud = hud, .friendGardens = friends});
         garden->init();
     }
     /// What each new garden scene's world gets first: the element host of the test (none: the game's).
@@ -117,9 +112,6 @@ protected:
 
     engine::LogCapture log;  // the fixture has no art and only one chapter
     std::shared_ptr<testing_support::FakeGameServer> server = std::make_shared<testing_support::FakeGameServer>();
-    std::shared_ptr<testing_support::FakeGardenQuestFlow> flow =
-        std::make_shared<testing_support::FakeGardenQuestFlow>();
-    std::shared_ptr<testing_support::FakeGardenEffects> effects = std::make_shared<testing_support::FakeGardenEffects>();
     std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
     std::shared_ptr<testing_support::FakeFriendGardens> friends =
         std::make_shared<testing_support::FakeFriendGardens>();

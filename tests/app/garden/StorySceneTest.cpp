@@ -57,5 +57,30 @@ TEST_F(StorySceneTest, TheGardensCharactersTalkInBubblesOnTheMapAndTheStoryReach
     EXPECT_FALSE(story.isInStory());
 }
 
+TEST_F(StorySceneTest, AQuestSceneHidesTheScenesUIAndTheStoryAsksTheSceneForMissingCharacters) {
+    writeFixtureSaves();
+    auto scene = enterDirectly();
+    auto& story = *app::BirdActionManager::getInstance();
+    auto waitForStep = [&story] {
+        engine::Value data = engine::Value::table();
+        data.set("event", "drama");
+        data.set("step", 1);
+        story.addAction("reza", "AddCheckPoint", data);
+    };
+    waitForStep();
+    story.startBirdAction("reza");  // not a quest scene: the UI stays
+    EXPECT_TRUE(scene->getUILayer()->isVisible());
+    story.inStory = true;
+    waitForStep();
+    story.startBirdAction("reza");
+    EXPECT_FALSE(scene->getUILayer()->isVisible());
+    EXPECT_FALSE(scene->getScrollView()->isTouchEnabled());
+
+    ASSERT_FALSE(elements()->getElement("kiko"));
+    story.checkCreateBird("kiko");
+    story.checkCreateBird("");
+    EXPECT_TRUE(elements()->getElement("kiko"));
+}
+
 }  // namespace
 }  // namespace garden_test

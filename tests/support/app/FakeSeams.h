@@ -15,10 +15,7 @@
 #include "app/seams/FriendGardens.h"
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenCharacter.h"
-#include "app/seams/GardenEffects.h"
 #include "app/seams/GardenHud.h"
-#include "app/seams/GardenModel.h"
-#include "app/seams/GardenQuestFlow.h"
 #include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 
@@ -141,26 +138,6 @@ public:
     }
 };
 
-/// A garden model whose answers are plain fields; counts the calls that change it.
-class FakeGardenModel : public app::GardenModel {
-public:
-    std::vector<int> parts;
-    int curChapter = 1;
-    int openChapter = 1;
-    int stars = 0;
-    bool buildSelectorOpen = false;
-    int inits = 0;
-    int localLoads = 0;
-
-    [[nodiscard]] std::vector<int> getCurResBuildingPart() const override { return parts; }
-    void init() override { ++inits; }
-    void loadLocalSave() override { ++localLoads; }
-    [[nodiscard]] int getCurChapterId() const override { return curChapter; }
-    [[nodiscard]] int getOpenChapterId() const override { return openChapter; }
-    [[nodiscard]] int getStarNum() const override { return stars; }
-    [[nodiscard]] bool isOpenBuilSelectLayer() const override { return buildSelectorOpen; }
-};
-
 class FakeTutorials : public app::Tutorials {
 public:
     std::function<bool(int level)> isGuideLevel;
@@ -210,45 +187,6 @@ public:
     void doLevelAction(bool won) override { levelActions.push_back(won); }
     void setActionDelay(float seconds) override { actionDelays.push_back(seconds); }
     void fastFinishCurrentBehaviuor() override { ++fastFinishes; }
-};
-
-/// Counts the quest flow's calls; the scene's messages it is handed are kept.
-class FakeGardenQuestFlow : public app::GardenQuestFlow {
-public:
-    std::vector<std::string> completed;
-    int triggerChecks = 0;
-    int timeChecksStarted = 0;
-    int timeChecksStopped = 0;
-    std::vector<std::string> messages;
-    std::vector<engine::Value> replacedWith;
-    std::function<void(app::GardenScene&)> onTriggerCheck;
-
-    void completeQuest(app::GardenScene&, const std::string& questId) override { completed.push_back(questId); }
-    void checkTriggerStory(app::GardenScene& scene) override {
-        ++triggerChecks;
-        if (onTriggerCheck) onTriggerCheck(scene);
-    }
-    void startCheckTimeQuest(app::GardenScene&) override { ++timeChecksStarted; }
-    void stopCheckTimeQuest(app::GardenScene&) override { ++timeChecksStopped; }
-    void replaceGarden(app::GardenScene&, const engine::Value& data, bool) override { replacedWith.push_back(data); }
-    void checkMessage(app::GardenScene&, const std::string& message, const engine::Value&) override {
-        messages.push_back(message);
-    }
-};
-
-/// Keeps the effect entries it is given; its layer is a plain node.
-class FakeGardenEffects : public app::GardenEffects {
-public:
-    std::vector<engine::Value> questEffects;
-    std::vector<engine::Value> particles;
-    std::vector<std::string> removedFor;
-    int shopNames = 0;
-
-    [[nodiscard]] engine::Node::Ptr createQuestEffectLayer() override { return engine::Node::create(); }
-    void createQuestEffect(const engine::Value& entry) override { questEffects.push_back(entry); }
-    void playParticleEffect(const engine::Value& entry) override { particles.push_back(entry); }
-    void removeEffectByQuestId(const std::string& questId) override { removedFor.push_back(questId); }
-    void showShopName(app::GardenScene&) override { ++shopNames; }
 };
 
 /// A HUD node that counts the calls forwarded to it.

@@ -1,4 +1,4 @@
-// The quest flow plugged into a real garden scene: the entry's trigger check,
+// The quest flow of a real garden scene's world: the entry's trigger check,
 // the timed-quest watch living as long as the scene, the development switch
 // that advances a quest on entry, and an opening or a completion story that
 // cannot be played leaving the garden idle rather than in a story.
@@ -9,11 +9,8 @@
 #include "app/garden/HouseMontageLayer.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/GardenQuests.h"
-#include "app/garden/SceneQuestFlow.h"
 #include "app/garden/TimeQuestNode.h"
 #include "app/garden/bird/BirdBase.h"
-#include "app/garden/pluggableAI/AIStateControllerFactory.h"
-#include "app/garden/pluggableAI/StoryActionStage.h"
 #include "engine/FileUtils.h"
 #include "engine/ScrollView.h"
 #include "app/garden/pluggableAI/StoryActionHost.h"
@@ -23,15 +20,10 @@
 namespace garden_test {
 namespace {
 
-class SceneQuestFlowTest : public GardenSceneTest {
+class GardenSceneQuestsTest : public GardenSceneTest {
 protected:
     void SetUp() override {
         GardenSceneTest::SetUp();
-        game().plugSeams({.gameServer = server,
-                          .gardenModel = garden,
-                          .gardenQuestFlow = quests,
-                          .gardenEffects = effects,
-                          .gardenHud = hud});
         writeFixtureSaves();
     }
     [[nodiscard]] bool inStory() const { return app::BirdActionManager::getInstance()->inStory; }
@@ -52,8 +44,6 @@ protected:
         for (const auto& child : parent->getChildren()) n += child->getLocalZOrder() == z;
         return n;
     }
-
-    std::shared_ptr<app::SceneQuestFlow> quests = std::make_shared<app::SceneQuestFlow>();
 };
 
 /// Takes the story's checkpoint messages in place of the story record.
@@ -64,13 +54,13 @@ struct CheckPointRecorder : app::MessageReceiver {
     std::vector<std::string> steps;
 };
 
-TEST_F(SceneQuestFlowTest, AStoryDesignChoiceOpensTheStripAndItsSecondOptionCompletesTheRepair) {
+TEST_F(GardenSceneQuestsTest, AStoryDesignChoiceOpensTheStripAndItsSecondOptionCompletesTheRepair) {
     writeSave(app::GardenManager::QUEST_SAVE, R"({"ch1_shop": {"state": "complete", "step": "step_complete_0",
         "initStoryPlay": 1}, "ch1_decor": {"state": "init", "initStoryPlay": 1}})");
     auto scene = enterDirectly();
     const int starsBefore = app::GardenManager::getUseStarNum();
     int done = 0;
-    scene->storyScene()->doRepair("ch1_decor", "complete", [&done] { ++done; });
+    scene->storyScene().doRepair("ch1_decor", "complete", [&done] { ++done; });
     auto strip = childOf<app::BuildingSelectLayer>(scene, app::BuildingSelectLayer::SCENE_Z_ORDER);
     ASSERT_TRUE(strip);
     ASSERT_EQ(strip->getOptions().size(), 2u);
@@ -88,15 +78,8 @@ TEST_F(SceneQuestFlowTest, AStoryDesignChoiceOpensTheStripAndItsSecondOptionComp
     EXPECT_FALSE(childOf<app::BuildingSelectLayer>(scene, app::BuildingSelectLayer::SCENE_Z_ORDER));
 }
 
-TEST_F(SceneQuestFlowTest, AStoryPlaysItsDesignChoiceAndItsBlackScreenOnTheGardensMainCharacter) {
-    // The game's own characters and their AI, acting through the running scene.
-    game().plugSeams({.gameServer = server,
-                      .gardenModel = garden,
-                      .characterAI = std::make_shared<app::AIStateControllerFactory>(
-                          std::make_shared<app::StoryActionStage>()),
-                      .gardenQuestFlow = quests,
-                      .gardenEffects = effects,
-                      .gardenHud = hud});
+TEST_F(GardenSceneQuestsTest, AStoryPlaysItsDesignChoiceAndItsBlackScreenOnTheGardensMainCharacter) {
+    // The game's own characters and their AI, acting through the scene's world.
     elementHost = nullptr;  // the game's own host: the real characters
     writeSave(app::GardenManager::QUEST_SAVE, R"({"ch1_shop": {"state": "complete", "step": "step_complete_0",
         "initStoryPlay": 1}, "ch1_decor": {"state": "init", "initStoryPlay": 1}})");
@@ -138,13 +121,13 @@ TEST_F(SceneQuestFlowTest, AStoryPlaysItsDesignChoiceAndItsBlackScreenOnTheGarde
     EXPECT_FALSE(story.isInStory());  // opened again: the last checkpoint went and the story ended
 }
 
-TEST_F(SceneQuestFlowTest, ClosingTheStoryStripEndsTheStoryWithoutCompletingTheRepair) {
+TEST_F(GardenSceneQuestsTest, ClosingTheStoryStripEndsTheStoryWithoutCompletingTheRepair) {
     writeSave(app::GardenManager::QUEST_SAVE, R"({"ch1_shop": {"state": "complete", "step": "step_complete_0",
         "initStoryPlay": 1}, "ch1_decor": {"state": "init", "initStoryPlay": 1}})");
     auto scene = enterDirectly();
     app::BirdActionManager::getInstance()->inStory = true;
     int done = 0;
-    scene->storyScene()->doRepair("ch1_decor", "complete", [&done] { ++done; });
+    scene->storyScene().doRepair("ch1_decor", "complete", [&done] { ++done; });
     auto strip = childOf<app::BuildingSelectLayer>(scene, app::BuildingSelectLayer::SCENE_Z_ORDER);
     ASSERT_TRUE(strip);
     strip->closeWithoutSelectBuilding();
@@ -154,10 +137,9 @@ TEST_F(SceneQuestFlowTest, ClosingTheStoryStripEndsTheStoryWithoutCompletingTheR
     EXPECT_EQ(garden->getQuestById("ch1_decor")->value("state", ""), "init");
 }
 
-TEST_F(SceneQuestFlowTest, StoryOperationsAndGardenMessagesReachTheScene) {
+TEST_F(GardenSceneQuestsTest, StoryOperationsAndGardenMessagesReachTheScene) {
     auto scene = enterDirectly();
-    app::StoryScene* story = scene->storyScene();
-    ASSERT_TRUE(story);
+    app::StoryScene* story = &scene->storyScene();
     story->shadyGradient(1.0);
     EXPECT_EQ(childrenAt(scene, app::GardenSceneStoryOps::DARKEN_Z), 1);
     advance(3.1f);
@@ -185,11 +167,11 @@ TEST_F(SceneQuestFlowTest, StoryOperationsAndGardenMessagesReachTheScene) {
     EXPECT_FALSE(scene->storyOps().getCutIn());
 }
 
-TEST_F(SceneQuestFlowTest, CharactersBuildEffectsAndCashReachTheScene) {
+TEST_F(GardenSceneQuestsTest, CharactersBuildEffectsAndCashReachTheScene) {
     writeFixtureSaves();
     auto scene = enterDirectly();
-    app::StoryScene* story = scene->storyScene();
-    ASSERT_TRUE(story && elements()->getElement("lily"));
+    app::StoryScene* story = &scene->storyScene();
+    ASSERT_TRUE(elements()->getElement("lily"));
     engine::Value hidden = engine::Value::table();
     hidden.set("visible", "false");
     story->setRoleVisible("lily", hidden);
@@ -224,13 +206,13 @@ TEST_F(SceneQuestFlowTest, CharactersBuildEffectsAndCashReachTheScene) {
     EXPECT_EQ(childrenAt(scene, 60000), 1);  // the cash flight
 }
 
-TEST_F(SceneQuestFlowTest, ABlackScreenReportsItsThreePhasesAsCheckPoints) {
+TEST_F(GardenSceneQuestsTest, ABlackScreenReportsItsThreePhasesAsCheckPoints) {
     auto scene = enterDirectly();
     auto recorder = std::make_shared<CheckPointRecorder>();
     app::MessageCenter::getInstance()->RegisterMessageObject("BirdActionManager", recorder);
     engine::Value options = engine::Value::table();
     options.set("stayTime", 2.0);
-    scene->storyScene()->blackScreen(options);
+    scene->storyScene().blackScreen(options);
     auto wipe = childOf<app::HouseMontageLayer>(scene, app::HouseMontageLayer::STORY_Z_ORDER);
     ASSERT_TRUE(wipe);
     advance(0.65f);
@@ -246,7 +228,7 @@ TEST_F(SceneQuestFlowTest, ABlackScreenReportsItsThreePhasesAsCheckPoints) {
     EXPECT_FALSE(childOf<app::HouseMontageLayer>(scene, app::HouseMontageLayer::STORY_Z_ORDER));
 }
 
-TEST_F(SceneQuestFlowTest, AnEntryWhoseOpeningCannotPlayEndsIdleWithTheTimedWatchRunning) {
+TEST_F(GardenSceneQuestsTest, AnEntryWhoseOpeningCannotPlayEndsIdleWithTheTimedWatchRunning) {
     writeSave(app::GardenManager::QUEST_SAVE, R"({"ch1_shop": {"state": "complete", "step": "step_complete_0"},
         "ch1_sign": {"state": "init"}})");
     auto scene = enterDirectly();
@@ -264,7 +246,7 @@ TEST_F(SceneQuestFlowTest, AnEntryWhoseOpeningCannotPlayEndsIdleWithTheTimedWatc
     EXPECT_EQ(garden->getQuestById("ch1_timed")->value("state", ""), "finish");
 }
 
-TEST_F(SceneQuestFlowTest, TheQuestSwitchAdvancesItsQuestOnEntryAndAMissingStoryEndsCleanly) {
+TEST_F(GardenSceneQuestsTest, TheQuestSwitchAdvancesItsQuestOnEntryAndAMissingStoryEndsCleanly) {
     ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("switches.isDebugHotUpdate", "true"));
     ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("switches.gardenQuestToDo", "ch1_sign"));
     auto scene = enterDirectly();
@@ -275,9 +257,9 @@ TEST_F(SceneQuestFlowTest, TheQuestSwitchAdvancesItsQuestOnEntryAndAMissingStory
     EXPECT_FALSE(inStory());
 }
 
-TEST_F(SceneQuestFlowTest, ASpeedUpOfferReachesTheScenesTimedQuestNodeWhichLogsItOnce) {
+TEST_F(GardenSceneQuestsTest, ASpeedUpOfferReachesTheScenesTimedQuestNodeWhichLogsItOnce) {
     auto scene = enterDirectly();
-    auto& flowOfScene = quests->questsOf(*scene);
+    auto& flowOfScene = *scene->world().quests();
     auto offers = [this] {
         int n = 0;
         for (const auto& line : log.lines()) n += line.find("no speed-up offer") != std::string::npos;

@@ -1,8 +1,9 @@
-// What a garden character needs of its AI (AIStateController and AIState,
-// built with the quest flow): a controller per character that runs one list
-// of actions at a time, a story handed over by the story record or a
-// behaviour of its own. Plugged in by the game (Game::plugSeams); until then
-// every character gets the story-only controller of app/garden/pluggableAI.
+// What a garden character holds of its AI: a controller per character that
+// runs one list of actions at a time, a story handed over by the story record
+// or a behaviour of its own. The garden world's factory makes each character's
+// AIStateController; a character made with no world gets the story-only
+// controller. Controllers that pick no behaviours of their own keep the
+// defaults of the behaviour calls, which do nothing.
 #pragma once
 
 #include <memory>
@@ -32,21 +33,21 @@ public:
     /// Drops the current behaviour (the story directs the character meanwhile).
     virtual void pause() = 0;
     /// Picks the next daily behaviour.
-    virtual void resume() = 0;
-    virtual void randomState() = 0;
-    virtual void doCustomerAction(bool coming) = 0;
-    virtual void levelAI(bool won) = 0;
+    virtual void resume() {}
+    virtual void randomState() {}
+    virtual void doCustomerAction(bool /*coming*/) {}
+    virtual void levelAI(bool /*won*/) {}
     /// The reaction to a tap on the character.
-    virtual void leaderAI() = 0;
+    virtual void leaderAI() {}
     /// The reaction to a design option picked on the map for that quest.
-    virtual void changeAvatar(const std::string& questId) = 0;
+    virtual void changeAvatar(const std::string& /*questId*/) {}
     /// The reaction to a tap on that building.
-    virtual void clickBuilding(const std::string& elementId) = 0;
+    virtual void clickBuilding(const std::string& /*elementId*/) {}
     virtual void killCurrentState() = 0;
     /// Makes `actions` the current state; `mainThread` marks a story, which ends the story when it runs dry.
     virtual void createStateByActions(ActionList actions, bool mainThread) = 0;
     /// Starts the current state.
-    virtual void excuteState() = 0;
+    virtual void excuteState() {}
     /// The current state, or nullptr.
     [[nodiscard]] virtual CharacterState* getCurState() = 0;
 };
