@@ -235,6 +235,11 @@ SpriteSheet parseSpriteSheet(const std::string& plistText) {
                 sheet.error = "metadata format is not a number";
                 return sheet;
             }
+            // Checked on the number as written: a value outside an int must never be converted.
+            if (!(*number > -1 && *number < 4)) {
+                sheet.error = "unsupported format " + format->text.substr(0, 32) + " (0 to 3 are read)";
+                return sheet;
+            }
             sheet.format = static_cast<int>(*number);
         }
         if (const PlistValue* name = meta->get("textureFileName"); name && name->kind == PlistValue::Kind::Text)
@@ -300,7 +305,8 @@ SpriteSheetLoad SpriteFrameCache::addSpriteFramesWithFile(const std::string& pli
 SpriteSheetLoad SpriteFrameCache::failure(const std::string& plist, const std::string& why) {
     SpriteSheetLoad result;
     result.error = "sprite sheet '" + plist + "': " + why;
-    logError("SpriteFrameCache: ", result.error);
+    // A missing sheet is asked for at every use: it is reported once.
+    logOnce(LogLevel::Error, "SpriteFrameCache: " + result.error);
     return result;
 }
 

@@ -20,7 +20,8 @@ bool showGardenMapPreviewIfSwitched();
 bool showGardenMapPreview(const std::string& folder);
 /// Opens a development preview's folder (the path when it is a folder, else the first folder of
 /// that name under a search path): it goes first on the search path, and its optional
-/// "placeholder_sizes.json" sizes the placeholder art. Returns the folder, "" (logged) when none.
+/// "placeholder_sizes.json" sizes the placeholder art, and the language is chosen as at the start.
+/// Returns the folder, "" (logged) when none.
 std::string openPreviewFolder(const std::string& folder);
 /// The folder a preview switch names (`value` of switch `switchName`), "" when it names none or
 /// (warned) outside a development build.

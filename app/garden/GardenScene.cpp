@@ -25,6 +25,7 @@
 #include "app/garden/TimeQuestNode.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/AreaMaskLayer.h"
+#include "app/garden/base/BuildBase.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/garden/base/TiledMapManager.h"
@@ -133,9 +134,11 @@ void GardenScene::pullGardenData() {
     }
     // The pull writes the server's garden into the saves on success; either way the garden
     // is built from the saves as they then are.
-    garden->pullGardenData([this, alive = m_alive.handle()](bool) {
-        if (!alive.expired()) enterGarden();
-    });
+    garden->pullGardenData(
+        [this, alive = m_alive.handle()](bool) {
+            if (!alive.expired()) enterGarden();
+        },
+        GardenManager::UsedStars::Keep);
 }
 
 void GardenScene::enterGarden() {
@@ -201,7 +204,11 @@ void GardenScene::enterGarden() {
     addChild(GardenTouchLayer::create(m_scrollView, m_world->story()));
 
     auto* garden = GardenManager::getInstance();
-    if (garden) garden->loadGardenData(garden->getMyGardenData(), true);
+    if (garden) {
+        garden->loadGardenData(garden->getMyGardenData(), true);
+        // A scene the last run cut short before its repair gives its cast back before it is built.
+        m_world->story()->restoreInterruptedScene();
+    }
 
     m_uiLayer = engine::Node::create();
     m_uiLayer->setName("uiLayer");
@@ -229,7 +236,8 @@ void GardenScene::excuteMyGardenLogic() {
     m_world->effects().showShopName();
     m_storyOps->checkUnconfirmedShopName();
     m_world->quests()->startCheckTimeQuest();
-    m_world->checkTriggerStory();
+    // The rest of a scene cut short after its repair comes first; its end runs the trigger check.
+    if (!m_world->story()->resumeInterruptedScene()) m_world->checkTriggerStory();
 }
 
 void GardenScene::initUI() {
@@ -300,6 +308,21 @@ void GardenScene::loadGardenView() {
     for (int chapter = 1; chapter <= open; ++chapter) m_builds.initBuilds(chapter);
     if (m_tiledMapLayer) m_tiledMapLayer->reloadMapBg();
     checkShowOrHideAreaMask();
+    updateScrollBounds();
+}
+
+void GardenScene::updateScrollBounds() {
+    if (!m_scrollView) return;
+    // Without it a drag could leave every building behind for empty tiles, with no way back.
+    const engine::Node::Ptr& content = m_scrollView->getContainer();
+    std::optional<engine::Rect> box;
+    for (const auto& element : ElementManager::getInstance()->getAllElement()) {
+        if (!std::dynamic_pointer_cast<BuildBase>(element) || !element->getParent()) continue;
+        const engine::Vec2 p = content->convertToNodeSpace(element->getParent()->convertToWorldSpace(element->getPosition()));
+        const engine::Rect point{p, {}};
+        box = box ? box->unionWithRect(point) : point;
+    }
+    m_scrollView->setKeepInView(box);
 }
 
 void GardenScene::initBirds() {
@@ -379,8 +402,10 @@ void GardenScene::checkMessage(const std::string& message, const engine::Value& 
         if (m_tiledMapLayer) m_tiledMapLayer->setObjVisibleLisener(data);
     } else if (message == "UpdateVipLevel" || message == "UpdateCoinIcon") {
         updateTopBarBox();
-    } else if (auto* quests = m_world->quests()) {
-        quests->checkMessage(message, data);
+    } else {
+        // A story's repairs may have put buildings further out.
+        if (message == "StoryFinished") updateScrollBounds();
+        if (auto* quests = m_world->quests()) quests->checkMessage(message, data);
     }
 }
 

@@ -56,7 +56,9 @@ void ElementManager::initData() {
         const std::string file = elementFileOf(chapter);
         auto text = engine::FileUtils::getInstance()->getStringFromFile(file);
         if (!text) {
-            engine::logError("ElementManager: chapter ", chapter, " skipped, ", file, " is missing");
+            // Read again at every garden entry: a chapter still to come is reported once.
+            engine::logOnce(engine::LogLevel::Error,
+                            "ElementManager: chapter " + std::to_string(chapter) + " skipped, " + file + " is missing");
             continue;
         }
         ElementFileResult read = ElementRecordReader::parse(*text);
@@ -100,11 +102,11 @@ void ElementManager::onExit() {
 std::shared_ptr<BuildBase> ElementManager::createElement(const std::string& id) {
     auto layer = m_elementLayer.lock();
     if (layer && layer->getChildByName(id)) {
-        engine::logWarning("------有相同id的建筑存在------ ", id);
+        engine::logWarning("ElementManager: an element ", id, " is on the map already");
         return nullptr;
     }
     if (!m_host->checkBuildLoad(id)) {
-        engine::logWarning("------未加载此建筑的资源------ ", id);
+        engine::logWarning("ElementManager: the resources of building ", id, " are not loaded");
         return nullptr;
     }
     const ElementRecord* record = getElementData(id);
@@ -298,7 +300,7 @@ void ElementManager::createElementEffect(const std::vector<std::string>& ids, co
     for (const auto& id : ids)
         if (auto building = createElement(id)) made.push_back(building);
     if (!m_host->runBuildEffect(effectName, made, done)) {
-        engine::logWarning("不存在此特效------->", effectName);
+        engine::logWarning("ElementManager: no build effect named ", effectName);
         if (done) done();
     }
 }

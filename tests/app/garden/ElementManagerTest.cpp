@@ -80,7 +80,7 @@ TEST_F(ElementManagerTest, ABuildingStandsAtItsRecordAsTheRecordSays) {
 TEST_F(ElementManagerTest, TheWorldsHostAsksTheGardenModelForChaptersAndBuildingParts) {
     elements()->setHost(nullptr);  // the world's own host
     EXPECT_FALSE(elements()->createElement("a_house"));  // without a garden model nothing is built
-    EXPECT_TRUE(log.contains("------未加载此建筑的资源------"));
+    EXPECT_TRUE(log.contains("are not loaded"));
 
     auto model = garden_test::plugPartsGarden(game());
     garden_test::openOnly(*model, {"q_c"});  // part 2
@@ -243,7 +243,7 @@ TEST_F(ElementManagerTest, TheSelectionBlinkTintsAndStopsBackAtTheOriginalColour
     EXPECT_TRUE(house->getElementLabel());  // the label stays
     EXPECT_FALSE(receiver->last("BuildingVisible")->get("visible").asBool());
     house->setEnabledDark(true);
-    EXPECT_TRUE(log.contains("对象不存在"));
+    EXPECT_TRUE(log.contains("has no picture to darken"));
 }
 
 TEST_F(ElementManagerTest, AnEffectRunsOnTheNewElementsAndAnUnknownOneIsLoggedAndFinishes) {
@@ -252,7 +252,7 @@ TEST_F(ElementManagerTest, AnEffectRunsOnTheNewElementsAndAnUnknownOneIsLoggedAn
     EXPECT_EQ(host->effectsRun.size(), 1u);
     elements()->createElementEffect({"b_tree"}, "no_effect", [&] { ++done; });
     EXPECT_EQ(done, 2);
-    EXPECT_TRUE(log.contains("不存在此特效------->no_effect"));
+    EXPECT_TRUE(log.contains("no build effect named no_effect"));
     EXPECT_TRUE(elements()->getElement("b_tree"));
 }
 

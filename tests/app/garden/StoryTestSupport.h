@@ -51,8 +51,10 @@ public:
     std::vector<bool> mainThread;
     std::shared_ptr<State> state;
     int pauses = 0;
+    int resumes = 0;
 
     void pause() override { ++pauses; }
+    void resume() override { ++resumes; }
     void killCurrentState() override { state.reset(); }
     void createStateByActions(app::ActionList actions, bool main) override {
         handed.push_back(actions);
