@@ -95,18 +95,20 @@ GardenScene::GardenScene(const engine::Value& params, const WorldPreparation& pr
       m_params(params.isTable() ? params : engine::Value()) {
     setName("GardenScene");
     m_world->attachScene(*this, *m_sceneStory);
+    m_prepareWorld = prepare;
     if (prepare) prepare(*m_world);
     m_world->elements().initData();
     if (auto* garden = GardenManager::getInstance()) garden->manualData().loadData();
 }
 
 GardenScene::~GardenScene() {
-    // The quest flow goes before the scene's side it was given.
+    // The quest flows go before the scene's side they were given.
+    m_friendWorld.reset();
     m_world->detachScene();
 }
 
 void GardenScene::onEnter() {
-    m_world->makeCurrent();
+    world().makeCurrent();
     engine::Scene::onEnter();
     if (auto curtain = LoadingLayer::current(); curtain && curtain->getParent() != this) {
         curtain->removeFromParent();
@@ -379,15 +381,17 @@ void GardenScene::onExit() {
 }
 
 void GardenScene::registerAllMessage() {
-    MessageCenter& center = m_world->messages();
+    MessageCenter& center = world().messages();
     center.RegisterMessageObject(MESSAGE_NAME, std::static_pointer_cast<GardenScene>(shared_from_this()));
-    center.RegisterMessageObject(STORY_MESSAGE_NAME, m_world->story());
+    center.RegisterMessageObject(STORY_MESSAGE_NAME, world().story());
 }
 
 void GardenScene::unRegisterAllMessage() {
-    MessageCenter& center = m_world->messages();
-    center.UnRegisterMessageObject(MESSAGE_NAME);
-    center.UnRegisterMessageObject(STORY_MESSAGE_NAME);
+    for (GardenWorld* shown : {m_world.get(), m_friendWorld.get()}) {
+        if (!shown) continue;
+        shown->messages().UnRegisterMessageObject(MESSAGE_NAME);
+        shown->messages().UnRegisterMessageObject(STORY_MESSAGE_NAME);
+    }
 }
 
 void GardenScene::checkMessage(const std::string& message, const engine::Value& data) {
@@ -405,7 +409,7 @@ void GardenScene::checkMessage(const std::string& message, const engine::Value& 
     } else {
         // A story's repairs may have put buildings further out.
         if (message == "StoryFinished") updateScrollBounds();
-        if (auto* quests = m_world->quests()) quests->checkMessage(message, data);
+        if (auto* quests = world().quests()) quests->checkMessage(message, data);
     }
 }
 
@@ -423,7 +427,7 @@ void GardenScene::onKeyback() {
 }
 
 void GardenScene::completeQuest(const std::string& questId) {
-    if (auto* quests = m_world->quests()) quests->completeQuest(questId);
+    if (auto* quests = world().quests()) quests->completeQuest(questId);
 }
 
 bool GardenScene::runBattleScene(int /*level*/) {

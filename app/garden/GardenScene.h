@@ -170,15 +170,16 @@ public:
     bool checkEnterLevel1();
 
     // Another garden in place of the own (a friend's; no road of the game shows one yet)
-    /// Shows `data` ({quests, birds}) in place of the garden shown: the view emptied, the model and
-    /// the element registry reset and given the data, the view rebuilt, the banish-pig game looked
-    /// for. The own garden gets its HUD back; a friend's hides it and closes the level-start panel
-    /// and a design strip.
+    /// Shows `data` ({quests, birds}) in place of the garden shown, the view emptied and rebuilt and
+    /// the banish-pig game looked for. A friend's garden is a second world over a garden model of the
+    /// friend's records, on the scene's map: the HUD goes, the level-start panel and a design strip
+    /// close, and the own world rests untouched (its timed quests wait). The own garden (own: true)
+    /// drops that world, gets its HUD back and is given `data` as its records.
     void replaceGarden(const engine::Value& data, bool own);
     /// Empties the view: the story queue, every character with its bubble, every element, the quest
     /// cards and effects, and a design strip.
     void clearGardenView();
-    /// The garden model and the element registry as at their start.
+    /// The shown garden's model and element registry as at their start.
     void resetConfig();
     /// In a friend's garden with a known owner: the banish-pig game when the owner's garden has pigs
     /// and none runs. In the own garden a running game goes.
@@ -197,8 +198,10 @@ public:
     bool playTestScript(const std::string& storyName);
 
     // The parts of the scene
-    /// The garden this scene shows: its per-scene parts.
-    [[nodiscard]] GardenWorld& world() { return *m_world; }
+    /// The garden this scene shows: its per-scene parts (a friend's world while one is shown).
+    [[nodiscard]] GardenWorld& world() { return m_friendWorld ? *m_friendWorld : *m_world; }
+    /// The player's own garden, shown or not.
+    [[nodiscard]] GardenWorld& ownWorld() { return *m_world; }
     /// The scene's side of the story actions and of the quest flow.
     [[nodiscard]] GardenSceneStory& storyScene() { return *m_sceneStory; }
     [[nodiscard]] engine::Value& params() { return m_params; }
@@ -230,8 +233,14 @@ private:
     /// The house-debug tools (development builds): reset the view, test and clean the quests.
     void initDebugUI();
     void excuteMyGardenLogic();
+    /// A second world over the friend's records, on this scene's map, made the shown one.
+    void showFriendWorld(const engine::Value& data);
+    /// Back to the own world; the friend's goes.
+    void showOwnWorld();
 
     std::unique_ptr<GardenWorld> m_world;  // first: the scene's nodes reach it as they go
+    std::unique_ptr<GardenWorld> m_friendWorld;  // while a friend's garden is shown
+    WorldPreparation m_prepareWorld;           // for each world the scene makes
     std::unique_ptr<GardenSceneStory> m_sceneStory;
     engine::Value m_params;
     engine::Node::Ptr m_rootLayer;
