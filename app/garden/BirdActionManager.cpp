@@ -112,10 +112,10 @@ void BirdActionManager::handOver(const engine::Value& options) {
 // ---- the story record on disk
 
 void BirdActionManager::recordScene() {
-    auto* garden = GardenManager::getInstance();
+    auto* garden = m_world.model();
     if (!garden || !garden->isMineGarden()) return;
     StoryRecord record;
-    record.account = UserData::getInstance().getGameUUID();
+    record.account = m_world.user().getGameUUID();
     record.scene = m_sceneName;
     record.questId = questId.value_or("");
     for (auto it = garden->birds().begin(); it != garden->birds().end(); ++it) {
@@ -181,10 +181,10 @@ void BirdActionManager::restoreInterruptedScene() {
     selectSkinId = 1;
     m_record.reset();
     m_pendingResume.reset();
-    auto* garden = GardenManager::getInstance();
+    auto* garden = m_world.model();
     std::optional<StoryRecord> record = StoryRecord::read();
     if (!record || !garden) return;
-    if (record->account != UserData::getInstance().getGameUUID()) {
+    if (record->account != m_world.user().getGameUUID()) {
         engine::logInfo("BirdActionManager: the unfinished scene ", record->scene, " is another account's; dropped");
         StoryRecord::clear();
         return;

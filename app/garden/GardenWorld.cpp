@@ -65,7 +65,7 @@ GardenWorld* GardenWorld::current() { return g_current; }
 
 void GardenWorld::makeCurrent() { g_current = this; }
 
-GardenManager* GardenWorld::model() const { return m_model ? m_model.get() : GardenManager::getGameModel(); }
+GardenManager* GardenWorld::model() const { return m_model ? m_model.get() : m_game.gardenModel(); }
 UserData& GardenWorld::user() const { return m_game.userData(); }
 GameServer* GardenWorld::server() const { return m_game.gameServer(); }
 
