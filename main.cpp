@@ -14,6 +14,7 @@
 #include "app/GameSeams.h"
 #include "app/GlobalErrorHandler.h"
 #include "app/MyApp.h"
+#include "app/battlescene/BoardPreview.h"
 #include "app/config/config.h"
 #include "app/garden/DramaPreview.h"
 #include "app/garden/GardenMapPreview.h"
@@ -97,7 +98,9 @@ int main(int argc, char** argv) {
             app::plugGameSeams(game);
             // The configured servers are then on loopback: reachable with no network at all.
             if (standIn) engine::HttpClient::setReachabilityOverride(true);
-            if (app::showGardenMapPreviewIfSwitched() || app::showDramaPreviewIfSwitched()) return;
+            if (app::showGardenMapPreviewIfSwitched() || app::showDramaPreviewIfSwitched() ||
+                app::showBoardPreviewIfSwitched())
+                return;
             if (app::isDemoSceneSwitched()) {
                 app::showDemoScene();
                 return;
