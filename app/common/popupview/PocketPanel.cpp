@@ -18,7 +18,7 @@
 #include "app/data/UserData.h"
 #include "app/garden/MessageCenter.h"
 #include "app/language/Language.h"
-#include "app/network/ServerProxy.h"
+#include "app/seams/GameServer.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/ActionInstant.h"
@@ -336,7 +336,12 @@ void PocketPanel::useJar(const PocketEntry& entry) {
     std::weak_ptr<PocketPanel> weak = std::static_pointer_cast<PocketPanel>(getSharedPtr());
     TradeItem request;
     request.func = [id](const Value&, ServerReply ok, ServerReply fail) {
-        network::ServerProxy::useHpJar(
+        GameServer* server = Game::current().gameServer();
+        if (!server) {
+            if (fail) fail(offlineFailure());
+            return;
+        }
+        server->useHpJar(
             Value(id),
             [id, ok](const Value& reply) {
                 creditJar(id);

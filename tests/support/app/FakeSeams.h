@@ -38,6 +38,13 @@ public:
     std::function<void(ServerReply ok, ServerReply fail)> onGetManualBirds;
     std::function<void(const engine::Value& bird, ServerReply ok, ServerReply fail)> onUpdateManualBirds;
     std::function<void(const engine::Value& requestId, bool flag, ServerReply ok, ServerReply fail)> onReceiveLife;
+    std::function<void(ServerReply ok, ServerReply fail)> onGetRequestLife;
+    std::function<void(const engine::Value& requestId, bool give, ServerReply ok, ServerReply fail)> onSendLife;
+    std::function<void(const engine::Value& friends, ServerReply ok, ServerReply fail)> onRequestLifes;
+    std::function<void(const engine::Value& friends, ServerReply ok, ServerReply fail)> onSendFriendLives;
+    std::function<void(const engine::Value& itemId, ServerReply ok, ServerReply fail)> onUseHpJar;
+    std::function<void(ServerReply ok, ServerReply fail)> onGetDailySignReward;
+    std::function<void(ServerReply ok, ServerReply fail)> onGetBvDailyReward;
     std::function<void(const engine::Value& id, const std::string& kind, ServerReply ok, ServerReply fail)>
         onGetDailyTaskReward;
     std::function<void(const std::string& command, const engine::Value& args, ServerReply ok, ServerReply fail)>
@@ -91,6 +98,34 @@ public:
     }
     void receiveLife(const engine::Value& requestId, bool flag, ServerReply ok, ServerReply fail) override {
         if (onReceiveLife) onReceiveLife(requestId, flag, std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void getRequestLife(ServerReply ok, ServerReply fail) override {
+        if (onGetRequestLife) onGetRequestLife(std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void sendLife(const engine::Value& requestId, bool give, ServerReply ok, ServerReply fail) override {
+        if (onSendLife) onSendLife(requestId, give, std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void requestLifes(const engine::Value& friends, ServerReply ok, ServerReply fail) override {
+        if (onRequestLifes) onRequestLifes(friends, std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void sendFriendLivesCommand(const engine::Value& friends, ServerReply ok, ServerReply fail) override {
+        if (onSendFriendLives) onSendFriendLives(friends, std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void useHpJar(const engine::Value& itemId, ServerReply ok, ServerReply fail) override {
+        if (onUseHpJar) onUseHpJar(itemId, std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void getDailySignReward(ServerReply ok, ServerReply fail) override {
+        if (onGetDailySignReward) onGetDailySignReward(std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void getBvDailyReward(ServerReply ok, ServerReply fail) override {
+        if (onGetBvDailyReward) onGetBvDailyReward(std::move(ok), std::move(fail));
         else offline(fail);
     }
     void getDailyTaskReward(const engine::Value& id, const std::string& kind, ServerReply ok,
