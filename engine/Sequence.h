@@ -2,30 +2,22 @@
 #pragma once
 
 #include <algorithm>
-#include <initializer_list>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "engine/Action.h"
+#include "engine/ActionListCreators.h"
 #include "engine/Types.h"
 
 namespace engine {
 
 /// Runs actions one after another. An instant action runs in the frame its time
 /// comes; a frame that spans several steps runs them all, in order.
-class Sequence : public ActionInterval {
+class Sequence : public ActionInterval, public ActionListCreators<Sequence> {
 public:
     /// Null entries are skipped with a warning.
     static std::shared_ptr<Sequence> create(const std::vector<FiniteTimeActionPtr>& actions);
-    static std::shared_ptr<Sequence> create(std::initializer_list<FiniteTimeActionPtr> actions) {
-        return create(std::vector<FiniteTimeActionPtr>(actions));
-    }
-    template <typename... A>
-        requires(sizeof...(A) >= 1 && (std::is_base_of_v<FiniteTimeAction, A> && ...))
-    static std::shared_ptr<Sequence> create(const std::shared_ptr<A>&... actions) {
-        return create(std::vector<FiniteTimeActionPtr>{actions...});
-    }
+    using ActionListCreators<Sequence>::create;
 
     [[nodiscard]] std::shared_ptr<Action> clone() const override;
     /// The reversed steps in reverse order; none if a step has no reverse.

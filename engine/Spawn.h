@@ -2,26 +2,19 @@
 #pragma once
 
 #include <memory>
-#include <initializer_list>
-#include <type_traits>
 #include <vector>
 
 #include "engine/Action.h"
+#include "engine/ActionListCreators.h"
 
 namespace engine {
 
 /// Runs actions together; lasts as long as the longest.
-class Spawn : public ActionInterval {
+class Spawn : public ActionInterval, public ActionListCreators<Spawn> {
 public:
+    /// Null entries are skipped with a warning.
     static std::shared_ptr<Spawn> create(const std::vector<FiniteTimeActionPtr>& actions);
-    static std::shared_ptr<Spawn> create(std::initializer_list<FiniteTimeActionPtr> actions) {
-        return create(std::vector<FiniteTimeActionPtr>(actions));
-    }
-    template <typename... A>
-        requires(sizeof...(A) >= 1 && (std::is_base_of_v<FiniteTimeAction, A> && ...))
-    static std::shared_ptr<Spawn> create(const std::shared_ptr<A>&... actions) {
-        return create(std::vector<FiniteTimeActionPtr>{actions...});
-    }
+    using ActionListCreators<Spawn>::create;
 
     [[nodiscard]] std::shared_ptr<Action> clone() const override;
     [[nodiscard]] std::shared_ptr<Action> reverse() const override;

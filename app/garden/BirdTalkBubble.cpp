@@ -123,11 +123,8 @@ void BirdTalkBubble::fillText(const std::string& raw) {
     replaceAll(text, "%sshopname", user.getShopName());
     replaceAll(text, "%spigname", user.getPigName());
 
-    utils::LabelParams params;
-    params.text = text;
-    params.size = FONT_SIZE;
+    auto params = utils::labelParams(text, FONT_SIZE, TEXT_COLOR);
     params.font = FONT;
-    params.color = TEXT_COLOR;
     params.anchor = engine::Vec2(0.5f, 0.5f);
     auto label = utils::createLabel(params);
     if (label->getContentSize().width >= WRAP_WIDTH) label->setDimensions(WRAP_WIDTH, 0.f);

@@ -313,13 +313,9 @@ std::shared_ptr<UIButton> GardenScene::createButton(const std::string& image, co
     });
     if (!label.empty()) {
         const engine::Size size = button->getMenuItem()->getContentSize();
-        utils::LabelParams params;
-        params.text = label;
-        params.size = DEBUG_LABEL_SIZE;
-        params.color = engine::Color4B{128, 0, 0, 255};
+        auto params = utils::labelParams(label, DEBUG_LABEL_SIZE, engine::Color4B{128, 0, 0, 255},
+                                         {size.width * 0.54f, size.height * 0.5f});
         params.additionalKerning = -1.f;
-        params.x = size.width * 0.54f;
-        params.y = size.height * 0.5f;
         button->updateLabel(params);
     }
     button->setName(label.empty() ? image : label);

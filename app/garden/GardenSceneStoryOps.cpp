@@ -317,10 +317,7 @@ void GardenSceneStoryOps::setAsideSpine(const Value& options, Completion complet
     skipButton = utils::createButton("#house_story_icon_2.png", {size.width - 110, size.height - 64}, finish, nullptr);
     skipButton->setName("skip");
     layer->addChild(skipButton, 1);
-    utils::LabelParams label;
-    label.text = Language::getLocalString("Common_skip");
-    label.size = 28.f;
-    label.color = engine::Color4B{255, 255, 255, 255};
+    auto label = utils::labelParams(Language::getLocalString("Common_skip"), 28.f, engine::Color4B{255, 255, 255, 255});
     label.additionalKerning = 1.f;
     const engine::Size button = skipButton->getMenuItem()->getContentSize();
     label.x = button.width * 0.54f;
@@ -524,14 +521,9 @@ void GardenSceneStoryOps::showTips(const std::string& text) {
     auto scene = m_stage.sceneNode();
     if (text.empty() || !scene) return;
     const engine::Vec2 centre = screenCentre();
-    utils::LabelParams params;
-    params.text = text;
-    params.size = 40.f;
+    auto params = utils::labelParams(text, 40.f, std::nullopt, {centre.x, centre.y - 70}, scene);
     params.outline_color = TIP_OUTLINE;
     params.outline_size = 3;
-    params.x = centre.x;
-    params.y = centre.y - 70;
-    params.self = scene;
     params.z = TIPS_Z;
     auto label = utils::createLabel(params);
     label->setName("tip");

@@ -64,12 +64,8 @@ void HouseMontageLayer::showMaskAnimation() {
 void HouseMontageLayer::onBlack() {
     if (!m_params.desc.empty()) {
         const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
-        utils::LabelParams label;
-        label.text = m_params.desc;
-        label.size = DESC_FONT_SIZE;
-        label.x = screen.width / 2;
-        label.y = screen.height / 2;
-        label.self = shared_from_this();
+        auto label = utils::labelParams(m_params.desc, DESC_FONT_SIZE, std::nullopt,
+                                        {screen.width / 2, screen.height / 2}, shared_from_this());
         label.z = 1;
         m_descLabel = utils::createLabel(label);
     }

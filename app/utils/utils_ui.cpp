@@ -41,6 +41,18 @@ bool isSimplifiedChineseDevice() {
 
 }  // namespace
 
+LabelParams labelParams(std::string text, std::optional<float> size, std::optional<engine::Color4B> color,
+                        engine::Vec2 position, std::shared_ptr<engine::Node> parent) {
+    LabelParams params;
+    params.text = std::move(text);
+    params.size = size;
+    params.color = color;
+    params.x = position.x;
+    params.y = position.y;
+    params.self = std::move(parent);
+    return params;
+}
+
 std::shared_ptr<VelkLabelTTF> createLabel(const LabelParams& params) {
     const std::string text = params.text.empty() ? Language::getLocalString("CommonEmptyString") : params.text;
     const float requestedSize = params.size.value_or(20.f);
