@@ -40,28 +40,22 @@ void UserSocialRecords::setFriendsData(const Value& list) {
     save();
 }
 
-void UserSocialRecords::updateFriendLevel(int index, const Value& level) {
+void UserSocialRecords::setFriendMember(int index, const char* member, const Value& value) {
     Value* friends = members().find("friendsData");
-    if (level.isNil() || !friends || !friends->isTable()) return;
+    if (value.isNil() || !friends || !friends->isTable()) return;
     Value* record = friends->find(static_cast<double>(index));
     if (!record) {
         engine::logWarning("can not find friend index:", index);
         return;
     }
-    record->set("level", level);
+    record->set(member, value);
     save();
 }
 
+void UserSocialRecords::updateFriendLevel(int index, const Value& level) { setFriendMember(index, "level", level); }
+
 void UserSocialRecords::updateFriendAvatarImage(int index, const Value& image) {
-    Value* friends = members().find("friendsData");
-    if (image.isNil() || !friends || !friends->isTable()) return;
-    Value* record = friends->find(static_cast<double>(index));
-    if (!record) {
-        engine::logWarning("can not find friend index:", index);
-        return;
-    }
-    record->set("avatarImg", image);
-    save();
+    setFriendMember(index, "avatarImg", image);
 }
 
 namespace {

@@ -70,6 +70,8 @@ public:
 
 private:
     [[nodiscard]] engine::Value orEmpty(const char* member) const;
+    /// Sets a member of friend `index` (from 1) and saves; a nil value or a missing friend changes nothing.
+    void setFriendMember(int index, const char* member, const engine::Value& value);
 };
 
 }  // namespace app
