@@ -27,8 +27,8 @@ GardenWorld* g_current = nullptr;
 }  // namespace
 
 // In order of construction; destroyed in reverse.
-struct GardenWorld::Parts {
-    explicit Parts(GardenWorld& world)
+struct GardenWorld::Pieces {
+    explicit Pieces(GardenWorld& world)
         : elements(world),
           story(std::make_shared<BirdActionManager>(world)),
           characters(world),
@@ -52,12 +52,12 @@ struct GardenWorld::Parts {
 GardenWorld::GardenWorld(Game& game) : GardenWorld(game, nullptr) {}
 
 GardenWorld::GardenWorld(Game& game, std::shared_ptr<GardenManager> model)
-    : m_game(game), m_model(std::move(model)), m_parts(std::make_unique<Parts>(*this)) {}
+    : m_game(game), m_model(std::move(model)), m_pieces(std::make_unique<Pieces>(*this)) {}
 
 GardenWorld::~GardenWorld() {
     detachScene();
     // The parts go while the world is still the current one: their ends may reach it.
-    m_parts.reset();
+    m_pieces.reset();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -69,28 +69,28 @@ GardenManager* GardenWorld::model() const { return m_model ? m_model.get() : m_g
 UserData& GardenWorld::user() const { return m_game.userData(); }
 GameServer* GardenWorld::server() const { return m_game.gameServer(); }
 
-MessageCenter& GardenWorld::messages() { return m_parts->messages; }
-TiledMapManager& GardenWorld::maps() { return m_parts->maps; }
-PathfindManager& GardenWorld::paths() { return m_parts->paths; }
-ElementManager& GardenWorld::elements() { return m_parts->elements; }
-GardenRandom& GardenWorld::random() { return m_parts->random; }
-const std::shared_ptr<BirdActionManager>& GardenWorld::story() { return m_parts->story; }
-DramaMgr& GardenWorld::dramas() { return m_parts->dramas; }
-GardenSceneEffects& GardenWorld::effects() { return m_parts->effects; }
-GardenCharacters& GardenWorld::characters() { return m_parts->characters; }
-StoryActionStage& GardenWorld::stage() { return *m_parts->stage; }
-CharacterAIFactory& GardenWorld::characterAI() { return *m_parts->characterAI; }
-GardenStandIns& GardenWorld::standIns() { return m_parts->standIns; }
+MessageCenter& GardenWorld::messages() { return m_pieces->messages; }
+TiledMapManager& GardenWorld::maps() { return m_pieces->maps; }
+PathfindManager& GardenWorld::paths() { return m_pieces->paths; }
+ElementManager& GardenWorld::elements() { return m_pieces->elements; }
+GardenRandom& GardenWorld::random() { return m_pieces->random; }
+const std::shared_ptr<BirdActionManager>& GardenWorld::story() { return m_pieces->story; }
+DramaMgr& GardenWorld::dramas() { return m_pieces->dramas; }
+GardenSceneEffects& GardenWorld::effects() { return m_pieces->effects; }
+GardenCharacters& GardenWorld::characters() { return m_pieces->characters; }
+StoryActionStage& GardenWorld::stage() { return *m_pieces->stage; }
+CharacterAIFactory& GardenWorld::characterAI() { return *m_pieces->characterAI; }
+GardenStandIns& GardenWorld::standIns() { return m_pieces->standIns; }
 
 void GardenWorld::setCharacterAI(std::shared_ptr<CharacterAIFactory> factory) {
-    m_parts->characterAI = factory ? std::move(factory) : std::make_shared<AIStateControllerFactory>(m_parts->stage);
+    m_pieces->characterAI = factory ? std::move(factory) : std::make_shared<AIStateControllerFactory>(m_pieces->stage);
 }
 
 void GardenWorld::attachScene(GardenScene& scene, GardenSceneStory& side) {
     m_quests.reset();
     m_scene = &scene;
     m_sceneStory = &side;
-    m_quests = std::make_unique<GardenQuests>(*m_parts->story, m_parts->characters, side);
+    m_quests = std::make_unique<GardenQuests>(*m_pieces->story, m_pieces->characters, side);
 }
 
 void GardenWorld::detachScene() {

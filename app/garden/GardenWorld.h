@@ -112,11 +112,11 @@ public:
     void checkTriggerStory();
 
 private:
-    struct Parts;
+    struct Pieces;
 
     Game& m_game;
     std::shared_ptr<GardenManager> m_model;  // a friend's records; nullptr for the own garden
-    std::unique_ptr<Parts> m_parts;
+    std::unique_ptr<Pieces> m_pieces;
     GardenScene* m_scene = nullptr;
     GardenSceneStory* m_sceneStory = nullptr;
     std::unique_ptr<GardenQuests> m_quests;

@@ -1,7 +1,7 @@
 // What the element registry needs from outside the map: the garden model's
 // open chapters and its building-part check, the characters' class and the
-// named building effects. The garden wires its own host; tests hand in a
-// small fixture host.
+// named building effects. Each garden world's registry makes its own host;
+// tests hand in a small fixture host.
 #pragma once
 
 #include <functional>
