@@ -6,28 +6,40 @@
 // strip's choice when one opens, goes on past the new-zone celebration (a
 // logged stand-in until its panel exists), and between quests leaves the
 // garden as a player going to a level would, now and then over a restart of
-// the game.
+// the game. The island chapter's scenes that change more than the map are
+// played on the same garden, from a record that starts at chapter 4, and
+// chapter 5, the storm, after the chapters before it are recorded as played.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <regex>
 #include <set>
 
 #include "app/GameSeams.h"
+#include "app/common/BubbleEffect.h"
+#include "app/config/config.h"
 #include "app/garden/BirdActionManager.h"
-#include "app/garden/GardenQuests.h"
 #include "app/garden/BuildingSelectLayer.h"
 #include "app/garden/DramaLayer.h"
 #include "app/garden/DramaMgr.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/GardenQuests.h"
 #include "app/garden/GardenScene.h"
+#include "app/garden/GardenTouchLayer.h"
 #include "app/garden/StoryRecord.h"
 #include "app/garden/base/ElementManager.h"
+#include "app/garden/bird/BirdBase.h"
 #include "app/garden/popupview/InputNamePanel.h"
 #include "app/common/ui/UIButton.h"
 #include "engine/EditBox.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/HttpClient.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/engine/Input.h"
+#include "velk/SkeletonNode.h"
 
 namespace {
 
@@ -70,7 +82,7 @@ protected:
     /// The game's seams as the game plugs them, new (a new process has new ones).
     void plugGame() {
         app::plugGameSeams(game());
-        garden = std::dynamic_pointer_cast<app::GardenManager>(game().seams().gardenModel);
+        garden = game().seams().gardenModel;
         garden->init();
     }
     void restartOverTheSameFolder() {
@@ -103,7 +115,7 @@ protected:
         app::UserData::getInstance().updateLevelStar(m_level++, cost);
         EXPECT_EQ(app::UserData::getInstance().getCurrentStar(), before + cost);
         ASSERT_EQ(app::GardenWorld::current(), &scene.world());
-        garden->toDoTask(questId);  // the quest page's "Go"
+        garden->toDoTask(questId);
     }
     /// The chapter's quests played in turn until `questId` is the one offered; the garden runs.
     std::shared_ptr<app::GardenScene> playUpTo(const std::string& questId) {
@@ -117,6 +129,46 @@ protected:
             EXPECT_TRUE(playUntilStoryEnds(offered[0]));
             leaveGarden();
         }
+    }
+    /// The quest bought and played to its end, then checked as every quest of a chapter: the story
+    /// ended, the repair recorded, on the map, saved and sent, and a quest with several designs
+    /// asked for one (added to `withDesigns`) and keeps the one taken.
+    void playQuest(app::GardenScene& scene, const std::string& questId, std::set<std::string>& withDesigns) {
+        ASSERT_FALSE(story().inStory);
+        const size_t updatesBefore = server->receivedActions("family/update").size();
+        buyQuest(scene, questId);
+        ASSERT_TRUE(playUntilStoryEnds(questId));
+        // The story's end reached the quest flow: it let go of the quest.
+        EXPECT_TRUE(scene.world().quests()->currentQuestId().empty());
+        EXPECT_FALSE(story().questId.has_value());
+
+        EXPECT_EQ(garden->getQuestById(questId)->value("state", std::string()), "complete");
+        expectRepairOnMap(questId);
+        const GardenJson saved = app::GardenManager::loadQuestFromDB();
+        ASSERT_TRUE(saved.contains(questId));
+        EXPECT_EQ(saved[questId].value("state", std::string()), "complete");
+        ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
+        EXPECT_GT(server->receivedActions("family/update").size(), updatesBefore);
+
+        const GardenJson& options = quest(questId)["state_complete"]["repair"]["step"];
+        if (options.size() > 1) {
+            withDesigns.insert(questId);
+            EXPECT_EQ(designsChosenFor.empty() ? "" : designsChosenFor.back(), questId);
+            EXPECT_EQ(quest(questId)["step"], options[DESIGN_SLOT - 1]);
+            EXPECT_EQ(saved[questId]["own_steps"].value(options[DESIGN_SLOT - 1].get<std::string>(), 0), 1);
+        }
+    }
+    /// The quests before `questId` recorded as played after the first entry's pull (openings played,
+    /// first designs taken), in the order the chapters offer them; the garden still runs.
+    void recordPlayedBefore(const std::string& questId) {
+        enterGarden();
+        for (auto offered = garden->getAllTriggerQuestIds(); !offered.empty() && offered[0] != questId;
+             offered = garden->getAllTriggerQuestIds()) {
+            const GardenJson& options = quest(offered[0])["state_complete"]["repair"]["step"];
+            garden->setInitStoryPlay(offered[0]);
+            garden->updateQuestFinished(offered[0], "complete", app::gardenIdText(options[0]));
+        }
+        ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{questId});
     }
     /// A quit, as the process dies: nothing more of the running story is played.
     void quitAndRestart() {
@@ -240,7 +292,10 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshReco
     std::set<std::string> withDesigns;
     size_t chapter = 0;
     // What the quest page offers, asked inside the garden (the entry loads the saved garden).
-    for (auto scene = enterGarden(); !garden->getAllTriggerQuestIds().empty(); scene = enterGarden()) {
+    // The bot stops where the chapters it knows end: a later chapter that is already shipped opens then.
+    for (auto scene = enterGarden();
+         garden->getCurChapterId() <= int(CHAPTERS.size()) && !garden->getAllTriggerQuestIds().empty();
+         scene = enterGarden()) {
         const auto offered = garden->getAllTriggerQuestIds();
         ASSERT_EQ(offered.size(), 1u) << "each chapter is one road";
         const std::string questId = offered[0];
@@ -265,32 +320,8 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshReco
         EXPECT_EQ(onMap("reza1"), !signed_);
         if (signed_) { EXPECT_NE(bird("reza")["pos"], PARKED); }
 
-        ASSERT_FALSE(story().inStory);
-        const size_t updatesBefore = server->receivedActions("family/update").size();
-        buyQuest(*scene, questId);
-        ASSERT_TRUE(playUntilStoryEnds(questId));
-        // The story's end reached the quest flow: it let go of the quest.
-        EXPECT_TRUE(scene->world().quests()->currentQuestId().empty());
-        EXPECT_FALSE(story().questId.has_value());
-
-        // The repair is recorded, on the map, saved and sent.
-        EXPECT_EQ(garden->getQuestById(questId)->value("state", std::string()), "complete");
-        expectRepairOnMap(questId);
-        const GardenJson saved = app::GardenManager::loadQuestFromDB();
-        ASSERT_TRUE(saved.contains(questId));
-        EXPECT_EQ(saved[questId].value("state", std::string()), "complete");
-        ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
-        EXPECT_GT(server->receivedActions("family/update").size(), updatesBefore);
+        ASSERT_NO_FATAL_FAILURE(playQuest(*scene, questId, withDesigns));
         played.push_back(questId);
-
-        // A quest with several designs asked for one, and keeps the one taken.
-        const GardenJson& options = quest(questId)["state_complete"]["repair"]["step"];
-        if (options.size() > 1) {
-            withDesigns.insert(questId);
-            EXPECT_EQ(designsChosenFor.empty() ? "" : designsChosenFor.back(), questId);
-            EXPECT_EQ(quest(questId)["step"], options[DESIGN_SLOT - 1]);
-            EXPECT_EQ(saved[questId]["own_steps"].value(options[DESIGN_SLOT - 1].get<std::string>(), 0), 1);
-        }
 
         leaveGarden();
         if (played.size() % 5 == 0) restartOverTheSameFolder();
@@ -339,14 +370,7 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshReco
 TEST_F(ChapterOneBotTest, AQuitBetweenTheBedroomsHideAndShowLeavesBothHiddenUntilTheSceneIsPlayedAgain) {
     // The road up to the tidying, recorded as played after the first entry's pull, with the bear
     // that the gift brought.
-    enterGarden();
-    for (auto offered = garden->getAllTriggerQuestIds(); !offered.empty() && offered[0] != TIDY_QUEST;
-         offered = garden->getAllTriggerQuestIds()) {
-        const GardenJson& options = quest(offered[0])["state_complete"]["repair"]["step"];
-        garden->setInitStoryPlay(offered[0]);
-        garden->updateQuestFinished(offered[0], "complete", app::gardenIdText(options[0]));
-    }
-    ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{TIDY_QUEST});
+    recordPlayedBefore(TIDY_QUEST);
     garden->birds()["bear"]["show"] = 1;
     garden->saveBirdDataToDB();
     ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
@@ -488,5 +512,505 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      0}),
     [](const testing::TestParamInfo<Interruption>& info) { return std::string(info.param.what); });
+
+// ---- The island chapter's scenes that change more than the map
+
+// A record started at chapter 4 by the house-debug chapter choice, the quests before the one played
+// completed in the model. The report filed twice gives one award; the wedding's cut-ins, played or
+// skipped, always let its story end; the piglet leaves the map with one scene and comes back,
+// barefoot, with the next that places him.
+class ChapterFourScenesTest : public ChapterOneBotTest {
+protected:
+    void SetUp() override {
+        ChapterOneBotTest::SetUp();
+        app::gameState().IsOpenHouseDebug = true;
+        garden->setSelectChapterId(4);
+        // The first entry pulls the garden from the server and plays the island's opening.
+        enterGarden();
+        leaveGarden();
+    }
+    /// Completes, in the model, every quest of the island's road before `questId`.
+    void completeRoadBefore(const std::string& questId) {
+        // The storm that opens chapter 5 follows the wedding at once: these tests look at the island
+        // as the wedding leaves it, and chapter 5's own tests play the storm.
+        garden->setInitStoryPlay("ch5_start_new_day");
+        garden->saveQuestToDB();
+        for (auto offered = garden->getAllTriggerQuestIds(); !offered.empty() && offered[0] != questId;
+             offered = garden->getAllTriggerQuestIds()) {
+            ASSERT_EQ(offered.size(), 1u);
+            garden->updateQuestFinished(offered[0], "complete", std::string("step_complete_0"));
+        }
+        ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{questId});
+    }
+    /// Buys the quest and plays its story to the end, `eachFrame` looking on before every frame.
+    void playQuest(app::GardenScene& scene, const std::string& questId, const std::function<void()>& eachFrame) {
+        buyQuest(scene, questId);
+        ASSERT_TRUE(story().inStory) << questId;
+        playStory(questId, [&] {  // looks on until the story ends
+            eachFrame();
+            return false;
+        });
+        EXPECT_FALSE(story().inStory) << questId;
+    }
+    /// The narration cut-ins on screen, in tree order.
+    [[nodiscard]] std::vector<engine::Node::Ptr> cutIns() const {
+        std::vector<engine::Node::Ptr> found;
+        std::function<void(const engine::Node::Ptr&)> walk = [&](const engine::Node::Ptr& node) {
+            if (node->getName() == "asideSpine") found.push_back(node);
+            for (const auto& child : node->getChildren()) walk(child);
+        };
+        if (auto running = director->getRunningScene()) walk(running);
+        return found;
+    }
+};
+
+TEST_F(ChapterFourScenesTest, TheReportFiledTwiceGivesOneAwardAndQueuesOneMoreRecord) {
+    const std::string questId = "ch4_file_report_with_the_animal_shelter";
+    completeRoadBefore(questId);
+    engine::HttpClient::setReachabilityOverride(false);  // the queue keeps what it is given
+    auto scene = enterGarden();
+    const GardenJson before = quest(questId);
+    const int usedBefore = garden->getUseStarNum();
+    const int bvBefore = app::UserData::getInstance().getCurrentBv();
+    auto records = [&] {
+        std::vector<int> rewards;  // the reward record that follows each record of the quest
+        const auto queue = garden->syncQueue().getSaveQuery();
+        for (size_t i = 0; i + 1 < queue.size(); ++i)
+            if (queue[i].value("questId", std::string()) == questId) rewards.push_back(queue[i + 1].value("reward_amount", -1));
+        return rewards;
+    };
+    const size_t recordsBefore = records().size();
+
+    playQuest(*scene, questId, [] {});
+    EXPECT_EQ(quest(questId).value("state", std::string()), "complete");
+    EXPECT_EQ(garden->getUseStarNum(), usedBefore + before.value("star", 0));
+    EXPECT_EQ(app::UserData::getInstance().getCurrentBv(), bvBefore + before.value("reward_amount", 0));
+    const auto rewards = records();
+    ASSERT_EQ(rewards.size() - recordsBefore, 2u) << "one record for each run of the repair";
+    EXPECT_EQ(std::vector<int>(rewards.end() - 2, rewards.end()), (std::vector<int>{before.value("reward_amount", 0), 0}));
+    engine::HttpClient::setReachabilityOverride(std::nullopt);
+}
+
+// The five cut-ins of the wedding come one after another by the scene's timings: the first two are
+// waited for, the farewell's second part starts 3 s after its first and the storm 0.3 s after that,
+// and the guests stand on the island 3.5 s after the storm began. A skip ends its own cut-in only:
+// skipped one by one, the timings hold and the story still ends.
+TEST_F(ChapterFourScenesTest, TheWeddingsCutInsPlayedOrSkippedKeepTheirTimingsAndLeadToItsEnd) {
+    const std::string questId = "ch4_commence_wedding_ceremony";
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "every cut-in skipped" : "every cut-in played");
+        if (skip) {  // the same wedding again, from the same road
+            garden->updateQuestFinished(questId, "init", std::nullopt);
+            garden->setInitStoryPlay(questId);
+        } else {
+            completeRoadBefore(questId);
+        }
+        garden->birds()["lily"]["show"] = 0;  // the guests come for the ceremony
+        garden->saveBirdDataToDB();
+        auto scene = enterGarden();
+        ASSERT_FALSE(onMap("lily"));
+        std::vector<float> starts;  // when each cut-in came up
+        float clock = 0.f, lilyAt = -1.f;
+        size_t skipped = 0;
+        std::weak_ptr<engine::Node> last;
+        playQuest(*scene, questId, [&] {
+            const auto layers = cutIns();
+            if (!layers.empty() && layers.back() != last.lock()) {
+                last = layers.back();
+                starts.push_back(clock);
+                // The repair came before anything was shown.
+                EXPECT_EQ(quest(questId).value("state", std::string()), "complete");
+                if (skip) {
+                    auto button = std::dynamic_pointer_cast<app::UIButton>(layers.back()->getChildByName("skip"));
+                    ASSERT_TRUE(button);
+                    step(0.25f);  // past the buttons' guard against double taps, on both clocks
+                    now += 0.25;
+                    clock += 0.25f;
+                    if (button->activate()) ++skipped;
+                }
+            }
+            if (lilyAt < 0 && onMap("lily")) lilyAt = clock;
+            clock += FRAME_SEC;
+        });
+        ASSERT_EQ(starts.size(), 5u);
+        if (skip) { EXPECT_EQ(skipped, 5u); }
+        EXPECT_TRUE(cutIns().empty());
+        const float frame = FRAME_SEC + 0.001f;
+        EXPECT_NEAR(starts[3] - starts[2], 3.f, frame);
+        EXPECT_NEAR(starts[4] - starts[3], 0.3f, frame);
+        ASSERT_GE(lilyAt, 0.f) << "the guests were never placed";
+        EXPECT_NEAR(lilyAt - starts[4], 3.5f, frame);
+        EXPECT_EQ(shown("lily"), 1);
+        EXPECT_FALSE(story().inStory);
+        leaveGarden();
+    }
+}
+
+// The piglet has his booties off again: the scene that brings him back to Lucas takes him off the
+// map first, and the next scene that places him adds him back in the stored skin "default", then
+// dresses him in the barefoot look "noshoes".
+TEST_F(ChapterFourScenesTest, ThePigletLeavesWithOneSceneAndComesBackBarefootWithTheNext) {
+    completeRoadBefore("ch4_give_the_piglet_some_pineapple");
+    auto scene = enterGarden();
+    playQuest(*scene, "ch4_give_the_piglet_some_pineapple", [] {});
+    EXPECT_EQ(shown("pig"), 1);
+    EXPECT_EQ(bird("pig").value("skin", std::string()), "noshoes");
+    leaveGarden();
+
+    completeRoadBefore("ch4_put_booties_back_on_piglet");
+    scene = enterGarden();
+    std::optional<int> pigShownWhenLucasCame;
+    playQuest(*scene, "ch4_put_booties_back_on_piglet", [&] {
+        if (!pigShownWhenLucasCame && app::ElementManager::getInstance()->getElement("lucas"))
+            pigShownWhenLucasCame = shown("pig");
+    });
+    EXPECT_EQ(pigShownWhenLucasCame, 0) << "the piglet was on the map when Lucas came";
+    EXPECT_EQ(shown("pig"), 0);
+    EXPECT_EQ(bird("pig").value("skin", std::string()), "default");
+    for (const char* visitor : {"lucas", "jasmine"}) EXPECT_EQ(shown(visitor), 0) << visitor;
+    leaveGarden();
+
+    scene = enterGarden();
+    EXPECT_FALSE(app::ElementManager::getInstance()->getElement("pig"));
+    std::string skinWhenBack;
+    playQuest(*scene, "ch4_make_new_dress_out_of_flowers", [&] {
+        if (skinWhenBack.empty() && app::ElementManager::getInstance()->getElement("pig"))
+            skinWhenBack = bird("pig").value("skin", std::string());
+    });
+    EXPECT_EQ(skinWhenBack, "default");
+    EXPECT_EQ(shown("pig"), 1);
+    EXPECT_EQ(bird("pig").value("skin", std::string()), "noshoes");
+    auto pig = std::dynamic_pointer_cast<app::BirdBase>(app::ElementManager::getInstance()->getElement("pig"));
+    ASSERT_TRUE(pig);
+    EXPECT_EQ(pig->getSpine()->getSkin(), "noshoes");
+    EXPECT_EQ(app::GardenManager::loadBirdDataFromDB()["pig"].value("skin", std::string()), "noshoes");
+}
+
+// A quit in the middle of an island scene after its repair: the next entry settles the rest, so the
+// wedding's guests stand on the island without its cut-ins, the visitors who walk off with the
+// piglet's booties are gone, and the napping piglet wakes in the look his scene gives him.
+TEST_F(ChapterFourScenesTest, AnIslandSceneCutShortAfterItsRepairIsSettledAtTheNextEntry) {
+    struct Cut {
+        std::string questId;
+        std::function<bool()> quitWhen;
+        std::string birdAtQuit, fieldAtQuit;  // what the scene has still to change when the game quits
+        GardenJson valueAtQuit;
+        std::function<void()> expectAfter;
+    };
+    const std::vector<Cut> cuts = {
+        {"ch4_put_booties_back_on_piglet",
+         [&] {
+             return quest("ch4_put_booties_back_on_piglet").value("state", "") == "complete" &&
+                    app::DramaMgr::getInstance()->getStoryLayer() != nullptr;  // in the dialogue
+         },
+         "jasmine", "show", 1,
+         [&] {
+             for (const char* gone : {"pig", "lucas", "jasmine"}) {
+                 EXPECT_EQ(shown(gone), 0) << gone;
+                 EXPECT_FALSE(onMap(gone)) << gone;
+             }
+         }},
+        {"ch4_get_some_shuteye",
+         [&] { return quest("ch4_get_some_shuteye").value("state", "") == "complete"; },
+         "pig", "skin", "noshoe",
+         [&] { EXPECT_EQ(bird("pig").value("skin", ""), "noshoes"); }},
+        {"ch4_commence_wedding_ceremony", [&] { return !cutIns().empty(); }, "lily", "show", 0,
+         [&] {
+             EXPECT_TRUE(cutIns().empty());
+             for (const char* guest : {"george", "lily", "kiko", "olivia"}) {
+                 EXPECT_EQ(shown(guest), 1) << guest;
+                 EXPECT_TRUE(onMap(guest)) << guest;
+             }
+         }},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.questId);
+        completeRoadBefore(cut.questId);
+        garden->birds()["lily"]["show"] = 0;  // the guests come for the ceremony
+        garden->saveBirdDataToDB();
+        auto scene = enterGarden();
+        buyQuest(*scene, cut.questId);
+        ASSERT_TRUE(playStory(cut.questId, cut.quitWhen)) << "the scene never came to that point";
+        EXPECT_EQ(quest(cut.questId).value("state", ""), "complete");
+        EXPECT_EQ(bird(cut.birdAtQuit)[cut.fieldAtQuit], cut.valueAtQuit) << cut.birdAtQuit;
+        quitAndRestart();
+        app::gameState().IsOpenHouseDebug = true;  // a new process reads the switch again
+        enterGarden();
+        EXPECT_FALSE(story().inStory);
+        EXPECT_FALSE(app::StoryRecord::read()) << "the story record still holds a scene";
+        cut.expectAfter();
+        leaveGarden();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Chapter 5 on the shipped content, after the chapters before it, as a player plays it.
+const std::string STORM_QUEST = "ch5_start_new_day";
+const std::string BATH_QUEST = "ch5_give_the_piglet_a_bath";
+const GardenJson FAR_CORNER = {{"x", 8595}, {"y", 1642.5}};  // where george sits out the storm
+const GardenJson AT_THE_OVERGROWTH = {{"x", 7020}, {"y", 3240}};
+const std::map<std::string, GardenJson> AT_THE_GREENHOUSE = {{"reza", {{"x", 8325}, {"y", 2272.5}}},
+                                                             {"kiko", {{"x", 8505}, {"y", 2272.5}}},
+                                                             {"pig", {{"x", 8370}, {"y", 2340}}},
+                                                             {"lucas", {{"x", 8550}, {"y", 2340}}}};
+const std::map<std::string, GardenJson> AT_THE_WELL = {{"reza", {{"x", 7020}, {"y", 3510}}},
+                                                       {"kiko", {{"x", 7200}, {"y", 3510}}},
+                                                       {"pig", {{"x", 7110}, {"y", 3555}}},
+                                                       {"lucas", {{"x", 7245}, {"y", 3577.5}}}};
+const std::map<std::string, GardenJson> AT_THE_BIRDHOUSE = {{"reza", {{"x", 6300}, {"y", 2340}}},
+                                                            {"george", {{"x", 6435}, {"y", 2317.5}}}};
+
+class ChapterFiveTest : public ChapterOneBotTest {
+protected:
+    /// The quests before `questId` recorded as played, with the cast as the earlier chapters leave
+    /// it; then the game restarts, as between two chapters.
+    void recordPlayedUpTo(const std::string& questId) {
+        recordPlayedBefore(questId);
+        // Reza plays herself from the shop's naming on, and the bear lives in the bedroom.
+        garden->birds()["reza"]["show"] = 1;
+        garden->birds()["reza"]["pos"] = {{"x", 4700}, {"y", 6200}};
+        garden->birds()["reza1"]["show"] = 0;
+        garden->birds()["bear"]["show"] = 1;
+        garden->saveBirdDataToDB();
+        ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
+        quitAndRestart();
+    }
+    /// Plays the running story and the stories that follow it at once; `watch` sees every frame.
+    void playStories(const std::string& what, const std::function<void()>& watch) {
+        for (int quiet = 0; quiet < 30;) {
+            if (story().inStory) {
+                quiet = 0;
+                playStory(what, [&] {
+                    watch();
+                    return false;
+                });
+            } else {
+                ++quiet;
+                watch();
+                step(FRAME_SEC);
+            }
+        }
+    }
+    /// The touches that reach the garden's map (its touch layer takes them without swallowing).
+    int& mapTaps(app::GardenScene& scene) {
+        auto layer = findNode<app::GardenTouchLayer>(scene.shared_from_this());
+        EXPECT_TRUE(layer);
+        auto listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+            ++m_mapTaps;
+            return false;
+        };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer.get());
+        return m_mapTaps;
+    }
+
+private:
+    int m_mapTaps = 0;
+};
+
+// The storm: the work site is built, the panic overlay stands for 11.5 s and takes every tap, the
+// story goes on after 6 s (the three characters leave, the dialogue starts while the bubbles are
+// still up) and nothing waits for the overlay once it has gone; george sits it out in his corner.
+// The morning after, george has gone home before the debris goes, the debris goes, the new zone
+// opens and reza walks to the overgrowth.
+TEST_F(ChapterFiveTest, TheStormTakesEveryTapAndTheMorningAfterClearsTheDebrisAndOpensTheNewZone) {
+    recordPlayedUpTo(STORM_QUEST);
+    auto scene = buildGarden();  // the storm plays at the entry
+    int& taps = mapTaps(*scene);
+    std::shared_ptr<app::BubbleEffect> panic;
+    for (int frame = 0; frame < 600 && !panic; ++frame) {
+        step(1.f / 60.f);
+        panic = findNode<app::BubbleEffect>(director->getRunningScene());
+    }
+    ASSERT_TRUE(panic) << "the storm never came";
+    EXPECT_EQ(quest(STORM_QUEST).value("initStoryPlay", 0), 1);
+    const GardenJson& site = garden->repairs()[STORM_QUEST + "_repair"];
+    for (const auto& id : site["step_init_0"]["init_add"])
+        EXPECT_TRUE(app::ElementManager::getInstance()->getElement(app::gardenIdText(id))) << id;
+
+    auto* dramas = app::DramaMgr::getInstance();
+    advance(0.5f);
+    testing_support::tapPoint({667.f, 375.f});
+    testing_support::tapPoint({200.f, 600.f});
+    advance(5.2f);  // 5.7 s
+    EXPECT_EQ(taps, 0);
+    EXPECT_FALSE(dramas->isRunning()) << "the story went on before its six seconds";
+    advance(0.5f);  // 6.2 s
+    EXPECT_TRUE(dramas->isRunning());
+    EXPECT_EQ(dramas->getDramaId(), "ch5_start_new_day_init");
+    for (const char* id : {"kiko", "lily", "olivia"}) {
+        EXPECT_EQ(shown(id), 0) << id;
+        EXPECT_FALSE(onMap(id)) << id;
+    }
+    advance(5.1f);  // 11.3 s
+    EXPECT_TRUE(panic->getParent());
+    advance(0.4f);  // 11.7 s
+    EXPECT_FALSE(panic->getParent());
+    ASSERT_TRUE(playUntilStoryEnds("the storm"));
+    EXPECT_EQ(bird("george")["pos"], FAR_CORNER);
+    EXPECT_TRUE(onMap("george"));
+    testing_support::tapPoint({667.f, 375.f});
+    EXPECT_EQ(taps, 1) << "once the storm is over the map takes its taps again";
+
+    buyQuest(*scene, STORM_QUEST);
+    const auto& debris = site["step_complete_0"]["remove"];
+    bool georgeGoneFirst = false;
+    ASSERT_TRUE(playStory(STORM_QUEST, [&] {
+        const bool debrisGoing = !app::ElementManager::getInstance()->getElement(app::gardenIdText(debris[0]));
+        if (debrisGoing) georgeGoneFirst = shown("george") == 0;
+        return debrisGoing;
+    }));
+    EXPECT_TRUE(georgeGoneFirst);
+    ASSERT_TRUE(playUntilStoryEnds(STORM_QUEST));
+    EXPECT_EQ(quest(STORM_QUEST).value("state", ""), "complete");
+    for (const auto& id : debris)
+        EXPECT_FALSE(app::ElementManager::getInstance()->getElement(app::gardenIdText(id))) << id;
+    EXPECT_TRUE(app::ElementManager::getInstance()->getElement("5_212")) << "the seating area's debris waits";
+    EXPECT_EQ(bird("reza")["pos"], AT_THE_OVERGROWTH);
+    // The new-zone celebration is passed over until its panel exists.
+    EXPECT_NE(std::find_if(loggedLines().begin(), loggedLines().end(),
+                           [](const std::string& line) { return line.find("CallWindows") != std::string::npos; }),
+              loggedLines().end());
+    EXPECT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{"ch5_clear_the_overgrowth"});
+}
+
+// A quit while the storm stands, after its work site is built: the next entry settles the rest
+// (the three gone, george in his corner). A quit in the morning after, before its repair: the
+// cast goes back as the scene found it and the debris waits for the quest to be played again.
+TEST_F(ChapterFiveTest, AQuitInTheStormOrBeforeTheMorningAftersRepairIsSettledAtTheNextEntry) {
+    recordPlayedUpTo(STORM_QUEST);
+    buildGarden();
+    ASSERT_TRUE(
+        playStory("the storm", [&] { return findNode<app::BubbleEffect>(director->getRunningScene()) != nullptr; }));
+    quitAndRestart();
+    auto scene = enterGarden();
+    EXPECT_FALSE(story().inStory);
+    EXPECT_FALSE(app::StoryRecord::read());
+    for (const char* id : {"kiko", "lily", "olivia"}) {
+        EXPECT_EQ(shown(id), 0) << id;
+        EXPECT_FALSE(onMap(id)) << id;
+    }
+    EXPECT_EQ(bird("george")["pos"], FAR_CORNER);
+    EXPECT_TRUE(onMap("george"));
+    ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{STORM_QUEST});
+
+    buyQuest(*scene, STORM_QUEST);
+    ASSERT_TRUE(playStory(STORM_QUEST, [&] { return shown("george") == 0; }));
+    quitAndRestart();
+    scene = enterGarden();
+    EXPECT_FALSE(app::StoryRecord::read());
+    EXPECT_EQ(quest(STORM_QUEST).value("state", ""), "init");
+    EXPECT_EQ(shown("george"), 1);
+    EXPECT_EQ(bird("george")["pos"], FAR_CORNER);
+    EXPECT_TRUE(app::ElementManager::getInstance()->getElement("5_126")) << "the fallen tree still lies there";
+    buyQuest(*scene, STORM_QUEST);
+    ASSERT_TRUE(playUntilStoryEnds(STORM_QUEST));
+    EXPECT_EQ(quest(STORM_QUEST).value("state", ""), "complete");
+    EXPECT_FALSE(app::ElementManager::getInstance()->getElement("5_126"));
+}
+
+// The bath moves its four characters to the greenhouse while its dialogue still shows, and they
+// are there for the next scene, over a restart.
+TEST_F(ChapterFiveTest, TheBathsFourAreAtTheGreenhouseBeforeItsDialogueEndsAndStayForTheNextScene) {
+    recordPlayedUpTo(BATH_QUEST);
+    auto scene = enterGarden();
+    buyQuest(*scene, BATH_QUEST);
+    auto* dramas = app::DramaMgr::getInstance();
+    ASSERT_TRUE(playStory(BATH_QUEST, [&] { return dramas->isRunning() && dramas->getDramaId() == BATH_QUEST; }));
+    for (const auto& [id, place] : AT_THE_WELL) EXPECT_EQ(bird(id)["pos"], place) << id << " as the dialogue starts";
+    ASSERT_TRUE(playStory(BATH_QUEST, [&] {
+        return dramas->isRunning() && dramas->getDramaId() == BATH_QUEST &&
+               dramas->getCurSId() == dramas->getStepCount();
+    })) << "the bath's dialogue never reached its last line";
+    for (const auto& [id, place] : AT_THE_GREENHOUSE) EXPECT_EQ(bird(id)["pos"], place) << id;
+    EXPECT_TRUE(story().inStory);
+    ASSERT_TRUE(playUntilStoryEnds(BATH_QUEST));
+    EXPECT_EQ(bird("pig").value("skin", ""), "shoe");
+
+    quitAndRestart();
+    scene = enterGarden();
+    for (const auto& [id, place] : AT_THE_GREENHOUSE) {
+        EXPECT_EQ(bird(id)["pos"], place) << id;
+        EXPECT_EQ(shown(id), 1) << id;
+        EXPECT_TRUE(onMap(id)) << id;
+    }
+    ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{"ch5_place_a_couch"});
+    buyQuest(*scene, "ch5_place_a_couch");
+    ASSERT_TRUE(playUntilStoryEnds("ch5_place_a_couch"));
+    for (const auto& [id, place] : AT_THE_GREENHOUSE) EXPECT_EQ(bird(id)["pos"], place) << id;
+}
+
+// The planting scene plays the birdhouse's opening dialogue and its walk, and the birdhouse's
+// opening, which follows it, plays them again: the dialogue shows twice.
+TEST_F(ChapterFiveTest, TheBirdhousesOpeningDialogueShowsOnceWithEachOfItsTwoScenes) {
+    const std::string plants = "ch5_decorate_with_sturdy_plants";
+    recordPlayedUpTo(plants);
+    auto scene = enterGarden();
+    buyQuest(*scene, plants);
+    std::vector<std::string> dialogues;
+    bool running = false;
+    playStories(plants, [&] {
+        auto* dramas = app::DramaMgr::getInstance();
+        if (dramas->isRunning() && !running) dialogues.push_back(dramas->getDramaId());
+        running = dramas->isRunning();
+    });
+    EXPECT_EQ(dialogues, (std::vector<std::string>{"ch5_build_a_birdhouse_init", "ch5_build_a_birdhouse_init"}));
+    EXPECT_EQ(quest(plants).value("state", ""), "complete");
+    EXPECT_EQ(quest("ch5_build_a_birdhouse").value("initStoryPlay", 0), 1);
+    for (const auto& [id, place] : AT_THE_BIRDHOUSE) EXPECT_EQ(bird(id)["pos"], place) << id;
+}
+
+// Every quest of chapter 5 played in turn after the chapters before it, each checked as the
+// chapters' bot checks its quests, over a restart now and then; the chapter ends with every
+// quest of every chapter complete and the garden as its quests left it.
+TEST_F(ChapterFiveTest, EveryQuestOfChapterFivePlaysInTurnAfterTheChaptersBefore) {
+    recordPlayedUpTo(STORM_QUEST);
+    std::vector<std::string> played;
+    std::set<std::string> withDesigns;
+    for (auto scene = enterGarden(); !garden->getAllTriggerQuestIds().empty(); scene = enterGarden()) {
+        const auto offered = garden->getAllTriggerQuestIds();
+        ASSERT_EQ(offered.size(), 1u) << "the chapter is one road";
+        const std::string questId = offered[0];
+        ASSERT_EQ(questId.rfind("ch5_", 0), 0u) << questId;
+        ASSERT_LT(played.size(), 40u) << "the chapter never ends";
+        SCOPED_TRACE(questId);
+        EXPECT_EQ(garden->getCurChapterId(), 5);
+        if (quest(questId)["state_init"].contains("story")) {
+            EXPECT_EQ(quest(questId).value("initStoryPlay", 0), 1);
+            EXPECT_EQ(app::GardenManager::loadQuestFromDB()[questId].value("initStoryPlay", 0), 1);
+        }
+
+        ASSERT_NO_FATAL_FAILURE(playQuest(*scene, questId, withDesigns));
+        played.push_back(questId);
+        leaveGarden();
+        if (played.size() % 5 == 0) restartOverTheSameFolder();
+    }
+    EXPECT_EQ(played.size(), 36u) << ::testing::PrintToString(played);
+    for (auto it = garden->quests().begin(); it != garden->quests().end(); ++it)
+        EXPECT_EQ(it.value().value("state", std::string()), "complete") << it.key();
+    EXPECT_EQ(garden->getCurChapterId(), 1);  // every chapter's last quests complete
+    EXPECT_EQ(withDesigns,
+              (std::set<std::string>{"ch5_place_a_couch", "ch5_put_down_a_table", "ch5_replace_the_fence"}));
+    EXPECT_EQ(designsChosenFor.size(), withDesigns.size());
+    const std::regex missing(
+        "error: (Sprite: sprite frame '.*' not found|SpriteFrameCache: sprite sheet '.*': not found|"
+        "skeleton .*: file not found .*|sound: unknown (sound|music) id '.*'|"
+        "(GardenManager|ElementManager): chapter [3-4] .*)");
+    for (const auto& line : loggedLines())
+        if (line.rfind("error", 0) == 0) { EXPECT_TRUE(std::regex_match(line, missing)) << line; }
+
+    // Over a last entry: the garden stands as the chapter left it, the four friends at the
+    // greenhouse, the pig in its shoes, and the friends the storm sent home still away.
+    quitAndRestart();
+    enterGarden();
+    expectChapterOnMap(played, "ch5_");
+    for (const auto& [id, place] : AT_THE_GREENHOUSE) EXPECT_EQ(bird(id)["pos"], place) << id;
+    EXPECT_EQ(bird("pig").value("skin", ""), "shoe");
+    for (const char* id : {"lily", "olivia"}) EXPECT_FALSE(onMap(id)) << id;
+    EXPECT_TRUE(onMap("george"));
+}
 
 }  // namespace
