@@ -34,7 +34,7 @@
 #include "app/utils/SQlite.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 namespace app {
 

@@ -7,10 +7,10 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
+#include "engine/input/EventDispatcher.h"
 
 namespace app {
 

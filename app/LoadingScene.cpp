@@ -14,12 +14,12 @@
 #include "app/garden/GardenManager.h"
 #include "app/seams/Tutorials.h"
 #include "app/utils/utils_garden.h"
-#include "engine/ActionInstant.h"
+#include "engine/actions/ActionInstant.h"
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
-#include "engine/EventDispatcher.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/Log.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 namespace app {
 

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "app/garden/MessageCenter.h"
-#include "app/garden/QuestFlowHost.h"
-#include "app/garden/StoryAction.h"
-#include "app/garden/StoryRecord.h"
-#include "app/garden/StoryState.h"
+#include "app/garden/quest/QuestFlowHost.h"
+#include "app/garden/story/StoryAction.h"
+#include "app/garden/story/StoryRecord.h"
+#include "app/garden/story/StoryState.h"
 #include "app/utils/AliveToken.h"
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 #include "engine/Value.h"
 
 namespace app {

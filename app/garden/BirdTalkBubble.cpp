@@ -9,13 +9,13 @@
 #include "app/garden/bird/BirdBase.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Scale9Sprite.h"
-#include "engine/Sprite.h"
+#include "engine/ui/Label.h"
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include "app/garden/BirdActionManager.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 namespace app {
 

@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "app/garden/GardenManager.h"
-#include "app/garden/StoryAction.h"
+#include "app/garden/story/StoryAction.h"
 #include "app/utils/AliveToken.h"
 
 namespace app {

@@ -16,10 +16,10 @@
 #include "app/network/PublisherSdk.h"
 #include "app/utils/utils.h"
 #include "app/utils/utils_garden.h"
-#include "engine/FileUtils.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
-#include "engine/UserDefault.h"
+#include "engine/io/UserDefault.h"
 #include "engine/Value.h"
 
 namespace app {

@@ -25,16 +25,16 @@
 #include <string>
 
 #include "app/GameScreen.h"
-#include "app/garden/GardenBuilds.h"
-#include "app/garden/GardenCamera.h"
-#include "app/garden/GardenRoof.h"
-#include "app/garden/GardenSceneStage.h"
-#include "app/garden/GardenSceneStory.h"
-#include "app/garden/GardenSceneStoryOps.h"
+#include "app/garden/scene/GardenBuilds.h"
+#include "app/garden/scene/GardenCamera.h"
+#include "app/garden/scene/GardenRoof.h"
+#include "app/garden/scene/GardenSceneStage.h"
+#include "app/garden/scene/GardenSceneStory.h"
+#include "app/garden/scene/GardenSceneStoryOps.h"
 #include "app/garden/GardenWorld.h"
 #include "app/garden/MessageCenter.h"
 #include "app/utils/AliveToken.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 #include "engine/Value.h"
 
 namespace engine {

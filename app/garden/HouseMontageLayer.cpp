@@ -2,12 +2,12 @@
 
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/ClippingNode.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/ClippingNode.h"
 #include "engine/Director.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

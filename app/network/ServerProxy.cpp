@@ -13,7 +13,7 @@
 #include "app/network/OnlineSession.h"
 #include "app/network/ServerCrypto.h"
 #include "app/utils/utils.h"
-#include "engine/HttpClient.h"
+#include "engine/io/HttpClient.h"
 #include "engine/Log.h"
 #include "velk/VelkDevice.h"
 

@@ -6,10 +6,10 @@
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/Scene.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Scene.h"
 #include "app/network/OnlineSession.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
 namespace app::strel {
 

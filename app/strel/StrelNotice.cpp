@@ -6,7 +6,7 @@
 #include "app/uiMgr.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils_button.h"
-#include "engine/ScrollView.h"
+#include "engine/ui/ScrollView.h"
 
 namespace app::strel {
 

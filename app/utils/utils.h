@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Label.h"
+#include "engine/ui/Label.h"
 #include "engine/Types.h"
 
 namespace engine {

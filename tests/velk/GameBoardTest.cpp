@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/engine/Input.h"
 #include "tests/support/velk/VelkTest.h"

@@ -4,8 +4,8 @@
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
 #include "app/utils/VelkLabelTTF.h"
-#include "engine/ActionInterval.h"
-#include "engine/Layer.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/Layer.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include "app/uiMgr.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils_button.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace app {
 

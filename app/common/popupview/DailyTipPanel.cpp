@@ -9,7 +9,7 @@
 #include "app/utils/utils_button.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace app {
 

@@ -13,8 +13,8 @@
 #include "app/utils/utils_button.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "velk/SoundPlayer.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils_button.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace app {
 

@@ -14,7 +14,7 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

@@ -21,14 +21,14 @@
 #include "app/seams/GameServer.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/ActionSpline.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionSpline.h"
 #include "engine/Director.h"
-#include "engine/Scene.h"
-#include "engine/ScrollView.h"
-#include "engine/Sequence.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Scene.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/actions/Sequence.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

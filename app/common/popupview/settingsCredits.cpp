@@ -4,9 +4,9 @@
 #include "app/utils/utils.h"
 #include "app/utils/utils_button.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
-#include "engine/Touch.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
 
 namespace app {
 

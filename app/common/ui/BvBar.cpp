@@ -8,7 +8,7 @@
 #include "app/data/UserData.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Log.h"
 
 namespace app {

@@ -9,7 +9,7 @@
 #include "app/garden/GardenManager.h"
 #include "app/seams/Tutorials.h"
 #include "engine/Director.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 namespace app {
 

@@ -4,9 +4,9 @@
 #include "app/Game.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/Log.h"
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
 #include "velk/SoundPlayer.h"
 
 namespace app {

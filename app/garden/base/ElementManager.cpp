@@ -11,9 +11,9 @@
 #include "app/garden/base/TiledMapManager.h"
 #include "app/seams/GardenCharacter.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/Layer.h"
+#include "engine/io/FileUtils.h"
+#include "engine/ui/Label.h"
+#include "engine/nodes/Layer.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 

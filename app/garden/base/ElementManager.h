@@ -20,7 +20,7 @@
 #include "app/garden/base/ElementRecord.h"
 #include "app/garden/base/TiledLayerUpdate.h"
 #include "app/utils/AliveToken.h"
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 class Label;

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 #include "engine/Types.h"
 
 namespace app {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/garden/StoryAction.h"
+#include "app/garden/story/StoryAction.h"
 #include "app/garden/pluggableAI/StoryActionHost.h"
 #include "app/garden/pluggableAI/CharacterAI.h"
 

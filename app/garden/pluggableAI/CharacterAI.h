@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/garden/StoryAction.h"
+#include "app/garden/story/StoryAction.h"
 #include "engine/Value.h"
 
 namespace app {

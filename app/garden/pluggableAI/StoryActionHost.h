@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/garden/StoryAction.h"
-#include "engine/Node.h"
+#include "app/garden/story/StoryAction.h"
+#include "engine/nodes/Node.h"
 #include "engine/Value.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #include "app/garden/pluggableAI/StoryActionStage.h"
 
 #include "app/garden/BirdActionManager.h"
-#include "app/garden/GardenSceneStory.h"
+#include "app/garden/scene/GardenSceneStory.h"
 #include "app/garden/GardenWorld.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/bird/BirdBase.h"

@@ -7,7 +7,7 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/EditBox.h"
+#include "engine/ui/EditBox.h"
 
 namespace app {
 

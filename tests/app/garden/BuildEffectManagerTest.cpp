@@ -5,7 +5,7 @@
 
 #include "app/garden/BuildEffectManager.h"
 #include "app/garden/base/BuildBase.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "tests/app/garden/GardenMapTestSupport.h"
 #include "velk/SkeletonNode.h"
 #include "velk/SoundPlayer.h"

@@ -11,7 +11,7 @@
 
 #include "app/Game.h"
 #include "app/garden/GardenManager.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 namespace garden_test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/garden/DramaPreview.h"
-#include "engine/RichText.h"
+#include "app/garden/dev/DramaPreview.h"
+#include "engine/ui/RichText.h"
 #include "tests/app/garden/DramaTestSupport.h"
 
 namespace {

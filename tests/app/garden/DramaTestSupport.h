@@ -15,7 +15,7 @@
 #include "app/garden/GardenManager.h"
 #include "app/garden/bird/BirdBase.h"
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/app/garden/GardenMapTestSupport.h"
 #include "tests/support/app/AppTest.h"

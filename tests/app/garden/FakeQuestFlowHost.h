@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/garden/GardenQuests.h"
-#include "app/garden/QuestFlowHost.h"
+#include "app/garden/quest/GardenQuests.h"
+#include "app/garden/quest/QuestFlowHost.h"
 #include "app/garden/pluggableAI/AIStateController.h"
 #include "tests/app/garden/pluggableAI/FakeStoryHost.h"
 

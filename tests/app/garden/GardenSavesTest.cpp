@@ -8,7 +8,7 @@
 
 #include "app/config/config.h"
 #include "app/garden/BirdActionManager.h"
-#include "app/garden/StoryRecord.h"
+#include "app/garden/story/StoryRecord.h"
 #include "tests/app/garden/GardenModelTestSupport.h"
 #include "velk/GameConfig.h"
 

@@ -5,11 +5,11 @@
 
 #include "app/common/ui/BvBar.h"
 #include "app/garden/GardenManager.h"
-#include "engine/ScrollView.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
-#include "engine/UserDefault.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/io/UserDefault.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "app/garden/base/ElementHost.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/FakeSeams.h"

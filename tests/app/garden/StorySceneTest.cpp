@@ -6,7 +6,7 @@
 #include "app/garden/BirdTalkBubble.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/bird/BirdBase.h"
-#include "engine/ScrollView.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
 
 namespace garden_test {

@@ -6,7 +6,7 @@
 #include "app/data/UserData.h"
 #include "app/utils/utils.h"
 #include "app/utils/utils_garden.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/app/garden/BuildPartsSupport.h"

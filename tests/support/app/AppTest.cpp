@@ -2,7 +2,7 @@
 
 #include "app/utils/GameClock.h"
 #include "engine/Director.h"
-#include "engine/UserDefault.h"
+#include "engine/io/UserDefault.h"
 
 namespace testing_support {
 

@@ -21,12 +21,12 @@
 #include "app/garden/DramaLayer.h"
 #include "app/garden/DramaMgr.h"
 #include "app/garden/pluggableAI/CharacterAI.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Sequence.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/actions/Sequence.h"
 
 namespace testing_support {
 
