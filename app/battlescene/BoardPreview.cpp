@@ -9,6 +9,8 @@
 #include "app/config/resources.h"
 #include "app/data/MapFactory.h"
 #include "app/garden/dev/GardenMapPreview.h"
+#include "app/utils/VelkLabelTTF.h"
+#include "app/utils/utils.h"
 #include "engine/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
@@ -94,6 +96,28 @@ float startWait(const LevelData& record) {
     return wait;
 }
 
+// A level file's "labels", [x, y, text] each: names written under cells, for a board that shows
+// what stands on it.
+void addLabels(engine::Scene& scene, const velk::GameBoard& board, const engine::Value& labels, float scale) {
+    constexpr float FONT_SIZE = 15.f, BELOW_CENTRE = 34.f;
+    for (size_t i = 1; i <= labels.length(); ++i) {
+        const engine::Value& entry = labels.get(static_cast<double>(i));
+        const int x = static_cast<int>(entry.get(1.0).asInt(-1)), y = static_cast<int>(entry.get(2.0).asInt(-1));
+        if (x < 0 || y < 0 || x >= board.getCol() || y >= board.getRow() || entry.get(3.0).asString().empty()) continue;
+        utils::LabelParams params;
+        params.text = entry.get(3.0).asString();
+        params.size = FONT_SIZE * scale;
+        const engine::Vec2 at = board.getCellWorldCentre(x, y) - engine::Vec2(0, BELOW_CENTRE * scale);
+        params.x = at.x;
+        params.y = at.y;
+        params.color = engine::Color4B(255, 255, 255, 255);
+        params.outline_color = engine::Color4B(40, 30, 20, 255);
+        params.outline_size = 2;
+        params.anchor = engine::Vec2(0.5f, 0.5f);
+        scene.addChild(utils::createLabel(params), 2);
+    }
+}
+
 void tapCell(const velk::GameBoard& board, int x, int y) {
     auto* events = engine::Director::getInstance()->getEventDispatcher();
     const engine::Vec2 at = board.getCellWorldCentre(x, y);
@@ -163,6 +187,7 @@ bool showBoardPreview(const std::string& file, const std::vector<std::pair<int, 
     board->setPosition((size.width - boardSize.width * scale) / 2, (size.height - boardSize.height * scale) / 2);
     holder->addChild(board, 1);
     director->runWithScene(scene);
+    addLabels(*scene, *board, record->get("labels"), scale);
     engine::logInfo("board preview: ", file, ", ", board->getCol(), " x ", board->getRow(), ", seed ", board->getSeed());
 
     board->inSceneShowHairBallsAi();
