@@ -11,10 +11,12 @@
 
 #include <string>
 
+#include "engine/Value.h"
 #include "engine/nodes/Node.h"
 
 namespace app {
 
+class LevelSceneHooks;
 class PopupHud;
 namespace network {
 class StartSceneHooks;
@@ -34,6 +36,8 @@ public:
     /// Starts the current level (the level-start panel, after it took a life); false when the
     /// switch was refused (a curtain already stands) or the screen starts no level.
     virtual bool runBattleScene(int /*level*/) { return false; }
+    /// Leaves for the garden with its parameter record (nil for none); other screens ignore it.
+    virtual void runGardenScene(const engine::Value& /*params*/) {}
     /// The modal wait overlay.
     virtual void showLoading() {}
     virtual void hideLoading() {}
@@ -49,6 +53,8 @@ public:
     virtual void hideButtonsForUpdate() {}
     /// The title scene's hooks for the account chain and the queue runner; nullptr elsewhere.
     [[nodiscard]] virtual network::StartSceneHooks* startSceneHooks() { return nullptr; }
+    /// The level scene's hooks for the level's popups; nullptr elsewhere.
+    [[nodiscard]] virtual LevelSceneHooks* levelSceneHooks() { return nullptr; }
 };
 
 }  // namespace app

@@ -4,8 +4,7 @@
 #include <charconv>
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
+#include "app/battlescene/BoardInput.h"
 #include "app/config/resources.h"
 #include "app/data/MapFactory.h"
 #include "app/garden/dev/GardenMapPreview.h"
@@ -24,8 +23,6 @@
 namespace app {
 
 namespace {
-
-using nlohmann::json;
 
 constexpr const char* BATTLE_SCENE = "app.battlescene.BattleScene";
 constexpr float MARGIN = 40.f;
@@ -66,25 +63,6 @@ void loadBoardArt() {
     for (const auto& entry : sceneResourceProfiles().at(BATTLE_SCENE).load)
         if (entry.kind == 1 && files->isFileExist(entry.arg(0)))
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(entry.arg(0));
-}
-
-// The fields the level's wrapper adds to the record: no HUD here, so every target and the
-// moves stand at (0, 0), and no tutorial.
-std::string boardInput(const LevelData& record) {
-    json input = json::parse(record.toJson());
-    json targets = json::array();
-    if (const auto origin = input.find("originTargets"); origin != input.end() && origin->is_array())
-        for (json entry : *origin) {
-            if (!entry.is_array() || entry.size() != 2) continue;
-            entry.push_back({{"x", 0}, {"y", 0}});
-            targets.push_back(entry);
-        }
-    input["targets"] = targets;
-    input["step"] = record.step();
-    input["stepWorldPos"] = {{"x", 0}, {"y", 0}};
-    input["gridSize"] = velk::GameBoard::GRID_SIZE;
-    input["editorConfig"] = json::array({1, MapFactory::getInstance()->getEditorName(), 0, nullptr, 0, 1});
-    return input.dump();
 }
 
 // What the wrapper waits before play starts: 0.5 s for the bomb, 3 s each for +3 moves and the water cannon.
@@ -164,7 +142,7 @@ bool showBoardPreview(const std::string& file, const std::vector<std::pair<int, 
     }
     loadBoardArt();
     auto board = velk::GameBoard::create();
-    if (!board->initWithJsonData(boardInput(*record))) {
+    if (!board->initWithJsonData(boardInputJson(*record))) {
         engine::logError("board preview: the board does not load ", file);
         return false;
     }
