@@ -37,6 +37,7 @@ class CloudBackend;
 class DailyMissionData;
 class DailySignData;
 class FriendGardens;
+class GardenFriends;
 class GameScreen;
 class GameClock;
 class GameServer;
@@ -73,6 +74,7 @@ public:
         // The garden scene's neighbours: the HUD and friends' gardens.
         std::shared_ptr<GardenHudMaker> gardenHud = nullptr;
         std::shared_ptr<FriendGardens> friendGardens = nullptr;
+        std::shared_ptr<GardenFriends> gardenFriends = nullptr;  // what the banish-pig game tells them
     };
 
     /// Builds the services and becomes the current game. A second game while one exists
@@ -101,6 +103,7 @@ public:
     [[nodiscard]] PigTower* pigTower() const { return m_seams.pigTower.get(); }
     [[nodiscard]] GardenHudMaker* gardenHud() const { return m_seams.gardenHud.get(); }
     [[nodiscard]] FriendGardens* friendGardens() const { return m_seams.friendGardens.get(); }
+    [[nodiscard]] GardenFriends* gardenFriends() const { return m_seams.gardenFriends.get(); }
 
     /// Makes `screen` the screen of `scene` while both live (a scene attaches itself when made).
     void attachScreen(const std::shared_ptr<engine::Scene>& scene, const std::shared_ptr<GameScreen>& screen);

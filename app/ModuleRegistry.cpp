@@ -1,5 +1,7 @@
 #include "app/ModuleRegistry.h"
 
+#include "engine/nodes/Node.h"
+
 #include <algorithm>
 
 #include "app/Game.h"
@@ -19,6 +21,28 @@ ModuleRegistry& ModuleRegistry::getInstance() { return Game::current().modules()
 void ModuleRegistry::reset() {
     m_scenes.clear();
     m_popups.clear();
+    m_nodes.clear();
+}
+
+bool ModuleRegistry::registerNode(const std::string& name, NodeFactory factory) {
+    if (name.empty() || !factory) {
+        engine::logError("ModuleRegistry: a node needs a name and a factory");
+        return false;
+    }
+    if (!m_nodes.emplace(name, std::move(factory)).second) {
+        engine::logError("ModuleRegistry: node already registered: " + name);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<engine::Node> ModuleRegistry::createNode(const std::string& name, const engine::Value& params) const {
+    const auto it = m_nodes.find(name);
+    if (it == m_nodes.end()) {
+        engine::logError("ModuleRegistry: no node module named \"" + name + "\"");
+        return nullptr;
+    }
+    return it->second(params);
 }
 
 bool ModuleRegistry::registerScene(const std::string& name, SceneFactory factory) {

@@ -16,6 +16,7 @@
 #include "engine/Value.h"
 
 namespace engine {
+class Node;
 class Scene;
 }
 
@@ -29,6 +30,8 @@ public:
     using SceneFactory = std::function<std::shared_ptr<engine::Scene>(const engine::Value& args)>;
     /// Builds a popup from the caller's parameter value (nil when none was given).
     using PopupFactory = std::function<std::shared_ptr<PopupView>(const engine::Value& params)>;
+    /// Builds a plain node (an overlay the opener adds itself) from its parameter value.
+    using NodeFactory = std::function<std::shared_ptr<engine::Node>(const engine::Value& params)>;
 
     /// The current game's registry (made with the game, every feature folder registered).
     static ModuleRegistry& getInstance();
@@ -41,6 +44,11 @@ public:
     /// stand-in scene).
     void replaceScene(const std::string& name, SceneFactory factory) { m_scenes[name] = std::move(factory); }
     bool registerPopup(const std::string& name, PopupFactory factory);
+    /// False (logged) when the name is empty or already taken; the first factory stays.
+    bool registerNode(const std::string& name, NodeFactory factory);
+    [[nodiscard]] bool hasNode(const std::string& name) const { return m_nodes.count(name) != 0; }
+    /// The new node, or nullptr (logged) for an unknown name (exact names only).
+    std::shared_ptr<engine::Node> createNode(const std::string& name, const engine::Value& params) const;
     [[nodiscard]] bool hasScene(const std::string& name) const { return m_scenes.count(name) != 0; }
     [[nodiscard]] bool hasPopup(const std::string& name) const;
 
@@ -57,6 +65,7 @@ private:
 
     std::map<std::string, SceneFactory> m_scenes;
     std::map<std::string, PopupFactory> m_popups;
+    std::map<std::string, NodeFactory> m_nodes;
 };
 
 /// The part of a module name after its last "." or "/" (the whole name when it has none).

@@ -1,10 +1,10 @@
 // What the garden's quest flow and story ask of neighbours not in the game
 // yet: the HUD's notebook, quest cards, Bv panel and entry boxes, the garden
-// tutorials, the letter popup and the new-area panel. Each answers as a
-// garden without them does (no tutorial starts); the two story commands are
-// logged and passed over, so a story always goes on. One per garden world;
-// the HUD, tutorial, notebook and letters work replaces these where they
-// stand.
+// tutorials, and the HUD's side of the letter and new-zone commands. Each
+// answers as a garden without them does (no tutorial starts); the two story
+// commands open the letter and the new-zone celebration and go on once the
+// player has seen them. One per garden world; the HUD and tutorial work
+// replaces these where they stand.
 #pragma once
 
 #include <functional>
@@ -36,9 +36,11 @@ public:
     void setGuideStepCallBack(const std::string& /*id*/, int /*step*/, std::function<void()> /*action*/) {}
 
     // Story commands
-    /// "ShowLetterInStory": no letter popup yet.
+    /// "ShowLetterInStory": the letter on the running scene; `done` once it is tapped away (at
+    /// once, logged, when the popup manager refuses it).
     void showLetter(const Completion& done);
-    /// "CallWindows": no new-area panel yet.
+    /// "CallWindows": {name = "NewZoneUnlocked"} shows the new-zone celebration and goes on when
+    /// it ends; any other name goes on at once.
     void callWindows(const engine::Value& options, const Completion& done);
 };
 

@@ -11,6 +11,7 @@
 #include "app/data/MapFactory.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
+#include "app/garden/event/banishpig/BanishPigLayer.h"
 #include "app/garden/story/StoryLanguage.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/MapCoordinates.h"
@@ -39,6 +40,11 @@ protected:
         int n = 0;
         for (const auto& child : scene.getScrollView()->getContainer()->getChildren())
             n += std::dynamic_pointer_cast<app::BirdTalkBubble>(child) != nullptr;
+        return n;
+    }
+    [[nodiscard]] static size_t banishLayers(const app::GardenScene& scene) {
+        size_t n = 0;
+        for (const auto& child : scene.getChildren()) n += std::dynamic_pointer_cast<app::BanishPigLayer>(child) != nullptr;
         return n;
     }
     static void developmentBuild() {
@@ -72,9 +78,11 @@ TEST_F(GardenSceneOtherGardenTest, AFriendsGardenEmptiesTheViewStartsItsGameAndT
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(hud->hud->calls["hideUIBtns"], 1);
     EXPECT_EQ(friends->asked, std::vector<std::string>{"friend-1"});
-    ASSERT_EQ(friends->layersMade.size(), 1u);
-    EXPECT_EQ(friends->layersMade[0].get("bigNum").asNumber(), 1);
-    ASSERT_TRUE(scene->friendGardenEventLayer);
+    ASSERT_EQ(banishLayers(*scene), 1u);
+    auto game = std::dynamic_pointer_cast<app::BanishPigLayer>(scene->friendGardenEventLayer);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->banishPigEventConfig.get("bigNum").asNumber(), 1);
+    EXPECT_EQ(game->getFlyingPigCount(), 1);
     EXPECT_EQ(scene->friendGardenEventLayer->getParent(), scene.get());
     EXPECT_EQ(scene->friendGardenEventLayer->getLocalZOrder(), app::GardenScene::Z_FRIEND_EVENT);
     EXPECT_EQ(app::GardenManager::loadQuestFromDB(), ownSave) << "the friend's garden is not saved as the own";
@@ -91,7 +99,7 @@ TEST_F(GardenSceneOtherGardenTest, AFriendsGardenEmptiesTheViewStartsItsGameAndT
     scene->replaceGarden(Value::fromJson(garden->getMyGardenData()), true);
     EXPECT_EQ(hud->hud->calls["showUIBtns"], shown + 1);
     EXPECT_FALSE(scene->friendGardenEventLayer);
-    EXPECT_FALSE(scene->getChildByName("BanishPigLayer"));
+    EXPECT_EQ(banishLayers(*scene), 0u);
     EXPECT_EQ(scene->getGardenOwnerUUID(), "");
     EXPECT_EQ(&scene->world(), &scene->ownWorld());
     EXPECT_TRUE(scene->ownWorld().isCurrent());
@@ -119,7 +127,7 @@ TEST_F(GardenSceneOtherGardenTest, TheGameStartsOnlyForAKnownOwnerWithPigsAndNot
         EXPECT_EQ(scene->friendGardenEventLayer != nullptr, c.starts);
     }
     scene->refreshFriendGardenEvent();
-    EXPECT_EQ(friends->layersMade.size(), 1u) << "one game at a time";
+    EXPECT_EQ(banishLayers(*scene), 1u) << "one game at a time";
 
     // The answer for a friend's garden comes after the own garden is back: nothing starts.
     scene->replaceGarden(Value::fromJson(garden->getMyGardenData()), true);
@@ -130,7 +138,7 @@ TEST_F(GardenSceneOtherGardenTest, TheGameStartsOnlyForAKnownOwnerWithPigsAndNot
     scene->replaceGarden(Value::fromJson(garden->getMyGardenData()), true);
     friends->answer();
     EXPECT_FALSE(scene->friendGardenEventLayer);
-    EXPECT_EQ(friends->layersMade.size(), 1u);
+    EXPECT_EQ(banishLayers(*scene), 0u);
 }
 
 TEST_F(GardenSceneOtherGardenTest, ANewPlayersFirstLevelStartsOnceAndOnlyBeforeAnyLevelIsPassed) {
