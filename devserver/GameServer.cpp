@@ -1,5 +1,7 @@
 #include "devserver/GameServer.h"
 
+#include "app/garden/data/GardenEventRewards.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -68,7 +70,10 @@ GameServer::GameServer(GameServerOptions options)
       m_store(m_options.databasePath),
       m_cloudStore(m_store.handle()),
       m_cloud(m_cloudStore, CloudOptions{m_options.sdkTokenKey, m_options.diamondShop}),
-      m_port(m_options.port) {}
+      m_port(m_options.port) {
+    if (m_options.gardenEventRewards.isNil())
+        if (auto table = app::GardenEventRewards::readFile()) m_options.gardenEventRewards = table->toValue();
+}
 
 GameServer::~GameServer() { stop(); }
 
@@ -257,7 +262,8 @@ Value GameServer::runActions(ServerRole role, const Value& envelope) {
                            .registrationLimit = m_options.registrationLimit,
                            .actionKey = "",
                            .cloud = &m_cloudStore,
-                           .diamondShop = &m_options.diamondShop};
+                           .diamondShop = &m_options.diamondShop,
+                           .gardenEventRewards = &m_options.gardenEventRewards};
     const std::string uuid = envelope.get("uuid").asString();
     Value data = Value::table();
     m_store.begin();

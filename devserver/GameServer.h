@@ -51,6 +51,10 @@ struct GameServerOptions {
     /// The diamond shop (json/goldShop.json): shop key -> {id, money, package}; the cloud
     /// sells these products and "shop/gold" credits their packages.
     engine::Value diamondShop = engine::Value::table();
+    /// The garden event rewards (json/garden/gardenEventReward.json, as the client reads it):
+    /// {banishPig: {id: items}, unlockChapter: {id: items}}; nil reads the file when the server
+    /// is made.
+    engine::Value gardenEventRewards;
 };
 
 /// One scripted fault, applied to the next matching requests.

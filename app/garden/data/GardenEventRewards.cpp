@@ -97,6 +97,23 @@ GardenEventRewards GardenEventRewards::load() {
     return *table;
 }
 
+std::optional<GardenEventRewards> GardenEventRewards::readFile() {
+    auto text = engine::FileUtils::getInstance()->getStringFromFile(FILE);
+    return text ? parse(*text) : std::nullopt;
+}
+
+Value GardenEventRewards::toValue() const {
+    auto group = [](const Group& rows) {
+        Value v = Value::table();
+        for (const auto& [id, items] : rows) v.set(id, items);
+        return v;
+    };
+    Value v = Value::table();
+    v.set("banishPig", group(m_banishPig));
+    v.set("unlockChapter", group(m_unlockChapter));
+    return v;
+}
+
 Value GardenEventRewards::find(const Group& group, const std::string& id) {
     const auto it = group.find(id);
     return it == group.end() ? Value() : it->second;

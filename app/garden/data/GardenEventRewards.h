@@ -30,6 +30,10 @@ public:
     static std::optional<GardenEventRewards> parse(const std::string& text, std::string* error = nullptr);
     /// The file found through the search paths; an empty table (logged) when missing or malformed.
     static GardenEventRewards load();
+    /// As load, quietly: nothing when the file is missing or malformed.
+    static std::optional<GardenEventRewards> readFile();
+    /// {banishPig: {id: items}, unlockChapter: {id: items}}.
+    [[nodiscard]] engine::Value toValue() const;
 
     /// The reward of a pig ("1001", "1002") or of a chapter ("unlock_01"); nil when absent.
     [[nodiscard]] engine::Value banishPig(const std::string& id) const { return find(m_banishPig, id); }

@@ -201,7 +201,7 @@ void GardenRewardPanel::showItemDetail() {
 
 void GardenRewardPanel::updateRewardDetail() {
     network::ServerCommands::getGardenEventReward(
-        Value::list({Value(m_rewardId)}), [](const Value&) { engine::logInfo("GardenRewardPanel: reward sent"); },
+        Value(m_rewardId), [](const Value&) { engine::logInfo("GardenRewardPanel: reward sent"); },
         [](const Value& reply) { engine::logWarning("GardenRewardPanel: reward not taken: ", reply.toJsonText()); });
     creditRewardItems(GardenEventRewards::get().unlockChapter(m_rewardId));
     if (auto screen = Game::current().runningScreen()) screen->updateTopBarBox();

@@ -161,7 +161,7 @@ void FlyingPig::addReward(const std::string& id) {
     // The reply may come after the pig and the layer are gone: it holds the game only.
     std::weak_ptr<void> game = Game::current().aliveHandle();
     network::ServerCommands::getGardenEventReward(
-        Value::list({Value(id)}),
+        Value(id),
         [game, entry](const Value&) {
             if (game.expired()) return;
             creditRewardItems(entry);
