@@ -4,6 +4,10 @@
 // The turned frame is held against its limit: a plain affine span loop (the
 // nearest texel, integer blending) drawing the same quads into a flat buffer;
 // the engine runs print their ratio to it.
+//
+// The zone-repaired celebration's three confetti bursts (1,650 live particles,
+// with their exit tween and mirroring) are held against 1,650 plain textured
+// quads drawn one by one: at most 1.5 x.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +18,7 @@
 
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "velk/VelkParticleSystemQuad.h"
 
 using namespace engine;
 
@@ -138,6 +143,98 @@ void drawFrames(benchmark::State& state, float degrees) {
     state.counters["drawCalls"] = double(renderer->lastFrameStats().drawCalls);
 }
 
+constexpr int kConfettiBursts = 3;
+constexpr int kConfettiParticles = 550;
+
+double& plainConfettiSecondsPerFrame() {
+    static double seconds = 0;
+    return seconds;
+}
+
+/// The three bursts as the celebration sets them up, run until every particle is out.
+std::vector<std::shared_ptr<velk::VelkParticleSystemQuad>> confettiBursts(const std::shared_ptr<Texture2D>& texture) {
+    std::vector<std::shared_ptr<velk::VelkParticleSystemQuad>> bursts;
+    for (int i = 0; i < kConfettiBursts; ++i) {
+        auto e = velk::VelkParticleSystemQuad::createWithTotalParticles(kConfettiParticles);
+        e->setTexture(texture);
+        e->setSeed(static_cast<uint32_t>(i + 1));
+        e->setTweenExitDuration(0.8f);
+        e->flipSize(true);
+        e->setPosVar({10.f, 20.f});
+        e->setDuration(0.2f);
+        e->setEmissionRate(kConfettiParticles / 0.2f);
+        e->setLife(2.5f);
+        e->setLifeVar(1.f);
+        e->setAngle(90.f);
+        e->setAngleVar(25.f);
+        e->setSpeed(2000.f);
+        e->setSpeedVar(500.f);
+        e->setGravity({0.f, -400.f});
+        e->setEndSpinVar(2280.f);
+        e->setStartSize(35.f);
+        e->setStartSizeVar(20.f);
+        e->setEndSize(25.f);
+        e->setEndSizeVar(20.f);
+        e->setStartColor({1.f, 1.f, 1.f, 1.f});
+        e->setEndColor({1.f, 1.f, 1.f, 0.f});
+        e->setAlphaTweenType(16);
+        e->setPosition(667.f, 755.f);
+        e->onEnter();
+        for (int f = 0; f < 14; ++f) e->update(1.f / 60.f);  // all 550 out, the first still near the top
+        bursts.push_back(e);
+    }
+    return bursts;
+}
+
+void BM_ConfettiPlainQuadsLimit(benchmark::State& state) {
+    auto renderer = SdlRenderer::createSoftware(1334, 750);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    renderer->setDesignViewport({1334, 750}, 1.f);
+    auto texture = pattern(230, 200, 90);
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        renderer->beginFrame({30, 60, 40, 255});
+        for (int i = 0; i < kConfettiBursts * kConfettiParticles; ++i)
+            quad(*renderer, texture.get(), static_cast<float>((i * 37) % 1334), static_cast<float>((i * 53) % 750), 0.f);
+        renderer->endFrame();
+    }
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    plainConfettiSecondsPerFrame() = elapsed.count() / double(state.iterations());
+}
+
+void BM_ConfettiBursts(benchmark::State& state) {
+    auto renderer = SdlRenderer::createSoftware(1334, 750);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    renderer->setDesignViewport({1334, 750}, 1.f);
+    auto texture = pattern(230, 200, 90);
+    const auto bursts = confettiBursts(texture);
+    int live = 0;
+    for (const auto& e : bursts) live += e->getParticleCount();
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        renderer->beginFrame({30, 60, 40, 255});
+        for (const auto& e : bursts) {
+            vertices.clear();
+            indices.clear();
+            e->appendTweenedQuads(AffineTransform::IDENTITY, vertices, indices);
+            renderer->drawTriangles(texture.get(), vertices, indices, BlendFunc::NORMAL);
+        }
+        renderer->endFrame();
+    }
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (plainConfettiSecondsPerFrame() > 0)
+        state.counters["x limit"] = elapsed.count() / double(state.iterations()) / plainConfettiSecondsPerFrame();
+    state.counters["particles"] = live;
+}
+
 void BM_FrameUprightQuads(benchmark::State& state) { drawFrames(state, 0.f); }
 void BM_FrameTurnedQuads(benchmark::State& state) { drawFrames(state, 30.f); }
 
@@ -146,4 +243,6 @@ void BM_FrameTurnedQuads(benchmark::State& state) { drawFrames(state, 30.f); }
 BENCHMARK(BM_FrameUprightQuads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpanLoopLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameTurnedQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfettiPlainQuadsLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfettiBursts)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

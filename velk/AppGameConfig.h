@@ -49,6 +49,8 @@ public:
     static std::string GetLevelPreview();
     /// Development: "N" or "FOLDER:N", the level the garden opens the level-start panel for ("" for none).
     static std::string GetLevelStart();
+    static std::string GetGardenBox();
+    static std::string GetGardenBoxParams();
 
     /// The switch names the command line accepts ("isForceUnzip", ...).
     static std::vector<std::string> switchNames();

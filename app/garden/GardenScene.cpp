@@ -9,6 +9,7 @@
 #include "app/ModuleRegistry.h"
 #include "app/SceneRoads.h"
 #include "app/common/popupview/LevelStartSwitch.h"
+#include "app/garden/dev/GardenBoxSwitch.h"
 #include "app/common/ui/BvBar.h"
 #include "app/common/ui/TipLoading.h"
 #include "app/common/ui/UIButton.h"
@@ -183,6 +184,7 @@ void GardenScene::enterGarden() {
                                                if (!garden) return;
                                                const engine::Node::Ptr hud = garden->getMapUiNode();
                                                openSwitchedLevelStart(hud ? hud : garden);
+                                               openSwitchedGardenBox(*garden);
                                            };
                                            auto curtain = LoadingLayer::current();
                                            if (curtain && curtain->getParent() == self.get())

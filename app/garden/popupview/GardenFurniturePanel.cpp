@@ -21,14 +21,47 @@ std::shared_ptr<GardenFurniturePanel> GardenFurniturePanel::create() {
     auto dim = engine::LayerColor::create(engine::Color4B{0, 0, 0, DIM_OPACITY});
     dim->setName("dim");
     panel->addChild(dim, 0);
-    auto listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, dim.get());
     panel->showBackBtn();
     panel->initUI();
     panel->showData();
     return panel;
+}
+
+void GardenFurniturePanel::onEnter() {
+    engine::Layer::onEnter();
+    // The garden's own touch layer lies above the HUD: the overlay takes every touch before
+    // anything else and works its own buttons.
+    m_blocker = engine::EventListenerTouchOneByOne::create();
+    m_blocker->setSwallowTouches(true);
+    m_blocker->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        m_touchStart = touch->getLocation();
+        return true;
+    };
+    m_blocker->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { tapAt(m_touchStart, touch->getLocation()); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(m_blocker, -1);
+}
+
+void GardenFurniturePanel::onExit() {
+    if (m_blocker) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_blocker);
+    m_blocker = nullptr;
+    engine::Layer::onExit();
+}
+
+void GardenFurniturePanel::tapAt(const engine::Vec2& began, const engine::Vec2& ended) {
+    auto self = getSharedPtr();  // a tap may close the overlay
+    auto hits = [](const UIButton& button, const engine::Vec2& world) {
+        const auto item = button.getMenuItem();
+        const engine::Vec2 local = item->convertToNodeSpace(world);
+        const engine::Size size = item->getContentSize();
+        return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
+    };
+    std::vector<std::shared_ptr<UIButton>> buttons(m_buttons.rbegin(), m_buttons.rend());
+    buttons.insert(buttons.begin(), m_back);
+    for (const auto& button : buttons)
+        if (button && button->isEnabled() && hits(*button, began) && hits(*button, ended)) {
+            button->activate();
+            return;
+        }
 }
 
 void GardenFurniturePanel::showBackBtn() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/EventListener.h"
 #include "engine/nodes/Layer.h"
 
 namespace app {
@@ -33,6 +34,9 @@ public:
     /// Removes the overlay and shows the HUD's buttons again.
     void closePanel();
 
+    void onEnter() override;
+    void onExit() override;
+
     [[nodiscard]] const std::vector<std::shared_ptr<UIButton>>& elementButtons() const { return m_buttons; }
     [[nodiscard]] const std::shared_ptr<UIButton>& backButton() const { return m_back; }
 
@@ -40,10 +44,14 @@ public:
 
 private:
     void onElementTapped(const std::string& id);
+    /// A tap that began and ended on one of the overlay's buttons runs it.
+    void tapAt(const engine::Vec2& began, const engine::Vec2& ended);
 
     std::vector<std::shared_ptr<UIButton>> m_buttons;
     std::shared_ptr<UIButton> m_back;
     bool m_closed = false;
+    std::shared_ptr<engine::EventListenerTouchOneByOne> m_blocker;
+    engine::Vec2 m_touchStart;
 };
 
 }  // namespace app
