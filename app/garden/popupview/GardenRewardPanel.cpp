@@ -1,7 +1,10 @@
 #include "app/garden/popupview/GardenRewardPanel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "app/Game.h"
 #include "app/GameScreen.h"
@@ -27,6 +30,8 @@
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "velk/SpineCache.h"
 #include "velk/VelkParticleBatchNode.h"
@@ -39,6 +44,17 @@ namespace {
 
 constexpr std::array<const char*, 6> CONFETTI_COLOURS = {"colorSteamerBlue",   "colorSteamerGreen", "colorSteamerPink",
                                                          "colorSteamerPurple", "colorSteamerRed",   "colorSteamerYellow"};
+
+std::shared_ptr<engine::Texture2D> confettiSquare(const std::string& colour) {
+    static const std::map<std::string, std::array<uint8_t, 3>> RGB = {
+        {"colorSteamerBlue", {70, 140, 240}},  {"colorSteamerGreen", {80, 200, 90}},
+        {"colorSteamerPink", {250, 130, 190}}, {"colorSteamerPurple", {160, 90, 220}},
+        {"colorSteamerRed", {235, 70, 60}},    {"colorSteamerYellow", {250, 210, 60}}};
+    const auto rgb = RGB.count(colour) ? RGB.at(colour) : std::array<uint8_t, 3>{255, 255, 255};
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 8 * 8; ++i) pixels.insert(pixels.end(), {rgb[0], rgb[1], rgb[2], 255});
+    return engine::Texture2D::create(8, 8, std::move(pixels), "particle/" + colour + ".png");
+}
 
 std::shared_ptr<velk::SkeletonNode> spine(const std::string& name) {
     return velk::SpineCache::getInstance()->getSpine(name + ".json", name + ".atlas", name + ".png", 1.f);
@@ -239,6 +255,9 @@ std::shared_ptr<UIButton> GardenRewardPanel::showContinueBtn(const std::string& 
         if (auto self = weak.lock()) self->finish();
     }, getSharedPtr());
     m_continue->setName("continueBtn");
+    // 380 under the centre leaves half the button below a 750-point screen: it stays whole.
+    const float half = m_continue->getMenuItem()->getContentSize().height / 2.f;
+    m_continue->setItemPosition(c.x, std::max(c.y - CONTINUE_BUTTON_DROP, half + 20.f));
     m_continue->setLocalZOrder(10);
     utils::setButtonText(m_continue, Language::getLocalString(caption.c_str()), 48.f, "green");
     return m_continue;
@@ -253,8 +272,12 @@ std::shared_ptr<velk::VelkParticleSystemQuad> GardenRewardPanel::getParticle(con
     if (!emitter) emitter = velk::VelkParticleSystemQuad::createWithTotalParticles(CONFETTI_PARTICLES);
     const std::string colour = CONFETTI_COLOURS[static_cast<size_t>(m_colour) % CONFETTI_COLOURS.size()];
     m_colour = (m_colour + 1) % static_cast<int>(CONFETTI_COLOURS.size());
-    if (auto texture = engine::Director::getInstance()->getTextureCache()->addImage("particle/" + colour + ".png"))
-        emitter->setTexture(texture);
+    const std::string file = "particle/" + colour + ".png";
+    auto* cache = engine::Director::getInstance()->getTextureCache();
+    auto texture = engine::FileUtils::getInstance()->isFileExist(file) ? cache->addImage(file) : nullptr;
+    // Until the art is packaged a plain square of the colour stands in, so the bursts still show.
+    if (!texture) texture = confettiSquare(colour);
+    emitter->setTexture(texture);
     emitter->setName(name);
     emitter->setAutoRemoveOnFinish(true);
     emitter->setTweenExitDuration(0.8f);
@@ -290,7 +313,7 @@ std::shared_ptr<velk::VelkParticleSystemQuad> GardenRewardPanel::getParticle(con
     auto batch = velk::VelkParticleBatchNode::createWithTexture(emitter->getTexture());
     batch->setName("confetti");
     batch->addChild(emitter);
-    emitter->setPosition(s.width / 2.f, s.height / 2.f + 380.f);
+    emitter->setPosition(s.width / 2.f, CONFETTI_Y);
     addChild(batch, 3);
     return emitter;
 }

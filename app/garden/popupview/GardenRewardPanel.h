@@ -30,6 +30,7 @@ public:
     static constexpr float FIX_ZONE_BANNER_DELAY_SEC = 0.6f;
     static constexpr float CONTINUE_BUTTON_DROP = 380.f;
     static constexpr int CONFETTI_PARTICLES = 550;
+    static constexpr float CONFETTI_Y = 380.f;  // the bursts shoot up from 380 points above the bottom
     static constexpr const char* SPINE = "new_region/work";
 
     enum class Variant { FixZone = 1, NewZone = 2, NewDay = 3 };
