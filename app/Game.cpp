@@ -17,6 +17,7 @@
 #include "app/data/LogData.h"
 #include "app/data/MapFactory.h"
 #include "app/data/MessageData.h"
+#include "app/data/piggyTowerData.h"
 #include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
 #include "app/data/UserTmpData.h"
@@ -38,7 +39,6 @@
 #include "app/seams/GardenHud.h"
 #include "app/seams/GardenModel.h"
 #include "app/seams/GardenQuestFlow.h"
-#include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 #include "app/utils/GameClock.h"
 #include "app/utils/SQlite.h"
@@ -79,6 +79,7 @@ struct Game::Services {
     std::shared_ptr<BirdActionManager> birdActions;
     std::unique_ptr<NotificationData> notifications;
     std::unique_ptr<network::OnlineSession> online;
+    std::unique_ptr<PiggyTowerData> piggyTower;
     PopupCallbacks popupCallbacks;
     AdministrateFrame popups;
     SceneSwitchState sceneSwitch;
@@ -184,6 +185,7 @@ const std::shared_ptr<BirdActionManager>& Game::birdActions() {
 }
 NotificationData& Game::notifications() { return made(m_services->notifications); }
 network::OnlineSession& Game::online() { return made(m_services->online); }
+PiggyTowerData& Game::piggyTower() { return made(m_services->piggyTower); }
 AdministrateFrame& Game::popups() { return m_services->popups; }
 PopupCallbacks& Game::popupCallbacks() { return m_services->popupCallbacks; }
 SceneSwitchState& Game::sceneSwitch() { return m_services->sceneSwitch; }

@@ -7,7 +7,7 @@
 // the rest) forward to the current game.
 //
 // What the game needs of subsystems not built yet (the game server, the cloud
-// backend, the garden model, the tutorials, the pig tower, the characters' AI,
+// backend, the garden model, the tutorials, the characters' AI,
 // the dialogue, friends' gardens) it reaches through
 // the small interfaces of app/seams, plugged in at one place (plugSeams). An
 // unplugged seam is nullptr, and its callers take their offline road.
@@ -55,7 +55,7 @@ class MessageData;
 class ModuleRegistry;
 class PathfindManager;
 class NotificationData;
-class PigTower;
+class PiggyTowerData;
 class PopupCallbacks;
 class SchedulerManager;
 struct SqlConnection;
@@ -77,7 +77,6 @@ public:
         std::shared_ptr<CloudBackend> cloudBackend = nullptr;
         std::shared_ptr<GardenModel> gardenModel = nullptr;
         std::shared_ptr<Tutorials> tutorials = nullptr;
-        std::shared_ptr<PigTower> pigTower = nullptr;
         std::shared_ptr<CharacterAIFactory> characterAI = nullptr;
         std::shared_ptr<Dialogue> dialogue = nullptr;
         // The garden scene's neighbours: the quest flow, the effects, the HUD.
@@ -109,7 +108,6 @@ public:
     [[nodiscard]] CloudBackend* cloudBackend() const { return m_seams.cloudBackend.get(); }
     [[nodiscard]] GardenModel* gardenModel() const { return m_seams.gardenModel.get(); }
     [[nodiscard]] Tutorials* tutorials() const { return m_seams.tutorials.get(); }
-    [[nodiscard]] PigTower* pigTower() const { return m_seams.pigTower.get(); }
     [[nodiscard]] CharacterAIFactory* characterAI() const { return m_seams.characterAI.get(); }
     [[nodiscard]] Dialogue* dialogue() const { return m_seams.dialogue.get(); }
     [[nodiscard]] GardenQuestFlow* gardenQuestFlow() const { return m_seams.gardenQuestFlow.get(); }
@@ -156,6 +154,8 @@ public:
     [[nodiscard]] NotificationData& notifications();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();
+    /// The pig tower's season model.
+    [[nodiscard]] PiggyTowerData& piggyTower();
     [[nodiscard]] AdministrateFrame& popups();
     /// The functions openers hand to popups through their parameter records.
     [[nodiscard]] PopupCallbacks& popupCallbacks();

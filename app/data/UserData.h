@@ -363,6 +363,10 @@ public:
     void setPiggyLevelRewardSign(int floor) { m_features.setPiggyLevelRewardSign(floor); }
     [[nodiscard]] bool getPiggyLevelRewardSign(int floor) const { return m_features.getPiggyLevelRewardSign(floor); }
     void cleanPiggyLevelRewardSign() { m_features.cleanPiggyLevelRewardSign(); }
+    [[nodiscard]] const engine::Value& getPiggyTowerReportInFlight() const {
+        return m_features.getPiggyTowerReportInFlight();
+    }
+    void setPiggyTowerReportInFlight(engine::Value command) { m_features.setPiggyTowerReportInFlight(std::move(command)); }
     void setRolesData(const std::string& role, const std::string& storyId, const engine::Value& value) {
         m_features.setRolesData(role, storyId, value);
     }

@@ -115,6 +115,14 @@ bool UserFeatureRecords::getPiggyLevelRewardSign(int floor) const {
 
 void UserFeatureRecords::cleanPiggyLevelRewardSign() { setAndSave("piggyTowerLevelReward", Value::array()); }
 
+const Value& UserFeatureRecords::getPiggyTowerReportInFlight() const {
+    return members().get("piggyTowerReportInFlight");
+}
+
+void UserFeatureRecords::setPiggyTowerReportInFlight(Value command) {
+    setAndSave("piggyTowerReportInFlight", std::move(command));
+}
+
 void UserFeatureRecords::setRolesData(const std::string& role, const std::string& storyId, const Value& value) {
     Value* roles = members().find("rolesData");
     if (!roles->get(role).isTable()) roles->set(role, Value::table());

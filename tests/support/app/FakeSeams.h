@@ -19,7 +19,6 @@
 #include "app/seams/GardenHud.h"
 #include "app/seams/GardenModel.h"
 #include "app/seams/GardenQuestFlow.h"
-#include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 
 namespace testing_support {
@@ -195,12 +194,6 @@ public:
         std::function<void()> action;
     };
     std::vector<StepCallback> stepCallbacks;
-};
-
-class FakePigTower : public app::PigTower {
-public:
-    std::vector<engine::Value> configs;
-    void setPiggyTowerCfg(const engine::Value& cfg) override { configs.push_back(cfg); }
 };
 
 /// A character that stands where the test puts it and counts what it is asked to do.
