@@ -217,7 +217,8 @@ void PiggyTowerData::initInfo(const Value& dataIn) {
     const Value data = tableOr(dataIn);
     TowerInfo info = m_info;
     info.levelData.clear();
-    for (const auto& [key, record] : tableOr(data.get("levelInfo")).textMembers()) {
+    const Value levelInfo = tableOr(data.get("levelInfo"));
+    for (const auto& [key, record] : levelInfo.textMembers()) {
         if (!record.isTable()) continue;
         auto floor = floorOf(record.get("level"));
         if (!floor) continue;
@@ -330,10 +331,13 @@ void PiggyTowerData::levelUpdate(int state, int floor, double score, double star
     FloorBefore before{floor, std::nullopt};
     if (auto it = m_info.levelData.find(floor); it != m_info.levelData.end()) before.record = it->second;
     if (state == 1) applyWon(floor, score, stars);
+    // The flag goes as 1/0: the saved queue keeps no booleans, and a queued report must read
+    // as the one sent.
     const SyncCommand command =
         SyncCommand::create(LEVEL_UPDATE_COMMAND, {state, floor, score, stars, useProp.isNil() ? Value::table() : useProp,
-                                                   del.isNil() ? Value::table() : del, passData,
-                                                   isNormalTaskCompleted(), m_checkListPhase});
+                                                   del.isNil() ? Value::table() : del,
+                                                   passData.isNil() ? Value::table() : passData,
+                                                   isNormalTaskCompleted() ? 1 : 0, m_checkListPhase});
     if (gameState().IsNoServerDebug) {
         request([](auto, auto) {}, std::move(callback), false);
         return;
