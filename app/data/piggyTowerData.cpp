@@ -383,11 +383,7 @@ void PiggyTowerData::sendLevelUpdate(const SyncCommand& command, const FloorBefo
             if (alive.expired()) return;
             m_reportInFlight = false;
             UserData::getInstance().setPiggyTowerReportInFlight(Value());
-            const Value& rank = reply.get("data").get("rank");
-            if (rank.isTable() && rank.has("rank") && rank.has("score")) {
-                setRank(rank.get("rank"));
-                setScore(rank.get("score"));
-            }
+            applyLevelUpdateReply(reply.get("data"));
             callback(true, reply);
         },
         [this, before, callback, alive](const Value& reply) {
@@ -405,6 +401,14 @@ void PiggyTowerData::sendLevelUpdate(const SyncCommand& command, const FloorBefo
             queue(failure);
             callback(false, failure);
         });
+}
+
+void PiggyTowerData::applyLevelUpdateReply(const Value& data) {
+    const Value& rank = data.get("rank");
+    if (rank.isTable() && rank.has("rank") && rank.has("score")) {
+        setRank(rank.get("rank"));
+        setScore(rank.get("score"));
+    }
 }
 
 void PiggyTowerData::undoReport(const FloorBefore& before) {
@@ -629,16 +633,21 @@ void PiggyTowerData::getRankList(Callback callback, bool flag) {
                 callback(false, reply);
                 return;
             }
-            const Value data = tableOr(reply.get("data"));
-            Value lists = Value::table();
-            for (const auto& [name, value] : data.textMembers()) lists.set(name, value);
-            for (const char* list : {"friendsRank", "globalRank", "topThree"})
-                if (!lists.get(list).isTable()) lists.set(list, Value::array());
-            m_rankListData = std::move(lists);
+            const bool fresh = applyRankListReply(reply.get("data"));
             callback(true, m_rankListData);
-            if (m_rankListData.get("globalRank").length() >= RANK_FRESH_ROWS) m_updateRankTime = now();
+            if (fresh) m_updateRankTime = now();
         },
         false);
+}
+
+bool PiggyTowerData::applyRankListReply(const Value& dataIn) {
+    const Value data = tableOr(dataIn);
+    Value lists = Value::table();
+    for (const auto& [name, value] : data.textMembers()) lists.set(name, value);
+    for (const char* list : {"friendsRank", "globalRank", "topThree"})
+        if (!lists.get(list).isTable()) lists.set(list, Value::array());
+    m_rankListData = std::move(lists);
+    return m_rankListData.get("globalRank").length() >= RANK_FRESH_ROWS;
 }
 
 bool PiggyTowerData::checkRankListData() const {

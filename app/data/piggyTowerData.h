@@ -197,6 +197,13 @@ public:
     /// Each row's `img` = the local avatar frame of its position (1 first).
     static void initDataForUlvane(engine::Value& rows);
 
+    // What the replies bring (also fed directly by fuzzing)
+    /// A floor report's `data`: the season rank and score, taken only with both members.
+    void applyLevelUpdateReply(const engine::Value& data);
+    /// A leaderboard reply's `data` becomes `rankListData` (a list of the wrong kind reads
+    /// empty); true when it holds enough global rows to start the cache window.
+    bool applyRankListReply(const engine::Value& data);
+
     // The fields, read-only (tests and the popups of the tower)
     [[nodiscard]] const std::vector<TowerChestTask>& taskData() const { return m_taskData; }
     [[nodiscard]] const engine::Value& rankListData() const { return m_rankListData; }
