@@ -7,7 +7,7 @@
 #include "app/utils/utils.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Value.h"
 #include "velk/GameConfig.h"

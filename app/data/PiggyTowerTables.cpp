@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/FileUtils.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace app {
