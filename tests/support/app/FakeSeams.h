@@ -188,13 +188,14 @@ public:
     [[nodiscard]] CppGuide checkCppGuide(int level) const override { return cppGuide ? cppGuide(level) : CppGuide{}; }
     bool checkGuideShow(const engine::Value& guide, const engine::Value& stepOverrides) override {
         shown.push_back({guide, stepOverrides});
-        return false;
+        return showsGuides;
     }
     void setGuideStepCallBackById(const std::string& id, int step, std::function<void()> action) override {
         stepCallbacks.push_back({id, step, std::move(action)});
     }
 
     std::function<CppGuide(int level)> cppGuide;
+    bool showsGuides = false;  // what checkGuideShow answers
     struct Shown {
         engine::Value guide;
         engine::Value stepOverrides;
