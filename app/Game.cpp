@@ -27,6 +27,7 @@
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/base/TiledMapManager.h"
+#include "app/guide/GuideData.h"
 #include "app/language/Language.h"
 #include "app/mapscene/SchedulerManager.h"
 #include "app/network/OnlineSession.h"
@@ -45,6 +46,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "velk/AppGameConfig.h"
 
 namespace app {
 
@@ -78,6 +80,7 @@ struct Game::Services {
     std::unique_ptr<DramaMgr> dramas;
     std::shared_ptr<BirdActionManager> birdActions;
     std::unique_ptr<NotificationData> notifications;
+    std::unique_ptr<GuideData> guideData;
     std::unique_ptr<network::OnlineSession> online;
     PopupCallbacks popupCallbacks;
     AdministrateFrame popups;
@@ -183,6 +186,11 @@ const std::shared_ptr<BirdActionManager>& Game::birdActions() {
     return m_services->birdActions;
 }
 NotificationData& Game::notifications() { return made(m_services->notifications); }
+GuideData& Game::guideData() {
+    if (!m_services->guideData)
+        m_services->guideData = std::make_unique<GuideData>(velk::AppGameConfig::GetIsRepeatedlyShowGuide());
+    return *m_services->guideData;
+}
 network::OnlineSession& Game::online() { return made(m_services->online); }
 AdministrateFrame& Game::popups() { return m_services->popups; }
 PopupCallbacks& Game::popupCallbacks() { return m_services->popupCallbacks; }

@@ -47,6 +47,7 @@ class GardenEffects;
 class GardenHudMaker;
 class GardenModel;
 class GardenRandom;
+class GuideData;
 class GardenQuestFlow;
 class LogData;
 class MapFactory;
@@ -154,6 +155,8 @@ public:
     /// The story record; shared, so that the message registry can hold it weakly.
     [[nodiscard]] const std::shared_ptr<BirdActionManager>& birdActions();
     [[nodiscard]] NotificationData& notifications();
+    /// The board tutorial table, built (and the repeat switch read) on first use.
+    [[nodiscard]] GuideData& guideData();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();
     [[nodiscard]] AdministrateFrame& popups();

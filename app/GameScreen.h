@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/Node.h"
+#include "engine/Value.h"
 
 namespace app {
 
@@ -37,6 +38,8 @@ public:
     /// Starts the current level (the level-start panel, after it took a life); false when the
     /// switch was refused (a curtain already stands) or the screen starts no level.
     virtual bool runBattleScene(int /*level*/) { return false; }
+    /// The level scene's tutorial check (where a board tutorial hands on); other screens ignore it.
+    virtual void checkGuide(const engine::Value& /*config*/) {}
     /// The modal wait overlay.
     virtual void showLoading() {}
     virtual void hideLoading() {}

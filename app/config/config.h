@@ -135,6 +135,8 @@ struct ActivityOffer {
 struct GameRunState {
     int MAX_LIFE = INITIAL_MAX_LIFE;     // overwritten with the Bv stage's life_max whenever the top bar's Bv slot is built
     bool IS_SELECT_BATTLE_PROP = false;  // a selected pre-level booster was consumed by this level
+    std::string GUideCurrSate;           // the board tutorial's state word: "run" while one runs, else ""
+    int GuideCurrIndex = 1;              // the board tutorial overlay's current step (debug output only)
     bool IsNoServerDebug = false;        // configuration "debug.isNoServerDebug"; fixed for the run
     bool IsOpenHouseDebug = false;       // configuration "debug.isOpenHouseDebug", development builds only
     bool IsShowMaskBtn = false;

@@ -1,5 +1,6 @@
-// What the game reads of the tutorials (GuideData and GardenGuideManager, built
-// later). Plugged in by the game (Game::plugSeams); none until then.
+// What the game reads of the garden tutorial engine (GardenGuideManager, built
+// later); the board tutorials are GuideData's. Plugged in by the game
+// (Game::plugSeams); none until then.
 #pragma once
 
 #include "engine/Value.h"
@@ -9,10 +10,6 @@ namespace app {
 class Tutorials {
 public:
     virtual ~Tutorials() = default;
-    [[nodiscard]] virtual bool checkIsGuideLevel(int level) const = 0;
-    [[nodiscard]] virtual bool checkIsFinish(int guideId) const = 0;
-    /// The tutorial record of a level's step: {action = {{text = ...}, {itemActions = ...}, ...}}.
-    [[nodiscard]] virtual engine::Value getGuideData(int level, int step) const = 0;
     /// A garden tutorial runs.
     [[nodiscard]] virtual bool getGuideStatus() const = 0;
 };

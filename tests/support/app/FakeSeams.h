@@ -163,16 +163,8 @@ public:
 
 class FakeTutorials : public app::Tutorials {
 public:
-    std::function<bool(int level)> isGuideLevel;
-    std::function<bool(int guideId)> isFinished;
-    std::function<engine::Value(int level, int step)> guideData;
     bool running = false;
 
-    [[nodiscard]] bool checkIsGuideLevel(int level) const override { return isGuideLevel && isGuideLevel(level); }
-    [[nodiscard]] bool checkIsFinish(int guideId) const override { return !isFinished || isFinished(guideId); }
-    [[nodiscard]] engine::Value getGuideData(int level, int step) const override {
-        return guideData ? guideData(level, step) : engine::Value();
-    }
     [[nodiscard]] bool getGuideStatus() const override { return running; }
 };
 
