@@ -56,6 +56,19 @@ GuideData::CppGuide GuideData::checkCppGuide(int level) const {
     return {true, second->itemIds};
 }
 
+GuideEntryPtr GuideData::getItemGuide(int level, int itemId) const {
+    auto own = getGuideData(level, 0);
+    const GuideStep* second = own ? own->step(2) : nullptr;
+    if (!second) return nullptr;
+    int followUp = 0;
+    for (size_t i = 0; i < second->itemIds.size() && i < second->itemActions.size(); ++i)
+        if (second->itemIds[i] == itemId) {
+            followUp = second->itemActions[i];
+            break;
+        }
+    return getGuideDataById(followUp);
+}
+
 bool GuideData::checkIsGuideLevel(int level) const {
     for (const auto& [id, entry] : m_table)
         if (static_cast<int>(std::ceil((id - LEVEL_BASE) / 10.0)) == level) return true;

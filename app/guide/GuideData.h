@@ -58,6 +58,10 @@ public:
         std::vector<int> itemIds;
     };
     [[nodiscard]] CppGuide checkCppGuide(int level) const;
+    /// The item tip that the board's special `itemId` raises on `level`: the level's own entry
+    /// by the non-direct rule, whose second step maps the item through `itemIds` to
+    /// `itemActions`; nullptr without either.
+    [[nodiscard]] GuideEntryPtr getItemGuide(int level, int itemId) const;
     /// Whether some id of the table, less 100000, divided by 10 and rounded up, is the level.
     [[nodiscard]] bool checkIsGuideLevel(int level) const;
 
