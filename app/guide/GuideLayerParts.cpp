@@ -318,14 +318,18 @@ std::optional<engine::Vec2> GuideLayer::handPoint(const GuideStep& step) const {
     }
     auto target = step.showTarget.lock();
     if (!target) return std::nullopt;
+    // A node this overlay holds shakes about its resting place: the hand points at that.
     const engine::Node* parent = target->getParent();
-    const engine::Vec2 world = parent ? parent->convertToWorldSpace(target->getPosition()) : target->getPosition();
+    const engine::Vec2 place = parent == this ? m_showTargetAt : target->getPosition();
+    const engine::Vec2 world = parent ? parent->convertToWorldSpace(place) : place;
     switch (step.handPos->at) {
         case At::Button2: return convertToNodeSpace(world) - engine::Vec2{0.f, BUTTON_HAND_BELOW};
         case At::Button3: return convertToNodeSpace(world);
         case At::Button4: {
             const engine::Size size = target->getContentSize();
-            return convertToNodeSpace(target->convertToWorldSpace({size.width / 2, size.height / 2}));
+            const engine::Vec2 now = parent ? parent->convertToWorldSpace(target->getPosition()) : target->getPosition();
+            const engine::Vec2 centre = target->convertToWorldSpace({size.width / 2, size.height / 2});
+            return convertToNodeSpace(world + (centre - now));
         }
         default: return std::nullopt;
     }
