@@ -17,6 +17,11 @@ struct GuideConfig {
 
     /// Whether cells can be placed: a board with rows and a cell size.
     [[nodiscard]] bool hasBoard() const { return row > 0 && gridSize > 0.f; }
+    /// The screen point of a cell's centre (rows counted from the top; fractions allowed).
+    [[nodiscard]] engine::Vec2 cellCentre(const engine::Vec2& cell) const {
+        return {(cell.x * gridSize + gridSize / 2) * scale + pos.x,
+                ((static_cast<float>(row) - cell.y - 1) * gridSize + gridSize / 2) * scale + pos.y};
+    }
 
     /// From a record {level, row, col, gridSize, pos = {x, y}, scale}; absent members keep
     /// their defaults.

@@ -3,9 +3,8 @@
 
 #include <algorithm>
 
-#include "app/Game.h"
-#include "app/GameScreen.h"
 #include "app/LoadingScene.h"
+#include "app/battlescene/LevelSceneHooks.h"
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
@@ -104,11 +103,7 @@ void GuideLayer::init(GuideEntryPtr entry, const GuideConfig& config, std::weak_
 
 const GuideStep& GuideLayer::currentStep() const { return m_entry->action[m_index - 1]; }
 
-engine::Vec2 GuideLayer::getGridPos(const engine::Vec2& cell) const {
-    const float g = m_config.gridSize, s = m_config.scale;
-    return {(cell.x * g + g / 2) * s + m_config.pos.x,
-            ((static_cast<float>(m_config.row) - cell.y - 1) * g + g / 2) * s + m_config.pos.y};
-}
+engine::Vec2 GuideLayer::getGridPos(const engine::Vec2& cell) const { return m_config.cellCentre(cell); }
 
 // --- Steps ------------------------------------------------------------------------------------
 
@@ -268,7 +263,7 @@ void GuideLayer::endGuide() {
     auto& guides = GuideData::getInstance();
     if (second && !second->continueToGuide.isNil()) {
         if (UserData::getInstance().getCurrentScene() == LoadingScene::BATTLE_SCENE)
-            if (auto screen = Game::current().runningScreen()) screen->checkGuide(second->continueToGuide);
+            if (auto* level = runningLevelScene()) level->checkGuide(second->continueToGuide);
     } else if (!second || second->itemIds.empty()) {
         gameState().GUideCurrSate = "stop";
         guides.addFinishForID(m_level, 0, second && second->isMulisGuide);
