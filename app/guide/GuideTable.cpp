@@ -1,8 +1,9 @@
 // The board tutorial table. The level entries' cells (other than level 2's
-// and its item tip's, which are fixed) are legal taps of each level's shipped
-// board at their moment, counted from the level's start with the entry's M
-// steps made in order; the level content's hand-made skeletons keep the same
-// cells. No screen shows a level's own entry, but the board test replays them.
+// and its item tip's, which are fixed) are the groups their levels' shipped
+// boards hold at each M step, counted from the level's start with the entry's
+// M steps tapped in order on the cells the level content's hand-made skeletons
+// record. No screen shows a level's own entry; the level content test replays
+// them on the boards.
 #include "app/guide/GuideTable.h"
 
 #include <algorithm>
@@ -208,9 +209,9 @@ private:
 void addLevelEntries(Table& t) {
     // Level 1: the first moves; the garden engine's "level_1" shares its three texts.
     {
-        auto& e = t.add(100010, {tapGroup("100010_1", row(6, 3, 5), {3, 6}), tapAnywhere("100010_2"),
-                                 tapAnywhere("100010_3"), tapCell("", {4, 6}), tapCell("", {2, 5}),
-                                 tapCell("", {6, 4})});
+        auto& e = t.add(100010, {tapGroup("100010_1", {{4, 3}, {5, 3}}, {4, 3}), tapAnywhere("100010_2"),
+                                 tapAnywhere("100010_3"), tapGroup("", {{0, 6}, {1, 6}}, {0, 6}),
+                                 tapGroup("", {{2, 6}, {3, 6}}, {2, 6}), tapGroup("", {{5, 6}, {6, 6}}, {5, 6})});
         for (size_t i = 3; i < 6; ++i) {
             e.action[i].bgAlpha = 0;
             e.action[i].nextDelay = 1.f;
@@ -238,10 +239,10 @@ void addLevelEntries(Table& t) {
                withNextDelay(onSide(tapCell("100041_1", {5, 1}), "left"), 4.f),
                withAnimation(infoBoard("100015_12"), "effect/guide/tips_gun")});
     }
-    t.add(100030, {tapAnywhere("100060_1"), tapGroup("", row(5, 2, 4), {2, 5})});
+    t.add(100030, {tapAnywhere("100060_1"), tapGroup("", column(3, 1, 2), {3, 1})});
     {
-        auto& e = t.add(100040, {withNextDelay(atSpeechPoint(tapGroup("100050_1", row(6, 2, 6), {4, 6}), {150, 570}), 5.7f),
-                                 withNextDelay(atSpeechPoint(tapGroup("100050_2", column(4, 3, 5), {4, 5}), {150, 570}), 6.8f),
+        auto& e = t.add(100040, {withNextDelay(atSpeechPoint(tapGroup("100050_1", column(4, 4, 5), {4, 4}), {150, 570}), 5.7f),
+                                 withNextDelay(atSpeechPoint(tapGroup("100050_2", {{4, 4}, {5, 4}, {5, 3}}, {4, 4}), {150, 570}), 6.8f),
                                  withBoardPic(infoBoard("100015_11"), "guide_tip_12.png", {0, 15})});
         e.seedNum = "10101010";
     }
@@ -250,40 +251,41 @@ void addLevelEntries(Table& t) {
         board.animationPath2 = {"effect/guide/freebird", "effect/guide/freebird2", "effect/guide/freebird3"};
         GuideStep first = tapAnywhere("100100_1");
         first.showDelay = 1.5f;
+        // The arrow stands under the pair and points up at it.
         t.add(100050, {first, tapAnywhere("100100_2"),
-                       withArrows(tapGroup("100100_3", row(5, 3, 5), {4, 5}), {arrow("guide_4.png", {4, 3.8f})}),
+                       withArrows(tapGroup("100100_3", column(4, 1, 2), {4, 2}), {arrow("guide_4.png", {4, 3.2f}, 180)}),
                        board});
     }
-    t.add(100070, {tapAnywhere("100070_1"), tapGroup("100070_2", row(6, 2, 4), {3, 6}),
-                   tapGroup("100070_3", row(7, 4, 6), {5, 7}), tapCell("", {3, 5}), tapCell("", {6, 5})});
+    t.add(100070, {tapAnywhere("100070_1"), tapGroup("100070_2", row(8, 0, 1), {0, 8}),
+                   tapGroup("100070_3", row(8, 2, 3), {2, 8}), tapGroup("", row(8, 3, 5), {4, 8}),
+                   tapGroup("", join({row(8, 4, 7), {{5, 7}}}), {6, 8})});
     t.add(100090, {tapAnywhere("100140_1"),
-                   withArrows(tapGroup("100140_2", row(6, 3, 5), {4, 6}), {arrow("guide_3.png", {4, 4.8f}, 0, false, 0.5f)}),
-                   tapCell("", {4, 7})});
-    t.add(100110, {tapTarget(key("100120_1")), tapGroup("100120_2", row(6, 3, 5), {4, 6}),
+                   withArrows(tapGroup("100140_2", row(5, 3, 4), {3, 5}), {arrow("guide_3.png", {3.5f, 3.8f}, 0, false, 0.5f)}),
+                   tapGroup("", row(2, 1, 2), {1, 2})});
+    t.add(100110, {tapTarget(key("100120_1")), tapGroup("100120_2", row(5, 3, 4), {3, 5}),
                    withBoardPic(infoBoard("100015_5"), "guide_tip_5.png")});
     {
         GuideStep first = tapAnywhere("100210_1");
         first.showDelay = 3.f;
         auto& e = t.add(100130, {first, tapAnywhere("100210_2"),
-                                 withArrows(tapGroup("100210_3", row(6, 3, 5), {4, 6}),
-                                            {arrow("guide_4.png", {3, 4.8f}, -45, true), arrow("guide_4.png", {5, 4.8f}, 45)}),
+                                 withArrows(tapGroup("100210_3", row(5, 3, 4), {3, 5}),
+                                            {arrow("guide_4.png", {2.5f, 3.8f}, -45, true), arrow("guide_4.png", {4.5f, 3.8f}, 45)}),
                                  withBoardPic(infoBoard("100015_4"), "guide_tip_8.png", {23, 0})});
         e.seedNum = "808080";
     }
-    t.add(100140, {tapTarget(key("100230_1")), tapGroup("100230_2", row(5, 2, 4), {3, 5}),
+    t.add(100140, {tapTarget(key("100230_1")), tapGroup("100230_2", column(2, 5, 6), {2, 5}),
                    withBoardPic(infoBoard("100015_6"), "guide_tip_7.png")});
-    t.add(100160, {tapAnywhere("100460_1"), tapGroup("100460_2", row(6, 3, 5), {4, 6}),
+    t.add(100160, {tapAnywhere("100460_1"), tapGroup("100460_2", row(5, 3, 4), {3, 5}),
                    withBoardPic(infoBoard("100015_7"), "guide_tip_10.png")});
     {
-        // 28 holes over four rows of seven; the four taps are the middle column's.
-        const Cells holes = join({row(3, 1, 7), row(4, 1, 7), row(5, 1, 7), row(6, 1, 7)});
-        t.add(100180, {tapAnywhere("100250_1"),
-                       tapModel("100250_2", holes, {4, 6}, allBut(holes, {{4, 3}, {4, 4}, {4, 5}, {4, 6}}))});
+        // Holes over the 28 grass cells; only the red pair on it takes the tap.
+        const Cells grass = join({row(5, 1, 7), row(6, 1, 7), row(7, 1, 7), row(8, 1, 7)});
+        t.add(100180, {tapAnywhere("100250_1"), tapModel("100250_2", grass, {4, 6}, allBut(grass, {{4, 6}, {4, 7}}))});
     }
-    t.add(100210, {tapAnywhere("100310_1"), tapGroup("100310_2", row(6, 2, 4), {3, 6})});
-    t.add(100230, {tapTarget(key("100340_1")), tapGroup("100340_2", row(6, 4, 6), {5, 6}),
+    t.add(100210, {tapAnywhere("100310_1"), tapGroup("100310_2", row(2, 2, 3), {2, 2})});
+    t.add(100230, {tapTarget(key("100340_1")), tapGroup("100340_2", column(4, 3, 4), {4, 4}),
                    withBoardPic(infoBoard("100015_9"), "guide_tip_6.png")});
-    t.add(100260, {tapAnywhere("100360_1"), tapGroup("100360_2", row(5, 3, 5), {4, 5})});
+    t.add(100260, {tapAnywhere("100360_1"), tapGroup("100360_2", row(2, 3, 4), {3, 2})});
     {
         // The first step frames a block of the board with the separator hole's edges.
         GuideStep frame = tapAnywhere("100170_1");
@@ -293,34 +295,35 @@ void addLevelEntries(Table& t) {
             const int left = cell.x == 2 ? 1 : 0, right = cell.x == 8 ? 1 : 0;
             frame.separatorVec.push_back(sides(cell.y == 3 ? 1 : 0, cell.y == 2 ? 1 : 0, left, right));
         }
-        t.add(100280, {frame, tapGroup("100170_2", row(6, 3, 5), {4, 6})});
+        t.add(100280, {frame, tapGroup("100170_2", column(4, 3, 4), {4, 4})});
     }
     t.add(100380, {tapAnywhere("100610_1")});
-    t.add(100440, {tapTarget(key("100220_1")), tapGroup("100220_2", row(6, 3, 5), {4, 6})});
-    t.add(100480, {tapAnywhere("101660_1"), tapGroup("", row(6, 2, 4), {3, 6}), tapGroup("", row(7, 5, 7), {6, 7}),
-                   tapCell("", {4, 5})});
-    t.add(100610, {tapAnywhere("101960_1"), withNextDelay(tapGroup("101960_2", row(6, 3, 5), {4, 6}), 7.f),
-                   tapGroup("101960_3", row(7, 3, 5), {4, 7})});
+    t.add(100440, {tapTarget(key("100220_1")), tapGroup("100220_2", row(6, 3, 4), {3, 6})});
+    t.add(100480, {tapAnywhere("101660_1"), tapGroup("", column(3, 5, 6), {3, 5}), tapGroup("", column(5, 5, 6), {5, 5}),
+                   tapGroup("", row(8, 0, 1), {0, 8})});
+    t.add(100610, {tapAnywhere("101960_1"), withNextDelay(tapGroup("101960_2", row(7, 1, 2), {1, 7}), 7.f),
+                   tapGroup("101960_3", row(7, 6, 7), {6, 7})});
     {
-        // The same cells three times: each tap clears the group that falls into them.
-        const Cells same = row(6, 3, 5);
-        t.add(100710, {tapGroup("100760_1", same, {4, 6}), tapGroup("", same, {4, 6}), tapGroup("", same, {4, 6})});
+        // The same cells three times: the column grows into a bigger group, then into a special.
+        const Cells same = column(2, 6, 8);
+        t.add(100710, {tapGroup("100760_1", same, {2, 8}), tapGroup("", same, {2, 8}), tapGroup("", same, {2, 8})});
     }
     t.add(100860, {tapAnywhere("100910_1")});
-    t.add(101010, {tapAnywhere("101060_1"), tapGroup("101060_2", row(6, 3, 5), {4, 6})});
-    t.add(101260, {tapAnywhere("101210_1"), tapGroup("101210_2", row(6, 3, 5), {4, 6})});
-    t.add(101510, {tapAnywhere("101360_1"), tapGroup("101360_2", row(6, 3, 5), {4, 6}), tapCell("", {4, 7})});
+    t.add(101010, {tapAnywhere("101060_1"), tapGroup("101060_2", column(4, 4, 5), {4, 5})});
+    t.add(101260, {tapAnywhere("101210_1"), tapGroup("101210_2", column(4, 3, 4), {4, 3})});
+    t.add(101510, {tapAnywhere("101360_1"), tapGroup("101360_2", column(1, 2, 3), {1, 2}),
+                   tapGroup("", column(7, 3, 4), {7, 3})});
     t.add(101760, {tapAnywhere("101510_1"), tapAnywhere("101510_2")});
-    t.add(102010, {tapAnywhere("101810_1"), tapGroup("101810_2", row(6, 3, 5), {4, 6})});
-    t.add(102260, {tapAnywhere("102260_1"), tapGroup("102260_2", row(6, 3, 5), {4, 6})});
-    t.add(102560, {tapAnywhere("102560_1"), tapGroup("102560_2", row(6, 3, 5), {4, 6}), tapAnywhere("102560_3"),
-                   tapGroup("102560_4", row(7, 3, 5), {4, 7})});
-    t.add(102860, {tapAnywhere("102860_1"), tapGroup("102860_2", row(6, 3, 5), {4, 6})});
+    t.add(102010, {tapAnywhere("101810_1"), tapGroup("101810_2", column(4, 4, 5), {4, 5})});
+    t.add(102260, {tapAnywhere("102260_1"), tapGroup("102260_2", row(4, 3, 5), {4, 4})});
+    t.add(102560, {tapAnywhere("102560_1"), tapGroup("102560_2", row(3, 3, 4), {3, 3}), tapAnywhere("102560_3"),
+                   tapGroup("102560_4", column(1, 7, 8), {1, 7})});
+    t.add(102860, {tapAnywhere("102860_1"), tapGroup("102860_2", column(4, 2, 3), {4, 3})});
     t.add(103160, {tapAnywhere("103160_1"), tapAnywhere("103160_2"),
                    withPicture(tapAnywhere(), "guide_tip_316_2.png", 20), tapAnywhere("103160_3"),
-                   withPicture(tapAnywhere(), "guide_tip_316_1.png", -40), tapGroup("103160_4", row(6, 3, 5), {4, 6})});
-    t.add(103460, {tapAnywhere("103460_1"), tapGroup("103460_2", row(6, 3, 5), {4, 6}), tapAnywhere("103460_3"),
-                   tapGroup("", row(7, 3, 5), {4, 7})});
+                   withPicture(tapAnywhere(), "guide_tip_316_1.png", -40), tapGroup("103160_4", row(2, 3, 4), {3, 2})});
+    t.add(103460, {tapAnywhere("103460_1"), tapGroup("103460_2", row(5, 4, 5), {4, 5}), tapAnywhere("103460_3"),
+                   tapGroup("", column(0, 9, 10), {0, 9})});
 }
 
 void addPrepareTips(Table& t) {

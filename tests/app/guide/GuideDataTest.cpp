@@ -261,7 +261,8 @@ TEST_F(GuideDataTest, TheLevelEntriesCarryTheirExtras) {
                                {100160, "guide_tip_10.png"}, {100230, "guide_tip_6.png"}})
         EXPECT_EQ(step(id, 3).boardPic, picture) << id;
     EXPECT_EQ(step(100180, 2).posVec.size(), 28u);
-    EXPECT_EQ(step(100180, 2).assistVec.size(), 24u);
+    // The grass's tapped group is a pair: a third or fourth hole taking the tap would clear nothing.
+    EXPECT_EQ(step(100180, 2).assistVec.size(), 26u);
     EXPECT_EQ(step(100280, 1).picStr, "guide_back3.png");
     EXPECT_EQ(step(100280, 1).posVec.size(), 14u);
     EXPECT_EQ(step(100280, 1).separatorVec.size(), 14u);
