@@ -47,6 +47,9 @@ public:
     static std::string GetBoardPreview();
     static std::string GetBoardTaps();
     static std::string GetLevelPreview();
+    /// Development builds: "ID:STEP", a board tutorial raised from that step over its level's
+    /// started board ("" for none).
+    static std::string GetGuidePreview();
 
     /// The switch names the command line accepts ("isForceUnzip", ...).
     static std::vector<std::string> switchNames();

@@ -17,6 +17,7 @@
 #include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/guide/GuideData.h"
+#include "app/guide/GuidePreview.h"
 #include "app/language/Language.h"
 #include "app/network/ServerDot.h"
 #include "app/utils/VelkLabelTTF.h"
@@ -409,6 +410,10 @@ void BattleBoard::showBeginAnimation() {
         addThreeSteps();
         m_started = true;
         startGame();
+        return;
+    }
+    if (guidePreviewPending(m_mode.level)) {
+        afterCard();  // the development preview goes straight to the started board
         return;
     }
     network::ServerDot::dotPlayLevelAnim(m_mode.level);

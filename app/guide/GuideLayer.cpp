@@ -65,20 +65,21 @@ bool boxHolds(const engine::Node& node, const engine::Vec2& world) {
 }  // namespace
 
 std::shared_ptr<GuideLayer> GuideLayer::create(GuideEntryPtr entry, const GuideConfig& config,
-                                               std::weak_ptr<engine::Node> battleBoard, EndCallback funCall) {
+                                               std::weak_ptr<engine::Node> battleBoard, EndCallback funCall,
+                                               size_t firstStep) {
     if (!entry || entry->action.empty()) {
         engine::logError("GuideLayer: an entry without steps cannot be shown (level ", config.level, ")");
         return nullptr;
     }
     auto layer = std::make_shared<GuideLayer>();
-    layer->init(std::move(entry), config, std::move(battleBoard), std::move(funCall));
+    layer->init(std::move(entry), config, std::move(battleBoard), std::move(funCall), firstStep);
     return layer;
 }
 
 GuideLayer::~GuideLayer() = default;
 
 void GuideLayer::init(GuideEntryPtr entry, const GuideConfig& config, std::weak_ptr<engine::Node> battleBoard,
-                      EndCallback funCall) {
+                      EndCallback funCall, size_t firstStep) {
     setName(NODE_NAME);
     setContentSize(engine::Director::getInstance()->getVisibleSize());
     gameState().GUideCurrSate = "run";
@@ -87,9 +88,9 @@ void GuideLayer::init(GuideEntryPtr entry, const GuideConfig& config, std::weak_
     m_level = config.level;
     m_battleBoard = std::move(battleBoard);
     m_funCall = std::move(funCall);
-    m_index = 1;
+    m_index = std::clamp<size_t>(firstStep, 1, m_entry->action.size());
     m_touchEnable = true;
-    gameState().GuideCurrIndex = 1;
+    gameState().GuideCurrIndex = static_cast<int>(m_index);
     chooseAction();
 
     m_listener = engine::EventListenerTouchOneByOne::create();

@@ -103,9 +103,10 @@ public:
 
     /// The overlay of `entry` (its steps are read at each step, so a raiser's writes count);
     /// `battleBoard` is kept and not used; `funCall` runs at the end by the last step.
+    /// `firstStep` (from 1) is where it begins: 1 but for the development preview.
     static std::shared_ptr<GuideLayer> create(GuideEntryPtr entry, const GuideConfig& config,
                                               std::weak_ptr<engine::Node> battleBoard = {},
-                                              EndCallback funCall = nullptr);
+                                              EndCallback funCall = nullptr, size_t firstStep = 1);
     ~GuideLayer() override;
 
     /// Ends the current step (the touch rules and the info board's confirm button call it).
@@ -163,7 +164,7 @@ private:
     };
 
     void init(GuideEntryPtr entry, const GuideConfig& config, std::weak_ptr<engine::Node> battleBoard,
-              EndCallback funCall);
+              EndCallback funCall, size_t firstStep);
     [[nodiscard]] const GuideStep& currentStep() const;
     /// A step that needs a target or a board it lacks: logged, and the overlay ends as skipped.
     [[nodiscard]] bool lacksWhatItNeeds(const GuideStep& step) const;
