@@ -1,13 +1,18 @@
-// Level 2's item tip in the real level scene on the shipped level set: the
-// bot makes the first horizontal rocket, the tip opens on its cell, and the
-// bot plays every step through its holes and buttons to the end, which
-// finishes level 2's tutorial for good. Also the development preview that
-// raises an entry from a step over its level's started board.
+// The level tutorials in the real level scene on the shipped level set. Level
+// 2's item tip: the bot makes the first horizontal rocket, the tip opens on
+// its cell, and the bot plays every step through its holes and buttons to the
+// end, which finishes level 2's tutorial for good. Level 7's booster step
+// finds the booster owned after levels 1 to 6 are played from a fresh record.
+// Also the development preview that raises an entry from a step over its
+// level's started board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "app/AdministrateFrame.h"
 #include "app/battlescene/BattleScene.h"
+#include "app/battlescene/BattleUI.h"
+#include "app/battlescene/BottomLayer.h"
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
 #include "app/guide/GuideData.h"
@@ -16,9 +21,11 @@
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "tests/app/battlescene/LevelSceneTestSupport.h"
+#include "tests/support/app/FakeSeams.h"
 #include "tests/support/engine/Input.h"
 #include "velk/GameConfig.h"
 #include "velk/SkeletonNode.h"
+#include "velk/match3/Bot.h"
 #include "velk/match3/Elements.h"
 
 namespace {
@@ -40,13 +47,16 @@ public:
     std::vector<int> elements;
 };
 
-class ItemTipTest : public level_test::LevelSceneTest {
+class ShippedLevelTutorialsTest : public level_test::LevelSceneTest {
 protected:
     void SetUp() override {
         LevelSceneTest::SetUp();
         // The shipped level set in place of the fixture one.
         engine::FileUtils::getInstance()->setSearchPaths({TEST_FIXTURES_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
         app::MapFactory::getInstance()->init();
+        testing_support::registerRecordingBoxes({"ItemShop"});
+    }
+    static void passLevelOne() {
         auto& user = app::UserData::getInstance();
         user.updateLevelStar(1, 3);
         user.setClickLevel(2);
@@ -86,7 +96,8 @@ protected:
     std::shared_ptr<app::BattleScene> level;
 };
 
-TEST_F(ItemTipTest, TheFirstRocketOpensTheTipWhichThePlayerFollowsToItsEndOnce) {
+TEST_F(ShippedLevelTutorialsTest, TheFirstRocketOpensTheTipWhichThePlayerFollowsToItsEndOnce) {
+    passLevelOne();
     playToTheRocket();
     auto layer = overlay();
     ASSERT_NE(layer, nullptr) << "the rocket raises the item tip";
@@ -145,7 +156,46 @@ TEST_F(ItemTipTest, TheFirstRocketOpensTheTipWhichThePlayerFollowsToItsEndOnce) 
     EXPECT_EQ(overlay(), nullptr);
 }
 
-TEST_F(ItemTipTest, ThePreviewRaisesTheEntryFromItsStepOverTheStartedBoardWithoutTheCard) {
+TEST_F(ShippedLevelTutorialsTest, LevelSevensBoosterStepTapsTheOwnedBoosterAfterTheFirstSixLevels) {
+    auto tutorials = std::make_shared<testing_support::FakeTutorials>();
+    game().plugSeams({.tutorials = tutorials});
+    auto& user = app::UserData::getInstance();
+    user.init();  // as the game's start reads a record that is not there yet
+    ASSERT_EQ(user.getItemAmount(app::USER_PROP_SINGLE), 3) << "the first run's";
+    m3::GreedyPolicy greedy;
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(testing::Message() << "level " << n);
+        user.setClickLevel(n);
+        level = runLevel(n);
+        passCard();
+        ASSERT_TRUE(started(board()));
+        idle();
+        EXPECT_FALSE(level->world().battleUI()->bottomLayer()->itemIsLock(app::USER_PROP_SINGLE)) << "still locked";
+        // The bot plays the started board to its win (the level's end, not built yet, records it).
+        const m3::PlayResult played = m3::Bot::play(*board().model(), greedy);
+        ASSERT_EQ(played.outcome, m3::Outcome::Won);
+        user.updateLevelStar(n, 1);
+    }
+    EXPECT_EQ(user.getItemAmount(app::USER_PROP_SINGLE), 3) << "nothing before level 7 spends it";
+
+    user.setClickLevel(7);
+    level = runLevel(7);
+    passCard();
+    ASSERT_TRUE(started(board()));
+    idle();
+    ASSERT_FALSE(tutorials->shown.empty());
+    const auto& shown = tutorials->shown.back();
+    ASSERT_EQ(shown.guide.get("id").asString(), "level_7");
+    const engine::Value& hole = shown.stepOverrides.get(2.0).get("hole_pos");
+    ASSERT_TRUE(hole.isTable()) << "the booster step points at the bar's booster";
+    advance(0.25f);  // the buttons' tap gap
+    ASSERT_TRUE(testing_support::tapPoint({static_cast<float>(hole.get(1.0).asNumber()),
+                                           static_cast<float>(hole.get(2.0).asNumber())}));
+    EXPECT_FALSE(app::AdministrateFrame::getInstance()->hadBox("ItemShop")) << "not the shop";
+    EXPECT_EQ(board().model()->armedBooster(), m3::Board::BOOSTER_SINGLE);
+}
+
+TEST_F(ShippedLevelTutorialsTest, ThePreviewRaisesTheEntryFromItsStepOverTheStartedBoardWithoutTheCard) {
     struct Case {
         const char* text;
         std::optional<app::GuidePreviewChoice> choice;
