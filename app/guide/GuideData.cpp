@@ -5,7 +5,7 @@
 #include "app/Game.h"
 #include "app/data/UserData.h"
 #include "app/guide/GuideTable.h"
-#include "engine/UserDefault.h"
+#include "engine/io/UserDefault.h"
 
 namespace app {
 

@@ -13,14 +13,14 @@
 #include "app/network/ServerDot.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/Log.h"
-#include "engine/Sequence.h"
-#include "engine/Touch.h"
+#include "engine/actions/Sequence.h"
+#include "engine/input/Touch.h"
 
 namespace app {
 

@@ -33,9 +33,9 @@
 
 #include "app/guide/GuideConfig.h"
 #include "app/guide/GuideEntry.h"
-#include "engine/ClippingNode.h"
-#include "engine/Layer.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Sprite.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;

@@ -5,7 +5,7 @@
 #include "app/battlescene/LevelPreview.h"
 #include "app/config/config.h"
 #include "app/data/MapFactory.h"
-#include "app/garden/GardenMapPreview.h"
+#include "app/garden/dev/GardenMapPreview.h"
 #include "app/guide/GuideData.h"
 #include "engine/Log.h"
 #include "velk/AppGameConfig.h"

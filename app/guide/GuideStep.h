@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 #include "engine/Types.h"
 #include "engine/Value.h"
 

@@ -16,7 +16,7 @@
 #include "app/Game.h"
 #include "app/data/UserData.h"
 #include "app/guide/GuideData.h"
-#include "engine/UserDefault.h"
+#include "engine/io/UserDefault.h"
 #include "tests/support/app/AppTest.h"
 #include "velk/GameConfig.h"
 
