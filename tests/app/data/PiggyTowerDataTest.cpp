@@ -172,6 +172,24 @@ TEST_F(PiggyTowerRulesTest, ThePlayerRecordsTowerBlockSetsTheSeason) {
     EXPECT_EQ(tower().getRank(), 12);
 }
 
+TEST_F(PiggyTowerRulesTest, WithoutAServerEveryRequestFailsOnTheNextFrame) {
+    app::gameState().IsNoServerDebug = true;
+    std::vector<double> codes;
+    auto failed = [&](bool ok, const Value& reply) {
+        EXPECT_FALSE(ok);
+        codes.push_back(reply.get("data").get("code").asNumber());
+    };
+    tower().getTaskList(failed);
+    tower().getRankList(failed);
+    tower().levelUpdate(1, 1, 60000, 3, Value(), Value(), Value(), failed);
+    tower().initPiggyTower([&](bool ok) { codes.push_back(ok ? 1 : -1); });
+    EXPECT_TRUE(codes.empty());
+    step(0.f);
+    EXPECT_EQ(codes, (std::vector<double>{-1, -1, -1, -1}));
+    EXPECT_EQ(tower().getTopLevel(), 1);  // the won floor stays
+    app::gameState().IsNoServerDebug = false;
+}
+
 // ---- Against the stand-in
 
 class PiggyTowerServerTest : public testing_support::NetworkTest {
