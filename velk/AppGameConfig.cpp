@@ -42,6 +42,7 @@ std::string AppGameConfig::GetLevelPreview() { return text("levelPreview"); }
 std::string AppGameConfig::GetLevelStart() { return text("levelStart"); }
 std::string AppGameConfig::GetGardenBox() { return text("gardenBox"); }
 std::string AppGameConfig::GetGardenBoxParams() { return text("gardenBoxParams"); }
+std::string AppGameConfig::GetGuidePreview() { return text("guidePreview"); }
 
 std::string AppGameConfig::describeSwitch(const std::string& name) {
     static const std::map<std::string, const char*> what = {
@@ -70,6 +71,7 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"levelStart", "development: the level-start panel opens over the garden for level N (or FOLDER:N) once it is entered"},
         {"gardenBox", "development: a box or overlay, by name, opened over the garden once it is entered"},
         {"gardenBoxParams", "development: that box's parameters as JSON"},
+        {"guidePreview", "development: board tutorial ID:STEP raised from that step over its level, started from the title"},
     };
     const auto it = what.find(name);
     if (it == what.end()) return "";

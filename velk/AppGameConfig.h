@@ -51,6 +51,9 @@ public:
     static std::string GetLevelStart();
     static std::string GetGardenBox();
     static std::string GetGardenBoxParams();
+    /// Development builds: "ID:STEP", a board tutorial raised from that step over its level's
+    /// started board ("" for none).
+    static std::string GetGuidePreview();
 
     /// The switch names the command line accepts ("isForceUnzip", ...).
     static std::vector<std::string> switchNames();

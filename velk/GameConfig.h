@@ -43,6 +43,7 @@
 //   switches.levelStart          development: level N, or FOLDER:N, whose start panel the garden opens, ""
 //   switches.gardenBox           development: a box or overlay, by name, the garden opens once entered, ""
 //   switches.gardenBoxParams     development: that box's parameters as JSON, ""
+//   switches.guidePreview        development: "ID:STEP", a board tutorial raised over its level, ""
 //   saveFile.cipherKey           XXTEA key of the save files (never logged)
 //   saveFile.userDataSigningKey  32 hex digits signing "pop_data" (never logged)
 //   saveFile.logDataSigningKey   32 hex digits signing "log_data" (never logged)
