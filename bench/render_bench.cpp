@@ -143,6 +143,17 @@ void drawFrames(benchmark::State& state, float degrees) {
     state.counters["drawCalls"] = double(renderer->lastFrameStats().drawCalls);
 }
 
+/// The software renderer at the design size; none (the run skipped) without one.
+std::unique_ptr<SdlRenderer> designRenderer(benchmark::State& state) {
+    auto renderer = SdlRenderer::createSoftware(1334, 750);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return nullptr;
+    }
+    renderer->setDesignViewport({1334, 750}, 1.f);
+    return renderer;
+}
+
 constexpr int kConfettiBursts = 3;
 constexpr int kConfettiParticles = 550;
 
@@ -187,12 +198,8 @@ std::vector<std::shared_ptr<velk::VelkParticleSystemQuad>> confettiBursts(const 
 }
 
 void BM_ConfettiPlainQuadsLimit(benchmark::State& state) {
-    auto renderer = SdlRenderer::createSoftware(1334, 750);
-    if (!renderer) {
-        state.SkipWithError("no software renderer");
-        return;
-    }
-    renderer->setDesignViewport({1334, 750}, 1.f);
+    auto renderer = designRenderer(state);
+    if (!renderer) return;
     auto texture = pattern(230, 200, 90);
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -206,12 +213,8 @@ void BM_ConfettiPlainQuadsLimit(benchmark::State& state) {
 }
 
 void BM_ConfettiBursts(benchmark::State& state) {
-    auto renderer = SdlRenderer::createSoftware(1334, 750);
-    if (!renderer) {
-        state.SkipWithError("no software renderer");
-        return;
-    }
-    renderer->setDesignViewport({1334, 750}, 1.f);
+    auto renderer = designRenderer(state);
+    if (!renderer) return;
     auto texture = pattern(230, 200, 90);
     const auto bursts = confettiBursts(texture);
     int live = 0;

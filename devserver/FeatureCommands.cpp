@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "devserver/GameServer.h"
+
 namespace devserver {
 
 using engine::Value;

@@ -10,14 +10,7 @@ std::vector<BalloonEntry> BigFlyingPig::balloonList() {
 }
 
 std::shared_ptr<BigFlyingPig> BigFlyingPig::create(float x, float y, const std::shared_ptr<BanishPigLayer>& layer) {
-    PigPicture picture;
-    picture.pigSpineJson = "effect/pig_balloon/bigpig/balloon_bigpig.json";
-    picture.pigSpineAtlas = "effect/pig_balloon/bigpig/balloon_bigpig.atlas";
-    picture.pigSpinePic = "effect/pig_balloon/bigpig/balloon_bigpig.png";
-    picture.pigSpineAnim = "lv2loop";
-    picture.pigSpineScareAnim = "lv1loop";
-    picture.pigPosX = 0;
-    picture.pigPosY = -80;
+    const PigPicture picture = PigPicture::of("effect/pig_balloon/bigpig/balloon_bigpig", "lv2loop", "lv1loop", 0.f, -80.f);
     auto pig = std::make_shared<BigFlyingPig>();
     pig->setName("BigFlyingPig");
     pig->init(x, y, layer, balloonList(), picture);

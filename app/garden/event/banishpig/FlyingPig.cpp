@@ -27,6 +27,18 @@ namespace app {
 
 using engine::Value;
 
+PigPicture PigPicture::of(const std::string& file, const char* resting, const char* scared, float x, float y) {
+    PigPicture p;
+    p.pigSpineJson = file + ".json";
+    p.pigSpineAtlas = file + ".atlas";
+    p.pigSpinePic = file + ".png";
+    p.pigSpineAnim = resting;
+    p.pigSpineScareAnim = scared;
+    p.pigPosX = x;
+    p.pigPosY = y;
+    return p;
+}
+
 void FlyingPig::init(float x, float y, const std::shared_ptr<BanishPigLayer>& layer, std::vector<BalloonEntry> balloons,
                      const PigPicture& settings) {
     posX = x;

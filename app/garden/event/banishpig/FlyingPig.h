@@ -29,6 +29,9 @@ struct PigPicture {
     bool pigSpineLoop = true;
     float pigPosX = 0.f, pigPosY = 0.f;
     float pigRotation = 0.f;
+
+    /// The skeleton `file` (+ ".json", ".atlas", ".png") with its two animations, at (x, y).
+    static PigPicture of(const std::string& file, const char* resting, const char* scared, float x, float y);
 };
 
 class FlyingPig : public engine::Node {

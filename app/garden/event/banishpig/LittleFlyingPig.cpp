@@ -10,14 +10,7 @@ std::vector<BalloonEntry> LittleFlyingPig::balloonList() {
 }
 
 std::shared_ptr<LittleFlyingPig> LittleFlyingPig::create(float x, float y, const std::shared_ptr<BanishPigLayer>& layer) {
-    PigPicture picture;
-    picture.pigSpineJson = "effect/pig_balloon/pig/pig_balloon.json";
-    picture.pigSpineAtlas = "effect/pig_balloon/pig/pig_balloon.atlas";
-    picture.pigSpinePic = "effect/pig_balloon/pig/pig_balloon.png";
-    picture.pigSpineAnim = "smilestop_animation";
-    picture.pigSpineScareAnim = "scareloop_rightup";
-    picture.pigPosX = 5;
-    picture.pigPosY = -30;
+    const PigPicture picture = PigPicture::of("effect/pig_balloon/pig/pig_balloon", "smilestop_animation", "scareloop_rightup", 5.f, -30.f);
     auto pig = std::make_shared<LittleFlyingPig>();
     pig->setName("LittleFlyingPig");
     pig->init(x, y, layer, balloonList(), picture);
