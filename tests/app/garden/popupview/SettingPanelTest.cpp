@@ -13,6 +13,7 @@
 #include "app/garden/popupview/EditProfilePanel.h"
 #include "app/garden/popupview/SettingPanel.h"
 #include "app/garden/popupview/SettingReturn.h"
+#include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
@@ -57,15 +58,16 @@ TEST_F(SettingPanelTest, TheVersionLineShowsTheBuildUpToItsFirstDash) {
         const char* build;
         const char* shown;
     };
-    for (const Case& c : {Case{"1", "Version 1.3.2 - 1"}, Case{"25-abc", "Version 1.3.2 - 25"}, Case{"2024", "Version 1.3.2 - 2024"}}) {
-        SCOPED_TRACE(c.build);
-        EXPECT_EQ(SettingPanel::versionLine("1.3.2", c.build), c.shown);
-    }
     ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("appVersion", "1.3.2"));
     ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("buildVersion", "1-x"));
     auto panel = openPanel();
-    EXPECT_EQ(textBelow(panel, "version"), "Version 1.3.2 - 1");
-    EXPECT_TRUE(textBelow(panel, "customer")->rfind("Customer ID: ", 0) == 0);
+    const std::string version = app::Language::getLocalString("UpdateScene_00006");
+    EXPECT_EQ(textBelow(panel, "version"), version + "1.3.2 - 1");
+    EXPECT_TRUE(textBelow(panel, "customer")->rfind(app::Language::getLocalString("UpdateScene_00008"), 0) == 0);
+    for (const Case& c : {Case{"1", "1.3.2 - 1"}, Case{"25-abc", "1.3.2 - 25"}, Case{"2024", "1.3.2 - 2024"}}) {
+        SCOPED_TRACE(c.build);
+        EXPECT_EQ(SettingPanel::versionLine("1.3.2", c.build), version + c.shown);
+    }
 }
 
 TEST_F(SettingPanelTest, SwitchesSilenceAndResumeTheSoundPlayerAndStaySoAfterARestart) {
