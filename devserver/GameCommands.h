@@ -5,8 +5,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
+#include "app/config/ShopFile.h"
 #include "devserver/CloudStore.h"
 #include "devserver/GameServerStore.h"
 #include "engine/Value.h"
@@ -33,6 +35,7 @@ struct CommandContext {
     std::string actionKey;          // the key of the action being run
     CloudStore* cloud = nullptr;    // the cloud backend's orders, on the same connection
     const engine::Value* diamondShop = nullptr;  // shop key -> {id, money, package}
+    const std::map<int, app::ShopRow>* shop = nullptr;  // "shop/buy"'s rows by server id
 };
 
 /// Codes the client knows (registration) and the stand-in's own.

@@ -257,7 +257,8 @@ Value GameServer::runActions(ServerRole role, const Value& envelope) {
                            .registrationLimit = m_options.registrationLimit,
                            .actionKey = "",
                            .cloud = &m_cloudStore,
-                           .diamondShop = &m_options.diamondShop};
+                           .diamondShop = &m_options.diamondShop,
+                           .shop = &m_options.shop};
     const std::string uuid = envelope.get("uuid").asString();
     Value data = Value::table();
     m_store.begin();

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/config/ShopFile.h"
 #include "devserver/CloudBackend.h"
 #include "devserver/CloudStore.h"
 #include "devserver/GameCommands.h"
@@ -51,6 +52,9 @@ struct GameServerOptions {
     /// The diamond shop (json/goldShop.json): shop key -> {id, money, package}; the cloud
     /// sells these products and "shop/gold" credits their packages.
     engine::Value diamondShop = engine::Value::table();
+    /// The booster shop (json/shop.json, as the client reads it): "shop/buy" charges and gives
+    /// what its rows say; without rows every purchase is refused.
+    std::map<int, app::ShopRow> shop;
 };
 
 /// One scripted fault, applied to the next matching requests.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/config/ShopFile.h"
 #include "app/utils/utils.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -24,6 +25,7 @@ std::unique_ptr<GameServer> startConfiguredStandIn() {
     options.sdkTokenKey = config.getString("sdk.tokenKey");
     if (auto shop = app::utils::json2lua("json/goldShop.json"); shop && shop->is_object())
         options.diamondShop = engine::Value::fromJson(*shop);
+    options.shop = app::ShopFile::read();
     const int wanted = options.port;
     auto server = std::make_unique<GameServer>(options);
     if (server->start()) return server;

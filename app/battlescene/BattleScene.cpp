@@ -13,6 +13,8 @@
 #include "app/SceneRoads.h"
 #include "app/battlescene/BattleBoard.h"
 #include "app/battlescene/BattleUI.h"
+#include "app/battlescene/popupview/BuyStepPanel.h"
+#include "app/battlescene/popupview/ItemShop.h"
 #include "app/battlescene/BottomLayer.h"
 #include "app/battlescene/TopLayer.h"
 #include "app/common/popupview/PopupCallbacks.h"
@@ -65,6 +67,10 @@ void registerBattleModules(ModuleRegistry& registry) {
     registry.registerScene(LoadingScene::BATTLE_SCENE, [](const engine::Value& args) {
         return BattleScene::create(takeLevelRecord(args.get(1.0)));
     });
+    // Under their module names, so that a test's stand-in of the bare name wins.
+    registry.registerPopup(ItemShop::MODULE, [](const engine::Value& params) { return ItemShop::create(params); });
+    registry.registerPopup(BuyStepPanel::MODULE,
+                           [](const engine::Value& params) { return BuyStepPanel::create(params); });
 }
 
 std::shared_ptr<BattleScene> BattleScene::create(const LevelData& record) {

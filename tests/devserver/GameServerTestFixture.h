@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/config/ShopFile.h"
 #include "app/network/ServerCrypto.h"
 #include "devserver/GameServer.h"
 #include "tests/support/engine/EngineTest.h"
@@ -31,6 +32,7 @@ protected:
         devserver::GameServerOptions options;
         options.databasePath = (folder / "state.sqlite").string();
         options.commandKey = KEY;
+        options.shop = app::ShopFile::read();
         auto started = std::make_unique<devserver::GameServer>(options);
         EXPECT_TRUE(started->start());
         return started;
