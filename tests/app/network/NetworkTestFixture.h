@@ -90,6 +90,16 @@ protected:
         return pumpUntil([&] { return finished; }) && succeeded;
     }
 
+    /// Gives the registered player `amount` of `item` on the stand-in (1279: diamonds); true when done.
+    bool giveOnServer(double item, double amount) {
+        const engine::Value envelope = app::network::ServerProxy::buildCommandEnvelope(
+            "user/gmSendItem", engine::Value::list({item, amount, "test"}));
+        const engine::Value reply = server->answerEnvelope(devserver::ServerRole::Zone, envelope);
+        return reply.get("data").get("code").asNumber() == 1;
+    }
+    /// The registered player's diamonds on the stand-in.
+    double serverDiamonds() { return server->userRecord(UUID)->get("userInfo").get("gold_coin").asNumber(); }
+
     /// One request's outcome.
     struct Outcome {
         int okCalls = 0;
