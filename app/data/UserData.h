@@ -195,6 +195,7 @@ public:
         return UserWallet::getItemById(id);
     }
     void setDiamondCoinSpent(double n) { m_wallet.setDiamondCoinSpent(n); }
+    [[nodiscard]] double getDiamondCoinSpent() const { return m_wallet.getDiamondCoinSpent(); }
     void updateLastPaidPrice(double price) { m_wallet.updateLastPaidPrice(price); }
     void updatePayedPriority(double priority) { m_wallet.updatePayedPriority(priority); }
     void updatePayerPromotionType() { m_wallet.updatePayerPromotionType(); }
