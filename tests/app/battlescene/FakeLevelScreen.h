@@ -14,6 +14,10 @@ namespace level_test {
 class FakeLevelScreen : public app::GameScreen, public app::LevelSceneHooks {
 public:
     [[nodiscard]] app::LevelSceneHooks* levelSceneHooks() override { return this; }
+    bool runBattleScene(int level) override {
+        calls.push_back("runBattleScene " + std::to_string(level));
+        return true;
+    }
     void updateBottom() override { calls.push_back("updateBottom"); }
     void continueGame(int moves) override { calls.push_back("continueGame " + std::to_string(moves)); }
     void onGameFail(const engine::Value& params) override {
