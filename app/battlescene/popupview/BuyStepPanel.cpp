@@ -271,7 +271,8 @@ void BuyStepPanel::addBuyButton(const std::string& textKey, bool withMovesPictur
     addPanelLabel(item, Language::getLocalString(textKey), size.width * 0.3f, size.height / 2.f, 34.f, WHITE,
                   "buyText");
     if (withMovesPicture)
-        addBoxSprite(item, "#buy_step_moves_5.png", "moves", {size.width * 0.55f, size.height / 2.f}, 2);
+        addBoxSprite(item, "#buy_step_moves_5.png", "moves", {size.width * 0.55f, size.height / 2.f}, 2)
+            ->setScale(0.5f);
     addBoxSprite(item, "#coin_diamond.png", "diamond", {size.width * 0.72f, size.height / 2.f}, 2);
     addPanelLabel(item, m_price ? std::to_string(*m_price) : "-", size.width * 0.87f, size.height / 2.f, 34.f, COIN,
                   "price");
