@@ -11,6 +11,7 @@
 #include "app/MyApp.h"
 #include "app/SceneRoads.h"
 #include "app/StartScreenParts.h"
+#include "app/battlescene/LevelBot.h"
 #include "app/battlescene/LevelPreview.h"
 #include "app/battlescene/LevelResult.h"
 #include "app/common/ui/TipLoading.h"
@@ -306,6 +307,7 @@ void StartAndUpdateScene::onPlay() {
 }
 
 void StartAndUpdateScene::runGardenScene(const Value& params) {
+    startSwitchedLevelBot();
     if (const auto preview = levelPreviewChoice()) {
         startLevelPreview(*preview);
         return;
