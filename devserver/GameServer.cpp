@@ -355,6 +355,12 @@ std::vector<Value> GameServer::levelResults() {
     return m_store.levelResults();
 }
 
+Value GameServer::scores(const std::string& uuid) {
+    std::lock_guard lock(m_mutex);
+    auto account = m_store.accountByUuid(uuid);
+    return account ? m_store.scores(account->uid) : Value::array();
+}
+
 std::vector<Value> GameServer::logs() {
     std::lock_guard lock(m_mutex);
     return m_store.logs();

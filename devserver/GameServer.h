@@ -132,6 +132,8 @@ public:
     [[nodiscard]] engine::Value featureState(const std::string& uuid, const std::string& name);
     bool setFeatureState(const std::string& uuid, const std::string& name, const engine::Value& value);
     [[nodiscard]] std::vector<engine::Value> levelResults();
+    /// The best score and star by level of the player of `uuid` ({level, score, star} each).
+    [[nodiscard]] engine::Value scores(const std::string& uuid);
     [[nodiscard]] std::vector<engine::Value> logs();
     [[nodiscard]] int64_t accountCount();
     /// The decoded envelopes received, oldest first, each with a `path` member added.

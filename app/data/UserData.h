@@ -146,6 +146,8 @@ public:
     [[nodiscard]] std::string getAppVersion() const;
     [[nodiscard]] std::string getAssetVersion() const;
     [[nodiscard]] std::string getMapVersion() const;
+    /// The level set's name the results report ("default" when none was stored).
+    [[nodiscard]] std::string getMapName() const { return nameOr("mapName", "default"); }
     void setAssetVersion(const std::string& version);
     void setMapVersion(const std::string& version);
     [[nodiscard]] static std::string getChannel();

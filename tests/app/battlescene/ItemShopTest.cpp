@@ -164,7 +164,9 @@ TEST_F(ItemShopTest, ThePocketsShopBuysAndClosesIntoAFreshPocketWithTheNewCount)
     auto fresh = std::dynamic_pointer_cast<app::PocketPanel>(scene->getChildByName(app::PocketPanel::NAME));
     ASSERT_TRUE(fresh);
     for (const auto& entry : fresh->entries(Tab::Props))
-        if (entry.id == SINGLE) EXPECT_EQ(entry.num, 3);
+        if (entry.id == SINGLE) {
+            EXPECT_EQ(entry.num, 3);
+        }
 }
 
 }  // namespace
