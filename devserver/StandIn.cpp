@@ -4,7 +4,7 @@
 
 #include "app/config/ShopFile.h"
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Value.h"
 #include "velk/GameConfig.h"

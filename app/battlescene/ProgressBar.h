@@ -17,9 +17,9 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Node.h"
-#include "engine/ProgressTimer.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 class VelkLabelTTF;

@@ -21,15 +21,15 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/ClippingNode.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/ClippingNode.h"
 #include "engine/Director.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/UserDefault.h"
+#include "engine/nodes/Scene.h"
+#include "engine/io/UserDefault.h"
 
 namespace app {
 

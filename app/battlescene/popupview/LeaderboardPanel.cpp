@@ -10,8 +10,8 @@
 #include "app/data/FriendsData.h"
 #include "app/data/UserData.h"
 #include "app/utils/VelkLabelTTF.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
 #include "velk/SkeletonNode.h"
 

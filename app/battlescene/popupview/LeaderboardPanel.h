@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ListView.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/ui/ListView.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/Value.h"
 
 namespace app {

@@ -8,8 +8,8 @@
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "velk/SoundPlayer.h"
 
 namespace app {

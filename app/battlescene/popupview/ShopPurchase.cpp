@@ -5,7 +5,7 @@
 #include "app/common/ui/TipLoading.h"
 #include "app/config/config.h"
 #include "app/network/ServerProxy.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
 #include "velk/GameTracker.h"
 

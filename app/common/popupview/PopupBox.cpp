@@ -1,13 +1,13 @@
 #include "app/common/popupview/PopupBox.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/Layer.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Layer.h"
 #include "engine/Log.h"
-#include "engine/Scale9Sprite.h"
+#include "engine/nodes/Scale9Sprite.h"
 
 namespace app {
 

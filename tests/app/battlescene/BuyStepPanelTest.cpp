@@ -14,7 +14,7 @@
 #include "app/data/UserData.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/UserDefault.h"
+#include "engine/io/UserDefault.h"
 #include "tests/app/battlescene/FakeLevelScreen.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/app/PopupFakes.h"

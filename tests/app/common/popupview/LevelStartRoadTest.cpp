@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AdministrateFrame.h"
+#include "app/GameSeams.h"
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/battlescene/BattleBoard.h"
@@ -15,13 +16,8 @@
 #include "app/config/config.h"
 #include "app/config/consts.h"
 #include "app/data/MapFactory.h"
-#include "app/garden/DramaMgr.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenScene.h"
-#include "app/garden/GardenSceneEffects.h"
-#include "app/garden/SceneQuestFlow.h"
-#include "app/garden/pluggableAI/AIStateControllerFactory.h"
-#include "app/garden/pluggableAI/StoryActionStage.h"
 #include "engine/Director.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/engine/Input.h"
@@ -42,13 +38,7 @@ protected:
         files->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/levels/prepare", true);
         app::utils::setLanguage("en");
         app::LoadingScene::setSceneProfiles({{app::LoadingScene::GARDEN_SCENE, {}}, {app::LoadingScene::BATTLE_SCENE, {}}});
-        auto seams = game().seams();
-        seams.gardenModel = std::make_shared<app::GardenManager>();
-        seams.gardenEffects = std::make_shared<app::GardenSceneEffects>();
-        seams.characterAI = std::make_shared<app::AIStateControllerFactory>(std::make_shared<app::StoryActionStage>());
-        seams.gardenQuestFlow = std::make_shared<app::SceneQuestFlow>();
-        seams.dialogue = std::make_shared<app::DramaDialogue>();
-        game().plugSeams(std::move(seams));
+        app::plugGameSeams(game());
         app::GardenManager::getInstance()->init();
         app::MapFactory::getInstance()->init();
     }
