@@ -17,13 +17,7 @@ protected:
     }
     Value run(std::vector<Value> action) { return post("/zone/v2", envelope(UUID, {Value::list(std::move(action))})); }
     double diamonds() { return server->userRecord(UUID)->get("userInfo").get("gold_coin").asNumber(); }
-    double itemCount(int item) {
-        const Value items = server->userRecord(UUID)->get("Items");
-        for (size_t i = 1; i <= items.length(); ++i)
-            if (items.get(static_cast<double>(i)).get("item").asNumber() == item)
-                return items.get(static_cast<double>(i)).get("number").asNumber();
-        return 0;
-    }
+    double itemCount(int item) { return testing_support::itemCountOf(*server->userRecord(UUID), item); }
 };
 
 TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) {

@@ -14,6 +14,15 @@
 
 namespace testing_support {
 
+/// How many of `item` a stand-in user record's "Items" list holds (0 when none).
+inline double itemCountOf(const engine::Value& userRecord, int item) {
+    const engine::Value& items = userRecord.get("Items");
+    for (size_t i = 1; i <= items.length(); ++i)
+        if (items.get(static_cast<double>(i)).get("item").asNumber() == item)
+            return items.get(static_cast<double>(i)).get("number").asNumber();
+    return 0;
+}
+
 inline constexpr const char* KEY = "00112233aabbccdd";
 
 // The engine's fixture for its per-test writable folder, which holds the server's database.

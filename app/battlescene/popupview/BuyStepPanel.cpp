@@ -150,15 +150,19 @@ void BuyStepPanel::build() {
     }
 }
 
-void BuyStepPanel::buildNormal() {
-    const float centreX = nodeSize.width / 2.f;
-    auto band = addBoxSprite(bg, "#dail_again_title.png", "titleBand", {centreX, nodeSize.height - 40.f}, 5);
+void BuyStepPanel::addTitleBand(const std::string& textKey) {
+    auto band = addBoxSprite(bg, "#dail_again_title.png", "titleBand", {nodeSize.width / 2.f, nodeSize.height - 40.f}, 5);
     const engine::Size bandSize = band->getContentSize();
-    addBoxText(band, {.text = Language::getLocalString("BuyStepPanel_00003"),
+    addBoxText(band, {.text = Language::getLocalString(textKey),
                       .size = 40.f,
                       .color = WHITE,
                       .position = {bandSize.width / 2.f, bandSize.height / 2.f},
                       .name = "title"});
+}
+
+void BuyStepPanel::buildNormal() {
+    const float centreX = nodeSize.width / 2.f;
+    addTitleBand("BuyStepPanel_00003");
     addBoxSprite(bg, "so_close_target_bg.png", "targetsBg", {centreX, nodeSize.height / 2.f + 40.f}, 2);
     addBoxSprite(bg, "#daily_reza.png", "character", {nodeSize.width * 0.12f, nodeSize.height * 0.3f}, 6);
     addBuyButton("BuyStepPanel_00005", true);
@@ -166,13 +170,7 @@ void BuyStepPanel::buildNormal() {
 
 void BuyStepPanel::buildDig() {
     const float centreX = nodeSize.width / 2.f;
-    auto band = addBoxSprite(bg, "#dail_again_title.png", "titleBand", {centreX, nodeSize.height - 40.f}, 5);
-    const engine::Size bandSize = band->getContentSize();
-    addBoxText(band, {.text = Language::getLocalString("BuyStepPanel_00010"),
-                      .size = 40.f,
-                      .color = WHITE,
-                      .position = {bandSize.width / 2.f, bandSize.height / 2.f},
-                      .name = "title"});
+    addTitleBand("BuyStepPanel_00010");
 
     auto panel = addBoxSprite(bg, "#daily_target_bg.png", "digBg", {centreX, nodeSize.height / 2.f + 40.f}, 2);
     const engine::Size panelSize = panel->getContentSize();

@@ -105,6 +105,7 @@ protected:
 
 private:
     void build();
+    void addTitleBand(const std::string& textKey);
     void buildNormal();
     void buildDig();
     void buildTargets();

@@ -14,6 +14,7 @@
 #include "app/utils/VelkLabelTTF.h"
 #include "tests/app/battlescene/FakeLevelScreen.h"
 #include "tests/app/network/NetworkTestFixture.h"
+#include "tests/devserver/GameServerTestFixture.h"
 #include "tests/support/app/PopupFakes.h"
 #include "tests/support/engine/Input.h"
 
@@ -48,13 +49,7 @@ protected:
         ASSERT_TRUE(testing_support::tapNode(*shop.buyButton()->getMenuItem()));
     }
     double owned() { return record().getItemAmount(Value(SINGLE)); }
-    double serverItems(int item) {
-        const Value items = server->userRecord(UUID)->get("Items");
-        for (size_t i = 1; i <= items.length(); ++i)
-            if (items.get(static_cast<double>(i)).get("item").asNumber() == item)
-                return items.get(static_cast<double>(i)).get("number").asNumber();
-        return 0;
-    }
+    double serverItems(int item) { return testing_support::itemCountOf(*server->userRecord(UUID), item); }
     size_t purchases() { return server->receivedActions("shop/buy").size(); }
 
     app::AdministrateFrame* frame = nullptr;
