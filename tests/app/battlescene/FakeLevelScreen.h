@@ -25,6 +25,7 @@ public:
         failParams = params;
     }
     void showDigEndEffect() override { calls.push_back("showDigEndEffect"); }
+    void checkGuide(const engine::Value&) override { calls.push_back("checkGuide"); }
 
     [[nodiscard]] int count(const std::string& call) const {
         int n = 0;
