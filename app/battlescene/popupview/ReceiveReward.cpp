@@ -16,13 +16,7 @@ namespace app {
 
 std::shared_ptr<ReceiveReward> ReceiveReward::create() {
     auto box = std::make_shared<ReceiveReward>();
-    BoxBackground bg;
-    bg.frame = BoxBackground::Frame{
-        {"bg/begin_01.png", "bg/begin_02.png", "bg/begin_03.png", "bg/begin_04.png"},
-        FRAME_SIZE,
-        1.25f,
-        {0.9647f, 0.7098f, 0.4901f, 1.f}};
-    box->initBoxPopup(Language::getLocalString("ReceiveReward_00001"), bg);
+    box->initBoxPopup(Language::getLocalString("ReceiveReward_00001"), BoxBackground::warmFrame(FRAME_SIZE));
     box->build();
     UserData::getInstance().setAdOfferd(1);
     return box;
