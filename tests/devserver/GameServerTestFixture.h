@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/config/ShopFile.h"
@@ -42,6 +43,7 @@ protected:
         options.databasePath = (folder / "state.sqlite").string();
         options.commandKey = KEY;
         options.shop = app::ShopFile::read();
+        if (configure) configure(options);
         auto started = std::make_unique<devserver::GameServer>(options);
         EXPECT_TRUE(started->start());
         return started;
@@ -79,6 +81,7 @@ protected:
 
     std::filesystem::path folder;
     std::unique_ptr<devserver::GameServer> server;
+    std::function<void(devserver::GameServerOptions&)> configure;  // applied by every start()
 };
 
 }  // namespace testing_support

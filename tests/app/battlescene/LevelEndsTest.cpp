@@ -12,6 +12,7 @@
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/config/consts.h"
 #include "app/data/MapFactory.h"
+#include "app/data/piggyTowerData.h"
 #include "tests/app/battlescene/LevelSceneTestSupport.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/app/FakeSeams.h"
@@ -139,12 +140,8 @@ TEST_F(LevelEndsTest, AFirstPassWinIsSentDirectlyWithEveryArgumentAndAReplayIsQu
 }
 
 TEST_F(LevelEndsTest, AFailOrAQuitWithMovesLeftIsStateTwoAlsoInTheTowerAndALossWithoutMovesStateZero) {
-    auto tower = std::make_shared<testing_support::FakePigTower>();
-    tower->clickLevel = 4;
-    app::Game::Seams seams;
-    seams.gameServer = std::make_shared<app::network::OnlineClient>();
-    seams.pigTower = tower;
-    game().plugSeams(std::move(seams));
+    game().piggyTower().setClickLevel(4);
+    auto towerReports = [this] { return server->receivedActions("piggytower/levelUpdate"); };
 
     struct Case {
         const char* name;
@@ -160,7 +157,7 @@ TEST_F(LevelEndsTest, AFailOrAQuitWithMovesLeftIsStateTwoAlsoInTheTowerAndALossW
                           Case{"a floor lost without moves", "tower", 0, -1, 1, 4}}) {
         SCOPED_TRACE(c.name);
         record().removeAllSyncCommand();
-        tower->reports.clear();
+        const size_t reportsBefore = towerReports().size();
         auto scene = runLevel(2, c.mode);
         scene->setStepNumber(std::to_string(c.movesLeft));
         if (c.movesLeft > 0) scene->quitLevel();
@@ -174,9 +171,12 @@ TEST_F(LevelEndsTest, AFailOrAQuitWithMovesLeftIsStateTwoAlsoInTheTowerAndALossW
             EXPECT_EQ(queued[0].get(3).asNumber(), c.level);
             EXPECT_EQ(queued[0].get(5).asNumber(), 0) << "no star";
         }
-        ASSERT_EQ(tower->reports.size(), static_cast<size_t>(c.towerReports));
+        pumpUntil([&] { return towerReports().size() >= reportsBefore + static_cast<size_t>(c.towerReports); });
+        const auto reports = towerReports();
+        ASSERT_EQ(reports.size() - reportsBefore, static_cast<size_t>(c.towerReports));
         if (c.towerReports) {
-            EXPECT_EQ(tower->reports[0].state, 0);
+            EXPECT_EQ(reports.back().get(2).asNumber(-1), 0) << "lost";
+            EXPECT_EQ(reports.back().get(3).asNumber(), 4) << "the clicked floor";
         }
         EXPECT_EQ(record().getLevelCommand().get("level").asNumber(), 0) << "the level in progress cleared";
         advance(BattleScene::FAIL_LEAVE_SEC + 0.05f);
