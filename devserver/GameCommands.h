@@ -33,6 +33,7 @@ struct CommandContext {
     std::string actionKey;          // the key of the action being run
     CloudStore* cloud = nullptr;    // the cloud backend's orders, on the same connection
     const engine::Value* diamondShop = nullptr;  // shop key -> {id, money, package}
+    const engine::Value* bvStages = nullptr;     // Bv stage key -> {life_max, level_rewards, ...}
 };
 
 /// Codes the client knows (registration) and the stand-in's own.

@@ -257,7 +257,8 @@ Value GameServer::runActions(ServerRole role, const Value& envelope) {
                            .registrationLimit = m_options.registrationLimit,
                            .actionKey = "",
                            .cloud = &m_cloudStore,
-                           .diamondShop = &m_options.diamondShop};
+                           .diamondShop = &m_options.diamondShop,
+                           .bvStages = &m_options.bvStages};
     const std::string uuid = envelope.get("uuid").asString();
     Value data = Value::table();
     m_store.begin();
@@ -340,6 +341,12 @@ bool GameServer::setFeatureState(const std::string& uuid, const std::string& nam
     std::lock_guard lock(m_mutex);
     auto account = m_store.accountByUuid(uuid);
     return account && m_store.setFeatureState(account->uid, name, value);
+}
+
+bool GameServer::addToUser(const std::string& uuid, const std::string& column, double delta) {
+    std::lock_guard lock(m_mutex);
+    auto account = m_store.accountByUuid(uuid);
+    return account && m_store.addToUser(account->uid, column, delta);
 }
 
 std::optional<Value> GameServer::userRecord(const std::string& uuid) {

@@ -51,6 +51,8 @@ struct GameServerOptions {
     /// The diamond shop (json/goldShop.json): shop key -> {id, money, package}; the cloud
     /// sells these products and "shop/gold" credits their packages.
     engine::Value diamondShop = engine::Value::table();
+    /// The game's Bv stage table (json/vip_level.json): the lives bought and the stage rewards.
+    engine::Value bvStages = engine::Value::table();
 };
 
 /// One scripted fault, applied to the next matching requests.
@@ -127,6 +129,8 @@ public:
     /// The feature state `name` of the player of `uuid` (nil when none), and its replacement.
     [[nodiscard]] engine::Value featureState(const std::string& uuid, const std::string& name);
     bool setFeatureState(const std::string& uuid, const std::string& name, const engine::Value& value);
+    /// Adds `delta` to a balance column of the player ("gold_coin", "silver_coin", "lives").
+    bool addToUser(const std::string& uuid, const std::string& column, double delta);
     [[nodiscard]] std::vector<engine::Value> levelResults();
     [[nodiscard]] std::vector<engine::Value> logs();
     [[nodiscard]] int64_t accountCount();

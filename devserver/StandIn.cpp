@@ -24,6 +24,8 @@ std::unique_ptr<GameServer> startConfiguredStandIn() {
     options.sdkTokenKey = config.getString("sdk.tokenKey");
     if (auto shop = app::utils::json2lua("json/goldShop.json"); shop && shop->is_object())
         options.diamondShop = engine::Value::fromJson(*shop);
+    if (auto stages = app::utils::json2lua("json/vip_level.json"); stages && stages->is_object())
+        options.bvStages = engine::Value::fromJson(*stages);
     const int wanted = options.port;
     auto server = std::make_unique<GameServer>(options);
     if (server->start()) return server;

@@ -27,10 +27,13 @@ protected:
         server.reset();
         EngineTest::TearDown();
     }
+    /// The stage table the next start() hands the server (the game's own in the tests that need it).
+    engine::Value bvStages = engine::Value::table();
     std::unique_ptr<devserver::GameServer> start() {
         devserver::GameServerOptions options;
         options.databasePath = (folder / "state.sqlite").string();
         options.commandKey = KEY;
+        options.bvStages = bvStages;
         auto started = std::make_unique<devserver::GameServer>(options);
         EXPECT_TRUE(started->start());
         return started;

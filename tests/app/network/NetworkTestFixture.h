@@ -37,6 +37,7 @@ protected:
         options.commandKey = COMMAND_KEY;
         options.sdkTokenKey = SDK_TOKEN_KEY;
         if (auto shop = app::utils::json2lua("json/goldShop.json")) options.diamondShop = engine::Value::fromJson(*shop);
+        if (auto stages = app::utils::json2lua("json/vip_level.json")) options.bvStages = engine::Value::fromJson(*stages);
         server = std::make_unique<devserver::GameServer>(options);
         ASSERT_TRUE(server->start());
         auto& config = velk::GameConfig::getInstance();
