@@ -343,6 +343,11 @@ bool GameServer::setFeatureState(const std::string& uuid, const std::string& nam
     return account && m_store.setFeatureState(account->uid, name, value);
 }
 
+void GameServer::setBvStages(Value stages) {
+    std::lock_guard lock(m_mutex);
+    m_options.bvStages = std::move(stages);
+}
+
 bool GameServer::addToUser(const std::string& uuid, const std::string& column, double delta) {
     std::lock_guard lock(m_mutex);
     auto account = m_store.accountByUuid(uuid);

@@ -129,6 +129,8 @@ public:
     /// The feature state `name` of the player of `uuid` (nil when none), and its replacement.
     [[nodiscard]] engine::Value featureState(const std::string& uuid, const std::string& name);
     bool setFeatureState(const std::string& uuid, const std::string& name, const engine::Value& value);
+    /// Replaces the Bv stage table the server reads.
+    void setBvStages(engine::Value stages);
     /// Adds `delta` to a balance column of the player ("gold_coin", "silver_coin", "lives").
     bool addToUser(const std::string& uuid, const std::string& column, double delta);
     [[nodiscard]] std::vector<engine::Value> levelResults();

@@ -21,6 +21,7 @@ public:
     using NewBox::createButton;
 
     [[nodiscard]] const std::shared_ptr<UIButton>& okButton() const { return m_ok; }
+    [[nodiscard]] const engine::Value& getParams() const { return m_params; }
 
 private:
     void build();

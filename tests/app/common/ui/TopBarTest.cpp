@@ -13,6 +13,7 @@
 #include "app/common/ui/TopBarBox.h"
 #include "app/config/config.h"
 #include "app/config/consts.h"
+#include "app/garden/popupview/CoinStorePanel.h"
 #include "app/data/DataClock.h"
 #include "app/data/UserData.h"
 #include "app/mapscene/SchedulerManager.h"
@@ -244,15 +245,18 @@ TEST_F(TopBarTest, CurrencyTapsNeedAHud) {
     auto hudBox = addBar({3, 4, 5}, true, garden->hud);
     advance(1.f);
     hudBox->getItem(4)->bar->activate();
-    auto store = garden->hud->getChildByName<scenes_test::TestPopup>("CoinStorePanel");
+    auto store = garden->hud->getChildByName<app::CoinStorePanel>("CoinStorePanel");
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->params.get("name"), Value("gold"));
+    EXPECT_EQ(store->getParams().get("name"), Value("gold"));
 }
 
-// Lines other than the click sound's (the tests have no sound table).
+// Lines other than the click sound's (the tests have no sound table) and the missing art's
+// (the real boxes open, with art not generated in the tests).
 void expectNoPopupComplaint(const engine::LogCapture& log) {
     for (const auto& line : log.lines())
-        if (line.find("sound") == std::string::npos) ADD_FAILURE() << line;
+        if (line.find("sound") == std::string::npos && line.find("is not packaged") == std::string::npos &&
+            line.find("skeleton") == std::string::npos)
+            ADD_FAILURE() << line;
 }
 
 TEST_F(TopBarTest, StoreAndStarTapsOpenOverTheOpenPopupWithoutAnError) {
