@@ -65,9 +65,9 @@ void RafflePanel::onEnter() {
     m_entered = true;
     initLocalRaffleData();
     std::weak_ptr<RafflePanel> weak = std::static_pointer_cast<RafflePanel>(getSharedPtr());
-    scheduleOnce([weak](float) {
-        if (auto self = weak.lock()) self->initRaffleData();
-    }, 0.01f, "raffleInit");
+    runAction(engine::Sequence::create({engine::DelayTime::create(0.01f), engine::CallFunc::create([weak] {
+                                            if (auto self = weak.lock()) self->initRaffleData();
+                                        })}));
     createCountDown();
 }
 

@@ -11,6 +11,7 @@
 #include "app/AdministrateFrame.h"
 #include "app/GameScreen.h"
 #include "app/common/popupview/PopupBox.h"
+#include "app/common/ui/TipLoading.h"
 #include "app/common/ui/TopBarBox.h"
 #include "app/garden/GardenWorld.h"
 #include "app/garden/MessageCenter.h"
@@ -100,7 +101,14 @@ protected:
     }
     /// Pumps until no wait overlay is left under `node`.
     bool settle(const engine::Node::Ptr& node) {
-        const bool done = pumpUntil([&] { return !node || !node->getChildByName("TipLoading"); });
+        // A refused free roll goes on to the bought one: its overlay comes as the first closes.
+        const bool done = pumpUntil([&] {
+            if (!node) return true;
+            for (const auto& child : node->getChildren())
+                if (auto overlay = std::dynamic_pointer_cast<app::TipLoading>(child); overlay && !overlay->isClosing())
+                    return false;
+            return true;
+        });
         advance(0.3f);
         return done;
     }
@@ -108,7 +116,7 @@ protected:
         return server->userRecord(UUID)->get("userInfo").get(column).asNumber();
     }
     double serverItem(double id) {
-        const engine::Value& items = server->userRecord(UUID)->get("Items");
+        const engine::Value items = server->userRecord(UUID)->get("Items");
         for (size_t i = 1; i <= items.length(); ++i)
             if (items.get(static_cast<double>(i)).get("item").asNumber() == id)
                 return items.get(static_cast<double>(i)).get("number").asNumber();

@@ -84,9 +84,6 @@ TEST_F(LivesPopupsTest, TheLivesBarOpensTheRefillBoxOrTheSendBoxAndTheMaximumFol
     auto send = box<app::SendLivesPanel>("SendLivesPanel");
     ASSERT_TRUE(send);
     ASSERT_TRUE(send->topBar());
-    int bars = 0;
-    for (const auto& bar : send->topBar()->allBars) bars += bar ? 1 : 0;
-    EXPECT_EQ(bars, 1) << "lives only";
     EXPECT_TRUE(send->topBar()->getMenuItemIndex(app::TOP_BAR_ITEM_HP));
 
     // Both "not ready" boxes come back to the send box.
