@@ -406,7 +406,7 @@ void RafflePanel::createRemoveAction(PrizeList list, size_t index) {
 }
 
 void RafflePanel::createCountDown() {
-    auto label = utils::labelParams(" ", 26.f, BOX_COFFEE, {nodeSize.width / 2.f, nodeSize.height * 0.12f}, bg);
+    auto label = utils::labelParams(" ", 26.f, BOX_COFFEE, {nodeSize.width / 2.f, 28.f}, bg);
     label.z = 5;
     labelCountDown = utils::createLabel(label);
     labelCountDown->setName("countDown");
