@@ -25,6 +25,7 @@
 #include "tests/support/app/ScenesTestSupport.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/FakeSeams.h"
+#include "tests/support/app/HudScene.h"
 #include "velk/GameConfig.h"
 
 using app::TopBarBox;
@@ -33,18 +34,8 @@ using engine::Value;
 
 namespace {
 
-class Hud : public engine::Node, public app::PopupHud {
-public:
-    void hideBtnWhenPopupview(bool) override {}
-    void showBtnWhenClosePopupview(bool) override {}
-};
-
-class GardenLikeScene : public engine::Scene, public app::GameScreen {
-public:
-    app::PopupHud* getMapUi() override { return hud.get(); }
-    engine::Node::Ptr getMapUiNode() override { return hud; }
-    std::shared_ptr<Hud> hud;
-};
+using testing_support::GardenLikeScene;
+using testing_support::Hud;
 
 class TopBarTest : public testing_support::AppTest {
 protected:

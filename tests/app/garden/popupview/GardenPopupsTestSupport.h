@@ -18,6 +18,7 @@
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/io/FileUtils.h"
 #include "tests/app/network/NetworkTestFixture.h"
+#include "tests/support/app/HudScene.h"
 #include "tests/support/app/PopupFakes.h"
 #include "tests/support/engine/Input.h"
 #include "tests/support/app/ScenesTestSupport.h"
@@ -25,20 +26,8 @@
 
 namespace garden_popups_test {
 
-class Hud : public engine::Node, public app::PopupHud {
-public:
-    void hideBtnWhenPopupview(bool) override {}
-    void showBtnWhenClosePopupview(bool) override {}
-};
-
-class GardenLikeScene : public engine::Scene, public app::GameScreen {
-public:
-    app::PopupHud* getMapUi() override { return hud.get(); }
-    engine::Node::Ptr getMapUiNode() override { return hud; }
-    void updateTopBarBox() override { ++topBarUpdates; }
-    std::shared_ptr<Hud> hud;
-    int topBarUpdates = 0;
-};
+using testing_support::GardenLikeScene;
+using testing_support::Hud;
 
 /// The garden's "GardenScene" receiver: the tips it was asked to show.
 class TipsReceiver : public app::MessageReceiver {
