@@ -50,19 +50,6 @@ TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) 
          {"FlowerShopReward/Reward", 800003},
          devserver::CODE_ALREADY_TAKEN},
         {"a grade not reached", {}, {"FlowerShopReward/Reward", 800009}, devserver::CODE_UNKNOWN_ID},
-        {"the tower's rank reward twice",
-         {{"piggytower/rankReward"}},
-         {"piggytower/rankReward"},
-         devserver::CODE_TOWER_RANK_REWARD_TAKEN},
-        {"a tower box twice",
-         {{"piggytower/levelUpdate", 1, 2, 100, 3, Value::table(), Value::table(), Value::table(), false, "season-1"},
-          {"piggytower/levelBoxReward", 2, "season-1"}},
-         {"piggytower/levelBoxReward", 2, "season-1"},
-         devserver::CODE_TOWER_BOX_TAKEN},
-        {"a tower box of another season",
-         {},
-         {"piggytower/levelBoxReward", 1, "season-0"},
-         devserver::CODE_TOWER_SEASON},
         {"the world chest twice today", {{"world/collect"}}, {"world/collect"}, devserver::CODE_ALREADY_TAKEN},
         {"the sign-in twice today", {{"task/sign"}}, {"task/sign"}, devserver::CODE_ALREADY_TAKEN},
         {"an album twice", {{"Album/Reward", "a1"}}, {"Album/Reward", "a1"}, devserver::CODE_ALREADY_TAKEN},
@@ -106,7 +93,8 @@ protected:
         EngineTest::SetUp();
         folder = writableDir;
         auto text = engine::FileUtils::getInstance()->getStringFromFile(std::string(GAME_SOURCE_DIR) + "/res/json/vip_level.json");
-        bvStages = Value::parseJsonOrThrow(text.value_or("{}"));
+        const Value stages = Value::parseJsonOrThrow(text.value_or("{}"));
+        configure = [stages](devserver::GameServerOptions& options) { options.bvStages = stages; };
         server = start();
         createPlayer(UUID);
     }

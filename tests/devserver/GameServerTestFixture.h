@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/network/ServerCrypto.h"
@@ -27,13 +28,11 @@ protected:
         server.reset();
         EngineTest::TearDown();
     }
-    /// The stage table the next start() hands the server (the game's own in the tests that need it).
-    engine::Value bvStages = engine::Value::table();
     std::unique_ptr<devserver::GameServer> start() {
         devserver::GameServerOptions options;
         options.databasePath = (folder / "state.sqlite").string();
         options.commandKey = KEY;
-        options.bvStages = bvStages;
+        if (configure) configure(options);
         auto started = std::make_unique<devserver::GameServer>(options);
         EXPECT_TRUE(started->start());
         return started;
@@ -71,6 +70,7 @@ protected:
 
     std::filesystem::path folder;
     std::unique_ptr<devserver::GameServer> server;
+    std::function<void(devserver::GameServerOptions&)> configure;  // applied by every start()
 };
 
 }  // namespace testing_support

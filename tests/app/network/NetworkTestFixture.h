@@ -38,6 +38,7 @@ protected:
         options.sdkTokenKey = SDK_TOKEN_KEY;
         if (auto shop = app::utils::json2lua("json/goldShop.json")) options.diamondShop = engine::Value::fromJson(*shop);
         if (auto stages = app::utils::json2lua("json/vip_level.json")) options.bvStages = engine::Value::fromJson(*stages);
+        configureServer(options);
         server = std::make_unique<devserver::GameServer>(options);
         ASSERT_TRUE(server->start());
         auto& config = velk::GameConfig::getInstance();
@@ -60,6 +61,8 @@ protected:
         m_logs.reset();
         UserDataTest::TearDown();
     }
+    /// A fixture's own server options (the tower's clock and content).
+    virtual void configureServer(devserver::GameServerOptions& /*options*/) {}
     void plugOnlineClient() {
         app::Game::Seams seams;
         seams.gameServer = std::make_shared<app::network::OnlineClient>();
