@@ -350,7 +350,7 @@ CommandResult bvGradeUp(const Value& action, CommandContext& context, const std:
     save(context, uid, "bv", bv);
     if (fresh && context.bvStages) {
         const Value& rewards = context.bvStages->get(action.get(2).asString()).get("level_rewards");
-        if (rewards.isTable()) giveAll(context, uid, rewards);
+        if (rewards.isTable()) (void)giveAll(context, uid, rewards);
     }
     return done(record({{"maxGrade", bv.get("grade")}}));
 }
@@ -378,7 +378,7 @@ CommandResult bvDailyReward(const Value&, CommandContext& context, const std::st
     Value chosen = Value::table();
     if (candidates.isTable() && candidates.length() > 0)
         chosen = candidates.get(static_cast<double>(today(context) % static_cast<int64_t>(candidates.length()) + 1));
-    if (chosen.isTable()) giveAll(context, uid, chosen);
+    if (chosen.isTable()) (void)giveAll(context, uid, chosen);
     data.set("rewardRandom", chosen.isTable() ? chosen : Value::table());
     return done(std::move(data));
 }
