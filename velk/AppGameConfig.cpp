@@ -35,6 +35,8 @@ std::string AppGameConfig::GetGardenNameEntry() { return text("gardenNameEntry")
 std::string AppGameConfig::GetDramaPreview() { return text("dramaPreview"); }
 std::string AppGameConfig::GetDemoPopup() { return text("demoPopup"); }
 std::string AppGameConfig::GetDemoPopupParams() { return text("demoPopupParams"); }
+std::string AppGameConfig::GetDemoLives() { return text("demoLives"); }
+std::string AppGameConfig::GetDemoRaffleRolls() { return text("demoRaffleRolls"); }
 std::string AppGameConfig::GetBoardSeed() { return text("boardSeed"); }
 std::string AppGameConfig::GetBoardPreview() { return text("boardPreview"); }
 std::string AppGameConfig::GetBoardTaps() { return text("boardTaps"); }
@@ -63,6 +65,8 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"dramaPreview", "development: a folder whose drama \"fixture\" plays over and over"},
         {"demoPopup", "development: the popup, by name, that the demo scene opens"},
         {"demoPopupParams", "development: that popup's parameters as JSON"},
+        {"demoLives", "development: the life count (stamped now) set before the demo's popup opens"},
+        {"demoRaffleRolls", "development: the demo's raffle presses its roll button, then AGAIN, N rolls in all"},
         {"boardSeed", "development: the seed every match-3 board is loaded with"},
         {"boardPreview", "development: a level file whose match-3 board is shown alone and played"},
         {"boardTaps", "development: taps \"x:y,x:y\" the board preview makes once its board is idle"},

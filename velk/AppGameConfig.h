@@ -40,6 +40,8 @@ public:
     /// its parameters as JSON ("" for none).
     static std::string GetDemoPopup();
     static std::string GetDemoPopupParams();
+    static std::string GetDemoLives();
+    static std::string GetDemoRaffleRolls();
     /// Development builds: the seed every match-3 board is loaded with, as text ("" for a draw).
     static std::string GetBoardSeed();
     /// Development builds: a level file the board preview shows alone instead of the start, and

@@ -76,6 +76,8 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.dramaPreview", Type::Text, ""},
         {"switches.demoPopup", Type::Text, ""},
         {"switches.demoPopupParams", Type::Text, ""},
+        {"switches.demoLives", Type::Text, ""},
+        {"switches.demoRaffleRolls", Type::Text, ""},
         {"switches.boardSeed", Type::Text, ""},
         {"switches.boardPreview", Type::Text, ""},
         {"switches.boardTaps", Type::Text, ""},

@@ -96,7 +96,7 @@ TEST_F(ServerCommandsTest, EveryWrapperPostsItsRowsCommandAndTheStandInCarriesIt
         {Command::presentItem, [](Reply ok, Reply fail) { ServerProxy::presentItem(3, 1536, "gm", ok, fail); },
          list({1536, 3, "gm"})},
         {Command::useHpJar, [](Reply ok, Reply fail) { ServerProxy::useHpJar(1536, ok, fail); }, list({1536})},
-        {Command::buyLife, [](Reply ok, Reply fail) { ServerProxy::buyLife(ok, fail); }, L, 31302},
+        {Command::buyLife, [](Reply ok, Reply fail) { ServerProxy::buyLife(ok, fail); }, L},
         {Command::levelUpdate,
          [&](Reply ok, Reply fail) {
              ServerProxy::levelUpdate(1, 3, 900, 2, items({{"1001", 1}}), items({{"5", 20}}), pass, L, ok, fail);
@@ -154,10 +154,10 @@ TEST_F(ServerCommandsTest, EveryWrapperPostsItsRowsCommandAndTheStandInCarriesIt
         {Command::exchangeGoldByBvValue,
          [&](Reply ok, Reply fail) { ServerProxy::exchangeGoldByBvValue(list({50}), ok, fail); }, list({50}), 36002},
         {Command::initRaffle, [](Reply ok, Reply fail) { ServerProxy::initRaffle(ok, fail); }, L},
-        {Command::rollNormalFree, [&](Reply ok, Reply fail) { ServerProxy::rollNormalFree(list({1}), ok, fail); },
-         list({1})},
-        {Command::rollNormalGold, [&](Reply ok, Reply fail) { ServerProxy::rollNormalGold(list({1}), ok, fail); },
-         list({1})},
+        {Command::rollNormalFree,
+         [&](Reply ok, Reply fail) { ServerProxy::rollNormalFree(list({13001, 2}), ok, fail); }, list({13001, 2})},
+        {Command::rollNormalGold,
+         [&](Reply ok, Reply fail) { ServerProxy::rollNormalGold(list({13003, 5}), ok, fail); }, list({13003, 5})},
         {Command::initDailyQuest, [](Reply ok, Reply fail) { ServerProxy::initDailyQuest(ok, fail); }, L},
         {Command::getDailyQuestRewardById,
          [](Reply ok, Reply fail) { ServerProxy::getDailyQuestRewardById(3, ok, fail); }, list({3})},
