@@ -26,7 +26,6 @@
 #include "app/network/OnlineSession.h"
 #include "app/seams/CloudBackend.h"
 #include "app/seams/GameServer.h"
-#include "app/seams/GardenHud.h"
 #include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 #include "app/utils/GameClock.h"

@@ -41,7 +41,6 @@ class GameScreen;
 class GameClock;
 class GameServer;
 class GameTables;
-class GardenHudMaker;
 class GardenManager;
 class LogData;
 class MapFactory;
@@ -71,7 +70,6 @@ public:
         std::shared_ptr<Tutorials> tutorials = nullptr;
         std::shared_ptr<PigTower> pigTower = nullptr;
         // The garden scene's neighbours: the HUD and friends' gardens.
-        std::shared_ptr<GardenHudMaker> gardenHud = nullptr;
         std::shared_ptr<FriendGardens> friendGardens = nullptr;
     };
 
@@ -99,7 +97,6 @@ public:
     [[nodiscard]] GardenManager* gardenModel() const { return m_seams.gardenModel.get(); }
     [[nodiscard]] Tutorials* tutorials() const { return m_seams.tutorials.get(); }
     [[nodiscard]] PigTower* pigTower() const { return m_seams.pigTower.get(); }
-    [[nodiscard]] GardenHudMaker* gardenHud() const { return m_seams.gardenHud.get(); }
     [[nodiscard]] FriendGardens* friendGardens() const { return m_seams.friendGardens.get(); }
 
     /// Makes `screen` the screen of `scene` while both live (a scene attaches itself when made).

@@ -72,7 +72,7 @@ protected:
 
     /// The game's seams as the game plugs them, new (a new process has new ones).
     void plugGame() {
-        garden = garden_test::plugShippedGarden(game(), hud);
+        garden = garden_test::plugShippedGarden(game());
     }
     void restartOverTheSameFolder() {
         restartProcess();
@@ -215,7 +215,6 @@ protected:
 
     std::shared_ptr<app::GardenManager> garden;
     garden_test::StoryPlayer player{{SHOP_NAME, PIG_NAME}, DESIGN_SLOT, STORY_LIMIT_SEC};
-    std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
 
 private:
     int m_level = 1;
@@ -261,8 +260,8 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneToThreePlaysInTurnFromAFreshRec
         if (questId == "ch3_customer1") {
             garden_test::tapCharacter(*scene->world().quests(), "customer");
             ASSERT_TRUE(playUntilStoryEnds("ch3_customer0"));
-            EXPECT_EQ(garden_test::flowerOrders(hud->hud->node()), std::vector<std::string>{"customer"});
-            garden_test::closeFlowerOrders(hud->hud->node());
+            EXPECT_EQ(garden_test::flowerOrders(scene->getMapUiNode()), std::vector<std::string>{"customer"});
+            garden_test::closeFlowerOrders(scene->getMapUiNode());
         }
 
         leaveGarden();
