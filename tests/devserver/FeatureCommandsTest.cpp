@@ -47,8 +47,9 @@ TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) 
           {"FlowerShopReward/Reward", 800002}},
          {"FlowerShopReward/Reward", 800002},
          devserver::CODE_ALREADY_TAKEN},
-        {"a stage-up that skips a stage", {}, {"FlowerShopReward/GradeUp", 800003}, devserver::CODE_BAD_ARGUMENTS},
-        {"a stage-up to the stage held", {}, {"FlowerShopReward/GradeUp", 800001}, devserver::CODE_BAD_ARGUMENTS},
+        // The shop stands at stage 2 now.
+        {"a stage-up that skips a stage", {}, {"FlowerShopReward/GradeUp", 800004}, devserver::CODE_BAD_ARGUMENTS},
+        {"a stage-up to the stage held", {}, {"FlowerShopReward/GradeUp", 800002}, devserver::CODE_BAD_ARGUMENTS},
         {"a stage above the top one", {}, {"FlowerShopReward/GradeUp", 8000013}, devserver::CODE_UNKNOWN_ID},
         {"a grade not reached", {}, {"FlowerShopReward/Reward", 800009}, devserver::CODE_UNKNOWN_ID},
         {"the tower's rank reward twice",
