@@ -229,6 +229,12 @@ std::shared_ptr<PopupView> AdministrateFrame::transferBox(const std::shared_ptr<
         engine::logDebug("err: target is nil");
         return nullptr;
     }
+    // A name nothing can build leaves the target open: removing it first would lose it.
+    if (!ModuleRegistry::getInstance().hasPopup(name)) {
+        engine::logError("AdministrateFrame transferBox: no popup module named \"", name, "\"; ",
+                         target->getName(), " stays open");
+        return nullptr;
+    }
     engine::Value carried = target->closeParams;  // Value copies deeply
     removeBox(target, true);
     auto view = newBox(name, parent, params);

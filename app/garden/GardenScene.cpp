@@ -8,6 +8,7 @@
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
 #include "app/SceneRoads.h"
+#include "app/common/popupview/LevelStartSwitch.h"
 #include "app/common/ui/BvBar.h"
 #include "app/common/ui/TipLoading.h"
 #include "app/common/ui/UIButton.h"
@@ -175,9 +176,19 @@ void GardenScene::enterGarden() {
     runAction(engine::Sequence::create(engine::DelayTime::create(CURTAIN_END_DELAY_SEC),
                                        engine::CallFunc::create([weakSelf] {
                                            auto self = weakSelf.lock();
+                                           if (!self) return;
+                                           // Development: the switched level-start panel, once the garden shows.
+                                           auto shown = [weakSelf] {
+                                               auto garden = weakSelf.lock();
+                                               if (!garden) return;
+                                               const engine::Node::Ptr hud = garden->getMapUiNode();
+                                               openSwitchedLevelStart(hud ? hud : garden);
+                                           };
                                            auto curtain = LoadingLayer::current();
-                                           if (self && curtain && curtain->getParent() == self.get())
-                                               curtain->onEnd(nullptr);
+                                           if (curtain && curtain->getParent() == self.get())
+                                               curtain->onEnd(shown);
+                                           else
+                                               shown();
                                        })));
     registerAllMessage();
 

@@ -128,7 +128,9 @@ void PopupBox::onClose() {
     if (count > 0) {
         engine::Value entry = closeParams.get(static_cast<double>(count));
         closeParams.erase(static_cast<double>(count));
-        transferPopup(self, entry.get(1.0).asString(), entry.get(2.0));
+        // A successor nothing can build leaves this popup on the stack: it goes all the same.
+        if (!transferPopup(self, entry.get(1.0).asString(), entry.get(2.0)) && getParent())
+            AdministrateFrame::getInstance()->removeBox(self);
         return;
     }
     std::weak_ptr<PopupView> weak = self;

@@ -213,13 +213,14 @@ public:
     [[nodiscard]] CppGuide checkCppGuide(int level) const override { return cppGuide ? cppGuide(level) : CppGuide{}; }
     bool checkGuideShow(const engine::Value& guide, const engine::Value& stepOverrides) override {
         shown.push_back({guide, stepOverrides});
-        return false;
+        return showsGuides;
     }
     void setGuideStepCallBackById(const std::string& id, int step, std::function<void()> action) override {
         stepCallbacks.push_back({id, step, std::move(action)});
     }
 
     std::function<CppGuide(int level)> cppGuide;
+    bool showsGuides = false;  // what checkGuideShow answers
     struct Shown {
         engine::Value guide;
         engine::Value stepOverrides;
@@ -237,6 +238,9 @@ class FakePigTower : public app::PigTower {
 public:
     std::vector<engine::Value> configs;
     void setPiggyTowerCfg(const engine::Value& cfg) override { configs.push_back(cfg); }
+    [[nodiscard]] int getClickLevel() const override { return clickLevel; }
+    void setClickLevel(int floor) override { clickLevel = floor; }
+    int clickLevel = 1;
 };
 
 /// A character that stands where the test puts it and counts what it is asked to do.
