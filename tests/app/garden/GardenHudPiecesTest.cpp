@@ -112,7 +112,7 @@ TEST_F(GardenHudPiecesTest, TheTimedQuestLayerStandsOffAndBuiltShowsATimerWithIt
     auto scene = enterAndSettle();
     const auto& layer = scene->getTimeQuestUILayer();
     ASSERT_TRUE(layer);
-    garden->setQuestState("ch1_timed", "start");
+    garden->updateQuestFinished("ch1_timed", "start", std::nullopt);
     layer->updateView({"ch1_timed"}, {});
     layer->showSpeedConfirmBox("ch1_timed", true);
     EXPECT_TRUE(layer->startUI().empty());
@@ -122,7 +122,10 @@ TEST_F(GardenHudPiecesTest, TheTimedQuestLayerStandsOffAndBuiltShowsATimerWithIt
     layer->showView({"ch1_timed"}, {});
     ASSERT_EQ(layer->startUI().count("ch1_timed"), 1u);
     const auto& timer = layer->startUI().at("ch1_timed");
-    EXPECT_EQ(timer.timeText->getString(), "02:00:00");
+    const double started = garden->getQuestById("ch1_timed")->value("s_time", 0.0);
+    const std::string shown = app::utils::conversionTime2(static_cast<int64_t>(7200 - (app::utils::now() - started)));
+    EXPECT_TRUE(shown == "01:59:59" || shown == "02:00:00") << shown;
+    EXPECT_EQ(timer.timeText->getString(), shown);
     EXPECT_EQ(timer.goldText->getString(), "41");
     EXPECT_TRUE(timer.timeUI->isVisible());
     EXPECT_EQ(timer.timeUI->getPosition(), engine::Vec2(400.f, app::GardenConfig::scrollViewHeight - 300.f));
@@ -139,7 +142,7 @@ TEST_F(GardenHudPiecesTest, TheTimedQuestLayerStandsOffAndBuiltShowsATimerWithIt
     // Run out: the last figures stay; no longer running: the timer goes.
     step(7300.f);
     layer->updateStartUI("ch1_timed");
-    EXPECT_EQ(timer.timeText->getString(), "02:00:00");
+    EXPECT_EQ(timer.timeText->getString(), shown);
     layer->showView({}, {"ch1_timed"});
     EXPECT_TRUE(layer->startUI().empty());
     EXPECT_EQ(layer->finishUI().count("ch1_timed"), 1u);
@@ -150,7 +153,7 @@ TEST_F(GardenHudPiecesTest, TheTimedQuestLayerStandsOffAndBuiltShowsATimerWithIt
 TEST_F(GardenHudPiecesTest, AFailedSpeedUpStillFinishesTheQuestAndQueuesTheChange) {
     usePricedQuests(R"({"ch1_shop": {"state": "complete", "step": "step_complete_0", "initStoryPlay": 1}})");
     auto scene = enterAndSettle();
-    garden->setQuestState("ch1_timed", "start");
+    garden->updateQuestFinished("ch1_timed", "start", std::nullopt);
     auto& user = app::UserData::getInstance();
     user.setDiamondCoin(100);
     const size_t queued = user.getSyncCommands().length();
@@ -190,7 +193,7 @@ TEST_F(GardenHudPiecesTest, TheIntroTalksFourLinesAndAsksForTheGardenElevenSecon
 
 TEST_F(GardenHudPiecesTest, AnIntroLineWithoutTheNameIsShownAsWritten) {
     auto intro = app::OpenningScene::create();
-    intro->setCommands({{"talk", 5.f, "<b>Plain & simple</b>"}});
+    intro->setCommands({{"talk", 5.f, "Hi & <b>"}});
     director->replaceScene(intro);
     step(0.f);
     ASSERT_TRUE(intro->talkLabel());
