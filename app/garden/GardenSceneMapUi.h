@@ -235,6 +235,10 @@ public:
     void seedShakeDraws(uint32_t seed) { m_shakeDraws.seed(seed); }
     /// One draw of the shake loop, 0..100.
     int drawShake();
+    /// A game-server reply the HUD acts on: its `data.code` reads "1".
+    [[nodiscard]] static bool carriedOut(const engine::Value& reply) {
+        return reply.get("data").get("code").asString() == "1";
+    }
 
     // Members
     [[nodiscard]] const engine::Value& params() const { return m_params; }

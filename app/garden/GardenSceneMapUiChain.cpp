@@ -28,8 +28,6 @@ namespace {
 constexpr double HOUR_SEC = 3600;
 constexpr int TIP_LOADING_Z = 1000;
 
-bool isCodeOne(const engine::Value& reply) { return reply.get("data").get("code").asString() == "1"; }
-
 }  // namespace
 
 void GardenSceneMapUi::checkAutoBox(const engine::Value& options) {
@@ -64,7 +62,7 @@ bool GardenSceneMapUi::checkVipPanel() {
         if (auto* server = Game::current().gameServer()) server->initBvSystem([](const engine::Value&) {}, {});
     };
     auto upgraded = [weak, failed](const engine::Value& reply) {
-        if (!isCodeOne(reply)) return failed(reply);
+        if (!carriedOut(reply)) return failed(reply);
         UserData& user = UserData::getInstance();
         user.setLastUpgradeTime(utils::now());
         user.setUserVipLevel(static_cast<int>(reply.get("data").get("maxGrade").toNumber().value_or(

@@ -60,8 +60,6 @@ constexpr const char* NEW_DAY_CELEBRATE = "Celebrate_NewDay";
 constexpr int SHADE_Z = 999;
 constexpr uint8_t SHADE_OPACITY = 150;
 
-bool isCodeOne(const engine::Value& reply) { return reply.get("data").get("code").asString() == "1"; }
-
 std::shared_ptr<VelkLabelTTF> nameLabel(const std::string& text, float size, const engine::Node::Ptr& item,
                                         float drop) {
     const engine::Size box = item->getContentSize();
@@ -164,14 +162,14 @@ void GardenSceneMapUi::updateDailyBtn() {
     };
     server->getDailyTaskList(
         [weak](const engine::Value& reply) {
-            if (!isCodeOne(reply)) return;
+            if (!carriedOut(reply)) return;
             DailyMissionData::getInstance().setComplete(reply.get("data"));
             if (auto self = weak.lock()) self->isShowDailyDit();
         },
         printed);
     server->getDailyInit(
         [weak](const engine::Value& reply) {
-            if (!isCodeOne(reply)) return;
+            if (!carriedOut(reply)) return;
             const engine::Value& data = reply.get("data");
             auto& dig = DailyMissionData::getInstance();
             dig.setDayTime(data.get("day"));

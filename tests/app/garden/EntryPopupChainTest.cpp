@@ -19,14 +19,6 @@ using engine::Value;
 
 constexpr double HOUR = 3600;
 
-Value okReply(Value data) {
-    data.set("code", 1);
-    Value reply = Value::table();
-    reply.set("success", true);
-    reply.set("data", std::move(data));
-    return reply;
-}
-
 class EntryPopupChainTest : public GardenHudTest {
 public:
     void SetUp() override {

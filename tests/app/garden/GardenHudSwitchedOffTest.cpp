@@ -15,14 +15,6 @@ namespace {
 
 using engine::Value;
 
-Value okReply(Value data) {
-    data.set("code", 1);
-    Value reply = Value::table();
-    reply.set("success", true);
-    reply.set("data", std::move(data));
-    return reply;
-}
-
 class GardenHudSwitchedOffTest : public GardenHudTest {
 protected:
     app::GardenSceneMapUi& enter() {

@@ -15,6 +15,15 @@
 
 namespace garden_test {
 
+/// A game-server reply that carried the command out, with `data`.
+inline engine::Value okReply(engine::Value data) {
+    data.set("code", 1);
+    engine::Value reply = engine::Value::table();
+    reply.set("success", true);
+    reply.set("data", std::move(data));
+    return reply;
+}
+
 class GardenHudTest : public GardenSceneTest {
 protected:
     static constexpr const char* STAND_INS[] = {
