@@ -186,6 +186,8 @@ bool GardenSceneStory::isRoofFaded() const {
 }
 
 void GardenSceneStory::showUIWhenStoryPlayEnd() {
+    // The HUD, the secondary layer and the friends strip a story's start hid come back with it.
+    m_scene.storyOps().showUIWhenStoryPlayEnd();
     if (const auto& view = m_scene.getScrollView()) view->setTouchEnabled(true);
     m_scene.showUIBtns();
     m_scene.showTopBarBox();

@@ -9,7 +9,9 @@
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/GardenSceneUI.h"
 #include "app/garden/scene/GardenRoof.h"
+#include "app/garden/scene/GardenSceneStory.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/Director.h"
 #include "engine/nodes/Sprite.h"
@@ -227,6 +229,18 @@ TEST_F(GardenSceneMapUiTest, StoryWindowsContinueAtOnceButTheNewZoneWaitsForItsC
     EXPECT_EQ(panel->params.get("rewardId").asString(), "unlock_01");
     EXPECT_TRUE(app::PopupCallbacks::call(panel->params.get("callBack")));
     EXPECT_EQ(continued, 4);
+}
+
+TEST_F(GardenSceneMapUiTest, AStoryHidesTheHudAndItsEndBringsItBack) {
+    auto scene = enterAndSettle();
+    auto* hud = scene->getUI();
+    scene->storyScene().hideUIWhenStoryPlayStart();
+    EXPECT_FALSE(hud->isVisible());
+    EXPECT_FALSE(scene->getUILayer()->isVisible());
+    scene->storyScene().showUIWhenStoryPlayEnd();
+    EXPECT_TRUE(hud->isVisible());
+    EXPECT_TRUE(scene->getUILayer()->isVisible());
+    EXPECT_TRUE(hud->bookNoteBtn()->isVisible());
 }
 
 TEST_F(GardenSceneMapUiTest, TheQuestPanelHooksHideAndBringBackTheButtonsAndTheTopBar) {
