@@ -212,7 +212,7 @@ int GardenSceneMapUi::startTimer(float intervalSec, std::function<void()> tick) 
 
 void GardenSceneMapUi::stopTimer(int& handle) {
     if (handle == -1) return;
-    if (auto* director = engine::Director::getInstance())
+    if (auto* director = engine::Director::instanceIfAlive())
         if (auto* scheduler = director->getScheduler()) scheduler->unschedule("hudTimer" + std::to_string(handle), this);
     handle = -1;
 }
