@@ -17,22 +17,24 @@
 #include "app/data/LogData.h"
 #include "app/data/MapFactory.h"
 #include "app/data/MessageData.h"
+#include "app/data/piggyTowerData.h"
 #include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
 #include "app/data/UserTmpData.h"
 #include "app/garden/GardenManager.h"
+#include "app/guide/GuideData.h"
 #include "app/language/Language.h"
 #include "app/mapscene/SchedulerManager.h"
 #include "app/network/OnlineSession.h"
 #include "app/seams/CloudBackend.h"
 #include "app/seams/GameServer.h"
-#include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 #include "app/utils/GameClock.h"
 #include "app/utils/SQlite.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/nodes/Scene.h"
+#include "velk/AppGameConfig.h"
 
 namespace app {
 
@@ -58,7 +60,9 @@ struct Game::Services {
     std::unique_ptr<DailyMissionData> dailyMission;
     std::unique_ptr<MessageData> messages;
     std::unique_ptr<NotificationData> notifications;
+    std::unique_ptr<GuideData> guideData;
     std::unique_ptr<network::OnlineSession> online;
+    std::unique_ptr<PiggyTowerData> piggyTower;
     PopupCallbacks popupCallbacks;
     AdministrateFrame popups;
     SceneSwitchState sceneSwitch;
@@ -153,7 +157,13 @@ DailySignData& Game::dailySign() { return made(m_services->dailySign); }
 DailyMissionData& Game::dailyMission() { return made(m_services->dailyMission); }
 MessageData& Game::messages() { return made(m_services->messages); }
 NotificationData& Game::notifications() { return made(m_services->notifications); }
+GuideData& Game::guideData() {
+    if (!m_services->guideData)
+        m_services->guideData = std::make_unique<GuideData>(velk::AppGameConfig::GetIsRepeatedlyShowGuide());
+    return *m_services->guideData;
+}
 network::OnlineSession& Game::online() { return made(m_services->online); }
+PiggyTowerData& Game::piggyTower() { return made(m_services->piggyTower); }
 AdministrateFrame& Game::popups() { return m_services->popups; }
 PopupCallbacks& Game::popupCallbacks() { return m_services->popupCallbacks; }
 SceneSwitchState& Game::sceneSwitch() { return m_services->sceneSwitch; }

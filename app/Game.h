@@ -7,8 +7,8 @@
 // the rest) forward to the current game.
 //
 // What the game reaches across a boundary it does not own, or of subsystems
-// not built yet (the game server, the cloud backend, the tutorials, the pig
-// tower, the garden HUD, friends' gardens), goes through the small interfaces
+// not built yet (the game server, the cloud backend, the tutorials, the garden
+// HUD, friends' gardens), goes through the small interfaces
 // of app/seams; the garden model (GardenManager) is held as it is. All are
 // plugged in at one place (plugSeams; the game's own set by plugGameSeams,
 // GameSeams.h). An unplugged seam is nullptr, and its callers take their
@@ -42,12 +42,13 @@ class GameClock;
 class GameServer;
 class GameTables;
 class GardenManager;
+class GuideData;
 class LogData;
 class MapFactory;
 class MessageData;
 class ModuleRegistry;
 class NotificationData;
-class PigTower;
+class PiggyTowerData;
 class PopupCallbacks;
 class SchedulerManager;
 struct SqlConnection;
@@ -68,7 +69,6 @@ public:
         std::shared_ptr<CloudBackend> cloudBackend = nullptr;
         std::shared_ptr<GardenManager> gardenModel = nullptr;  // the garden model
         std::shared_ptr<Tutorials> tutorials = nullptr;
-        std::shared_ptr<PigTower> pigTower = nullptr;
         // The garden scene's neighbours: the HUD and friends' gardens.
         std::shared_ptr<FriendGardens> friendGardens = nullptr;
     };
@@ -96,7 +96,6 @@ public:
     /// The game's garden model: the one part of app/garden the game holds.
     [[nodiscard]] GardenManager* gardenModel() const { return m_seams.gardenModel.get(); }
     [[nodiscard]] Tutorials* tutorials() const { return m_seams.tutorials.get(); }
-    [[nodiscard]] PigTower* pigTower() const { return m_seams.pigTower.get(); }
     [[nodiscard]] FriendGardens* friendGardens() const { return m_seams.friendGardens.get(); }
 
     /// Makes `screen` the screen of `scene` while both live (a scene attaches itself when made).
@@ -125,8 +124,12 @@ public:
     [[nodiscard]] DailyMissionData& dailyMission();
     [[nodiscard]] MessageData& messages();
     [[nodiscard]] NotificationData& notifications();
+    /// The board tutorial table, built (and the repeat switch read) on first use.
+    [[nodiscard]] GuideData& guideData();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();
+    /// The pig tower's season model.
+    [[nodiscard]] PiggyTowerData& piggyTower();
     [[nodiscard]] AdministrateFrame& popups();
     /// The functions openers hand to popups through their parameter records.
     [[nodiscard]] PopupCallbacks& popupCallbacks();

@@ -83,8 +83,8 @@ public:
     void enterGame();
     void onPlay();
     /// The garden with `params` (the level browser under the house debug switch); with the
-    /// development switch "levelPreview" its level instead.
-    void runGardenScene(const engine::Value& params) override;
+    /// development switches "guidePreview" and "levelPreview" their level instead.
+    bool runGardenScene(const engine::Value& params) override;
 
     [[nodiscard]] bool passNet() const { return m_passNet; }
     [[nodiscard]] bool hadUpdateInfo() const { return m_hadUpdateInfo; }

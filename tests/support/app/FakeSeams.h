@@ -15,7 +15,6 @@
 #include "app/seams/FriendGardens.h"
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenCharacter.h"
-#include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 
 namespace testing_support {
@@ -199,18 +198,9 @@ public:
 
 class FakeTutorials : public app::Tutorials {
 public:
-    std::function<bool(int level)> isGuideLevel;
-    std::function<bool(int guideId)> isFinished;
-    std::function<engine::Value(int level, int step)> guideData;
     bool running = false;
 
-    [[nodiscard]] bool checkIsGuideLevel(int level) const override { return isGuideLevel && isGuideLevel(level); }
-    [[nodiscard]] bool checkIsFinish(int guideId) const override { return !isFinished || isFinished(guideId); }
-    [[nodiscard]] engine::Value getGuideData(int level, int step) const override {
-        return guideData ? guideData(level, step) : engine::Value();
-    }
     [[nodiscard]] bool getGuideStatus() const override { return running; }
-    [[nodiscard]] CppGuide checkCppGuide(int level) const override { return cppGuide ? cppGuide(level) : CppGuide{}; }
     bool checkGuideShow(const engine::Value& guide, const engine::Value& stepOverrides) override {
         shown.push_back({guide, stepOverrides});
         return showsGuides;
@@ -219,7 +209,6 @@ public:
         stepCallbacks.push_back({id, step, std::move(action)});
     }
 
-    std::function<CppGuide(int level)> cppGuide;
     bool showsGuides = false;  // what checkGuideShow answers
     struct Shown {
         engine::Value guide;
@@ -232,15 +221,6 @@ public:
         std::function<void()> action;
     };
     std::vector<StepCallback> stepCallbacks;
-};
-
-class FakePigTower : public app::PigTower {
-public:
-    std::vector<engine::Value> configs;
-    void setPiggyTowerCfg(const engine::Value& cfg) override { configs.push_back(cfg); }
-    [[nodiscard]] int getClickLevel() const override { return clickLevel; }
-    void setClickLevel(int floor) override { clickLevel = floor; }
-    int clickLevel = 1;
 };
 
 /// A character that stands where the test puts it and counts what it is asked to do.
