@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ constexpr double GOLD_ITEM = 1280;
 constexpr double DIG_SCORE_ITEM = 10050;
 constexpr int64_t DAY_SEC = 86400;
 constexpr double MAX_TIMES = 99;  // purchases and trades asked for at once
+constexpr double BV_TOP_GRADE = 12;
 
 CommandResult done(Value data = Value::table()) { return CommandResult{CODE_DONE, "", std::move(data)}; }
 CommandResult refused(double code, const std::string& message) { return CommandResult{code, message, Value::table()}; }
@@ -197,7 +199,12 @@ CommandResult dailyTaskList(const Value&, CommandContext& context, const std::st
     Value finished = Value::array();
     for (const auto& [id, taken] : v.get("taken").textMembers()) finished.push(id);
     Value taskList = record({{"dailyList", Value::list({1, 2, 3})}, {"dailyFinished", std::move(finished)}});
-    return done(record({{"taskList", std::move(taskList)}}));
+    // The dig mission's counters and claimed chests, as the garden's dig button stores them.
+    Value eliminated = record({{"thisWeek", Value::table()}, {"today", Value::table()}});
+    return done(record({{"taskList", std::move(taskList)},
+                        {"eliminatedList", std::move(eliminated)},
+                        {"dailyRewarded", Value::array()},
+                        {"weeklyRewarded", Value::array()}}));
 }
 
 CommandResult sign(const Value&, CommandContext& context, const std::string& uid) {
@@ -227,7 +234,21 @@ Value digInfo(CommandContext& context, const Value& dig) {
 }
 
 CommandResult digInit(const Value&, CommandContext& context, const std::string& uid) {
-    return done(digInfo(context, dailyState(context, uid, "dig")));
+    Value data = digInfo(context, dailyState(context, uid, "dig"));
+    // Day 0 of the epoch was a Thursday: Monday is day 0 of a week here.
+    const int64_t weekday = (today(context) + 3) % 7;
+    const int64_t toMonday = (7 - weekday) * DAY_SEC - context.now % DAY_SEC;
+    const std::time_t now = static_cast<std::time_t>(context.now);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    data.set("day", secondsToMidnight(context));
+    data.set("week", toMonday);
+    data.set("monday", toMonday);
+    data.set("residueNumber", data.get("num"));
+    data.set("weekOfYear", (utc.tm_yday + 7 - (utc.tm_wday + 6) % 7) / 7);
+    data.set("dailyTask", record({{"taskType", Value::table()},
+                                  {"tasks", record({{"daily", Value::table()}, {"weekly", Value::table()}})}}));
+    return done(std::move(data));
 }
 
 CommandResult digStart(const Value&, CommandContext& context, const std::string& uid) {
@@ -324,19 +345,16 @@ CommandResult bvOpen(const Value&, CommandContext& context, const std::string& u
     return done(record({{"maxGrade", bv.get("grade")}}));
 }
 
-// The shop earns its grade in experience for every hour since the last look.
+// The shop's state. The Bv itself is the client's (it earns it by the hour): the
+// experience members answer 0, so the client keeps its own figure.
 CommandResult bvInit(const Value&, CommandContext& context, const std::string& uid) {
     Value bv = state(context, uid, "bv");
     if (!bv.get("open").asBool()) return refused(CODE_SHOP_NOT_OPEN, "flower shop not open");
-    const int64_t last = bv.get("lastInit").asInt(context.now);
-    const int64_t hours = std::max<int64_t>(0, (context.now - last) / 3600);
-    const double offline = static_cast<double>(hours) * bv.get("grade").asNumber();
-    bv.set("experience", bv.get("experience").asNumber() + offline);
-    bv.set("lastInit", last + hours * 3600);
-    save(context, uid, "bv", bv);
-    return done(record({{"TaskExperience", bv.get("experience").asNumber() - offline},
-                        {"offLiveExperience", offline},
-                        {"maxGrade", bv.get("grade")}}));
+    const bool takenToday = bv.get("dailyDay").asInt(-1) == today(context);
+    return done(record({{"TaskExperience", 0},
+                        {"offLiveExperience", 0},
+                        {"maxGrade", bv.get("grade")},
+                        {"isReceive", takenToday ? 1 : 0}}));
 }
 
 /// The grade of "80000" followed by the grade's digits.
@@ -346,14 +364,16 @@ std::optional<double> gradeOf(const Value& argument) {
     return Value::textToNumber(text.substr(5));
 }
 
-// A grade reached for the first time also pays its stage's level rewards, which the game
-// credits locally on its stage-up box.
+// Exactly one stage up from the stored one; a shop not opened yet stands at stage 1 and is
+// opened by its first stage-up. A grade reached for the first time also pays its stage's level
+// rewards, which the game credits locally on its stage-up box.
 CommandResult bvGradeUp(const Value& action, CommandContext& context, const std::string& uid) {
     Value bv = state(context, uid, "bv");
-    if (!bv.get("open").asBool()) return refused(CODE_SHOP_NOT_OPEN, "flower shop not open");
+    if (!bv.get("open").asBool()) bv = record({{"open", true}, {"grade", 1}, {"experience", 0}, {"lastInit", context.now}});
     auto grade = gradeOf(action.get(2));
-    if (!grade || *grade < 1) return refused(CODE_BAD_ARGUMENTS, "grade");
-    bv.set("grade", std::max(bv.get("grade").asNumber(), *grade));
+    if (grade && *grade > BV_TOP_GRADE) return refused(CODE_UNKNOWN_ID, "no such grade");
+    if (!grade || *grade != bv.get("grade").asNumber() + 1) return refused(CODE_BAD_ARGUMENTS, "grade");
+    bv.set("grade", *grade);
     const bool fresh = takeOnce(bv, "levelRewarded", Value::numberToText(*grade));
     save(context, uid, "bv", bv);
     if (fresh && context.bvStages) {

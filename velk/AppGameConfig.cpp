@@ -32,6 +32,7 @@ std::string AppGameConfig::GetGardenMapPreview() { return text("gardenMapPreview
 std::string AppGameConfig::GetGardenQuestToDo() { return text("gardenQuestToDo"); }
 std::string AppGameConfig::GetGardenChapter() { return text("gardenChapter"); }
 std::string AppGameConfig::GetGardenNameEntry() { return text("gardenNameEntry"); }
+bool AppGameConfig::GetGardenSkipDialogue() { return flag("gardenSkipDialogue"); }
 std::string AppGameConfig::GetDramaPreview() { return text("dramaPreview"); }
 std::string AppGameConfig::GetDemoPopup() { return text("demoPopup"); }
 std::string AppGameConfig::GetDemoPopupParams() { return text("demoPopupParams"); }
@@ -62,6 +63,7 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"gardenQuestToDo", "development: a quest id the garden advances when it is entered"},
         {"gardenChapter", "development: the house-debug chapter (1-5) the first garden entry chooses"},
         {"gardenNameEntry", "development: the name a story's name entry (the shop's, the pig's) takes without asking"},
+        {"gardenSkipDialogue", "development: each garden dialogue presses its skip as soon as it can (a headless run gets past the talk)"},
         {"dramaPreview", "development: a folder whose drama \"fixture\" plays over and over"},
         {"demoPopup", "development: the popup, by name, that the demo scene opens"},
         {"demoPopupParams", "development: that popup's parameters as JSON"},

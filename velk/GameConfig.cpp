@@ -73,6 +73,7 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.gardenQuestToDo", Type::Text, ""},
         {"switches.gardenChapter", Type::Text, ""},
         {"switches.gardenNameEntry", Type::Text, ""},
+        {"switches.gardenSkipDialogue", Type::Bool, "false"},
         {"switches.dramaPreview", Type::Text, ""},
         {"switches.demoPopup", Type::Text, ""},
         {"switches.demoPopupParams", Type::Text, ""},

@@ -46,10 +46,14 @@ TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) 
         {"the flower shop before it opens", {}, {"FlowerShopReward/Init"}, devserver::CODE_SHOP_NOT_OPEN},
         {"a grade reward twice",
          {{"FlowerShopReward/OpenFlowerShop"},
-          {"FlowerShopReward/GradeUp", 800003},
-          {"FlowerShopReward/Reward", 800003}},
-         {"FlowerShopReward/Reward", 800003},
+          {"FlowerShopReward/GradeUp", 800002},
+          {"FlowerShopReward/Reward", 800002}},
+         {"FlowerShopReward/Reward", 800002},
          devserver::CODE_ALREADY_TAKEN},
+        // The shop stands at stage 2 now.
+        {"a stage-up that skips a stage", {}, {"FlowerShopReward/GradeUp", 800004}, devserver::CODE_BAD_ARGUMENTS},
+        {"a stage-up to the stage held", {}, {"FlowerShopReward/GradeUp", 800002}, devserver::CODE_BAD_ARGUMENTS},
+        {"a stage above the top one", {}, {"FlowerShopReward/GradeUp", 8000013}, devserver::CODE_UNKNOWN_ID},
         {"a grade not reached", {}, {"FlowerShopReward/Reward", 800009}, devserver::CODE_UNKNOWN_ID},
         {"the world chest twice today", {{"world/collect"}}, {"world/collect"}, devserver::CODE_ALREADY_TAKEN},
         {"the sign-in twice today", {{"task/sign"}}, {"task/sign"}, devserver::CODE_ALREADY_TAKEN},
@@ -64,6 +68,40 @@ TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) 
         for (const auto& step : c.before) ASSERT_EQ(code(run(step)), 1) << step.front().asString();
         EXPECT_EQ(code(run(c.action)), c.code);
     }
+}
+
+TEST_F(FeatureCommandsTest, TheFlowerShopGrowsOneStageAtATimeAndTellsWhetherTodaysRewardWasTaken) {
+    // The first stage-up opens a shop that was never opened.
+    Value up = run({"FlowerShopReward/GradeUp", 800002});
+    ASSERT_EQ(code(up), 1);
+    EXPECT_EQ(up.get("data").get("maxGrade").asNumber(), 2);
+    EXPECT_EQ(code(run({"FlowerShopReward/GradeUp", 800002})), devserver::CODE_BAD_ARGUMENTS) << "asked twice";
+    EXPECT_EQ(code(run({"FlowerShopReward/GradeUp", 800003})), 1);
+
+    Value init = run({"FlowerShopReward/Init"});
+    ASSERT_EQ(code(init), 1);
+    EXPECT_EQ(init.get("data").get("maxGrade").asNumber(), 3);
+    EXPECT_EQ(init.get("data").get("isReceive").asNumber(), 0);
+    // The Bv is the client's: the experience members never carry one to overwrite it.
+    EXPECT_EQ(init.get("data").get("TaskExperience").asNumber(), 0);
+    EXPECT_EQ(init.get("data").get("offLiveExperience").asNumber(), 0);
+    ASSERT_EQ(code(run({"FlowerShopReward/DailyReward"})), 1);
+    EXPECT_EQ(run({"FlowerShopReward/Init"}).get("data").get("isReceive").asNumber(), 1);
+}
+
+TEST_F(FeatureCommandsTest, TheDigMissionAnswersWhatTheGardensDigButtonStores) {
+    const Value tasks = run({"task/dailyList"}).get("data");
+    EXPECT_TRUE(tasks.get("eliminatedList").get("thisWeek").isTable());
+    EXPECT_TRUE(tasks.get("eliminatedList").get("today").isTable());
+    EXPECT_TRUE(tasks.get("dailyRewarded").isTable());
+    EXPECT_TRUE(tasks.get("weeklyRewarded").isTable());
+    const Value dig = run({"Dailymission/init"}).get("data");
+    EXPECT_EQ(dig.get("residueNumber").asNumber(), devserver::DIG_PLAYS_PER_DAY);
+    EXPECT_GT(dig.get("monday").asNumber(), 0);
+    EXPECT_LE(dig.get("monday").asNumber(), 7 * 86400);
+    EXPECT_LE(dig.get("day").asNumber(), dig.get("monday").asNumber());
+    EXPECT_TRUE(dig.get("dailyTask").get("tasks").get("daily").isTable());
+    EXPECT_GE(dig.get("weekOfYear").asNumber(), 0);
 }
 
 TEST_F(FeatureCommandsTest, PurchasesChargeAndGiveWhatTheShopFileSays) {
