@@ -11,6 +11,7 @@
 #include "engine/nodes/Sprite.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/PopupFakes.h"
+#include "tests/app/towerscene/TowerTestSupport.h"
 #include "tests/support/engine/Input.h"
 
 using app::PiggyTowerData;
@@ -24,27 +25,14 @@ class TButtonViewTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        for (const char* name : {"ChapterPreparePanel", "TipBox", "LevelRewardBox"})
-            app::ModuleRegistry::getInstance().registerPopup(name, [this, name = std::string(name)](const Value& p) {
-                opened.emplace_back(name, p);
-                return testing_support::RecordingBox::create(p);
-            });
+        testing_support::recordTowerPopups({"ChapterPreparePanel", "TipBox", "LevelRewardBox"}, opened);
         scene = engine::Scene::create();
         director->replaceScene(scene);
         step(0.f);
     }
     /// The map with floors 1..top passed (two stars each) and the given golden floors.
     std::shared_ptr<TButtonView> mapAt(int top, std::vector<int> golden = {}) {
-        Value info = Value::table();
-        for (int f = 1; f <= top; ++f) {
-            Value r = Value::table();
-            r.set("level", f);
-            r.set("star", 2);
-            r.set("score", 1000);
-            info.set(std::to_string(f), std::move(r));
-        }
-        Value data = Value::table();
-        data.set("levelInfo", std::move(info));
+        Value data = testing_support::towerFloors(top);
         Value gold = Value::array();
         for (int f : golden) gold.set(static_cast<double>(gold.length() + 1), f);
         data.set("goldenLevel", std::move(gold));
@@ -79,7 +67,7 @@ protected:
 
     std::shared_ptr<engine::Scene> scene;
     std::shared_ptr<TButtonView> view;
-    std::vector<std::pair<std::string, Value>> opened;
+    testing_support::OpenedPopups opened;
 };
 
 TEST_F(TButtonViewTest, LooksStarsAndGiftsFollowTheModel) {

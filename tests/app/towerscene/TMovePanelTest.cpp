@@ -10,6 +10,7 @@
 #include "engine/nodes/Sprite.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/PopupFakes.h"
+#include "tests/app/towerscene/TowerTestSupport.h"
 
 using app::PiggyTowerData;
 using app::TMovePanel;
@@ -22,11 +23,7 @@ class TMovePanelTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        for (const char* name : {"ChapterPreparePanel", "TipBox"})
-            app::ModuleRegistry::getInstance().registerPopup(name, [this, name = std::string(name)](const Value& p) {
-                opened.emplace_back(name, p);
-                return testing_support::RecordingBox::create(p);
-            });
+        testing_support::recordTowerPopups({"ChapterPreparePanel", "TipBox"}, opened);
         scene = engine::Scene::create();
         director->replaceScene(scene);
         step(0.f);
@@ -64,7 +61,7 @@ protected:
     std::shared_ptr<engine::Scene> scene;
     std::shared_ptr<TMovePanel> marker;
     std::vector<std::shared_ptr<app::TowerLevelButton>> buttons;
-    std::vector<std::pair<std::string, Value>> opened;
+    testing_support::OpenedPopups opened;
 };
 
 TEST_F(TMovePanelTest, ATapWalksToTheFloorThenOpensItsPanel) {
