@@ -42,6 +42,7 @@
 //   switches.boardPreview        development: a level file the board preview shows alone, ""
 //   switches.boardTaps           development: "x:y,..." taps the board preview makes, ""
 //   switches.levelPreview        development: level N, or FOLDER:N, started from the title, ""
+//   switches.towerEntry          development: "true" enters the pig tower from the garden, ""
 //   switches.levelStart          development: level N, or FOLDER:N, whose start panel the garden opens, ""
 //   switches.levelBot            development: N, the levels a bot wins through the screens, ""
 //   switches.guidePreview        development: "ID:STEP", a board tutorial raised over its level, ""

@@ -1,5 +1,6 @@
 #include "app/garden/GardenScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/AdministrateFrame.h"
@@ -9,6 +10,8 @@
 #include "app/ModuleRegistry.h"
 #include "app/SceneRoads.h"
 #include "app/common/popupview/LevelStartSwitch.h"
+#include "app/towerscene/PigTowerScene.h"
+#include "app/towerscene/TowerEntrySwitch.h"
 #include "app/common/ui/BvBar.h"
 #include "app/common/ui/TipLoading.h"
 #include "app/common/ui/UIButton.h"
@@ -16,6 +19,7 @@
 #include "app/config/config.h"
 #include "app/GlobalErrorHandler.h"
 #include "app/data/MapFactory.h"
+#include "app/data/piggyTowerData.h"
 #include "app/data/UserData.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
@@ -183,6 +187,7 @@ void GardenScene::enterGarden() {
                                                if (!garden) return;
                                                const engine::Node::Ptr hud = garden->getMapUiNode();
                                                openSwitchedLevelStart(hud ? hud : garden);
+                                               enterSwitchedTower();
                                            };
                                            auto curtain = LoadingLayer::current();
                                            if (curtain && curtain->getParent() == self.get())
@@ -469,6 +474,13 @@ void GardenScene::completeQuest(const std::string& questId) {
 }
 
 bool GardenScene::runBattleScene(int /*level*/) { return switchToCurrentLevel("GardenScene"); }
+
+bool GardenScene::runPigTowerScene() {
+    MapFactory::getInstance()->init(std::nullopt, "tower");
+    const int floor = std::max(PiggyTowerData::getInstance().getClickLevel(), 1);
+    return LoadingScene::getInstance()->replaceScene(PigTowerScene::NAME,
+                                                     engine::Value::list({engine::Value(0), engine::Value(floor)}));
+}
 
 bool GardenScene::checkEnterLevel1() {
     auto& user = UserData::getInstance();

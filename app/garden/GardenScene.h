@@ -130,6 +130,8 @@ public:
     /// Switches to the level scene with the current level's record; false, changing nothing,
     /// when the level has no readable file (reported as an error) or the switcher refuses.
     bool runBattleScene(int level) override;
+    /// The tower at its selected floor, the level locator in tower mode (the development entry).
+    bool runPigTowerScene() override;
     void showLoading() override;
     void hideLoading() override;
     void updateTopBarBox() override;
