@@ -187,16 +187,21 @@ void fixedSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t du, i
     }
 }
 
+// 32.32 steps of one triangle: each texel coordinate n / area rounded up.
+struct FixedSteps {
+    uint64_t area = 1, reciprocal = 0;  // reciprocal: 2^32 / area rounded up, 0 to divide instead
+    int64_t du = 0, dv = 0;
+    [[nodiscard]] int64_t fixed(int64_t q, int64_t r) const {
+        const uint64_t fraction = reciprocal ? static_cast<uint64_t>(r) * reciprocal
+                                             : ((static_cast<uint64_t>(r) << 32) + area - 1) / area;
+        return q * (int64_t{1} << 32) + static_cast<int64_t>(fraction);
+    }
+};
+
 template <SpanBlend Mode>
 void fixedSpan(uint32_t* out, int64_t count, const Stepper<int64_t>& u, const Stepper<int64_t>& v,
-               const SpanTexture& texture, const Modulate& m) {
-    auto fixed = [](int64_t q, int64_t r, int64_t area) {
-        return q * (int64_t{1} << 32) +
-               static_cast<int64_t>(((static_cast<uint64_t>(r) << 32) + static_cast<uint64_t>(area) - 1) /
-                                    static_cast<uint64_t>(area));
-    };
-    const int64_t fu = fixed(u.q, u.r, u.area), du = fixed(u.dq, u.dr, u.area);
-    const int64_t fv = fixed(v.q, v.r, v.area), dv = fixed(v.dq, v.dr, v.area);
+               const FixedSteps& steps, const SpanTexture& texture, const Modulate& m) {
+    const int64_t fu = steps.fixed(u.q, u.r), fv = steps.fixed(v.q, v.r), du = steps.du, dv = steps.dv;
     // The span's ends inside the texture: so is every texel between them.
     const int64_t lastU = (fu + du * (count - 1)) >> 32, lastV = (fv + dv * (count - 1)) >> 32;
     const bool inside = u.q >= 0 && v.q >= 0 && u.q < texture.width && v.q < texture.height && lastU >= 0 &&
@@ -302,8 +307,23 @@ void triangle(const SpanTarget& target, const SpanVertex& a, const SpanVertex& b
     // Sprite-sized triangles step in 32 bits: area times the texture's size stays well inside.
     const int64_t reach = std::max<int64_t>(texture.width, texture.height) + 2;
     const bool narrow = area < (int64_t{1} << 28) / reach;
-    // 32.32 steps are exact while the widest span times the area stays under 2^32.
-    const bool fixedPoint = narrow && (maxX - minX + 2) * area < (int64_t{1} << 32);
+    // 32.32 steps are exact while the widest span times the area stays under 2^32; the
+    // reciprocal's rounding (under area units) must fit beside it.
+    const int64_t widest = maxX - minX + 2;
+    const bool fixedPoint = narrow && widest * area < (int64_t{1} << 32);
+    FixedSteps steps;
+    if (fixedPoint) {
+        // The steps are divided exactly (their rounding gathers along the span); the starts
+        // may take the reciprocal.
+        steps.area = static_cast<uint64_t>(area);
+        Stepper<int64_t> step;
+        step.start(0, stepU, area);
+        steps.du = steps.fixed(step.dq, step.dr);
+        step.start(0, stepV, area);
+        steps.dv = steps.fixed(step.dq, step.dr);
+        if ((widest + area) * area < (int64_t{1} << 32))
+            steps.reciprocal = ((uint64_t{1} << 32) + steps.area - 1) / steps.area;
+    }
     // 16.16 steps need the area's products to stay inside 64 bits.
     const bool linear =
         texture.linear && texture.width <= (1 << 14) && texture.height <= (1 << 14) && area < (int64_t{1} << 32);
@@ -371,7 +391,7 @@ void triangle(const SpanTarget& target, const SpanVertex& a, const SpanVertex& b
             const int64_t fu = u.q * 65536 + u.r * 65536 / area, fv = v.q * 65536 + v.r * 65536 / area;
             bilinearSpan<Mode>(out, col1 - col0, fu, fv, stepU16, stepV16, texture, mod);
         } else if (fixedPoint) {
-            fixedSpan<Mode>(out, col1 - col0, u, v, texture, mod);
+            fixedSpan<Mode>(out, col1 - col0, u, v, steps, texture, mod);
         } else if (narrow) {
             nearestSpan<int32_t, Mode>(out, col1 - col0, u.as<int32_t>(), v.as<int32_t>(), texture, mod);
         } else {
