@@ -215,27 +215,33 @@ void fixedSpan(uint32_t* out, int64_t count, const Stepper<int64_t>& u, const St
 
 // Bilinear: the four texels around the coordinate (16.16, texel centres at whole values),
 // weighted with premultiplied alpha so that transparent texels lend no colour.
-template <SpanBlend Mode>
-void bilinearSpan(uint32_t* out, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
+template <SpanBlend Mode, bool Clamped>
+void bilinearSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
                   const SpanTexture& texture, const Modulate& m) {
-    const int maxU = texture.width - 1, maxV = texture.height - 1;
+    const uint8_t* __restrict rgba = texture.rgba;
+    const std::ptrdiff_t width = texture.width;
+    const int64_t maxU = texture.width - 1, maxV = texture.height - 1;
     for (int64_t i = 0; i < count; ++i, ++out, u += du, v += dv) {
-        const int64_t cu = std::clamp<int64_t>(u, 0, int64_t{maxU} << 16);
-        const int64_t cv = std::clamp<int64_t>(v, 0, int64_t{maxV} << 16);
-        const int x0 = static_cast<int>(cu >> 16), y0 = static_cast<int>(cv >> 16);
-        const int x1 = std::min(x0 + 1, maxU), y1 = std::min(y0 + 1, maxV);
+        int64_t cu = u, cv = v;
+        std::ptrdiff_t right = 4, down = width * 4;
+        if constexpr (Clamped) {
+            cu = std::clamp<int64_t>(u, 0, maxU << 16);
+            cv = std::clamp<int64_t>(v, 0, maxV << 16);
+            if ((cu >> 16) == maxU) right = 0;
+            if ((cv >> 16) == maxV) down = 0;
+        }
+        const uint8_t* t00 = rgba + ((cv >> 16) * width + (cu >> 16)) * 4;
+        const uint8_t* t[4] = {t00, t00 + right, t00 + down, t00 + down + right};
         const uint32_t fx = static_cast<uint32_t>(cu >> 8) & 0xff, fy = static_cast<uint32_t>(cv >> 8) & 0xff;
         const uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
-        const uint8_t* t[4] = {texture.rgba + (static_cast<std::ptrdiff_t>(y0) * texture.width + x0) * 4,
-                               texture.rgba + (static_cast<std::ptrdiff_t>(y0) * texture.width + x1) * 4,
-                               texture.rgba + (static_cast<std::ptrdiff_t>(y1) * texture.width + x0) * 4,
-                               texture.rgba + (static_cast<std::ptrdiff_t>(y1) * texture.width + x1) * 4};
         uint32_t r = 0, g = 0, b = 0, a = 0;
         for (int k = 0; k < 4; ++k) {
-            const uint32_t wa = w[k] * t[k][3];  // weight * alpha, at most 65536 * 255
-            r += (wa >> 8) * t[k][0];
-            g += (wa >> 8) * t[k][1];
-            b += (wa >> 8) * t[k][2];
+            uint32_t texel;  // bytes R, G, B, A
+            std::memcpy(&texel, t[k], 4);
+            const uint32_t wa = w[k] * (texel >> 24);  // weight * alpha, at most 65536 * 255
+            r += (wa >> 8) * (texel & 0xff);
+            g += (wa >> 8) * ((texel >> 8) & 0xff);
+            b += (wa >> 8) * ((texel >> 16) & 0xff);
             a += wa;
         }
         // r, g, b carry 2^8 * 255 too many; a carries 2^16.
@@ -256,6 +262,18 @@ void bilinearSpan(uint32_t* out, int64_t count, int64_t u, int64_t v, int64_t du
         }
         put<Mode>(out, sr, sg, sb, sa, true);
     }
+}
+
+template <SpanBlend Mode>
+void bilinearSpan(uint32_t* out, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
+                  const SpanTexture& texture, const Modulate& m) {
+    // Both ends strictly inside the last texel: every texel and its right and lower neighbours are.
+    const int64_t limitU = int64_t{texture.width - 1} << 16, limitV = int64_t{texture.height - 1} << 16;
+    const int64_t lastU = u + du * (count - 1), lastV = v + dv * (count - 1);
+    const bool inside = u >= 0 && v >= 0 && lastU >= 0 && lastV >= 0 && u < limitU && v < limitV &&
+                        lastU < limitU && lastV < limitV;
+    if (inside) bilinearSpan<Mode, false>(out, count, u, v, du, dv, texture, m);
+    else bilinearSpan<Mode, true>(out, count, u, v, du, dv, texture, m);
 }
 
 template <SpanBlend Mode>
