@@ -114,6 +114,21 @@ struct Modulate {
     bool color, alpha;
 };
 
+// One straight-alpha texel (bytes R, G, B, A), tinted when asked, onto *out.
+template <SpanBlend Mode, bool Modulated>
+inline void putTexel(uint32_t* out, const uint8_t* at, const Modulate& m) {
+    uint32_t texel;
+    std::memcpy(&texel, at, 4);
+    uint32_t sr = texel & 0xff, sg = (texel >> 8) & 0xff, sb = (texel >> 16) & 0xff, sa = texel >> 24;
+    if constexpr (Modulated) {
+        sr = div255(sr * m.r);
+        sg = div255(sg * m.g);
+        sb = div255(sb * m.b);
+        sa = div255(sa * m.a);
+    }
+    put<Mode>(out, sr, sg, sb, sa, false);
+}
+
 // The nearest texel at each pixel centre, exactly as SDL's software path picks it.
 // Everything the loop touches is a local, so that stores to the target cannot
 // make the compiler reload it; the colour test is decided once a span.
@@ -125,19 +140,9 @@ void nearestSpan(uint32_t* __restrict out, int64_t count, const Stepper<Int>& su
     const Int maxU = static_cast<Int>(texture.width - 1), maxV = static_cast<Int>(texture.height - 1);
     const Int area = su.area, udq = su.dq, udr = su.dr, vdq = sv.dq, vdr = sv.dr;
     Int uq = su.q, ur = su.r, vq = sv.q, vr = sv.r;
-    const uint32_t mr = m.r, mg = m.g, mb = m.b, ma = m.a;
     for (int64_t i = 0; i < count; ++i, ++out) {
         const Int tx = std::clamp(uq, Int{0}, maxU), ty = std::clamp(vq, Int{0}, maxV);
-        uint32_t texel;  // bytes R, G, B, A
-        std::memcpy(&texel, rgba + (static_cast<std::ptrdiff_t>(ty) * width + tx) * 4, 4);
-        uint32_t sr = texel & 0xff, sg = (texel >> 8) & 0xff, sb = (texel >> 16) & 0xff, sa = texel >> 24;
-        if constexpr (Modulated) {
-            sr = div255(sr * mr);
-            sg = div255(sg * mg);
-            sb = div255(sb * mb);
-            sa = div255(sa * ma);
-        }
-        put<Mode>(out, sr, sg, sb, sa, false);
+        putTexel<Mode, Modulated>(out, rgba + (static_cast<std::ptrdiff_t>(ty) * width + tx) * 4, m);
         uq += udq;
         ur += udr;
         const bool uWraps = ur >= area;
@@ -167,23 +172,13 @@ void fixedSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t du, i
     const uint8_t* __restrict rgba = texture.rgba;
     const std::ptrdiff_t width = texture.width;
     const int64_t maxU = texture.width - 1, maxV = texture.height - 1;
-    const uint32_t mr = m.r, mg = m.g, mb = m.b, ma = m.a;
     for (int64_t i = 0; i < count; ++i, ++out, u += du, v += dv) {
         int64_t tx = u >> 32, ty = v >> 32;
         if constexpr (Clamped) {
             tx = std::clamp<int64_t>(tx, 0, maxU);
             ty = std::clamp<int64_t>(ty, 0, maxV);
         }
-        uint32_t texel;  // bytes R, G, B, A
-        std::memcpy(&texel, rgba + (ty * width + tx) * 4, 4);
-        uint32_t sr = texel & 0xff, sg = (texel >> 8) & 0xff, sb = (texel >> 16) & 0xff, sa = texel >> 24;
-        if constexpr (Modulated) {
-            sr = div255(sr * mr);
-            sg = div255(sg * mg);
-            sb = div255(sb * mb);
-            sa = div255(sa * ma);
-        }
-        put<Mode>(out, sr, sg, sb, sa, false);
+        putTexel<Mode, Modulated>(out, rgba + (ty * width + tx) * 4, m);
     }
 }
 
