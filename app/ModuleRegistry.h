@@ -44,10 +44,19 @@ public:
     /// stand-in scene).
     void replaceScene(const std::string& name, SceneFactory factory) { m_scenes[name] = std::move(factory); }
     bool registerPopup(const std::string& name, PopupFactory factory);
+    /// Puts `factory` in place of the one registered under `name`, or registers it (tests: a
+    /// stand-in popup).
+    void replacePopup(const std::string& name, PopupFactory factory) { m_popups[name] = std::move(factory); }
     /// False (logged) when the name is empty or already taken; the first factory stays.
     bool registerNode(const std::string& name, NodeFactory factory);
-    [[nodiscard]] bool hasNode(const std::string& name) const { return m_nodes.count(name) != 0; }
-    /// The new node, or nullptr (logged) for an unknown name (exact names only).
+    /// Puts `factory` in place of the one registered under `name`, or registers it (tests: a
+    /// stand-in overlay).
+    void replaceNode(const std::string& name, NodeFactory factory) { m_nodes[name] = std::move(factory); }
+    /// Forgets the overlay registered under exactly `name` (tests: a garden without it).
+    void removeNode(const std::string& name) { m_nodes.erase(name); }
+    /// Overlays are found by name as popups are (a bare name by its last part).
+    [[nodiscard]] bool hasNode(const std::string& name) const;
+    /// The new node, or nullptr (logged) for an unknown name.
     std::shared_ptr<engine::Node> createNode(const std::string& name, const engine::Value& params) const;
     [[nodiscard]] bool hasScene(const std::string& name) const { return m_scenes.count(name) != 0; }
     [[nodiscard]] bool hasPopup(const std::string& name) const;
@@ -62,6 +71,7 @@ private:
     ModuleRegistry() = default;
     /// By name: exact (a slashed path read as the dotted one), else a bare name by its last part.
     [[nodiscard]] const PopupFactory* findPopup(const std::string& path) const;
+    [[nodiscard]] const NodeFactory* findNode(const std::string& path) const;
 
     std::map<std::string, SceneFactory> m_scenes;
     std::map<std::string, PopupFactory> m_popups;

@@ -264,6 +264,8 @@ Value GameServer::runActions(ServerRole role, const Value& envelope) {
                            .actionKey = "",
                            .cloud = &m_cloudStore,
                            .diamondShop = &m_options.diamondShop,
+                           .shop = &m_options.shop,
+                           .bvStages = &m_options.bvStages,
                            .options = &m_options,
                            .tower = &m_towerStore};
     const std::string uuid = envelope.get("uuid").asString();
@@ -375,6 +377,17 @@ bool GameServer::setFeatureState(const std::string& uuid, const std::string& nam
     return account && m_store.setFeatureState(account->uid, name, value);
 }
 
+void GameServer::setBvStages(Value stages) {
+    std::lock_guard lock(m_mutex);
+    m_options.bvStages = std::move(stages);
+}
+
+bool GameServer::addToUser(const std::string& uuid, const std::string& column, double delta) {
+    std::lock_guard lock(m_mutex);
+    auto account = m_store.accountByUuid(uuid);
+    return account && m_store.addToUser(account->uid, column, delta);
+}
+
 std::optional<Value> GameServer::userRecord(const std::string& uuid) {
     std::lock_guard lock(m_mutex);
     auto account = m_store.accountByUuid(uuid);
@@ -385,6 +398,12 @@ std::optional<Value> GameServer::userRecord(const std::string& uuid) {
 std::vector<Value> GameServer::levelResults() {
     std::lock_guard lock(m_mutex);
     return m_store.levelResults();
+}
+
+Value GameServer::scores(const std::string& uuid) {
+    std::lock_guard lock(m_mutex);
+    auto account = m_store.accountByUuid(uuid);
+    return account ? m_store.scores(account->uid) : Value::array();
 }
 
 std::vector<Value> GameServer::logs() {

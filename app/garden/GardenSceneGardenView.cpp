@@ -20,7 +20,7 @@
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/garden/event/banishpig/BanishPigLayer.h"
 #include "app/seams/FriendGardens.h"
-#include "app/seams/GardenHud.h"
+#include "app/garden/GardenSceneUI.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/Log.h"
@@ -61,9 +61,11 @@ void GardenScene::replaceGarden(const engine::Value& data, bool own) {
     loadGardenView();
     refreshFriendGardenEvent();
     if (own) {
+        if (m_uiLayer) m_uiLayer->hideFriendAvatarPanel();
         showUIBtns();
         return;
     }
+    if (m_uiLayer) m_uiLayer->showFriendAvatarPanel();
     hideUIBtns();
     auto* popups = AdministrateFrame::getInstance();
     if (auto hud = getMapUiNode(); hud && popups->hadBox(LEVEL_START_PANEL)) popups->removeBox(LEVEL_START_PANEL, hud);

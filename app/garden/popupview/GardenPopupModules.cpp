@@ -1,41 +1,70 @@
 #include "app/garden/popupview/GardenPopupModules.h"
 
 #include "app/ModuleRegistry.h"
+#include "app/garden/popupview/BvGift.h"
+#include "app/garden/popupview/BvPanel.h"
+#include "app/garden/popupview/CoinStorePanel.h"
 #include "app/garden/popupview/DaliTry.h"
+#include "app/garden/popupview/EarnBvPanel.h"
+#include "app/garden/popupview/EarnTipsPanel.h"
 #include "app/garden/popupview/EditProfilePanel.h"
 #include "app/garden/popupview/GardenBuildingAccePanel.h"
 #include "app/garden/popupview/GardenFurniturePanel.h"
 #include "app/garden/popupview/GardenIncomingLetter.h"
 #include "app/garden/popupview/GardenRewardPanel.h"
+#include "app/garden/popupview/GardenStarPanel.h"
 #include "app/garden/popupview/InputBirdNamePanel.h"
 #include "app/garden/popupview/InputNamePanel.h"
 #include "app/garden/popupview/LetterActionPanel.h"
+#include "app/garden/popupview/RafflePanel.h"
+#include "app/garden/popupview/RefillLivesPanel.h"
+#include "app/garden/popupview/RefillNextLives.h"
+#include "app/garden/popupview/SendLivesPanel.h"
 #include "app/garden/popupview/SettingPanel.h"
 #include "app/garden/popupview/Settings.h"
+#include "app/garden/popupview/VipPanel.h"
 #include "app/garden/popupview/silvershovel.h"
 
 namespace app {
 
 namespace {
 
-template <typename Popup>
-void popup(ModuleRegistry& registry) {
-    registry.registerPopup(Popup::MODULE, [](const engine::Value& params) { return Popup::create(params); });
+template <typename Box>
+void add(ModuleRegistry& registry, const char* module) {
+    // A bare short name finds the module through the registry's folder lookup.
+    registry.registerPopup(module, [](const engine::Value& params) { return Box::create(params); });
 }
 
 }  // namespace
 
 void registerGardenPopupModules(ModuleRegistry& registry) {
-    popup<InputNamePanel>(registry);
-    popup<EditProfilePanel>(registry);
-    popup<InputBirdNamePanel>(registry);
-    popup<SettingPanel>(registry);
-    popup<Settings>(registry);
-    popup<GardenIncomingLetter>(registry);
-    popup<LetterActionPanel>(registry);
-    popup<GardenBuildingAccePanel>(registry);
-    popup<DaliTry>(registry);
-    popup<silvershovel>(registry);
+    add<InputNamePanel>(registry, InputNamePanel::MODULE);
+    add<EditProfilePanel>(registry, EditProfilePanel::MODULE);
+    add<InputBirdNamePanel>(registry, InputBirdNamePanel::MODULE);
+    // Lives and the store placeholder; the diamond shop is the same placeholder.
+    add<RefillLivesPanel>(registry, RefillLivesPanel::MODULE);
+    add<SendLivesPanel>(registry, SendLivesPanel::MODULE);
+    add<RefillNextLives>(registry, RefillNextLives::MODULE);
+    add<RefillNextLives>(registry, RefillNextLives::FILE_MODULE);
+    add<CoinStorePanel>(registry, CoinStorePanel::MODULE);
+    add<CoinStorePanel>(registry, CoinStorePanel::GOLD_SHOP_MODULE);
+    // The Bv stage panels.
+    add<BvPanel>(registry, BvPanel::MODULE);
+    add<EarnTipsPanel>(registry, EarnTipsPanel::MODULE);
+    add<VipPanel>(registry, VipPanel::MODULE);
+    add<EarnBvPanel>(registry, EarnBvPanel::MODULE);
+    add<BvGift>(registry, BvGift::MODULE);
+    // The star counter's animation and the raffle.
+    add<GardenStarPanel>(registry, GardenStarPanel::MODULE);
+    add<RafflePanel>(registry, RafflePanel::MODULE);
+    // Settings, the story letters and the building boxes.
+    add<SettingPanel>(registry, SettingPanel::MODULE);
+    add<Settings>(registry, Settings::MODULE);
+    add<GardenIncomingLetter>(registry, GardenIncomingLetter::MODULE);
+    add<LetterActionPanel>(registry, LetterActionPanel::MODULE);
+    add<GardenBuildingAccePanel>(registry, GardenBuildingAccePanel::MODULE);
+    add<DaliTry>(registry, DaliTry::MODULE);
+    add<silvershovel>(registry, silvershovel::MODULE);
     // Overlays their openers add themselves.
     registry.registerNode(GardenRewardPanel::MODULE,
                           [](const engine::Value& params) { return GardenRewardPanel::create(params); });

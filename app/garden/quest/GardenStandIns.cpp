@@ -6,7 +6,6 @@
 #include "app/AdministrateFrame.h"
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/garden/popupview/GardenIncomingLetter.h"
-#include "app/garden/popupview/GardenRewardPanel.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/nodes/Scene.h"
@@ -26,20 +25,6 @@ void GardenStandIns::showLetter(const Completion& done) {
     // A letter that cannot open must not leave the story waiting.
     engine::logWarning("GardenStandIns: the story letter was refused; the story goes on");
     if (auto next = std::exchange(*finishOnce, nullptr)) next();
-}
-
-void GardenStandIns::callWindows(const engine::Value& options, const Completion& done) {
-    if (options.get("name").asString() != "NewZoneUnlocked") {
-        if (done) done();
-        return;
-    }
-    engine::Value params = engine::Value::table();
-    params.set("id", "newZone");
-    params.set("rewardId", "unlock_01");
-    params.set("callBack", PopupCallbacks::wrap(done));
-    if (GardenRewardPanel::open(params)) return;
-    engine::logWarning("GardenStandIns: the new-zone celebration could not open; the story goes on");
-    if (done) done();
 }
 
 }  // namespace app

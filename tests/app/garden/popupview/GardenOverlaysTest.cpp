@@ -4,6 +4,7 @@
 // garden as its opener would.
 #include <gtest/gtest.h>
 
+#include "app/garden/GardenSceneMapUi.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/dev/GardenBoxSwitch.h"
 #include "app/garden/event/banishpig/BanishPigLayer.h"
@@ -38,10 +39,12 @@ protected:
 TEST_F(GardenOverlaysTest, TheFurnitureOverlayButtonsVisibleElementsWithIconsAndHandsTheTapOver) {
     auto scene = enterDirectly();
     elements()->getElement("e_sign")->setVisible(false);
-    const int shown = hud->hud->calls["showUIBtns"];
+    auto* hud = scene->getUI();
+    ASSERT_TRUE(hud && hud->nextLevelBtn());
+    ASSERT_TRUE(hud->nextLevelBtn()->isVisible());
     auto panel = GardenFurniturePanel::create();
-    hud->hud->hudNode->addChild(panel);
-    EXPECT_EQ(hud->hud->calls["hideUIBtns"], 1);
+    scene->getMapUiNode()->addChild(panel);
+    EXPECT_FALSE(hud->nextLevelBtn()->isVisible()) << "the HUD's buttons hide under the overlay";
     ASSERT_EQ(panel->elementButtons().size(), 1u) << "e_rug only: e_sign is hidden, the others have no icon";
     auto button = panel->elementButtons()[0];
     ASSERT_TRUE(button->getMenuItem()->getChildByName("icon"));
@@ -60,7 +63,7 @@ TEST_F(GardenOverlaysTest, TheFurnitureOverlayButtonsVisibleElementsWithIconsAnd
     EXPECT_EQ(receiver->messages[0].first, "ChooseFurniture");
     EXPECT_EQ(receiver->messages[0].second.get("bid").asString(), "e_rug");
     EXPECT_FALSE(panel->getParent()) << "the overlay is gone before the garden hears of it";
-    EXPECT_EQ(hud->hud->calls["showUIBtns"], shown + 1);
+    EXPECT_TRUE(hud->nextLevelBtn()->isVisible()) << "and come back with the garden";
 }
 
 TEST_F(GardenOverlaysTest, TheGardenBoxSwitchOpensTheBoxAsItsOpenerWould) {
@@ -81,7 +84,7 @@ TEST_F(GardenOverlaysTest, TheGardenBoxSwitchOpensTheBoxAsItsOpenerWould) {
     ASSERT_FALSE(config.setOverride("switches.gardenBoxParams", ""));
     scene = enterDirectly();
     EXPECT_TRUE(app::openSwitchedGardenBox(*scene));
-    EXPECT_TRUE(hud->hud->hudNode->getChildByName(app::SettingPanel::MODULE)) << "on the HUD, as the gear opens it";
+    EXPECT_TRUE(scene->getMapUiNode()->getChildByName(app::SettingPanel::MODULE)) << "on the HUD, as the gear opens it";
 }
 
 }  // namespace

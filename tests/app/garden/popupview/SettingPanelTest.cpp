@@ -19,6 +19,7 @@
 #include "engine/io/UserDefault.h"
 #include "tests/support/app/BoxTest.h"
 #include "tests/support/app/FakeSeams.h"
+#include "tests/support/app/HudScene.h"
 #include "tests/support/engine/Input.h"
 #include "velk/GameConfig.h"
 #include "velk/SoundPlayer.h"
@@ -32,7 +33,7 @@ using Kind = velk::SoundPlayer::RecordKind;
 class GardenScreen : public app::GameScreen {
 public:
     app::PopupHud* getMapUi() override { return &hud; }
-    testing_support::FakeGardenHud hud;
+    testing_support::Hud hud;
 };
 
 class SettingPanelTest : public testing_support::BoxTest {

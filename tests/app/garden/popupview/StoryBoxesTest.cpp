@@ -5,6 +5,7 @@
 // countdown, price and its three ways out.
 #include <gtest/gtest.h>
 
+#include "app/ModuleRegistry.h"
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenWorld.h"
@@ -110,15 +111,17 @@ TEST_F(StoryBoxesTest, TheEnvelopeAppearsOpensOnATapAndClosesOnTheNext) {
 }
 
 TEST_F(StoryBoxesTest, TheNewZoneOverlaySwallowsTapsAndGoesOnAfterItsBanner) {
-    standIns.callWindows(record({{"name", Value("Other")}}), counting());
-    standIns.callWindows(Value::table(), counting());
-    EXPECT_EQ(continued, 2) << "any other name goes on at once";
-    EXPECT_FALSE(scene->getChildByName("GardenRewardPanel"));
-
     int below = 0;
     testing_support::addTouchCounter(*scene, below, 0);
     const double diamonds = app::UserData::getInstance().getDiamondCoin();
-    standIns.callWindows(record({{"name", Value("NewZoneUnlocked")}}), counting());
+    // Made by its registered name, as the HUD's "CallWindows" makes it.
+    Value params = Value::table();
+    params.set("id", "newZone");
+    params.set("rewardId", "unlock_01");
+    params.set("callBack", PopupCallbacks::wrap(counting()));
+    auto made = game().modules().createNode("GardenRewardPanel", params);
+    ASSERT_TRUE(made);
+    scene->addChild(made);
     auto panel = std::dynamic_pointer_cast<GardenRewardPanel>(scene->getChildByName("GardenRewardPanel"));
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->variantId(), "newZone");
@@ -126,9 +129,9 @@ TEST_F(StoryBoxesTest, TheNewZoneOverlaySwallowsTapsAndGoesOnAfterItsBanner) {
     testing_support::tapPoint({20.f, 20.f});
     EXPECT_EQ(below, 0);
     advance(bannerSec(*panel) + 0.09f, 1.f / 240.f);
-    EXPECT_EQ(continued, 2);
+    EXPECT_EQ(continued, 0);
     advance(0.02f, 1.f / 240.f);
-    EXPECT_EQ(continued, 3);
+    EXPECT_EQ(continued, 1);
     EXPECT_FALSE(panel->getParent());
     EXPECT_EQ(app::UserData::getInstance().getDiamondCoin(), diamonds) << "no reward is credited";
 }
