@@ -15,6 +15,7 @@
 #include "app/garden/GardenScene.h"
 #include "app/garden/GardenWorld.h"
 #include "app/garden/bird/BirdBase.h"
+#include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/garden/quest/GardenCharacters.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
@@ -433,7 +434,7 @@ void GardenSceneMapUi::callWindows(const engine::Value& data, std::function<void
     const engine::Value callBack = PopupCallbacks::wrap(std::move(next));
     params.set("callBack", callBack);
     if (auto panel = registry.createNode(REWARD_PANEL, params))
-        scene->addChild(panel);
+        scene->addChild(panel, GardenRewardPanel::Z_ORDER);
     else
         PopupCallbacks::call(callBack);  // a panel that failed to build must not hold the story
 }

@@ -16,6 +16,7 @@
 #include "app/garden/GardenScene.h"
 #include "app/garden/GardenSceneMapUi.h"
 #include "app/garden/GardenWorld.h"
+#include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/garden/quest/GardenQuests.h"
 #include "app/language/Language.h"
 #include "app/network/ServerDot.h"
@@ -408,7 +409,7 @@ void GardenSceneMapUi::showGardenFixCelebrate(std::function<void()> next) {
         UserData::getInstance().setGuideSign(FIX_CELEBRATE, true);
         if (next) next();
     }));
-    if (auto panel = registry.createNode(REWARD_PANEL, params)) addChild(panel);
+    if (auto panel = registry.createNode(REWARD_PANEL, params)) addChild(panel, GardenRewardPanel::Z_ORDER);
 }
 
 void GardenSceneMapUi::showGardenNewDayCelebrate(std::function<void()> next) {
@@ -431,7 +432,7 @@ void GardenSceneMapUi::showGardenNewDayCelebrate(std::function<void()> next) {
         UserData::getInstance().setGuideSign(NEW_DAY_CELEBRATE, true);
         if (next) next();
     }));
-    if (auto panel = registry.createNode(REWARD_PANEL, params)) scene->addChild(panel);
+    if (auto panel = registry.createNode(REWARD_PANEL, params)) scene->addChild(panel, GardenRewardPanel::Z_ORDER);
 }
 
 void GardenSceneMapUi::showShadeLayer(const engine::Node::Ptr& node, std::function<void()> callBack) {

@@ -91,7 +91,7 @@ std::shared_ptr<GardenRewardPanel> GardenRewardPanel::open(const Value& params) 
         if (auto screen = Game::current().runningScreen(); screen && screen->getMapUiNode()) parent = screen->getMapUiNode();
     if (!parent) return nullptr;
     auto panel = create(params);
-    parent->addChild(panel, 100000);
+    parent->addChild(panel, Z_ORDER);
     return panel;
 }
 

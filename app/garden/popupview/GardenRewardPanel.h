@@ -26,6 +26,8 @@ class GardenRewardPanel : public engine::Node {
 public:
     static constexpr const char* MODULE = "app.garden.popupview.GardenRewardPanel";
     static constexpr uint8_t DARK_OPACITY = 150;
+    /// Above every popup and the HUD, wherever its opener puts it.
+    static constexpr int Z_ORDER = 100000;
     static constexpr float NEW_ZONE_END_DELAY_SEC = 0.1f;
     static constexpr float FIX_ZONE_BANNER_DELAY_SEC = 0.6f;
     static constexpr float CONTINUE_BUTTON_DROP = 380.f;
