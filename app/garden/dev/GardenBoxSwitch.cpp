@@ -47,7 +47,8 @@ bool openSwitchedGardenBox(GardenScene& scene) {
     const std::string shortName = moduleShortName(name);
     engine::Value params = switchedParams();
     const engine::Node::Ptr hud = scene.getMapUiNode();
-    const engine::Node::Ptr parent = hud ? hud : scene.getSharedPtr();
+    // The HUD stands hidden while an opening story plays; the box must still show.
+    const engine::Node::Ptr parent = hud && hud->isVisible() ? hud : scene.getSharedPtr();
     engine::logInfo("gardenBox: ", shortName, " with ", params.toJsonText());
 
     if (shortName == "BanishPigLayer") {
