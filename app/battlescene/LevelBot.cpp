@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "app/GameScreen.h"
 #include "app/GameTables.h"
+#include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/battlescene/BattleBoard.h"
 #include "app/battlescene/BattleScene.h"
@@ -46,6 +47,8 @@ struct SwitchedBot {
 }  // namespace
 
 LevelBot::LevelBot(Options options) : m_options(std::move(options)) {
+    if (!m_options.advanceClock)
+        m_options.advanceClock = [](double seconds) { Game::current().clock().moveAhead(seconds); };
     engine::Director::getInstance()->getScheduler()->schedule([this](float) { tick(); }, this, TICK_SEC, false,
                                                               TICK_KEY);
 }
@@ -56,7 +59,9 @@ LevelBot::~LevelBot() {
 
 void LevelBot::tick() {
     if (done() && m_winTapped) return;
+    // Nothing while a switch is under way, to its curtain's end.
     if (LoadingScene::getInstance()->isLoading()) return;
+    if (auto curtain = LoadingLayer::current(); curtain && curtain->getParent()) return;
     auto running = engine::Director::getInstance()->getRunningScene();
     if (!running) return;
     if (auto* level = dynamic_cast<BattleScene*>(running.get())) {
@@ -93,11 +98,11 @@ bool LevelBot::onPopup() {
             return true;
         }
         if (user.getLife() <= 0 && !user.isGameInUnlimitTime()) {
-            if (m_options.advanceClock) m_options.advanceClock(ONE_LIFE_TIME / 1000.0 + 1);
+            m_options.advanceClock(ONE_LIFE_TIME / 1000.0 + 1);
             user.setLife(user.getLife());  // the record counts the regenerated life in
             return true;
         }
-        if (panel->playButton()) tapNode(*panel->playButton());
+        if (const auto& play = panel->playButton(); play && play->isEnabled()) tapNode(*play->getMenuItem());
         return true;
     }
     // The out-of-moves offer is declined, like every popup the bot does not play.
@@ -158,13 +163,8 @@ void startSwitchedLevelBot() {
         engine::logWarning("levelBot: not a number of levels from 1: ", text, "; ignored");
         return;
     }
-    auto offset = std::make_shared<double>(0.0);
-    GameClock::TimeSources sources = GameClock::systemSources();
-    sources.wall = [wall = sources.wall, offset] { return wall() + *offset; };
-    Game::current().clock().setTimeSources(sources);
     LevelBot::Options options;
     options.wins = wins;
-    options.advanceClock = [offset](double seconds) { *offset += seconds; };
     engine::logInfo("level bot: plays until ", wins, " levels are won");
     state.bot = std::make_unique<LevelBot>(std::move(options));
 }

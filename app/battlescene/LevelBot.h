@@ -25,7 +25,7 @@ public:
 
     struct Options {
         int wins = 1;
-        /// Moves the game's clock on (lives regenerate by it); the game's own clock by default.
+        /// Moves the game's clock on (lives regenerate by it); GameClock::moveAhead by default.
         std::function<void(double seconds)> advanceClock;
     };
 
