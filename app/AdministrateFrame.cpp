@@ -9,10 +9,10 @@
 #include "app/data/UserData.h"
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 namespace app {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Layer.h"
-#include "engine/Node.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Node.h"
 #include "engine/Value.h"
 
 namespace app {

@@ -5,10 +5,10 @@
 #include <charconv>
 #include <cstring>
 
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "velk/RandomUtils.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/JsonLimits.h"
 
 namespace velk {
 

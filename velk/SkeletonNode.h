@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 #include "velk/SkeletonAnimationState.h"
 #include "velk/SkeletonData.h"
 

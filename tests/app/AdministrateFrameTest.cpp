@@ -275,7 +275,7 @@ TEST_F(AdministrateFrameTest, ClearForgetsWithoutTouchingNodes) {
 }  // namespace
 
 #include "app/uiMgr.h"
-#include "engine/Label.h"
+#include "engine/ui/Label.h"
 
 namespace {
 

@@ -27,17 +27,17 @@
 #include "app/seams/Tutorials.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Sequence.h"
-#include "engine/Spawn.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "velk/GameTracker.h"
 #include "velk/VelkDevice.h"
 
@@ -81,6 +81,22 @@ bool inTowerMode() { return MapFactory::getInstance()->getMode() == "tower"; }
 double owned(int id) { return UserData::getInstance().getItemAmount(Value(id)); }
 
 std::string countText(double count) { return std::to_string(static_cast<long long>(std::floor(count))); }
+
+/// White text with the green buttons' shadow, centred at `at`.
+utils::LabelParams greenButtonText(const char* key, float size, float kerning, const engine::Vec2& at) {
+    utils::LabelParams text;
+    text.text = Language::getLocalString(key);
+    text.size = size;
+    text.color = WHITE;
+    text.additionalKerning = kerning;
+    text.shadow_color = SHADOW_COLOR_GREEN;
+    text.shadow_size = {1.f, -3.f};
+    text.shadow_radius = 3;
+    text.anchor = engine::Vec2{0.5f, 0.5f};
+    text.x = at.x;
+    text.y = at.y;
+    return text;
+}
 
 Value point(const engine::Vec2& p) {
     Value v = Value::table();
@@ -393,17 +409,8 @@ void ChapterPreparePanel::setPlayBtn() {
     triangle->setPosition(size.width / 2 - 60, size.height / 2);
     item->addChild(triangle, 1);
 
-    utils::LabelParams text;
-    text.text = Language::getLocalString(m_isRetry ? "GameLosePanel_00001" : "ExitTipPanel_00008");
-    text.size = 34.f;
-    text.color = WHITE;
-    text.additionalKerning = 3.f;
-    text.shadow_color = SHADOW_COLOR_GREEN;
-    text.shadow_size = {1.f, -3.f};
-    text.shadow_radius = 3;
-    text.anchor = engine::Vec2{0.5f, 0.5f};
-    text.x = size.width / 2 + 10;
-    text.y = size.height / 2;
+    utils::LabelParams text = greenButtonText(m_isRetry ? "GameLosePanel_00001" : "ExitTipPanel_00008", 34.f, 3.f,
+                                              {size.width / 2 + 10, size.height / 2});
     text.z = 2;
     m_playButton->updateLabel(text);
 
@@ -447,17 +454,7 @@ void ChapterPreparePanel::showHpJarOnBtnPlay() {
     item->addChild(cover, 5);
     const engine::Size coverSize = cover->getContentSize();
 
-    utils::LabelParams text;
-    text.text = Language::getLocalString("ChapterPreparePanel_00007");
-    text.size = 35.f;
-    text.color = WHITE;
-    text.additionalKerning = 1.f;
-    text.shadow_color = SHADOW_COLOR_GREEN;
-    text.shadow_size = {1.f, -3.f};
-    text.shadow_radius = 3;
-    text.anchor = engine::Vec2{0.5f, 0.5f};
-    text.x = 100.f;
-    text.y = coverSize.height / 2;
+    utils::LabelParams text = greenButtonText("ChapterPreparePanel_00007", 35.f, 1.f, {100.f, coverSize.height / 2});
     text.self = cover;
     utils::createLabel(text)->setName("jarText");
 

@@ -6,7 +6,7 @@
 #include "app/battlescene/LevelPreview.h"
 #include "app/common/popupview/ChapterPreparePanel.h"
 #include "app/data/MapFactory.h"
-#include "app/garden/GardenMapPreview.h"
+#include "app/garden/dev/GardenMapPreview.h"
 #include "engine/Log.h"
 #include "velk/AppGameConfig.h"
 

@@ -5,7 +5,7 @@
 // FOLDER instead of the shipped ones (as "levelPreview" does).
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace app {
 

@@ -16,6 +16,7 @@
 #include "app/GameScreen.h"
 #include "app/LoadingScene.h"
 #include "app/common/popupview/ChapterPreparePanel.h"
+#include "app/common/popupview/LevelStartSwitch.h"
 #include "app/common/popupview/PocketPanel.h"
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/common/ui/smallTipBox.h"
@@ -26,10 +27,10 @@
 #include "app/data/UserData.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/nodes/Scene.h"
 #include "tests/support/app/BoxTest.h"
 #include "tests/support/app/FakeSeams.h"
 #include "tests/support/app/PopupFakes.h"
@@ -62,6 +63,7 @@ protected:
     void SetUp() override {
         BoxTest::SetUp();
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/levels/prepare", true);
+        testing_support::useEnglishTexts();
         app::MapFactory::getInstance()->init();
         game().attachScreen(scene, screen);
         tutorials = std::make_shared<testing_support::FakeTutorials>();
@@ -75,6 +77,13 @@ protected:
         BoxTest::TearDown();
     }
 
+    /// A new game on the test's scene, for a case after one that may have left for another scene.
+    void startOver() {
+        scene->removeAllChildren();
+        director->replaceScene(scene);
+        step(0.f);
+        restartGame();
+    }
     static UserData& user() { return UserData::getInstance(); }
     /// `n` lives, the life clock started now (as when the last life was lost), so that the life
     /// bar's countdown does not fill them at once.
@@ -405,10 +414,7 @@ TEST_F(ChapterPreparePanelTest, OutOfLivesWithoutAJar) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        scene->removeAllChildren();
-        director->replaceScene(scene);  // the case before may have left for another scene
-        step(0.f);
-        restartGame();
+        startOver();
         game().attachScreen(scene, screen);
         app::MapFactory::getInstance()->init();
         testing_support::registerRecordingBoxes({"NetworkWarnning"});
@@ -483,10 +489,7 @@ TEST_F(ChapterPreparePanelTest, ClosingInTheLevelSceneLeavesForTheGardenOrTheTow
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        scene->removeAllChildren();
-        director->replaceScene(scene);  // the case before may have left for another scene
-        step(0.f);
-        restartGame();
+        startOver();
         engine::Value built;
         app::LoadingScene::setSceneProfiles({{app::LoadingScene::GARDEN_SCENE, {}}, {ChapterPreparePanel::TOWER_SCENE, {}}});
         for (const std::string name : {app::LoadingScene::GARDEN_SCENE, ChapterPreparePanel::TOWER_SCENE})
@@ -601,6 +604,34 @@ TEST_F(ChapterPreparePanelTest, ALevelWithoutARecordClosesAtOnceAndTheOpenerCome
     EXPECT_EQ(app::MapFactory::getInstance()->getLevel(), 1) << "the locator is left as it was";
     EXPECT_TRUE(tutorials->shown.empty());
     EXPECT_EQ(userLogsWithCode(8003), 0);
+}
+
+TEST_F(ChapterPreparePanelTest, TheDevelopmentSwitchOpensThePanelOnceAsTheNextLevelButtonWould) {
+    auto& config = velk::GameConfig::getInstance();
+    ASSERT_FALSE(config.setOverride("switches.levelStart", "2"));
+    EXPECT_FALSE(app::openSwitchedLevelStart(scene));
+    EXPECT_TRUE(log.contains("levelStart needs a development build"));
+    EXPECT_FALSE(frame->hadBox(ChapterPreparePanel::NAME));
+
+    restartGame();  // the switch acts once a game
+    game().attachScreen(scene, screen);
+    frame = app::AdministrateFrame::getInstance();
+    ASSERT_FALSE(config.setOverride("switches.isDebugHotUpdate", "true"));
+    EXPECT_TRUE(app::openSwitchedLevelStart(scene));
+    auto panel = opened<ChapterPreparePanel>(ChapterPreparePanel::NAME);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->getParent(), scene.get());
+    EXPECT_EQ(panel->params(), levelParam(2));
+    EXPECT_EQ(panel->index(), 2);
+    frame->removeBox(panel);
+    EXPECT_FALSE(app::openSwitchedLevelStart(scene)) << "a garden entered again opens nothing";
+    EXPECT_FALSE(frame->hadBox(ChapterPreparePanel::NAME));
+
+    restartGame();
+    frame = app::AdministrateFrame::getInstance();
+    ASSERT_FALSE(config.setOverride("switches.levelStart", "two"));
+    EXPECT_FALSE(app::openSwitchedLevelStart(scene));
+    EXPECT_TRUE(log.contains("levelStart: not N or FOLDER:N"));
 }
 
 }  // namespace
