@@ -17,7 +17,7 @@
 #include "app/data/UserData.h"
 #include "app/utils/GameClock.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "velk/AppGameConfig.h"

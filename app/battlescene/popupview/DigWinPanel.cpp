@@ -18,8 +18,8 @@
 #include "app/utils/utils.h"
 #include "app/utils/utils_button.h"
 #include "engine/Log.h"
-#include "engine/ProgressTimer.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Sprite.h"
 #include "velk/GameTracker.h"
 
 namespace app {

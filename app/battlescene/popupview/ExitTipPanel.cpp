@@ -9,7 +9,7 @@
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "app/utils/utils_button.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

@@ -5,6 +5,8 @@
 // garden), with lives regenerating on the game's clock when they run out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/LoadingScene.h"
 #include "app/battlescene/BattleBoard.h"
 #include "app/battlescene/BattleScene.h"
@@ -13,7 +15,6 @@
 #include "app/data/MapFactory.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenScene.h"
-#include "app/garden/base/ElementManager.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
 #include "tests/app/network/NetworkTestFixture.h"
 
@@ -35,15 +36,18 @@ protected:
                                              {app::LoadingScene::BATTLE_SCENE, {}}});
         app::GardenManager::setIsFirstEnterGarden(false);
         ASSERT_TRUE(registerPlayer());
+        // Garden scenes the switcher builds get the fixture's element host.
+        game().modules().replaceScene(app::LoadingScene::GARDEN_SCENE, [](const engine::Value& args) {
+            return app::GardenScene::create(args.get(1.0), [](app::GardenWorld& world) {
+                world.elements().setHost(std::make_shared<garden_test::SceneElementHost>());
+            });
+        });
         garden = std::make_shared<app::GardenManager>();
         auto seams = game().seams();
         seams.gardenModel = garden;
-        seams.gardenQuestFlow = std::make_shared<testing_support::FakeGardenQuestFlow>();
-        seams.gardenEffects = std::make_shared<testing_support::FakeGardenEffects>();
         seams.gardenHud = std::make_shared<testing_support::FakeGardenHudMaker>();
         seams.friendGardens = std::make_shared<testing_support::FakeFriendGardens>();
         game().plugSeams(std::move(seams));
-        app::ElementManager::getInstance()->setHost(std::make_shared<garden_test::SceneElementHost>());
         garden->init();
         app::MapFactory::getInstance()->init();
     }
@@ -59,18 +63,25 @@ TEST_F(LevelBotTest, TheBotWinsTheFirstThirtyLevelsThroughTheScreens) {
     ASSERT_TRUE(std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene()));
 
     app::LevelBot bot({.wins = LEVELS});
-    int wonReturns = 0;  // garden entries told of a won level
+    // The main character of each garden entered, whose reactions to the won levels count.
+    std::vector<std::shared_ptr<testing_support::FakeCharacter>> mainCharacters;
     std::weak_ptr<app::GardenScene> lastGarden;
+    auto watchGarden = [&] {
+        auto gardenScene = std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene());
+        if (!gardenScene) return;
+        if (gardenScene != lastGarden.lock()) {
+            lastGarden = gardenScene;
+            mainCharacters.push_back(nullptr);
+        }
+        if (!mainCharacters.back())
+            mainCharacters.back() = std::dynamic_pointer_cast<testing_support::FakeCharacter>(
+                gardenScene->world().elements().getElement("reza"));
+    };
     float elapsed = 0.f;
     while (!bot.done() && elapsed < LIMIT_SEC) {
         step(FRAME_SEC);
         elapsed += FRAME_SEC;
-        auto running = director->getRunningScene();
-        auto gardenScene = std::dynamic_pointer_cast<app::GardenScene>(running);
-        if (gardenScene && gardenScene != lastGarden.lock()) {
-            lastGarden = gardenScene;
-            wonReturns += gardenScene->params().get("isNormalWin").isTruthy();
-        }
+        watchGarden();
     }
     ASSERT_TRUE(bot.done()) << bot.wins() << " levels won in " << bot.plays() << " plays";
 
@@ -82,9 +93,11 @@ TEST_F(LevelBotTest, TheBotWinsTheFirstThirtyLevelsThroughTheScreens) {
     ASSERT_TRUE(panel);
     panel->onClose();
     advance(5.f);
-    auto back = std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene());
-    ASSERT_TRUE(back);
-    wonReturns += back->params().get("isNormalWin").isTruthy();
+    ASSERT_TRUE(std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene()));
+    watchGarden();
+    int wonReturns = 0;
+    for (const auto& reza : mainCharacters)
+        if (reza) wonReturns += static_cast<int>(std::count(reza->levelActions.begin(), reza->levelActions.end(), true));
 
     EXPECT_EQ(record().getCurrentTopLevel(), LEVELS);
     EXPECT_EQ(record().getCurrentLevel(), LEVELS + 1);
