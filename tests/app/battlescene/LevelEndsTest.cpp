@@ -70,13 +70,7 @@ protected:
     }
     bool hasPending() { return record().get(app::LevelResult::PENDING_MEMBER).isTable(); }
     [[nodiscard]] std::vector<nlohmann::json> trackerEvents(const std::string& name) const {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(writable(velk::GameTracker::FILE_NAME));
-        for (std::string line; std::getline(in, line);) {
-            auto json = nlohmann::json::parse(line, nullptr, false);
-            if (json.is_object() && json.value("name", "") == name) out.push_back(json);
-        }
-        return out;
+        return level_test::trackerEventsIn(writable(velk::GameTracker::FILE_NAME), name);
     }
 };
 
