@@ -15,6 +15,7 @@
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
+#include "app/guide/GuideLayer.h"
 #include "app/utils/GameClock.h"
 #include "engine/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -129,6 +130,32 @@ void LevelBot::onLevel(BattleScene& scene) {
             m_winTapped = true;
             const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
             tapAt({screen.width / 2, screen.height / 2});
+        }
+        return;
+    }
+    if (auto overlay = std::dynamic_pointer_cast<GuideLayer>(scene.getChildByName(GuideLayer::NODE_NAME))) {
+        // A tutorial step: the tap it waits for.
+        if (overlay->hasEnded() || !overlay->isTouchEnable() || overlay->isWaiting()) return;
+        using End = GuideStep::End;
+        switch (overlay->disappearType()) {
+            case End::TapModel:
+                if (const auto holes = overlay->advancingHoles(); !holes.empty()) tapNode(*holes.front());
+                break;
+            case End::TapTarget:
+                if (const auto target = overlay->showTarget()) tapNode(*target);
+                break;
+            case End::TapAnywhere: {
+                const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+                tapAt({screen.width / 2, screen.height / 2});
+                break;
+            }
+            case End::GuideBoard:
+            case End::DelayDel:
+                if (const auto& confirm = overlay->delayNode(); confirm && confirm->isEnabled())
+                    tapNode(*confirm->getMenuItem());
+                break;
+            case End::None:
+                break;  // it ends by itself
         }
         return;
     }

@@ -1,8 +1,9 @@
 // The first 30 shipped levels played end to end by the level bot: from a fresh
 // record registered on the stand-in game server, in the fixture garden, through
 // the real screens (the level-start panel opened by name and its Play, the
-// target card, taps on the cells, the retry panel, the win panel back to the
-// garden), with lives regenerating on the game's clock when they run out.
+// target card, taps on the cells and on what the board tutorials ask, the retry
+// panel, the win panel back to the garden), with lives regenerating on the
+// game's clock when they run out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
