@@ -23,7 +23,7 @@
 #include "app/config/taskUtils.h"
 #include "app/data/DailyMissionData.h"
 #include "app/data/UserData.h"
-#include "app/seams/PigTower.h"
+#include "app/data/piggyTowerData.h"
 #include "app/utils/utils.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -171,7 +171,7 @@ void BattleScene::onGameWin(const Value& paramsIn) {
     Value params = paramsIn.isTable() ? paramsIn : Value::table();
     params.set("level", mode.level);
     if (mode.towerMode) {
-        if (const auto* tower = Game::current().pigTower()) params.set("level", tower->getClickLevel());
+        params.set("level", PiggyTowerData::getInstance().getClickLevel());
         onPiggyGameWin(params);
         return;
     }
@@ -295,12 +295,7 @@ void BattleScene::playHatchlingAnimation(int hatchlingId, std::function<void()> 
 // --- The tower's win --------------------------------------------------------------------------
 
 void BattleScene::onPiggyGameWin(const Value& paramsIn) {
-    auto* tower = Game::current().pigTower();
-    if (!tower) {
-        engine::logError("BattleScene: a tower floor was won with no tower; back to the garden");
-        runGardenScene(Value());
-        return;
-    }
+    auto* tower = &PiggyTowerData::getInstance();
     showLoading();
     Value params = paramsIn;
     const int floor = static_cast<int>(params.get("level").asNumber(1));
@@ -337,9 +332,7 @@ void BattleScene::submitPiggyTowerInfo(double state, Value params, std::function
     auto& user = UserData::getInstance();
     user.setLevelCommand(0, 0, Value::table());
     const Value info = getUpdateInfo();
-    auto* tower = Game::current().pigTower();
-    if (!tower) return;
-    tower->levelUpdate(state, static_cast<int>(params.get("level").asNumber(1)), params.get("score").asNumber(),
+    PiggyTowerData::getInstance().levelUpdate(static_cast<int>(state), static_cast<int>(params.get("level").asNumber(1)), params.get("score").asNumber(),
                        params.get("star").asNumber(), info.get("useProp"), info.get("del"), info.get("passData"),
                        std::move(done));
 }
@@ -420,7 +413,7 @@ void BattleScene::onGameFail(const Value& paramsIn) {
     const Value info = getUpdateInfo();
     int floor = 1;
     if (mode.towerMode) {
-        if (const auto* tower = Game::current().pigTower()) floor = tower->getClickLevel();
+        floor = PiggyTowerData::getInstance().getClickLevel();
         params.set("level", floor);
     } else {
         user.updateLevelDiffFailCount(mode.level);

@@ -12,6 +12,7 @@
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/config/consts.h"
 #include "app/data/MapFactory.h"
+#include "app/data/piggyTowerData.h"
 #include "tests/app/battlescene/LevelSceneTestSupport.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/app/FakeSeams.h"
@@ -133,13 +134,7 @@ TEST_F(LevelEndsTest, AFirstPassWinIsSentDirectlyWithEveryArgumentAndAReplayIsQu
 }
 
 TEST_F(LevelEndsTest, AFailOrAQuitWithMovesLeftIsStateTwoAlsoInTheTowerAndALossWithoutMovesStateZero) {
-    auto tower = std::make_shared<testing_support::FakePigTower>();
-    tower->clickLevel = 4;
-    app::Game::Seams seams;
-    seams.gameServer = std::make_shared<app::network::OnlineClient>();
-    seams.pigTower = tower;
-    game().plugSeams(std::move(seams));
-
+    app::PiggyTowerData::getInstance().setClickLevel(4);
     struct Case {
         const char* name;
         std::string mode;
@@ -154,7 +149,7 @@ TEST_F(LevelEndsTest, AFailOrAQuitWithMovesLeftIsStateTwoAlsoInTheTowerAndALossW
                           Case{"a floor lost without moves", "tower", 0, -1, 1, 4}}) {
         SCOPED_TRACE(c.name);
         record().removeAllSyncCommand();
-        tower->reports.clear();
+        const size_t towerReports = server->receivedActions("piggytower/levelUpdate").size();
         auto scene = runLevel(2, c.mode);
         scene->setStepNumber(std::to_string(c.movesLeft));
         if (c.movesLeft > 0) scene->quitLevel();
@@ -168,9 +163,13 @@ TEST_F(LevelEndsTest, AFailOrAQuitWithMovesLeftIsStateTwoAlsoInTheTowerAndALossW
             EXPECT_EQ(queued[0].get(3).asNumber(), c.level);
             EXPECT_EQ(queued[0].get(5).asNumber(), 0) << "no star";
         }
-        ASSERT_EQ(tower->reports.size(), static_cast<size_t>(c.towerReports));
         if (c.towerReports) {
-            EXPECT_EQ(tower->reports[0].state, 0);
+            ASSERT_TRUE(pumpUntil([&] { return server->receivedActions("piggytower/levelUpdate").size() > towerReports; }));
+            EXPECT_EQ(server->receivedActions("piggytower/levelUpdate").back().get(2).asNumber(), 0) << "state";
+            EXPECT_EQ(server->receivedActions("piggytower/levelUpdate").back().get(3).asNumber(), 4) << "floor";
+        } else {
+            for (int i = 0; i < 20; ++i) step(0.f);
+            EXPECT_EQ(server->receivedActions("piggytower/levelUpdate").size(), towerReports) << "a floor left with moves";
         }
         EXPECT_EQ(record().getLevelCommand().get("level").asNumber(), 0) << "the level in progress cleared";
         advance(BattleScene::FAIL_LEAVE_SEC + 0.05f);

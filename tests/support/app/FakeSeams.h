@@ -4,8 +4,6 @@
 // goes to the user log as the real client writes it.
 #pragma once
 
-#include <algorithm>
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,7 +16,6 @@
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenCharacter.h"
 #include "app/seams/GardenHud.h"
-#include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 
 namespace testing_support {
@@ -200,33 +197,6 @@ public:
         std::function<void()> action;
     };
     std::vector<StepCallback> stepCallbacks;
-};
-
-class FakePigTower : public app::PigTower {
-public:
-    std::vector<engine::Value> configs;
-    void setPiggyTowerCfg(const engine::Value& cfg) override { configs.push_back(cfg); }
-    [[nodiscard]] int getClickLevel() const override { return clickLevel; }
-    void setClickLevel(int floor) override { clickLevel = floor; }
-    [[nodiscard]] int getTopLevel() const override { return topLevel; }
-    [[nodiscard]] double getFirstPassScoreByLevel(int) const override { return 50000; }
-    [[nodiscard]] double getStarScoreByLevel(int, int star) const override { return 10000.0 * std::clamp(star, 0, 3); }
-    struct Report {
-        double state;
-        int floor;
-        double score, star;
-        engine::Value passData;
-    };
-    void levelUpdate(double state, int floor, double score, double star, const engine::Value&, const engine::Value&,
-                     const engine::Value& passData, std::function<void(bool, const engine::Value&)> done) override {
-        reports.push_back({state, floor, score, star, passData});
-        if (done) done(answerOk, answer);
-    }
-    int clickLevel = 1;
-    int topLevel = 0;
-    std::vector<Report> reports;
-    bool answerOk = false;  // how levelUpdate answers
-    engine::Value answer;
 };
 
 /// A character that stands where the test puts it and counts what it is asked to do.
