@@ -194,8 +194,7 @@ void DigWinPanel::onClose() {
     auto screen = Game::current().runningScreen();
     if (!screen) return;
     // Left open: the scene switch clears it, and a refused switch keeps it closable.
-    screen->runGardenScene(params);
-    m_leaving = LoadingScene::getInstance()->isLoading();
+    m_leaving = screen->runGardenScene(params);
 }
 
 }  // namespace app

@@ -22,7 +22,10 @@ using engine::Value;
 /// The running screen, recording the way back.
 class ReturnScreen : public app::GameScreen {
 public:
-    void runGardenScene(const Value& params) override { returns.push_back(params); }
+    bool runGardenScene(const Value& params) override {
+        returns.push_back(params);
+        return true;
+    }
     std::vector<Value> returns;
 };
 
