@@ -125,11 +125,11 @@ TEST_F(DigWinPanelTest, TryAgainTakesATryUnderAnOverlayThatSwallowsTapsAndStarts
         loadMission(0, 0);
         auto panel = open(3);
         advance(0.3f);
+        const double played = record().getDailyQuestData(app::DAILY_QUEST_ID_PLAY_DAILY_MISSION_TWICE);
         testing_support::tapNode(*panel->againButton()->getMenuItem());
         now += 1;  // past the buttons' tap gap
         step(0.f);
         testing_support::tapNode(*panel->againButton()->getMenuItem());  // the overlay takes it
-        const double played = record().getDailyQuestData(app::DAILY_QUEST_ID_PLAY_DAILY_MISSION_TWICE);
         ASSERT_TRUE(pumpUntil([&] {
             return record().getDailyQuestData(app::DAILY_QUEST_ID_PLAY_DAILY_MISSION_TWICE) > played;
         }));
