@@ -15,8 +15,10 @@
 #include "app/battlescene/BattleUI.h"
 #include "app/battlescene/BottomLayer.h"
 #include "app/battlescene/TopLayer.h"
+#include "app/battlescene/popupview/BuyStepPanel.h"
 #include "app/battlescene/popupview/DigWinPanel.h"
 #include "app/battlescene/popupview/ExitTipPanel.h"
+#include "app/battlescene/popupview/ItemShop.h"
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/common/ui/TipLoading.h"
 #include "app/common/ui/UIButton.h"
@@ -65,6 +67,10 @@ void registerBattleModules(ModuleRegistry& registry) {
     registry.registerScene(LoadingScene::BATTLE_SCENE, [](const engine::Value& args) {
         return BattleScene::create(takeLevelRecord(args.get(1.0)));
     });
+    // Under their module names, so that a test's stand-in of the bare name wins.
+    registry.registerPopup(ItemShop::MODULE, [](const engine::Value& params) { return ItemShop::create(params); });
+    registry.registerPopup(BuyStepPanel::MODULE,
+                           [](const engine::Value& params) { return BuyStepPanel::create(params); });
     registry.registerPopup(ExitTipPanel::MODULE, [](const engine::Value& params) { return ExitTipPanel::create(params); });
     registry.registerPopup(DigWinPanel::MODULE, [](const engine::Value& params) { return DigWinPanel::create(params); });
 }

@@ -8,6 +8,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/data/piggyTowerData.h"
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
 #include "app/battlescene/BattleBoard.h"
@@ -23,7 +24,6 @@
 #include "app/config/taskUtils.h"
 #include "app/data/DailyMissionData.h"
 #include "app/data/UserData.h"
-#include "app/data/piggyTowerData.h"
 #include "app/utils/utils.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -171,7 +171,7 @@ void BattleScene::onGameWin(const Value& paramsIn) {
     Value params = paramsIn.isTable() ? paramsIn : Value::table();
     params.set("level", mode.level);
     if (mode.towerMode) {
-        params.set("level", PiggyTowerData::getInstance().getClickLevel());
+        params.set("level", Game::current().piggyTower().getClickLevel());
         onPiggyGameWin(params);
         return;
     }
@@ -295,7 +295,7 @@ void BattleScene::playHatchlingAnimation(int hatchlingId, std::function<void()> 
 // --- The tower's win --------------------------------------------------------------------------
 
 void BattleScene::onPiggyGameWin(const Value& paramsIn) {
-    auto* tower = &PiggyTowerData::getInstance();
+    auto* tower = &Game::current().piggyTower();
     showLoading();
     Value params = paramsIn;
     const int floor = static_cast<int>(params.get("level").asNumber(1));
@@ -332,7 +332,7 @@ void BattleScene::submitPiggyTowerInfo(double state, Value params, std::function
     auto& user = UserData::getInstance();
     user.setLevelCommand(0, 0, Value::table());
     const Value info = getUpdateInfo();
-    PiggyTowerData::getInstance().levelUpdate(static_cast<int>(state), static_cast<int>(params.get("level").asNumber(1)), params.get("score").asNumber(),
+    Game::current().piggyTower().levelUpdate(static_cast<int>(state), static_cast<int>(params.get("level").asNumber(1)), params.get("score").asNumber(),
                        params.get("star").asNumber(), info.get("useProp"), info.get("del"), info.get("passData"),
                        std::move(done));
 }
@@ -413,7 +413,7 @@ void BattleScene::onGameFail(const Value& paramsIn) {
     const Value info = getUpdateInfo();
     int floor = 1;
     if (mode.towerMode) {
-        floor = PiggyTowerData::getInstance().getClickLevel();
+        floor = Game::current().piggyTower().getClickLevel();
         params.set("level", floor);
     } else {
         user.updateLevelDiffFailCount(mode.level);

@@ -71,6 +71,8 @@ void LevelBot::tick() {
             m_sceneCounted = false;
             m_winTapped = false;
         }
+        // Counted before the popups: a lost level's retry panel stands over it at once.
+        countEnd(*level);
         if (done()) return;  // the last win panel stays
         if (onPopup()) return;
         onLevel(*level);
@@ -86,8 +88,9 @@ bool LevelBot::onPopup() {
     if (frame->getTab().empty()) return false;
     auto running = engine::Director::getInstance()->getRunningScene();
     const std::string name = frame->getTab().front();
-    auto popup = std::dynamic_pointer_cast<PopupView>(running->getChildByName(name));
-    if (!popup) return true;  // on another parent, or going: wait
+    // The garden's HUD opens its entry popups over itself, not on the scene.
+    auto popup = std::dynamic_pointer_cast<PopupView>(running->findChildRecursive(name));
+    if (!popup) return true;  // still coming, or going: wait
     auto& user = UserData::getInstance();
     if (auto panel = std::dynamic_pointer_cast<ChapterPreparePanel>(popup)) {
         if (panel->isPlaying()) return true;
@@ -111,21 +114,23 @@ bool LevelBot::onPopup() {
     return true;
 }
 
+void LevelBot::countEnd(BattleScene& scene) {
+    if (!scene.hasEnded() || m_sceneCounted) return;
+    m_sceneCounted = true;
+    ++m_plays;
+    if (scene.isGameWin()) {
+        ++m_wins;
+        m_failsOfLevel = 0;
+    } else {
+        ++m_fails;
+        const int level = scene.world().mode().level;
+        m_failsOfLevel = level == m_failedLevel ? m_failsOfLevel + 1 : 1;
+        m_failedLevel = level;
+    }
+}
+
 void LevelBot::onLevel(BattleScene& scene) {
     if (scene.hasEnded()) {
-        if (!m_sceneCounted) {
-            m_sceneCounted = true;
-            ++m_plays;
-            if (scene.isGameWin()) {
-                ++m_wins;
-                m_failsOfLevel = 0;
-            } else {
-                ++m_fails;
-                const int level = scene.world().mode().level;
-                m_failsOfLevel = level == m_failedLevel ? m_failsOfLevel + 1 : 1;
-                m_failedLevel = level;
-            }
-        }
         if (auto win = scene.getChildByName(BattleScene::WIN_LAYER); win && !done() && !m_winTapped) {
             m_winTapped = true;
             const engine::Size screen = engine::Director::getInstance()->getVisibleSize();

@@ -43,6 +43,7 @@ public:
     [[nodiscard]] bool done() const { return m_wins >= m_options.wins; }
 
 private:
+    void countEnd(BattleScene& scene);
     void onLevel(BattleScene& scene);
     bool onPopup();
     void onGarden();

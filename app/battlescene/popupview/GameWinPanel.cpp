@@ -22,7 +22,6 @@
 #include "engine/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Layer.h"
-#include "engine/Log.h"
 #include "engine/actions/Sequence.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/io/UserDefault.h"

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "app/AdministrateFrame.h"
 #include "app/LoadingScene.h"
 #include "app/battlescene/BattleBoard.h"
 #include "app/battlescene/BattleScene.h"
@@ -46,7 +47,6 @@ protected:
         garden = std::make_shared<app::GardenManager>();
         auto seams = game().seams();
         seams.gardenModel = garden;
-        seams.gardenHud = std::make_shared<testing_support::FakeGardenHudMaker>();
         seams.friendGardens = std::make_shared<testing_support::FakeFriendGardens>();
         game().plugSeams(std::move(seams));
         garden->init();

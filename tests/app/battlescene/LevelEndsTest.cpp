@@ -134,7 +134,7 @@ TEST_F(LevelEndsTest, AFirstPassWinIsSentDirectlyWithEveryArgumentAndAReplayIsQu
 }
 
 TEST_F(LevelEndsTest, AFailOrAQuitWithMovesLeftIsStateTwoAlsoInTheTowerAndALossWithoutMovesStateZero) {
-    app::PiggyTowerData::getInstance().setClickLevel(4);
+    game().piggyTower().setClickLevel(4);
     struct Case {
         const char* name;
         std::string mode;
@@ -275,9 +275,13 @@ TEST_F(LevelEndsTest, OutOfMovesOffersFiveMoreAndAnOfferThatCannotOpenEndsTheLev
 }
 
 TEST_F(LevelEndsTest, AnOutOfMovesOfferThatCannotOpenEndsTheLevel) {
+    testing_support::registerRecordingBoxes({"BuyStepPanel"});
     auto scene = runLevel(2);
     scene->setStepNumber("0");
-    send("STEP_EMPTY", "300");  // no offer is registered here
+    // One of the same name stands already (elsewhere), so the manager refuses the offer.
+    auto holder = engine::Node::create();
+    ASSERT_TRUE(app::AdministrateFrame::getInstance()->newBox("BuyStepPanel", holder));
+    send("STEP_EMPTY", "300");
     EXPECT_FALSE(scene->getChildByName("BuyStepPanel"));
     EXPECT_TRUE(scene->hasEnded());
     ASSERT_EQ(queuedResults().size(), 1u);

@@ -16,6 +16,7 @@
 #include "app/GameScreen.h"
 #include "app/LoadingScene.h"
 #include "app/common/popupview/ChapterPreparePanel.h"
+#include "app/garden/popupview/RefillLivesPanel.h"
 #include "app/common/popupview/LevelStartSwitch.h"
 #include "app/common/popupview/PocketPanel.h"
 #include "app/common/popupview/PopupCallbacks.h"
@@ -305,12 +306,6 @@ TEST_F(ChapterPreparePanelTest, AnUnownedBoosterOpensTheShopAndALockedOneDoesNot
     user().updateLevelScore(11, 100);  // the bomb unlocked, the moves locked
     auto panel = openPanel(levelParam(1));
 
-    // No shop yet: the unknown name is logged and the panel stays, nothing ticked.
-    tap(panel->itemButton(app::USER_PROP_ADDBOMB));
-    EXPECT_TRUE(log.contains("ItemShop"));
-    EXPECT_EQ(frame->getTab(), std::vector<std::string>{ChapterPreparePanel::NAME});
-    EXPECT_EQ(flags(), 0);
-
     testing_support::registerRecordingBoxes({"ItemShop"});
     tap(panel->itemButton(app::USER_PROP_ADDSTEP));  // locked
     EXPECT_EQ(frame->getTab(), std::vector<std::string>{ChapterPreparePanel::NAME});
@@ -409,7 +404,7 @@ TEST_F(ChapterPreparePanelTest, OutOfLivesWithoutAJar) {
         {"unlimited time", true, false, true, true, nullptr},
         {"with an account", false, false, true, false, "RefillLivesPanel"},
         {"without an account", false, true, true, false, "NetworkWarnning"},
-        {"no refill popup yet", false, false, false, false, nullptr},
+        {"the game's refill box", false, false, false, false, "app.garden.popupview.RefillLivesPanel"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -447,10 +442,10 @@ TEST_F(ChapterPreparePanelTest, OutOfLivesWithoutAJar) {
             ASSERT_TRUE(warning);
             EXPECT_EQ(warning->params.get("errCode").asNumber(), 1);
             EXPECT_TRUE(frame->hadBox(ChapterPreparePanel::NAME));
-        } else if (!c.starts) {
-            EXPECT_TRUE(log.contains("RefillLivesPanel"));
-            EXPECT_EQ(frame->getTab(), std::vector<std::string>{ChapterPreparePanel::NAME}) << "the panel stays";
-            EXPECT_EQ(opened<ChapterPreparePanel>(ChapterPreparePanel::NAME), panel);
+        } else if (!popup.empty()) {
+            auto refill = opened<app::RefillLivesPanel>("RefillLivesPanel");
+            ASSERT_TRUE(refill);
+            EXPECT_EQ(refill->closeParams, Value::list({Value::list({Value(ChapterPreparePanel::NAME), levelParam(1)})}));
         }
     }
 }
