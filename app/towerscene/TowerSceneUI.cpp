@@ -24,7 +24,7 @@ namespace app {
 
 namespace {
 constexpr float COLUMN_FROM_RIGHT = 65.f;
-constexpr float HP_BAR_X = 530.f;       // right of the diamond and star counters
+constexpr float HP_BAR_X = 590.f;       // right of the diamond and star counters
 constexpr float TOP_BAR_FROM_TOP = 50.f;
 constexpr float HOT_UPDATE_TIMEOUT_SEC = 10.f;
 constexpr int HOT_UPDATE_JSON_DEPTH = 32;
