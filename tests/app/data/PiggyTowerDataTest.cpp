@@ -6,6 +6,7 @@
 #include "app/data/piggyTowerData.h"
 #include "devserver/TowerCommands.h"
 #include "tests/app/network/NetworkTestFixture.h"
+#include "tests/app/towerscene/TowerServerSupport.h"
 
 using app::PiggyTowerData;
 using app::PiggyTowerTables;
@@ -196,13 +197,7 @@ class PiggyTowerServerTest : public testing_support::NetworkTest {
 protected:
     void configureServer(devserver::GameServerOptions& options) override {
         serverClock = static_cast<int64_t>(now);
-        options.clock = [this] { return serverClock.load(); };
-        if (auto checklist = PiggyTowerTables::loadChecklist())
-            for (const auto& [season, entry] : *checklist) options.towerSeasons.push_back(season);
-        auto text = engine::FileUtils::getInstance()->getStringFromFile(PiggyTowerTables::TASK_FILE);
-        std::string error;
-        options.towerTasks = PiggyTowerTables::readBounded(*text, &error).value_or(Value::table());
-        options.towerRivals = 0;
+        testing_support::configureTowerServer(options, serverClock);
     }
     void SetUp() override {
         NetworkTest::SetUp();
