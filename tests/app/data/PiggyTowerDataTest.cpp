@@ -193,17 +193,8 @@ TEST_F(PiggyTowerRulesTest, WithoutAServerEveryRequestFailsOnTheNextFrame) {
 
 // ---- Against the stand-in
 
-class PiggyTowerServerTest : public testing_support::NetworkTest {
+class PiggyTowerServerTest : public testing_support::TowerServerTest {
 protected:
-    void configureServer(devserver::GameServerOptions& options) override {
-        serverClock = static_cast<int64_t>(now);
-        testing_support::configureTowerServer(options, serverClock);
-    }
-    void SetUp() override {
-        NetworkTest::SetUp();
-        ASSERT_TRUE(registerPlayer());
-    }
-    PiggyTowerData& tower() { return PiggyTowerData::getInstance(); }
     void moveClock(double seconds) {
         now += seconds;
         serverClock = static_cast<int64_t>(now);
@@ -251,7 +242,6 @@ protected:
         return screen;
     }
 
-    std::atomic<int64_t> serverClock{0};
 };
 
 TEST_F(PiggyTowerServerTest, ASeasonStartsAndAWonFloorIsReported) {

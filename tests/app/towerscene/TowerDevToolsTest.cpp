@@ -40,12 +40,7 @@ void switchToolsOn(const std::string& host) {
 
 /// The map with floors 1..4 passed: floor 5's gift (tag 101) stands.
 std::shared_ptr<TButtonView> mapWithGift(const std::shared_ptr<engine::Scene>& scene) {
-    Value data = testing_support::towerFloors(4);
-    Value times = Value::table();
-    times.set("startTime", 0);
-    times.set("endTime", 3600);
-    data.set("residualTime", std::move(times));
-    app::PiggyTowerData::getInstance().initInfo(data);
+    app::PiggyTowerData::getInstance().initInfo(testing_support::towerSeason(4));
     auto view = TButtonView::create(0, nullptr, 7);
     scene->addChild(view);
     return view;

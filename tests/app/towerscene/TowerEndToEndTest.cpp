@@ -18,7 +18,6 @@
 #include "app/towerscene/PigTowerScene.h"
 #include "devserver/TowerCommands.h"
 #include "engine/Director.h"
-#include "tests/app/network/NetworkTestFixture.h"
 #include "tests/app/towerscene/TowerServerSupport.h"
 
 using app::PigTowerScene;
@@ -30,21 +29,15 @@ namespace {
 constexpr float FRAME_SEC = 1.f / 20.f;
 constexpr float LIMIT_SEC = 3600.f;  // of frames: far more than one floor and its retries take
 
-class TowerEndToEndTest : public testing_support::NetworkTest {
+class TowerEndToEndTest : public testing_support::TowerServerTest {
 protected:
-    void configureServer(devserver::GameServerOptions& options) override {
-        serverClock = static_cast<int64_t>(now);
-        testing_support::configureTowerServer(options, serverClock);
-    }
     void SetUp() override {
-        NetworkTest::SetUp();
+        TowerServerTest::SetUp();
         app::data::clock::setSourceForTests(nullptr);  // the game's clock runs with the frames
         app::LoadingScene::setSceneProfiles({{PigTowerScene::NAME, {}}, {app::LoadingScene::BATTLE_SCENE, {}}});
-        ASSERT_TRUE(registerPlayer());
         // The first-visit guides are the guide tests' matter.
         for (int guide : {9931, 9932, 9933, 9934, 9935}) app::GuideData::getInstance().addFinishForID(guide, 0, true);
     }
-    static PiggyTowerData& tower() { return PiggyTowerData::getInstance(); }
     /// What the switched entry does once the garden stands.
     bool startSeason() {
         std::optional<bool> phase, started;
@@ -70,8 +63,6 @@ protected:
         }
         return nullptr;
     }
-
-    std::atomic<int64_t> serverClock{0};
 };
 
 TEST_F(TowerEndToEndTest, FloorOneIsWonThroughTheScreensAndTheTowerComesBackWithFloorTwoOpen) {

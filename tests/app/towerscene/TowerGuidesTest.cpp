@@ -30,16 +30,8 @@ protected:
         testing_support::recordTowerPopups({"ExplainPanel", "LevelRewardBox"}, opened);
     }
     /// The season with floors 1..top passed and the given golden floors, open for an hour.
-    static void season(int top, std::vector<int> golden = {}) {
-        Value data = testing_support::towerFloors(top);
-        Value gold = Value::array();
-        for (int f : golden) gold.set(static_cast<double>(gold.length() + 1), f);
-        data.set("goldenLevel", std::move(gold));
-        Value times = Value::table();
-        times.set("startTime", 0);
-        times.set("endTime", 3600);
-        data.set("residualTime", std::move(times));
-        PiggyTowerData::getInstance().initInfo(data);
+    static void season(int top, const std::vector<int>& golden = {}) {
+        PiggyTowerData::getInstance().initInfo(testing_support::towerSeason(top, golden));
     }
     std::shared_ptr<PigTowerScene> enter(const std::string& from) {
         app::UserData::getInstance().setLastScene(from);
