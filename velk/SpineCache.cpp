@@ -7,6 +7,7 @@
 #include "engine/ErrorBoundary.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/TextureCache.h"
 
 namespace velk {
 
@@ -79,7 +80,28 @@ std::shared_ptr<SkeletonNode> SpineCache::getSpine(const std::string& json, cons
         else logFailure(result.error);
         data = result.data;
     }
-    return SkeletonNode::create(std::move(data), json, scale);
+    auto node = SkeletonNode::create(data, json, scale);
+    if (data) {
+        auto* director = engine::Director::getInstance();
+        auto texture = director && !image.empty() ? director->getTextureCache()->addImage(image) : nullptr;
+        node->setPicture(atlasFor(atlas), std::move(texture));
+    }
+    return node;
+}
+
+std::shared_ptr<const SkeletonAtlas> SpineCache::atlasFor(const std::string& atlas) {
+    if (auto it = m_atlases.find(atlas); it != m_atlases.end()) return it->second;
+    auto* files = engine::FileUtils::getInstance();
+    std::shared_ptr<const SkeletonAtlas> parsed;
+    if (auto text = atlas.empty() ? std::nullopt : files->getStringFromFile(atlas)) {
+        auto result = parseSkeletonAtlas(*text, atlas);
+        if (!result.atlas) logFailure(result.error);
+        parsed = result.atlas;
+    } else {
+        logFailure("skeleton atlas " + atlas + ": file not found (the skeleton draws as a box)");
+    }
+    m_atlases[atlas] = parsed;
+    return parsed;
 }
 
 void SpineCache::loadSpineAsync(const std::string& json, const std::string& atlas, const std::string& image,

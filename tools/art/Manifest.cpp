@@ -1,0 +1,265 @@
+#include "tools/art/Manifest.h"
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "tools/art/Looks.h"
+#include "tools/art/Sheet.h"
+#include "tools/art/Skeleton.h"
+
+namespace art {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Json readJson(const fs::path& file) {
+    try {
+        return Json::parse(readText(file));
+    } catch (const Json::exception& e) {
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
+}
+
+/// A picture from its manifest entry: the look's default size unless the entry gives one.
+Picture pictureFrom(const std::string& name, const Json& spec) {
+    Picture p;
+    p.name = name;
+    p.spec = spec.is_object() ? spec : Json::object();
+    defaultSize(lookFor(p), p.width, p.height);
+    if (auto it = p.spec.find("size"); it != p.spec.end()) {
+        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+            throw std::runtime_error("picture '" + name + "': size is not [width, height]");
+        p.width = std::max(1, static_cast<int>(std::lround((*it)[0].get<double>())));
+        p.height = std::max(1, static_cast<int>(std::lround((*it)[1].get<double>())));
+    }
+    return p;
+}
+
+Json describe(const Picture& p) { return {{"name", p.name}, {"w", p.width}, {"h", p.height}, {"spec", p.spec}}; }
+
+/// Every animation name a character may be asked for: the manifest's list, the eight
+/// directions' walks and stands, and what the story and behaviour scripts and the garden
+/// tables play (a walk with a carried thing in all eight directions and as a straight walk).
+std::vector<std::string> characterAnimations(const Json& manifest, const fs::path& root) {
+    std::set<std::string> names;
+    const Json& a = manifest.at("animations");
+    for (const auto& n : a.value("person", Json::array())) names.insert(n.get<std::string>());
+    static const char* directions[] = {"DL", "L", "UL", "U", "UR", "R", "DR", "D"};
+    for (const char* d : directions)
+        for (const auto& action : a.value("everyDirection", Json::array())) names.insert(std::string(d) + "_" + action.get<std::string>());
+    const std::regex animation(R"re(animation = "([^"]+)")re");
+    for (const auto& folder : a.value("scripts", Json::array())) {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder.get<std::string>()))
+            if (entry.is_regular_file() && entry.path().extension() == ".story") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            std::istringstream lines(readText(file));
+            for (std::string line; std::getline(lines, line);) {
+                std::smatch m;
+                if (!std::regex_search(line, m, animation)) continue;
+                const std::string name = m[1];
+                if (line.find("WalkToPoint") != std::string::npos) {
+                    for (const char* d : directions) names.insert(std::string(d) + "_walk_" + name);
+                    names.insert("role_straight_" + name);
+                } else if (line.find("PlayAnimation") != std::string::npos) {
+                    names.insert(name);
+                }
+            }
+        }
+    }
+    // Tables: every text under a key that names an animation.
+    std::function<void(const Json&)> walk = [&](const Json& j) {
+        if (j.is_object()) {
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                const std::string& k = it.key();
+                if ((k == "animation" || k == "standName" || k == "enterAnimation" || k == "exitAnimation") && it->is_string() &&
+                    !it->get<std::string>().empty())
+                    names.insert(it->get<std::string>());
+                walk(*it);
+            }
+        } else if (j.is_array()) {
+            for (const auto& e : j) walk(e);
+        }
+    };
+    for (const auto& table : a.value("tables", Json::array())) walk(readJson(root / table.get<std::string>()));
+    return {names.begin(), names.end()};
+}
+
+/// The garden elements of the building lists, each in the sheet of the build part that
+/// shows it: removed by a part's repairs, the part's "before" sheet; added, its "after"
+/// sheet; never touched, the common sheet.
+void addGardenElements(const Json& rule, const fs::path& root, std::map<std::string, std::vector<Picture>>& sheets) {
+    const Json parts = readJson(root / rule.at("parts").get<std::string>());
+    const Json resources = readJson(root / rule.at("resources").get<std::string>());
+    auto sheetOf = [&](const char* list, int part) -> std::string {
+        const Json& entries = resources.at(list);
+        if (part < 1 || part > static_cast<int>(entries.size())) return "";
+        for (const auto& e : entries[part - 1])
+            if (e.is_array() && e.size() >= 2 && e[0] == 1) {
+                std::string plist = e[1].get<std::string>();
+                return plist.substr(0, plist.size() - 6);
+            }
+        return "";
+    };
+    std::string common;
+    for (const auto& e : resources.at("common"))
+        if (e.is_array() && e.size() >= 2 && e[0] == 1) common = e[1].get<std::string>().substr(0, e[1].get<std::string>().size() - 6);
+    std::map<std::string, int> partOfQuest;
+    for (auto it = parts.begin(); it != parts.end(); ++it)
+        for (const auto& q : *it) partOfQuest[q.get<std::string>()] = std::stoi(it.key().substr(4));
+    const Json& overrides = rule.value("overrides", Json::object());
+    for (const auto& chapter : rule.at("chapters")) {
+        const Json buildings = readJson(root / chapter.at("buildingList").get<std::string>());
+        const Json repairs = readJson(root / chapter.at("repair").get<std::string>());
+        std::map<std::string, std::pair<std::string, int>> home;  // element -> (state, part)
+        for (auto it = repairs.begin(); it != repairs.end(); ++it) {
+            std::string quest = it.key();
+            if (quest.size() > 7 && quest.compare(quest.size() - 7, 7, "_repair") == 0) quest.resize(quest.size() - 7);
+            const int part = partOfQuest.count(quest) ? partOfQuest[quest] : 0;
+            for (auto step = it->begin(); step != it->end(); ++step) {
+                for (const auto& id : step->value("remove", Json::array())) home.try_emplace(id.get<std::string>(), "broken", part);
+                for (const auto& id : step->value("add", Json::array())) home.try_emplace(id.get<std::string>(), "repaired", part);
+            }
+        }
+        std::vector<std::string> ids;
+        for (auto it = buildings.begin(); it != buildings.end(); ++it) ids.push_back(it.key());
+        std::sort(ids.begin(), ids.end());
+        for (const auto& id : ids) {
+            const Json& b = buildings.at(id);
+            const Json& rect = b.at("rectArr").at(0);
+            Json spec = overrides.value(id, Json::object());
+            std::string sheet = common;
+            auto h = home.find(id);
+            // An element taken away by a repair is drawn worn; the rest are drawn as new.
+            if (!spec.contains("state")) spec["state"] = h != home.end() && h->second.first == "broken" ? "broken" : "repaired";
+            if (h != home.end()) {
+                std::string s = sheetOf(h->second.first == "broken" ? "before" : "after", h->second.second);
+                if (!s.empty()) sheet = s;
+            }
+            if (!spec.contains("look")) spec["look"] = "element";
+            spec["size"] = Json::array({rect.at("width"), rect.at("height")});
+            sheets[sheet].push_back(pictureFrom(b.at("imageName").get<std::string>() + ".png", spec));
+        }
+    }
+    // Every sheet the build-part file names is loaded, so each must exist, even one whose part
+    // has no elements yet: it then holds one transparent frame.
+    std::vector<std::string> named = {common};
+    for (const char* list : {"before", "after"})
+        for (size_t part = 1; part <= resources.at(list).size(); ++part) named.push_back(sheetOf(list, static_cast<int>(part)));
+    for (const auto& name : named)
+        if (!name.empty() && sheets[name].empty())
+            sheets[name].push_back(pictureFrom(name.substr(name.find_last_of('/') + 1) + "_empty.png",
+                                               Json{{"look", "transparent"}, {"size", {4, 4}}}));
+}
+
+}  // namespace
+
+std::vector<Job> readManifest(const fs::path& manifestFile, const fs::path& root) {
+    const Json manifest = readJson(manifestFile);
+    std::vector<Job> jobs;
+
+    auto addImage = [&](const std::string& name, const Picture& p) {
+        jobs.push_back({"image:" + name, describe(p), [name, p] { return std::map<std::string, std::string>{{name, renderPicture(p)}}; }});
+    };
+    for (auto it = manifest.at("images").begin(); it != manifest.at("images").end(); ++it)
+        addImage(it.key(), pictureFrom(it.key(), *it));
+
+    // Sheets: the manifest's frames, then the garden elements laid out by rule.
+    std::map<std::string, std::vector<Picture>> sheets;
+    std::map<std::string, std::string> textures;
+    for (auto it = manifest.at("sheets").begin(); it != manifest.at("sheets").end(); ++it) {
+        auto& frames = sheets[it.key()];
+        textures[it.key()] = it->value("texture", it.key() + ".pvr.ccz");
+        const Json& list = it->value("frames", Json::object());
+        for (auto f = list.begin(); f != list.end(); ++f) frames.push_back(pictureFrom(f.key(), *f));
+    }
+    if (manifest.contains("gardenElements")) addGardenElements(manifest.at("gardenElements"), root, sheets);
+    std::set<std::string> frameNames;
+    for (auto& [name, frames] : sheets) {
+        if (frames.empty()) throw std::runtime_error("sheet '" + name + "' has no frames");
+        for (const auto& f : frames)
+            if (!frameNames.insert(f.name).second) throw std::runtime_error("frame '" + f.name + "' is in two sheets");
+        const std::string plist = name + ".plist";
+        const std::string texture = textures.count(name) ? textures[name] : name + ".pvr.ccz";
+        Json d = Json::array();
+        for (const auto& f : frames) d.push_back(describe(f));
+        jobs.push_back({"sheet:" + name, {{"plist", plist}, {"texture", texture}, {"frames", d}},
+                        [plist, texture, frames] { return buildSheet(plist, texture, frames); }});
+    }
+
+    // The map's background pieces, numbered as the garden map lays them out.
+    if (manifest.contains("mapBackground")) {
+        const Json& bg = manifest.at("mapBackground");
+        const int cols = bg.at("columns"), rows = bg.at("rows"), pixels = bg.at("pixels");
+        const double span = bg.at("span"), left = bg.at("left");
+        const std::string pattern = bg.at("file");
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= cols; ++c) {
+                const int index = c + (r - 1) * cols - 1;
+                std::string file = pattern;
+                file.replace(file.find("{n}"), 3, std::to_string(index));
+                Json spec = bg.value("island", Json::object());
+                spec["look"] = "ground";
+                spec["x0"] = (c - 1) * span + left;
+                spec["y0"] = (r - 1) * span + bg.value("top", 0.0);
+                spec["span"] = span;
+                spec["size"] = Json::array({pixels, pixels});
+                addImage(file, pictureFrom(file, spec));
+            }
+    }
+
+    // Particle textures: each particle file names one of these.
+    if (manifest.contains("particleTextures"))
+        for (auto it = manifest.at("particleTextures").begin(); it != manifest.at("particleTextures").end(); ++it) {
+            Json spec = *it;
+            spec["look"] = "particle";
+            addImage(it.key(), pictureFrom(it.key(), spec));
+        }
+
+    // Skeletons, a group per shared atlas.
+    const std::vector<std::string> people = characterAnimations(manifest, root);
+    const Json& anims = manifest.at("animations");
+    const Json& looks = manifest.value("characterLooks", Json::object());
+    for (const auto& g : manifest.at("skeletonGroups")) {
+        SkeletonGroup group{g.at("atlas"), g.at("texture"), {}};
+        for (auto it = g.at("skeletons").begin(); it != g.at("skeletons").end(); ++it) {
+            SkeletonSpec s;
+            s.json = it.key();
+            s.kind = it->value("kind", "effect");
+            s.look = it->contains("look") && it->at("look").is_string() ? looks.value(it->at("look").get<std::string>(), Json::object())
+                                                                          : it->value("look", Json::object());
+            std::set<std::string> names;
+            if (s.kind == "effect") {
+                for (const auto& n : anims.value("effect", Json::array())) names.insert(n.get<std::string>());
+            } else {
+                names.insert(people.begin(), people.end());
+                for (const auto& n : anims.value(s.kind, Json::array())) names.insert(n.get<std::string>());
+            }
+            for (const auto& n : it->value("animations", Json::array())) names.insert(n.get<std::string>());
+            s.animations.assign(names.begin(), names.end());
+            for (const auto& n : it->value("skins", manifest.value("skins", Json::array()))) s.skins.push_back(n.get<std::string>());
+            group.skeletons.push_back(std::move(s));
+        }
+        Json d = {{"atlas", group.atlas}, {"texture", group.texture}, {"skeletons", Json::array()}};
+        for (const auto& s : group.skeletons)
+            d["skeletons"].push_back({{"json", s.json}, {"kind", s.kind}, {"look", s.look}, {"animations", s.animations}, {"skins", s.skins}});
+        jobs.push_back({"skeletons:" + group.atlas, d, [group] { return buildSkeletonGroup(group); }});
+    }
+    return jobs;
+}
+
+}  // namespace art
