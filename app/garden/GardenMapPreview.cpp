@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "app/config/config.h"
+#include "app/config/gardenBuildResources.h"
+#include "app/config/resources.h"
 #include "app/garden/GardenTouchLayer.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/astar/PathfindManager.h"
@@ -19,6 +21,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "velk/AppGameConfig.h"
 
@@ -85,6 +88,19 @@ void lookAtElements(engine::ScrollView& view) {
 
 }  // namespace
 
+void loadPreviewSheets() {
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    auto add = [frames](const ResourceList& list) {
+        for (const auto& entry : list)
+            if (entry.kind == 1) frames->addSpriteFramesWithFile(entry.arg(0), entry.arg(1));
+    };
+    add(sceneResourceProfiles().at("app.garden.GardenScene").load);
+    for (const auto& chapter : gardenBuildResources()) {
+        add(chapter.gfx.keep);
+        add(chapter.gfx.remove);
+    }
+}
+
 std::string openPreviewFolder(const std::string& folder) {
     const std::string root = findFolder(folder);
     if (root.empty()) {
@@ -95,6 +111,7 @@ std::string openPreviewFolder(const std::string& folder) {
     files->addSearchPath(root, true);
     const std::string sizes = (std::filesystem::path(root) / "placeholder_sizes.json").string();
     if (files->isFileExist(sizes)) engine::Director::getInstance()->getTextureCache()->loadPlaceholderSizes(sizes);
+    loadPreviewSheets();
     return root;
 }
 

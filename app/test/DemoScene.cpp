@@ -7,6 +7,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/garden/GardenMapPreview.h"
 #include "app/ModuleRegistry.h"
 #include "app/common/popupview/NewBox.h"
 #include "app/language/Language.h"
@@ -84,6 +85,7 @@ void registerTestModules(ModuleRegistry& registry) {
 std::shared_ptr<DemoScene> DemoScene::create() {
     using namespace engine;
     auto scene = std::make_shared<DemoScene>();
+    loadPreviewSheets();  // the popups it opens draw from the garden's sheets
     Game::current().attachScreen(scene, scene);
     scene->layOut();
     utils::registerKeyBack(scene);

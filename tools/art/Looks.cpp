@@ -777,6 +777,17 @@ void paintOverlay(Canvas& c, const Picture& p) {
         cairo_pattern_destroy(g);
         return;
     }
+    if (kind == "band") {
+        // The dialogue's cinema bands: dark, lighter towards the picture.
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.12, 0.08, 0.06, 0.85);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.12, 0.08, 0.06, 0.55);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        return;
+    }
     if (kind == "mask") {
         diamondPath(cr, w / 2, h / 2, w / 2, h / 2);
         setColor(cr, palette::white);
@@ -867,7 +878,7 @@ std::string lookFor(const Picture& p) {
 
 void defaultSize(const std::string& look, int& width, int& height) {
     static const std::map<std::string, std::pair<int, int>> sizes = {
-        {"panel", {600, 400}}, {"paper", {400, 300}},   {"button", {220, 86}},   {"round", {76, 76}},
+        {"panel", {320, 220}}, {"paper", {320, 240}},   {"button", {220, 86}},   {"round", {76, 76}},
         {"bar_bg", {400, 36}}, {"bar_fill", {392, 28}}, {"icon", {96, 96}},      {"bubble", {420, 160}},
         {"backdrop", {1334, 750}}, {"logo", {760, 220}}, {"check", {56, 56}},    {"tab", {220, 72}},
         {"piece", {93, 93}},   {"board", {93, 93}},     {"transparent", {4, 4}}, {"particle", {64, 64}},

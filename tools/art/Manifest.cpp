@@ -217,7 +217,13 @@ std::vector<Job> readManifest(const fs::path& manifestFile, const fs::path& root
                 spec["x0"] = (c - 1) * span + left;
                 spec["y0"] = (r - 1) * span + bg.value("top", 0.0);
                 spec["span"] = span;
-                spec["size"] = Json::array({pixels, pixels});
+                // Open sea has no detail to keep: those pieces are drawn small and stretched.
+                const double ix = spec.value("islandX", 0.0), iy = spec.value("islandY", 0.0);
+                const double rx = spec.value("islandRx", 0.0) + span, ry = spec.value("islandRy", 0.0) + span;
+                const double cx = spec["x0"].get<double>() + span / 2 - ix, cy = spec["y0"].get<double>() + span / 2 - iy;
+                const bool sea = (cx * cx) / (rx * rx) + (cy * cy) / (ry * ry) > 1.0;
+                const int side = sea ? bg.value("seaPixels", pixels) : pixels;
+                spec["size"] = Json::array({side, side});
                 addImage(file, pictureFrom(file, spec));
             }
     }

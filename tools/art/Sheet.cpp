@@ -18,23 +18,26 @@ Packing pack(const std::vector<Picture>& pictures, int padding) {
     std::sort(order.begin(), order.end(), [](const Picture* a, const Picture* b) {
         return a->height != b->height ? a->height > b->height : a->name < b->name;
     });
+    // The narrowest power-of-two width whose shelves come out no taller than twice the width.
     int width = 64;
-    while (width < widest || static_cast<long>(width) * width < area * 1.15) width *= 2;
-    Packing out;
-    out.width = width;
-    int x = padding, y = padding, shelf = 0;
-    for (const Picture* p : order) {
-        if (x + p->width + padding > width) {
-            x = padding;
-            y += shelf + padding;
-            shelf = 0;
+    while (width < widest || static_cast<long>(width) * width * 2 < area) width *= 2;
+    for (;; width *= 2) {
+        Packing out;
+        out.width = width;
+        int x = padding, y = padding, shelf = 0;
+        for (const Picture* p : order) {
+            if (x + p->width + padding > width) {
+                x = padding;
+                y += shelf + padding;
+                shelf = 0;
+            }
+            out.frames.push_back({p, x, y});
+            x += p->width + padding;
+            shelf = std::max(shelf, p->height);
         }
-        out.frames.push_back({p, x, y});
-        x += p->width + padding;
-        shelf = std::max(shelf, p->height);
+        out.height = y + shelf + padding;
+        if (out.height <= width * 2 || width >= 8192) return out;
     }
-    out.height = y + shelf + padding;
-    return out;
 }
 
 std::string renderPicture(const Picture& picture) {
