@@ -46,6 +46,8 @@ std::shared_ptr<engine::Texture2D> tintedTile(int shade) {
     return texture;
 }
 
+// Pieces overlap their neighbours by this many points, so no gap opens between them at any zoom.
+constexpr float SEAM_OVERLAP = 4.f;
 constexpr float CULL_BOX_SIDE = 400.f;
 constexpr float CULL_VIEW_MARGIN = 100.f;
 
@@ -103,7 +105,7 @@ void TiledMapLayer::loadImage(int row, int col) {
     // A piece covers mapBgWidth points whatever its pixels: the drawn pieces are smaller than
     // the tinted tiles, and ground needs no finer grain.
     const float pixels = part->getContentSize().width;
-    part->setScale(pixels > 0.f ? GardenConfig::mapBgWidth / pixels : BACKGROUND_SCALE);
+    part->setScale(pixels > 0.f ? (GardenConfig::mapBgWidth + SEAM_OVERLAP) / pixels : BACKGROUND_SCALE);
     part->setAnchorPoint({0, 1});
     part->setPosition(getMapBgPos(row, col));
     addChild(part, BACKGROUND_Z_ORDER, "bg_" + std::to_string(idx));

@@ -1,0 +1,289 @@
+// Every resource the game names exists in the generated art and sound: the scene
+// profiles, the level-element, item and garden tables, the building lists, the
+// characters the story scripts and dialogues play with their animations and skins,
+// the particle files, the sound table and the fonts. A later screen that names a
+// resource the manifest does not make fails here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "app/config/ElementsResourceLoad.h"
+#include "app/config/GardenConfig.h"
+#include "app/config/OneResources.h"
+#include "app/config/PropResUtils.h"
+#include "app/config/gardenBuildResources.h"
+#include "app/config/resources.h"
+#include "app/utils/utils_garden.h"
+#include "engine/FileUtils.h"
+#include "engine/FontCache.h"
+#include "tests/support/app/AppTest.h"
+#include "velk/SpineCache.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Json readJson(const std::string& packaged) {
+    return Json::parse(readText(fs::path(GAME_SOURCE_DIR) / "res" / packaged), nullptr, false);
+}
+
+/// Looks names up the way the game does, over the package and the generated tree, and keeps
+/// every one that is missing with where it was named.
+class ArtCheck {
+public:
+    ArtCheck() {
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {std::string(GAME_SOURCE_DIR) + "/res", GAME_SOURCE_DIR, GAME_ART_DIR});
+        std::istringstream files(readText(fs::path(GAME_ART_DIR) / "art-files.txt"));
+        const std::regex key("<key>([^<]+)</key>\n<dict>\n<key>frame</key>");
+        for (std::string file; std::getline(files, file);) {
+            if (file.size() < 6 || file.compare(file.size() - 6, 6, ".plist") != 0) continue;
+            const std::string text = readText(fs::path(GAME_ART_DIR) / file);
+            for (std::sregex_iterator it(text.begin(), text.end(), key), end; it != end; ++it) m_frames.insert((*it)[1]);
+        }
+    }
+
+    bool file(const std::string& name, const std::string& where) {
+        return expect(!name.empty() && engine::FileUtils::getInstance()->isFileExist(name), name, where);
+    }
+    /// "#name" is a frame of a generated sheet (the sprite also takes a file of that name).
+    bool image(const std::string& name, const std::string& where) {
+        if (!name.empty() && name[0] == '#' && m_frames.count(name.substr(1))) return true;
+        return file(name[0] == '#' ? name.substr(1) : name, where);
+    }
+    bool frame(const std::string& name, const std::string& where) { return expect(m_frames.count(name) > 0, "#" + name, where); }
+    /// A skeleton asked for as ".skel" is read from its ".json" sibling.
+    std::shared_ptr<const velk::SkeletonData> skeleton(const std::string& json, const std::string& atlas,
+                                                       const std::string& texture, const std::string& where) {
+        std::string path = json;
+        if (path.size() > 5 && path.compare(path.size() - 5, 5, ".skel") == 0) path = path.substr(0, path.size() - 5) + ".json";
+        file(atlas, where);
+        file(texture, where);
+        if (!file(path, where)) return nullptr;
+        auto loaded = velk::SpineCache::loadFile(path);
+        expect(loaded.data != nullptr, json + " (" + loaded.error + ")", where);
+        return loaded.data;
+    }
+    void entry(const app::ResourceEntry& e, const std::string& where) {
+        switch (e.kind) {
+            case 0: image(e.arg(0), where); break;
+            case 1: file(e.arg(0), where), file(e.arg(1), where); break;
+            case 2:
+            case 4: skeleton(e.arg(0), e.arg(1), e.arg(2), where); break;
+            case 3: sound(e.arg(0), where); break;
+            default: expect(false, "kind " + std::to_string(e.kind), where);
+        }
+    }
+    void sound(const std::string& id, const std::string& where) {
+        if (m_sounds.is_null()) m_sounds = readJson("audio/config.json");
+        const Json& table = m_sounds.at("audio");
+        if (!expect(table.contains(id), "sound " + id, where)) return;
+        for (const auto& f : table.at(id).at(7))
+            if (f.get<std::string>().size() > 4) file(f.get<std::string>(), where + " sound " + id);
+    }
+    bool expect(bool ok, const std::string& name, const std::string& where) {
+        if (!ok) m_missing.insert(name + "  <- " + where);
+        return ok;
+    }
+
+    [[nodiscard]] std::string report() const {
+        std::string out;
+        for (const auto& m : m_missing) out += "\n  " + m;
+        return out;
+    }
+    [[nodiscard]] bool clean() const { return m_missing.empty(); }
+
+private:
+    std::set<std::string> m_frames;
+    std::set<std::string> m_missing;
+    Json m_sounds;
+};
+
+class ArtManifestTest : public testing_support::AppTest {};
+
+TEST_F(ArtManifestTest, TheTablesOfScenesLevelsItemsAndTheWorldMapNameOnlyMadeResources) {
+    ArtCheck art;
+    for (const auto& [scene, profile] : app::sceneResourceProfiles())
+        for (const auto* list : {&profile.load, &profile.loadRGBA8888, &profile.keep, &profile.extraUnload})
+            for (const auto& e : *list) art.entry(e, "profile " + scene);
+    for (int id = 10000; id <= 100000; ++id)
+        if (const auto* row = app::elementResourceRow(id)) {
+            for (const auto& e : row->effect) art.entry(e, "element " + std::to_string(id));
+            for (const auto& e : row->rgba8888) art.entry(e, "element " + std::to_string(id));
+            for (const auto& s : row->sound) art.sound(s, "element " + std::to_string(id));
+        }
+    auto spine = [&](const std::optional<app::SpineFiles>& s, const std::string& where) {
+        if (!s) return;
+        auto data = art.skeleton(s->json, s->atlas, s->texture, where);
+        for (const auto& a : s->animations)
+            if (data) art.expect(data->findAnimation(a) != nullptr, s->json + " animation " + a, where);
+    };
+    for (int id = 1000; id <= 25000; ++id) {
+        const auto* e = app::PropResUtils::entry(id);
+        if (!e) continue;
+        const std::string where = "item " + std::to_string(id);
+        for (const auto* img : {&e->img, &e->bvRewardImg})
+            if (*img && **img != "#--") art.image(**img, where);
+        if (e->unlockImg) art.image(*e->unlockImg + ".png", where);
+        spine(e->spine, where);
+        spine(e->animInGame, where);
+        spine(e->animInMap, where);
+    }
+    for (const char* name : {"dailyMission", "hatchlingEffect"})
+        if (const auto* e = app::PropResUtils::entry(name)) {
+            if (e->img) art.image(*e->img, name);
+            if (e->unlockImg) art.image(*e->unlockImg + ".png", name);
+            spine(e->spine, name);
+            spine(e->animInMap, name);
+        }
+    const auto& world = app::oneResources();
+    for (const auto* list : {&world.rgba8888, &world.list})
+        for (const auto& r : *list) {
+            if (r.kind == app::WorldMapResource::Image) art.file(r.file, "world map");
+            else art.skeleton(r.file + ".json", r.file + ".atlas", r.file + ".pvr.ccz", "world map");
+        }
+    for (const auto& font : {"fonts/Latinotype-Boldlt.ttf", "fonts/Microsoft_Yahei.ttf", "Arial", ""})
+        art.expect(fs::exists(engine::FontCache::getInstance()->resolveFontPath(font)), std::string("font '") + font + "'", "font table");
+    EXPECT_TRUE(art.clean()) << art.report();
+}
+
+TEST_F(ArtManifestTest, TheGardenOfEveryChapterHasItsSheetsElementsBackgroundAndParticles) {
+    ArtCheck art;
+    for (size_t c = 0; c < app::gardenBuildResources().size(); ++c) {
+        const auto& chapter = app::gardenBuildResources()[c];
+        const std::string where = "garden chapter " + std::to_string(c + 1);
+        for (const auto* list : {&chapter.gfx.keep, &chapter.gfx.remove, &chapter.effect.keep, &chapter.effect.remove})
+            for (const auto& e : *list) art.entry(e, where);
+    }
+    app::utils::initQuestJson();
+    for (const auto& e : app::utils::getBuildCommonResources()) art.entry(e, "gardenBuildResources common");
+    for (int part = 1; part <= app::utils::getQuestMaxPart(); ++part) {
+        for (const auto& e : app::utils::getBuildBeforeResources(part)) art.entry(e, "part " + std::to_string(part));
+        for (const auto& e : app::utils::getBuildAfterResources(part)) art.entry(e, "part " + std::to_string(part));
+    }
+    for (int chapter = 1; chapter <= 8; ++chapter) {
+        const std::string folder = "json/garden/chapter" + std::to_string(chapter) + "/";
+        if (!fs::exists(fs::path(GAME_SOURCE_DIR) / "res" / folder)) continue;
+        const Json buildings = readJson(folder + "buildingList.json"), quests = readJson(folder + "quest.json");
+        for (const auto& [id, element] : buildings.items()) {
+            art.frame(element["imageName"].get<std::string>() + ".png", folder + "buildingList.json " + id);
+            if (element.contains("iconImg")) art.frame(element["iconImg"].get<std::string>() + ".png", id);
+        }
+        for (const auto& [id, quest] : quests.items())
+            if (quest.contains("icon") && quest["icon"].is_string()) art.frame(quest["icon"].get<std::string>() + ".png", id);
+    }
+    for (int row = 1; row <= app::GardenConfig::mapBgMaxRow; ++row)
+        for (int col = 1; col <= app::GardenConfig::mapBgMaxCol; ++col)
+            art.file(app::GardenConfig::mapBgFile(row, col), "garden map background");
+    for (const auto& entry : fs::directory_iterator(fs::path(GAME_SOURCE_DIR) / "res/particle")) {
+        const std::string text = readText(entry.path());
+        std::smatch m;
+        const std::regex texture("<key>textureFileName</key><string>([^<]+)</string>");
+        if (art.expect(std::regex_search(text, m, texture), "textureFileName", entry.path().filename().string()))
+            art.file("particle/" + m[1].str(), entry.path().filename().string());
+    }
+    art.file("gfx/garden/buildMask/c1_top_roof_01.png", "the shop's roof mask");
+    EXPECT_TRUE(art.clean()) << art.report();
+}
+
+// The characters of the scripts and dialogues, looked up as the garden does, hold every
+// animation and skin they are asked for; effects, sounds and asides of the scripts exist.
+TEST_F(ArtManifestTest, StoryScriptsAndDialoguesFindEveryCharacterAnimationSkinEffectAndSound) {
+    ArtCheck art;
+    const Json birds = readJson("json/garden/birdConfig.json");
+    std::map<std::string, std::shared_ptr<const velk::SkeletonData>> skeletons;
+    auto skeletonOf = [&](const std::string& name, const std::string& where) -> std::shared_ptr<const velk::SkeletonData> {
+        auto it = skeletons.find(name);
+        if (it != skeletons.end()) return it->second;
+        const app::ResourceEntry e = app::utils::getBirdSpineConfig(name + ".json");
+        return skeletons[name] = art.skeleton(e.arg(0), e.arg(1), e.arg(2), where);
+    };
+    auto character = [&](const std::string& id, const std::string& where) -> std::shared_ptr<const velk::SkeletonData> {
+        if (!art.expect(birds.contains(id), "character " + id, where)) return nullptr;
+        return skeletonOf(birds[id]["spine"].get<std::string>(), where);
+    };
+    for (const auto& [id, bird] : birds.items())
+        if (auto data = character(id, "birdConfig")) {
+            const std::string stand = bird.value("standName", "");
+            if (!stand.empty()) art.expect(data->findAnimation(stand) != nullptr, id + " stand " + stand, "birdConfig");
+            art.expect(data->hasSkin(bird.value("skin", "default")), id + " skin", "birdConfig");
+        }
+    const std::regex call(R"re(^\s*(\w+)\("([^"]+)", \{(.*)\}\)\s*$)re");
+    const std::regex option(R"re((\w+) = "([^"]*)")re");
+    static const char* directions[] = {"DL", "L", "UL", "U", "UR", "R", "DR", "D"};
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(GAME_SOURCE_DIR) / "garden_script")) {
+        if (entry.path().extension() != ".story") continue;
+        std::istringstream lines(readText(entry.path()));
+        const std::string where = entry.path().filename().string();
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch m;
+            if (!std::regex_match(line, m, call)) continue;
+            const std::string command = m[1], who = m[2], body = m[3];
+            std::map<std::string, std::string> o;
+            for (std::sregex_iterator it(body.begin(), body.end(), option), end; it != end; ++it) o[(*it)[1]] = (*it)[2];
+            auto has = [&](const std::string& animation) {
+                if (auto data = character(who, where)) art.expect(data->findAnimation(animation) != nullptr, who + " " + animation, where);
+            };
+            if (!o["skin"].empty())
+                if (auto data = character(who, where)) art.expect(data->hasSkin(o["skin"]), who + " skin " + o["skin"], where);
+            if (command == "PlayAnimation") has(o["animation"]);
+            if (command == "WalkToPoint" && !o["animation"].empty()) {
+                if (o["straight"] == "1") has("role_straight_" + o["animation"]);
+                for (const char* d : directions) has(std::string(d) + "_walk_" + o["animation"]);
+            }
+            if (command == "WalkToPoint")
+                for (const char* d : directions) has(std::string(d) + "_walk");
+            if (command == "PlayAudio") art.sound(o["id"], where);
+            if (command == "PlayEffect" && o["type"] == "spine") {
+                const std::string base = "effect/garden/common/" + o["name"];
+                if (auto data = art.skeleton(base + ".json", base + ".atlas", base + ".pvr.ccz", where))
+                    art.expect(data->findAnimation(o["animation"]) != nullptr, base + " " + o["animation"], where);
+            }
+            if (command == "PlayEffect" && o["type"] == "particle") art.file("particle/" + o["name"] + ".plist", where);
+            if (command == "setAsideSpine") {
+                const std::string base =
+                    (o["spineName"] == "aside_part2" ? "effect/garden/common/" : "effect/garden/common_l8888/") + o["spineName"];
+                if (auto data = art.skeleton(base + ".skel", base + ".atlas", base + ".png", where))
+                    art.expect(data->findAnimation(o["spineAni"]) != nullptr, base + " " + o["spineAni"], where);
+            }
+        }
+    }
+    for (int chapter = 1; chapter <= 8; ++chapter) {
+        const std::string file = "json/garden/chapter" + std::to_string(chapter) + "/drama.json";
+        if (!fs::exists(fs::path(GAME_SOURCE_DIR) / "res" / file)) continue;
+        const Json dramas = readJson(file);
+        for (const auto& [drama, steps] : dramas.items())
+            for (const auto& step : steps)
+                for (const char* side : {"left", "right", "mid"}) {
+                    if (!step.contains(side) || !step[side].contains("id")) continue;
+                    const Json& actor = step[side];
+                    if (auto data = skeletonOf(actor["id"].get<std::string>(), file + " " + drama))
+                        art.expect(data->findAnimation(actor.value("animation", "run")) != nullptr,
+                                   actor["id"].get<std::string>() + " talk animation", file + " " + drama);
+                }
+    }
+    EXPECT_TRUE(art.clean()) << art.report();
+}
+
+TEST_F(ArtManifestTest, EverySoundOfTheTableHasItsFile) {
+    ArtCheck art;
+    const Json table = readJson("audio/config.json");
+    for (const auto& [id, row] : table["audio"].items()) art.sound(id, "audio/config.json");
+    EXPECT_TRUE(art.clean()) << art.report();
+}
+
+}  // namespace
