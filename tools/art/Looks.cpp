@@ -624,29 +624,92 @@ void paintElement(Canvas& c, const Picture& p) {
     }
 }
 
+/// A lattice cell's own generator, so that what a cell holds is the same in every piece.
+Random cellRandom(const char* kind, double gx, double gy) {
+    return Random(fnv1a(std::string(kind) + std::to_string(static_cast<long>(gx)) + "," + std::to_string(static_cast<long>(gy))));
+}
+
+/// A round bush: three or four outlined leaf balls with a highlight.
+void bush(cairo_t* cr, double x, double y, double r, Random& rnd) {
+    dropShadow(cr, x, y + r * 0.2, r * 1.3, r * 0.45, 0.3);
+    const int balls = 3 + rnd.pick(2);
+    const Rgb hue = palette::leaf.mix(palette::green, rnd.range(0, 0.6));
+    for (int i = 0; i < balls; ++i) {
+        const double bx = x + (i - (balls - 1) / 2.0) * r * 0.7, by = y - r * (0.4 + 0.25 * (i % 2));
+        cairo_arc(cr, bx, by, r * 0.62, 0, 2 * M_PI);
+        fillVertical(cr, by - r, by + r, hue.lighter(0.15), hue.darker(0.15));
+        outline(cr, 5);
+        cairo_new_path(cr);
+    }
+    cairo_arc(cr, x - r * 0.3, y - r * 0.9, r * 0.18, 0, 2 * M_PI);
+    setColor(cr, palette::white, 0.35);
+    cairo_fill(cr);
+}
+
+/// A tree: a trunk under a layered round crown.
+void tree(cairo_t* cr, double x, double y, double r, Random& rnd) {
+    dropShadow(cr, x, y, r * 0.9, r * 0.3, 0.3);
+    roundedRect(cr, x - r * 0.14, y - r * 1.1, r * 0.28, r * 1.1, r * 0.08);
+    fillVertical(cr, y - r, y, palette::wood, palette::wood.darker(0.2));
+    outline(cr, 5);
+    cairo_new_path(cr);
+    const Rgb hue = palette::leaf.mix(palette::green, rnd.range(0, 0.5));
+    for (int layer = 0; layer < 3; ++layer) {
+        const double cy = y - r * (1.3 + layer * 0.45), cr2 = r * (0.9 - layer * 0.2);
+        cairo_arc(cr, x, cy, cr2, 0, 2 * M_PI);
+        fillVertical(cr, cy - cr2, cy + cr2, hue.lighter(0.12 + layer * 0.08), hue.darker(0.12));
+        outline(cr, 5);
+        cairo_new_path(cr);
+    }
+    for (int k = 0; k < 3; ++k) {
+        cairo_arc(cr, x + rnd.range(-0.5, 0.5) * r, y - r * rnd.range(1.2, 2.0), r * 0.08, 0, 2 * M_PI);
+        setColor(cr, rnd.pick(2) ? palette::red : palette::pink);
+        cairo_fill(cr);
+    }
+}
+
+/// A small flower of five petals.
+void flower(cairo_t* cr, double x, double y, double size, const Rgb& petal) {
+    for (int q = 0; q < 5; ++q) {
+        const double a = q * 2 * M_PI / 5;
+        cairo_arc(cr, x + size * std::cos(a), y + size * std::sin(a), size * 0.8, 0, 2 * M_PI);
+    }
+    setColor(cr, petal);
+    cairo_fill(cr);
+    cairo_arc(cr, x, y, size * 0.6, 0, 2 * M_PI);
+    setColor(cr, palette::yellow.darker(0.1));
+    cairo_fill(cr);
+}
+
 /// One background piece of the garden map; `x0`, `y0` and `span` place it in map points so
-/// that the island, its beach and the sea run on from piece to piece.
+/// that the island, its beach, the path to the shop and the sea run on from piece to piece.
+/// Every detail sits on a fixed lattice of map points, so neighbouring pieces agree.
 void paintGround(Canvas& c, const Picture& p) {
     cairo_t* cr = c.cr();
-    const double w = c.width(), h = c.height();
+    const double w = c.width();
     const double x0 = number(p, "x0", 0), y0 = number(p, "y0", 0), span = number(p, "span", 1024);
     const double ix = number(p, "islandX", 5200), iy = number(p, "islandY", 6300);
     const double irx = number(p, "islandRx", 4200), iry = number(p, "islandRy", 2900);
+    const double clearX = number(p, "clearX", ix), clearY = number(p, "clearY", iy), clearR = number(p, "clearRadius", 900);
     const double k = w / span;
-    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_rectangle(cr, 0, 0, w, c.height());
     setColor(cr, palette::sea);
     cairo_fill(cr);
     cairo_save(cr);
     cairo_scale(cr, k, k);
     cairo_translate(cr, -x0, -y0);  // map points, y downwards from the map's top
-    // Waves: short arcs on a fixed lattice, so they continue across pieces.
-    for (double gy = std::floor(y0 / 180) * 180; gy < y0 + span + 180; gy += 180)
-        for (double gx = std::floor(x0 / 260) * 260; gx < x0 + span + 260; gx += 260) {
-            Random cell(fnv1a(std::to_string(static_cast<long>(gx)) + "," + std::to_string(static_cast<long>(gy))));
-            const double x = gx + cell.range(0, 200), y = gy + cell.range(0, 140);
-            cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + 20, y - 16, x + 40, y - 16, x + 60, y);
-        }
+    const double margin = 400;
+    auto lattice = [&](double step, const std::function<void(double, double)>& each) {
+        for (double gy = std::floor((y0 - margin) / step) * step; gy < y0 + span + margin; gy += step)
+            for (double gx = std::floor((x0 - margin) / step) * step; gx < x0 + span + margin; gx += step) each(gx, gy);
+    };
+    // Waves on the sea.
+    lattice(260, [&](double gx, double gy) {
+        Random cell = cellRandom("wave", gx, gy);
+        const double x = gx + cell.range(0, 200), y = gy + cell.range(0, 200);
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + 20, y - 16, x + 40, y - 16, x + 60, y);
+    });
     setColor(cr, palette::white, 0.35);
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
@@ -657,47 +720,76 @@ void paintGround(Canvas& c, const Picture& p) {
         cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
         cairo_restore(cr);
     };
-    island(260);
+    island(300);
     setColor(cr, palette::sea.lighter(0.35));
     cairo_fill(cr);
-    island(120);
+    island(140);
     setColor(cr, palette::sand);
     cairo_fill(cr);
     island(0);
     setColor(cr, palette::green.lighter(0.05));
     cairo_fill_preserve(cr);
+    outline(cr, 8, palette::leaf.darker(0.2));
     cairo_clip(cr);
-    // Grass tufts and flowers on a lattice, clipped to the island.
-    for (double gy = std::floor(y0 / 140) * 140; gy < y0 + span + 140; gy += 140)
-        for (double gx = std::floor(x0 / 140) * 140; gx < x0 + span + 140; gx += 140) {
-            Random cell(fnv1a("g" + std::to_string(static_cast<long>(gx)) + "," + std::to_string(static_cast<long>(gy))));
-            const double x = gx + cell.range(0, 120), y = gy + cell.range(0, 120);
-            const double roll = cell.unit();
-            if (roll < 0.55) {
-                cairo_arc(cr, x, y, cell.range(30, 70), 0, 2 * M_PI);
-                setColor(cr, palette::leaf.lighter(0.25), 0.35);
-                cairo_fill(cr);
-            } else if (roll < 0.8) {
-                for (int t = -1; t <= 1; ++t) {
-                    cairo_move_to(cr, x + t * 8, y);
-                    cairo_line_to(cr, x + t * 14, y - 22);
-                }
-                setColor(cr, palette::leaf.darker(0.1), 0.7);
-                cairo_set_line_width(cr, 5);
-                cairo_stroke(cr);
-            } else {
-                static const Rgb petals[] = {palette::pink, palette::yellow, palette::white, palette::red};
-                for (int q = 0; q < 5; ++q) {
-                    const double a = q * 2 * M_PI / 5;
-                    cairo_arc(cr, x + 9 * std::cos(a), y + 9 * std::sin(a), 7, 0, 2 * M_PI);
-                }
-                setColor(cr, petals[cell.pick(4)]);
-                cairo_fill(cr);
-                cairo_arc(cr, x, y, 5, 0, 2 * M_PI);
-                setColor(cr, palette::yellow.darker(0.1));
-                cairo_fill(cr);
+    // Broad patches of lighter and darker grass.
+    lattice(500, [&](double gx, double gy) {
+        Random cell = cellRandom("patch", gx, gy);
+        const double x = gx + cell.range(0, 500), y = gy + cell.range(0, 500), r = cell.range(160, 380);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 1, 0.6);
+        cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+        cairo_restore(cr);
+        setColor(cr, cell.pick(2) ? palette::green.lighter(0.18) : palette::leaf.lighter(0.1), 0.45);
+        cairo_fill(cr);
+    });
+    // The sand path from the shop's door down to the beach.
+    const double px = number(p, "pathX", ix), py = number(p, "pathY", iy - iry * 0.4), pe = iy + iry + 200;
+    cairo_move_to(cr, px, py);
+    cairo_curve_to(cr, px - 300, py + (pe - py) * 0.35, px + 300, py + (pe - py) * 0.65, px - 100, pe);
+    setColor(cr, palette::sand.darker(0.2));
+    cairo_set_line_width(cr, 190);
+    cairo_stroke_preserve(cr);
+    setColor(cr, palette::sand);
+    cairo_set_line_width(cr, 160);
+    cairo_stroke(cr);
+    // Tufts and flowers everywhere, denser away from the paths.
+    static const Rgb petals[] = {palette::pink, palette::yellow, palette::white, palette::red, palette::purple};
+    lattice(110, [&](double gx, double gy) {
+        Random cell = cellRandom("tuft", gx, gy);
+        const double x = gx + cell.range(0, 100), y = gy + cell.range(0, 100);
+        const double roll = cell.unit();
+        if (roll < 0.45) {
+            for (int t = -1; t <= 1; ++t) {
+                cairo_move_to(cr, x + t * 8, y);
+                cairo_line_to(cr, x + t * 15, y - 24 - 6 * (t == 0));
             }
+            setColor(cr, palette::leaf.darker(0.15), 0.8);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+        } else if (roll < 0.62) {
+            flower(cr, x, y, 8, petals[cell.pick(5)]);
         }
+    });
+    // Flower beds, bushes and trees, kept out of the garden's middle where the shop stands.
+    lattice(420, [&](double gx, double gy) {
+        Random cell = cellRandom("plant", gx, gy);
+        const double x = gx + cell.range(40, 380), y = gy + cell.range(40, 380);
+        const double dx = (x - clearX) / clearR, dy = (y - clearY) / (clearR * 0.7);
+        const double away = std::sqrt(dx * dx + dy * dy);
+        if (away < 1.0) return;
+        const double ex = (x - ix) / irx, ey = (y - iy) / iry;
+        if (ex * ex + ey * ey > 0.8) return;  // not on the beach
+        const double roll = cell.unit();
+        if (roll < 0.3) {
+            bush(cr, x, y, cell.range(55, 90), cell);
+        } else if (roll < (away > 1.6 ? 0.62 : 0.4)) {
+            tree(cr, x, y, cell.range(90, 140), cell);
+        } else if (roll < 0.75) {
+            const Rgb petal = petals[cell.pick(5)];
+            for (int f = 0; f < 9; ++f) flower(cr, x + cell.range(-90, 90), y + cell.range(-50, 50), 13, petal);
+        }
+    });
     cairo_restore(cr);
 }
 
