@@ -49,12 +49,29 @@ public:
         engine::FileUtils::getInstance()->setSearchPaths(
             {std::string(GAME_SOURCE_DIR) + "/res", GAME_SOURCE_DIR, GAME_ART_DIR});
         std::istringstream files(readText(fs::path(GAME_ART_DIR) / "art-files.txt"));
-        const std::regex key("<key>([^<]+)</key>\n<dict>\n<key>frame</key>");
+        const std::regex key("<key>([^<]+)</key>\n<dict>\n<key>frame</key><string>\\{\\{\\d+,\\d+\\},\\{(\\d+),(\\d+)\\}\\}");
         for (std::string file; std::getline(files, file);) {
             if (file.size() < 6 || file.compare(file.size() - 6, 6, ".plist") != 0) continue;
             const std::string text = readText(fs::path(GAME_ART_DIR) / file);
-            for (std::sregex_iterator it(text.begin(), text.end(), key), end; it != end; ++it) m_frames.insert((*it)[1]);
+            for (std::sregex_iterator it(text.begin(), text.end(), key), end; it != end; ++it)
+                m_frames[(*it)[1]] = {std::stoi((*it)[2]), std::stoi((*it)[3])};
         }
+    }
+
+    /// The pixel size of a frame, else of the picture file of that name; {0, 0} when neither exists.
+    std::pair<int, int> sizeOf(const std::string& name) const {
+        if (auto it = m_frames.find(name); it != m_frames.end()) return it->second;
+        std::string path;
+        for (const char* folder : {"", "bg/", "gfx/start/"})  // where the game asks for pictures by short name
+            if (path.empty()) path = engine::FileUtils::getInstance()->fullPathForFilename(folder + name);
+        if (path.empty()) return {0, 0};
+        const std::string head = readText(path).substr(0, 24);  // a PNG's size sits in its first chunk
+        if (head.size() < 24) return {0, 0};
+        auto word = [&](size_t at) {
+            return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+                   (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+        };
+        return {word(16), word(20)};
     }
 
     bool file(const std::string& name, const std::string& where) {
@@ -108,12 +125,15 @@ public:
     [[nodiscard]] bool clean() const { return m_missing.empty(); }
 
 private:
-    std::set<std::string> m_frames;
+    std::map<std::string, std::pair<int, int>> m_frames;  // frame name -> width, height
     std::set<std::string> m_missing;
     Json m_sounds;
 };
 
 class ArtManifestTest : public testing_support::AppTest {};
+
+/// The level scene's texture budget (README, "Art and sound").
+constexpr double LEVEL_SCENE_BUDGET_MB = 32;
 
 TEST_F(ArtManifestTest, TheTablesOfScenesLevelsItemsAndTheWorldMapNameOnlyMadeResources) {
     ArtCheck art;
@@ -277,6 +297,54 @@ TEST_F(ArtManifestTest, StoryScriptsAndDialoguesFindEveryCharacterAnimationSkinE
                 }
     }
     EXPECT_TRUE(art.clean()) << art.report();
+}
+
+// Popups, bars and buttons were laid out on the sizes their placeholders had; the drawn
+// pictures keep them, and garden elements take their cells' footprint.
+TEST_F(ArtManifestTest, PicturesKeepTheSizesTheLayoutsWereMadeFor) {
+    ArtCheck art;
+    const Json sizes = readJson("placeholder_sizes.json");
+    for (const auto& [name, size] : sizes.items()) {
+        const auto [w, h] = art.sizeOf(name);
+        art.expect(w == size[0].get<int>() && h == size[1].get<int>(),
+                   name + " is " + std::to_string(w) + " x " + std::to_string(h) + ", not " + size.dump(), "placeholder_sizes.json");
+    }
+    const Json buildings = readJson("json/garden/chapter1/buildingList.json");
+    for (const auto& [id, element] : buildings.items()) {
+        const auto [w, h] = art.sizeOf(element["imageName"].get<std::string>() + ".png");
+        const Json& cells = element["rectArr"][0];
+        art.expect(w == cells["width"].get<int>() && h == cells["height"].get<int>(), id + " is not its cells' size",
+                   "buildingList.json");
+    }
+    EXPECT_TRUE(art.clean()) << art.report();
+}
+
+// The level scene's textures, with the element effects of every element a level may hold,
+// each texture once, as 32-bit pixels.
+TEST_F(ArtManifestTest, TheLevelSceneFitsItsTextureBudget) {
+    ArtCheck art;
+    std::set<std::string> textures;
+    auto add = [&](const app::ResourceEntry& e) {
+        if (e.kind == 0) textures.insert(e.arg(0));
+        if (e.kind == 1) textures.insert(e.arg(1));
+        if (e.kind == 2) textures.insert(e.arg(2));
+    };
+    const auto& level = app::sceneResourceProfiles().at("app.battlescene.BattleScene");
+    for (const auto* list : {&level.load, &level.loadRGBA8888})
+        for (const auto& e : *list) add(e);
+    for (int id = 10000; id <= 100000; ++id)
+        if (const auto* row = app::elementResourceRow(id))
+            for (const auto* list : {&row->effect, &row->rgba8888})
+                for (const auto& e : *list) add(e);
+    double megabytes = 0;
+    for (const auto& t : textures) {
+        const auto [w, h] = art.sizeOf(t);
+        art.expect(w > 0 && h > 0, t, "level scene");
+        megabytes += static_cast<double>(w) * h * 4 / (1024.0 * 1024.0);
+    }
+    EXPECT_TRUE(art.clean()) << art.report();
+    EXPECT_LE(megabytes, LEVEL_SCENE_BUDGET_MB) << textures.size() << " textures";
+    RecordProperty("levelSceneMegabytes", std::to_string(megabytes));
 }
 
 TEST_F(ArtManifestTest, EverySoundOfTheTableHasItsFile) {

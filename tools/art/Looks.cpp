@@ -107,6 +107,25 @@ void paintPanel(Canvas& c, const Picture& p) {
     }
 }
 
+/// A wooden strip: one side of a frame drawn around a picture.
+void paintStrip(Canvas& c, const Picture& p) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height(), t = std::min(w, h);
+    roundedRect(cr, 1, 1, w - 2, h - 2, t * 0.45);
+    const Rgb hue = hueOf(p, palette::wood);
+    if (w >= h) fillVertical(cr, 0, h, hue.lighter(0.25), hue.darker(0.15));
+    else {
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
+        const Rgb a = hue.lighter(0.25), b = hue.darker(0.15);
+        cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+        cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+    }
+    outline(cr, std::max(1.5, t * 0.1));
+}
+
 /// A paper note: the panel with ruled lines.
 void paintPaper(Canvas& c, const Picture& p) {
     Picture q = p;
@@ -925,7 +944,7 @@ using Painter = std::function<void(Canvas&, const Picture&)>;
 
 const std::map<std::string, Painter>& painters() {
     static const std::map<std::string, Painter> table = {
-        {"transparent", paintTransparent}, {"panel", paintPanel},     {"paper", paintPaper},
+        {"transparent", paintTransparent}, {"panel", paintPanel},     {"paper", paintPaper}, {"strip", paintStrip},
         {"button", paintButton},           {"round", paintRound},     {"bar_bg", paintBarBg},
         {"bar_fill", paintBarFill},        {"icon", paintIcon},       {"bubble", paintBubble},
         {"backdrop", paintBackdrop},       {"logo", paintLogo},       {"check", paintCheck},
