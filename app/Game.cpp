@@ -15,6 +15,7 @@
 #include "app/data/DailyMissionData.h"
 #include "app/data/DailySignData.h"
 #include "app/data/LogData.h"
+#include "app/data/MapFactory.h"
 #include "app/data/MessageData.h"
 #include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
@@ -37,7 +38,6 @@
 #include "app/seams/GardenHud.h"
 #include "app/seams/GardenModel.h"
 #include "app/seams/GardenQuestFlow.h"
-#include "app/seams/LevelPlay.h"
 #include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 #include "app/utils/GameClock.h"
@@ -64,6 +64,7 @@ struct Game::Services {
     SchedulerManager jobs;
     std::unique_ptr<UserData> userData;
     std::unique_ptr<UserTmpData> userTmpData;
+    std::unique_ptr<MapFactory> mapFactory;  // made with the game: it seeds the shared random generator
     std::unique_ptr<LogData> logData;
     std::unique_ptr<DailySignData> dailySign;
     std::unique_ptr<DailyMissionData> dailyMission;
@@ -97,6 +98,7 @@ Game::CurrentGame::~CurrentGame() { g_current = nullptr; }
 
 Game::Game() : m_current(this) {
     m_services = std::make_unique<Services>();
+    (void)mapFactory();
     registerFeatures(m_services->modules);
 }
 
@@ -165,6 +167,7 @@ Record& Game::made(std::unique_ptr<Record>& slot) {
 
 UserData& Game::userData() { return made(m_services->userData); }
 UserTmpData& Game::userTmpData() { return made(m_services->userTmpData); }
+MapFactory& Game::mapFactory() { return made(m_services->mapFactory); }
 LogData& Game::logData() { return made(m_services->logData); }
 DailySignData& Game::dailySign() { return made(m_services->dailySign); }
 DailyMissionData& Game::dailyMission() { return made(m_services->dailyMission); }

@@ -8,7 +8,7 @@
 //
 // What the game needs of subsystems not built yet (the game server, the cloud
 // backend, the garden model, the tutorials, the pig tower, the characters' AI,
-// the dialogue) it reaches through
+// the dialogue, friends' gardens) it reaches through
 // the small interfaces of app/seams, plugged in at one place (plugSeams). An
 // unplugged seam is nullptr, and its callers take their offline road.
 //
@@ -37,6 +37,7 @@ class DailyMissionData;
 class DailySignData;
 class DramaMgr;
 class Dialogue;
+class FriendGardens;
 class ElementManager;
 class GameScreen;
 class GameClock;
@@ -47,8 +48,8 @@ class GardenHudMaker;
 class GardenModel;
 class GardenRandom;
 class GardenQuestFlow;
-class LevelPlay;
 class LogData;
+class MapFactory;
 class MessageCenter;
 class MessageData;
 class ModuleRegistry;
@@ -79,11 +80,11 @@ public:
         std::shared_ptr<PigTower> pigTower = nullptr;
         std::shared_ptr<CharacterAIFactory> characterAI = nullptr;
         std::shared_ptr<Dialogue> dialogue = nullptr;
-        std::shared_ptr<LevelPlay> levelPlay = nullptr;
         // The garden scene's neighbours: the quest flow, the effects, the HUD.
         std::shared_ptr<GardenQuestFlow> gardenQuestFlow = nullptr;
         std::shared_ptr<GardenEffects> gardenEffects = nullptr;
         std::shared_ptr<GardenHudMaker> gardenHud = nullptr;
+        std::shared_ptr<FriendGardens> friendGardens = nullptr;
     };
 
     /// Builds the services and becomes the current game. A second game while one exists
@@ -111,10 +112,10 @@ public:
     [[nodiscard]] PigTower* pigTower() const { return m_seams.pigTower.get(); }
     [[nodiscard]] CharacterAIFactory* characterAI() const { return m_seams.characterAI.get(); }
     [[nodiscard]] Dialogue* dialogue() const { return m_seams.dialogue.get(); }
-    [[nodiscard]] LevelPlay* levelPlay() const { return m_seams.levelPlay.get(); }
     [[nodiscard]] GardenQuestFlow* gardenQuestFlow() const { return m_seams.gardenQuestFlow.get(); }
     [[nodiscard]] GardenEffects* gardenEffects() const { return m_seams.gardenEffects.get(); }
     [[nodiscard]] GardenHudMaker* gardenHud() const { return m_seams.gardenHud.get(); }
+    [[nodiscard]] FriendGardens* friendGardens() const { return m_seams.friendGardens.get(); }
 
     /// Makes `screen` the screen of `scene` while both live (a scene attaches itself when made).
     void attachScreen(const std::shared_ptr<engine::Scene>& scene, const std::shared_ptr<GameScreen>& screen);
@@ -135,6 +136,8 @@ public:
     [[nodiscard]] SchedulerManager& jobs();
     [[nodiscard]] UserData& userData();
     [[nodiscard]] UserTmpData& userTmpData();
+    /// The level-file locator: the chosen set, mode and level.
+    [[nodiscard]] MapFactory& mapFactory();
     [[nodiscard]] LogData& logData();
     [[nodiscard]] DailySignData& dailySign();
     [[nodiscard]] DailyMissionData& dailyMission();

@@ -16,6 +16,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 #include "engine/Value.h"
 #include "velk/AppGameConfig.h"
@@ -50,9 +51,22 @@ std::string chapterFolder(int chapter) { return "gfx/garden/build/chapter" + std
 
 MyApp::MyApp() {
     addSearchPath();
-    // The language and its table; every text lookup then goes through Language::getLocalString,
-    // which asks the native service first and prefers the game's table.
-    utils::LanguageInit();
+    initOtherOption();
+    setLanguage();
+}
+
+void MyApp::initOtherOption() { utils::LanguageInit(); }
+
+void MyApp::setLanguage() {
+    // The game's own lookup (Language::getLocalString) wraps the native one already; this makes
+    // a direct native lookup answer the same.
+    velk::VelkDevice::setLocalStringWrapper(&Language::wrapNativeText);
+}
+
+void MyApp::hideSplash() {
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [](float) { velk::GameActivity::hideSplash(); }, this, 0.f, 0, HIDE_SPLASH_DELAY_SEC, false, "MyApp.hideSplash",
+        m_alive.handle());
 }
 
 MyApp::~MyApp() = default;

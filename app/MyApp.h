@@ -28,6 +28,7 @@ public:
     static constexpr float AUDIO_DELAY_SEC = 0.1f;
     static constexpr float SWITCH_DELAY_SEC = 1.f;
     static constexpr int DEBUG_CONSOLE_PORT = 5678;
+    static constexpr float HIDE_SPLASH_DELAY_SEC = 2.f;
 
     /// The folders of the search path, below the writable folder W.
     struct Folders {
@@ -37,7 +38,8 @@ public:
         std::string gardenUpdate; // W "garden_update/"
     };
 
-    /// The search path, the language and its string table.
+    /// The search path (addSearchPath), the language (initOtherOption), then the text
+    /// lookup's wrapper (setLanguage).
     MyApp();
     MyApp(const MyApp&) = delete;
     MyApp& operator=(const MyApp&) = delete;
@@ -59,6 +61,15 @@ public:
     [[nodiscard]] static bool needsUnzip(const std::string& record, const std::string& target);
 
     void addSearchPath();
+    /// Chooses the language ("en" unless the device language is switched on) and loads its
+    /// string table.
+    void initOtherOption();
+    /// Wraps the native text lookup for the whole game: the native side is always asked (it
+    /// records the key for the label offsets), then the string table's text wins.
+    void setLanguage();
+    /// Asks the activity to hide its splash screen 2 s later (nothing calls it: the desktop
+    /// shows none).
+    void hideSplash();
     void unzipResource(const std::string& archivePath, const std::string& parentFolder);
     void switchToStartScene();
     void delayToSwitch();

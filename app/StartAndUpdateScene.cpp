@@ -14,6 +14,7 @@
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
 #include "app/data/LogData.h"
+#include "app/data/MapFactory.h"
 #include "app/data/SyncCommand.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
@@ -304,6 +305,7 @@ void StartAndUpdateScene::runGardenScene() {
         LoadingScene::getInstance()->replaceScene("app.TempWorldMap");
         return;
     }
+    MapFactory::getInstance()->init(std::nullopt, "normal");
     LoadingScene::getInstance()->replaceScene(LoadingScene::GARDEN_SCENE);
 }
 

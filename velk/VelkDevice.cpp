@@ -30,6 +30,7 @@ struct DeviceState {
     bool tableLoaded = false;
     std::map<std::string, std::string> nativeTable;
     VelkDevice::UrlLauncher launcher;
+    VelkDevice::LocalStringWrapper wrapper;
 };
 
 DeviceState& state() {
@@ -118,6 +119,15 @@ std::string VelkDevice::getPlatform() { return GameConfig::getInstance().getPlat
 std::string VelkDevice::getCurrentLanguage() { return GameConfig::getInstance().getDeviceLanguage(); }
 
 std::string VelkDevice::getLocalString(const std::string& key, bool keyWhenMissing) {
+    std::string native = getNativeLocalString(key, keyWhenMissing);
+    // Copied: the wrapper may replace itself.
+    if (auto wrapper = state().wrapper) return wrapper(key, native);
+    return native;
+}
+
+void VelkDevice::setLocalStringWrapper(LocalStringWrapper wrapper) { state().wrapper = std::move(wrapper); }
+
+std::string VelkDevice::getNativeLocalString(const std::string& key, bool keyWhenMissing) {
     state().currentKey = key;
     loadNativeTable();
     const auto& table = state().nativeTable;

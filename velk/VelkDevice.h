@@ -28,12 +28,15 @@ public:
         int pushRequests = 0;
         bool ambientMusicPaused = false;           // puaseMilleuBgMusic / resumeMilleuBgMusic
     };
+    /// The game's wrapper of the text lookup: given the key and the native answer, the text
+    /// every getLocalString returns.
+    using LocalStringWrapper = std::function<std::string(const std::string& key, const std::string& nativeText)>;
     /// Opens an accepted address; true when it was handed on. Replaceable for tests.
     using UrlLauncher = std::function<bool(const std::string& url)>;
     /// The share answer: true when the content was handed on.
     using ShareCallback = std::function<void(bool success)>;
 
-    /// Forgets the record, the lookup state, the native table and the launcher (tests).
+    /// Forgets the record, the lookup state, the native table, the wrapper and the launcher (tests).
     static void reset();
     [[nodiscard]] static const Record& getRecord();
 
@@ -49,10 +52,15 @@ public:
     [[nodiscard]] static std::string getCurrentLanguage();
 
     // Texts
+    /// The text of `key`: the native answer (getNativeLocalString), passed through the wrapper
+    /// when the game installed one. Every lookup makes `key` the current language key.
+    static std::string getLocalString(const std::string& key, bool keyWhenMissing = true);
     /// The native text of `key`: from the native string table when one is configured and
     /// holds the key; otherwise the key itself when `keyWhenMissing` is true, else "".
-    /// Every lookup makes `key` the current language key.
-    static std::string getLocalString(const std::string& key, bool keyWhenMissing = true);
+    /// Makes `key` the current language key; never goes through the wrapper.
+    static std::string getNativeLocalString(const std::string& key, bool keyWhenMissing = true);
+    /// Replaces the lookup of getLocalString for the whole process; nullptr removes it.
+    static void setLocalStringWrapper(LocalStringWrapper wrapper);
     /// The key of the latest getLocalString ("" before the first).
     [[nodiscard]] static std::string getCurLanguageKey();
 

@@ -147,7 +147,6 @@ struct GameRunState {
     bool PLIMM_ENABLE = false;           // AppGameConfig::GetIsEnablePlimm() at load
     std::optional<engine::Vec2> settingBarPosition;  // the last position a level's settings bar was given
     bool titleUpdateFinished = false;    // the title scene's hot update ended (shared by every title scene)
-    std::string levelFolderName = "flower3";  // the preferred level-file set; a hot-update record may pick another
 
     /// Flips the house debug mode (the development console's "debug" command).
     /// Refused with a logged warning outside a development build; returns the mode after the call.

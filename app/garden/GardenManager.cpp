@@ -231,9 +231,9 @@ int GardenManager::getQuestDepth(const std::string& id) {
     if (auto it = q->find("depth"); it != q->end() && it->is_number()) return it->get<int>();
     // Marked while computed, so a cycle in bad data ends instead of recursing for ever.
     (*q)["depth"] = 0;
-    int deepest = -1;
-    for (const auto& require : requireIds(*q)) deepest = std::max(deepest, getQuestDepth(require));
-    const int depth = deepest < 0 ? 0 : deepest + 1;
+    std::vector<double> depths;
+    for (const auto& require : requireIds(*q)) depths.push_back(getQuestDepth(require));
+    const int depth = depths.empty() ? 0 : getMaxValue(depths) + 1;
     (*quest(id))["depth"] = depth;
     return depth;
 }
@@ -677,6 +677,70 @@ void GardenManager::setIsNeedNewbieGuide(bool flag) {
 void GardenManager::setSelectChapterId(int n) {
     m_selectChapterId = n;
     engine::UserDefault::getInstance()->setIntegerForKey(KEY_SELECT_CHAPTER, n);
+}
+
+// ---- Members nothing in the game calls yet
+
+int GardenManager::getMaxValue(const std::vector<double>& list) {
+    if (list.empty()) return 0;
+    return static_cast<int>(std::floor(*std::max_element(list.begin(), list.end())));
+}
+
+bool GardenManager::isQuestInitFinished(const std::string& id) const {
+    const GardenJson* q = getQuestById(id);
+    return q && integer(*q, "initStoryPlay") == 1;
+}
+
+const GardenJson* GardenManager::getRepairData(const std::string& questId, const std::string& step) const {
+    const GardenJson* q = getQuestById(questId);
+    if (!q) return nullptr;
+    // Every repair is named after its quest when the quest does not name it.
+    std::string repairId = text(*q, "repair_id");
+    if (repairId.empty()) repairId = questId + "_repair";
+    const GardenJson& record = member(member(m_repairs, repairId.c_str()), step.c_str());
+    return record.is_object() ? &record : nullptr;
+}
+
+std::vector<std::string> GardenManager::getDayQuestIds(const std::string& id) const {
+    std::vector<std::string> found;
+    findRequireQuest(id, found);
+    return found;
+}
+
+void GardenManager::findRequireQuest(const std::string& id, std::vector<std::string>& found) const {
+    const GardenJson* q = getQuestById(id);
+    if (!q) return;
+    for (const auto& require : requireIds(*q)) {
+        // Kept once, which also ends a cycle in bad data.
+        if (std::find(found.begin(), found.end(), require) != found.end()) continue;
+        found.push_back(require);
+        findRequireQuest(require, found);
+    }
+}
+
+std::string GardenManager::getChapterNameByQuestName(const std::string& id) {
+    return "chapter" + std::to_string(getChapterIdByQuestName(id));
+}
+
+bool GardenManager::isManualBird(const std::string& /*birdId*/) const { return false; }
+
+bool GardenManager::getBirdManualLock(const std::string& birdId) const {
+    auto bird = m_birds.find(birdId);
+    return bird == m_birds.end() || !bird->contains("isLock") || flag(*bird, "isLock");
+}
+
+void GardenManager::setBirdManualLock(const std::string& birdId, bool isLock) {
+    auto bird = m_birds.find(birdId);
+    if (bird == m_birds.end()) return;
+    (*bird)["isLock"] = isLock;
+    saveBirdDataToDB();
+}
+
+void GardenManager::updateBirdExp(const std::string& birdId, int exp) {
+    auto bird = m_birds.find(birdId);
+    if (bird == m_birds.end()) return;
+    (*bird)["exp"] = exp;
+    saveBirdDataToDB();
 }
 
 }  // namespace app

@@ -114,6 +114,28 @@ public:
     /// Empties the `add` lists of the quest's repair steps but the initial one.
     void emptyAddRepairBuilding(const std::string& questId);
 
+    // Members nothing in the game calls yet
+    /// The largest entry, rounded down to an integer; 0 for an empty list.
+    [[nodiscard]] static int getMaxValue(const std::vector<double>& list);
+    /// Whether the quest's opening scene has applied its init repair (`initStoryPlay` 1).
+    [[nodiscard]] bool isQuestInitFinished(const std::string& id) const;
+    /// The step record of the quest's repair, or nullptr when the quest, its repair or the step is missing.
+    [[nodiscard]] const GardenJson* getRepairData(const std::string& questId, const std::string& step) const;
+    /// Every direct and indirect prerequisite of the quest, once each, nearest first along each branch.
+    [[nodiscard]] std::vector<std::string> getDayQuestIds(const std::string& id) const;
+    /// Appends to `found` the prerequisites of `id` not in it yet, each followed by its own.
+    void findRequireQuest(const std::string& id, std::vector<std::string>& found) const;
+    /// "chapter" + the quest's chapter number.
+    [[nodiscard]] static std::string getChapterNameByQuestName(const std::string& id);
+    /// No garden character is an album bird in this build.
+    [[nodiscard]] bool isManualBird(const std::string& birdId) const;
+    /// The bird's album lock (`isLock`); true for a bird the configuration lacks.
+    [[nodiscard]] bool getBirdManualLock(const std::string& birdId) const;
+    /// Sets the bird's album lock and saves the birds; an unknown bird is ignored.
+    void setBirdManualLock(const std::string& birdId, bool isLock);
+    /// Sets the bird's album experience and saves the birds; an unknown bird is ignored.
+    void updateBirdExp(const std::string& birdId, int exp);
+
     // Saves and the server (GardenManagerSaves.cpp)
     [[nodiscard]] GardenJson getMyGardenData() const;
     [[nodiscard]] static GardenJson loadQuestFromDB();

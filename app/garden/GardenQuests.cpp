@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char* MAIN_CHARACTER = "reza";
 constexpr const char* SHOW_UI_KEY = "GardenQuests.showUI";
+constexpr const char* SPEED_CONFIRM_KEY = "GardenQuests.speedConfirm";
 constexpr const char* NOTEBOOK = "ExtraFunctionPanel";
 // Quests whose options are told apart by their highlight, not by the change effect.
 const std::set<std::string> HIGHLIGHT_PREVIEW_QUESTS = {"ch1_pool_water", "ch2_decorate_wall", "ch1_pick_floor1",
@@ -197,18 +198,7 @@ void GardenQuests::playStory(const std::string& storyName) {
     m_host.fastFinishMainCharacter();
     m_host.clearStoryQueue();
     m_host.setInStory(true);
-    if (const GardenJson* quest = model().getQuestById(m_currentQuestId)) {
-        auto place = [this](const GardenJson& point, const char* command) {
-            if (!point.is_array() || point.size() < 2 || !point[0].is_number() || !point[1].is_number()) return;
-            if (point[0].get<double>() == 0 && point[1].get<double>() == 0) return;
-            engine::Value where = engine::Value::table();
-            where.set("x", point[0].get<double>());
-            where.set("y", point[1].get<double>());
-            m_host.addAction(MAIN_CHARACTER, command, where);
-        };
-        place(member(*quest, "dovaz_pos"), "SetBirdToPoint");
-        place(member(*quest, "camera"), "SetCameraToPoint");
-    }
+    queueQuestPlacement(m_currentQuestId);
     if (storyName.empty() || !m_host.runStoryScript(storyName)) {
         engine::logError("GardenQuests: the story \"", storyName, "\" of ", m_currentQuestId,
                          " cannot be played; the story ends");
@@ -216,6 +206,21 @@ void GardenQuests::playStory(const std::string& storyName) {
         return;
     }
     m_host.startBirdAction();
+}
+
+void GardenQuests::queueQuestPlacement(const std::string& questId) {
+    const GardenJson* quest = model().getQuestById(questId);
+    if (!quest) return;
+    auto place = [this](const GardenJson& point, const char* command) {
+        if (!point.is_array() || point.size() < 2 || !point[0].is_number() || !point[1].is_number()) return;
+        if (point[0].get<double>() == 0 && point[1].get<double>() == 0) return;
+        engine::Value where = engine::Value::table();
+        where.set("x", point[0].get<double>());
+        where.set("y", point[1].get<double>());
+        m_host.addAction(MAIN_CHARACTER, command, where);
+    };
+    place(member(*quest, "dovaz_pos"), "SetBirdToPoint");
+    place(member(*quest, "camera"), "SetCameraToPoint");
 }
 
 void GardenQuests::playInitStory(const std::string& storyName) {
@@ -496,8 +501,10 @@ void GardenQuests::checkTriggerStory() {
         if (auto won = m_host.takeNormalWin()) m_host.mainCharacterLevelAction(*won);
         else m_host.mainCharacterIdle();
         if (!m_firstTimeQuestId.empty()) {
-            // The speed-up offer that would follow 0.3 s later shows nothing in this build.
             sendUpdateTimeQuest();
+            engine::Director::getInstance()->getScheduler()->schedule(
+                [this, questId = m_firstTimeQuestId](float) { m_host.showSpeedConfirmBox(questId, true); }, this, 0.f,
+                0, SPEED_CONFIRM_DELAY_SEC, false, SPEED_CONFIRM_KEY, m_alive.handle());
             m_firstTimeQuestId.clear();
         }
     }

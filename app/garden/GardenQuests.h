@@ -30,6 +30,9 @@ namespace app {
 class GardenQuests {
 public:
     using Continuation = std::function<void()>;
+    static constexpr const char* FIRST_QUEST_ID = "ch1_opening_remarks";
+    /// After the trigger check of a timed quest's start, the speed-up offer waits this long.
+    static constexpr float SPEED_CONFIRM_DELAY_SEC = 0.3f;
 
     explicit GardenQuests(QuestFlowHost& host);
     GardenQuests(const GardenQuests&) = delete;
@@ -43,6 +46,17 @@ public:
     void playStory(const std::string& storyName);
     /// An opening story, named quest id + "_init".
     void playInitStory(const std::string& storyName);
+    /// The quest's places for the main character and the camera, then the story's commands, queued
+    /// without starting a story: the story flag stays and no character takes the queue.
+    void playAvatarStory(const std::string& questId, const std::string& storyName);
+    /// Empty in this build.
+    void checkQuest() {}
+    /// Opens nothing in this build.
+    void checkAutoShowQuestPanel() {}
+    /// Advances the first quest of the game ("ch1_opening_remarks") unless it is complete.
+    void checkDoFirstQuest();
+    /// Whether every quest of the list is complete (an unknown id is not).
+    [[nodiscard]] bool checkFinishAreaQuests(const std::vector<std::string>& questIds) const;
 
     /// The story's repair command: "complete" (default), "init" or "start"; any other state does nothing.
     void doRepair(const std::string& questId, const std::string& state, Continuation continuation);
@@ -92,6 +106,8 @@ private:
     void openStoryDesignChoice(const GardenJson& quest, const std::string& state, Continuation continuation);
     void cancelStoryDesignChoice(const GardenJson& quest);
     void sendUpdateTimeQuest();
+    /// Queues the quest's SetBirdToPoint and SetCameraToPoint for "reza" where it names places.
+    void queueQuestPlacement(const std::string& questId);
 
     QuestFlowHost& m_host;
     TimedQuestCheck m_timedQuests;

@@ -10,6 +10,8 @@
 #include "app/common/ui/UIButton.h"
 #include "app/config/GardenConfig.h"
 #include "app/config/config.h"
+#include "app/GlobalErrorHandler.h"
+#include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
@@ -17,6 +19,7 @@
 #include "app/garden/GardenSceneStage.h"
 #include "app/garden/GardenSceneStoryOps.h"
 #include "app/garden/GardenTouchLayer.h"
+#include "app/garden/TimeQuestNode.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/AreaMaskLayer.h"
 #include "app/garden/base/ElementManager.h"
@@ -28,7 +31,6 @@
 #include "app/seams/GardenHud.h"
 #include "app/seams/GardenQuestFlow.h"
 #include "app/seams/GameServer.h"
-#include "app/seams/LevelPlay.h"
 #include "app/utils/utils.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -179,8 +181,7 @@ void GardenScene::enterGarden() {
     m_questEffectLayer->setName("questEffectLayer");
     m_scrollView->addChild(m_questEffectLayer, Z_QUEST_EFFECTS);
     // The timed-quest markers and the quest cards show nothing in this build: their places stand.
-    m_timeQuestUILayer = engine::Node::create();
-    m_timeQuestUILayer->setName("timeQuestUILayer");
+    m_timeQuestUILayer = TimeQuestNode::create();
     m_scrollView->addChild(m_timeQuestUILayer, Z_TIME_QUEST_UI);
     m_cardLayer = engine::Layer::create();
     m_cardLayer->setName("cardLayer");
@@ -407,15 +408,27 @@ StoryScene* GardenScene::storyScene() {
 }
 
 bool GardenScene::runBattleScene(int /*level*/) {
-    const LevelPlay* levels = Game::current().levelPlay();
-    if (!levels) {
-        engine::logError("GardenScene: no level play to start a level");
+    auto* levels = MapFactory::getInstance();
+    const auto record = levels->getLevelData();
+    if (!record) {
+        onUncaughtError("GardenScene.runBattleScene", "no level record for level " + std::to_string(levels->getLevel()));
         return false;
     }
     engine::Value args = engine::Value::array();
-    args.set(1.0, levels->getLevelData());
+    args.set(1.0, record->record());
     if (!LoadingScene::getInstance()->replaceScene(LoadingScene::BATTLE_SCENE, args)) return false;
     UserData::getInstance().updateLevelDiff(levels->getLevel());
+    return true;
+}
+
+bool GardenScene::checkEnterLevel1() {
+    auto& user = UserData::getInstance();
+    if (user.getGuideSign(ENTER_LEVEL1_FLAG) || user.getCurrentTopLevel() != 0) return false;
+    user.setClickLevel(1);
+    MapFactory::getInstance()->setLevel(1);
+    // Set once the level has started: a refused switch leaves the first level to start later.
+    if (!runBattleScene(1)) return false;
+    user.setGuideSign(ENTER_LEVEL1_FLAG, true);
     return true;
 }
 

@@ -34,6 +34,7 @@
 #include "engine/Value.h"
 
 namespace engine {
+class DrawNode;
 class ScrollView;
 }
 
@@ -41,6 +42,7 @@ namespace app {
 
 class BvBar;
 class GardenHud;
+class TimeQuestNode;
 class ModuleRegistry;
 class UIButton;
 class TiledMapLayer;
@@ -74,6 +76,9 @@ public:
     static constexpr float START_ZOOM = 0.5f;
     static constexpr float CURTAIN_END_DELAY_SEC = 0.01f;
     static constexpr float IDLE_START_DELAY_SEC = 5.f;
+    static constexpr int Z_FRIEND_EVENT = 1000;  // above the garden and the HUD, below the dialogue
+    static constexpr float PATH_TEST_STEP_SEC = 0.3f;
+    static constexpr const char* ENTER_LEVEL1_FLAG = "startEnterBattle";
 
     /// `params` is the parameter record, or nil.
     static std::shared_ptr<GardenScene> create(const engine::Value& params = {});
@@ -107,7 +112,8 @@ public:
     void onKeyback() override;
     void completeQuest(const std::string& questId) override;
     [[nodiscard]] StoryScene* storyScene() override;
-    /// Switches to the current level; false, changing nothing, when the switcher refuses.
+    /// Switches to the level scene with the current level's record; false, changing nothing,
+    /// when the level has no readable file (reported as an error) or the switcher refuses.
     bool runBattleScene(int level) override;
     void showLoading() override;
     void hideLoading() override;
@@ -148,12 +154,43 @@ public:
     void checkShowOrHideAreaMask() {}
     /// Empty: no new area is announced in this build.
     void showNewArea() {}
+    /// A new player's first level: when the once-flag "startEnterBattle" is unset and no level is
+    /// passed yet, level 1 starts and the flag is set; whether it switched.
+    bool checkEnterLevel1();
+
+    // Another garden in place of the own (a friend's; no road of the game shows one yet)
+    /// Shows `data` ({quests, birds}) in place of the garden shown: the view emptied, the model and
+    /// the element registry reset and given the data, the view rebuilt, the banish-pig game looked
+    /// for. The own garden gets its HUD back; a friend's hides it and closes the level-start panel
+    /// and a design strip.
+    void replaceGarden(const engine::Value& data, bool own);
+    /// Empties the view: the story queue, every character with its bubble, every element, the quest
+    /// cards and effects, and a design strip.
+    void clearGardenView();
+    /// The garden model and the element registry as at their start.
+    void resetConfig();
+    /// In a friend's garden with a known owner: the banish-pig game when the owner's garden has pigs
+    /// and none runs. In the own garden a running game goes.
+    void refreshFriendGardenEvent();
+    /// Starts the banish-pig game with its counts over the whole scene and keeps it.
+    void addFriendGardenEventLayer(const engine::Value& info);
+    void setGardenOwnerUUID(const std::string& id) { gardenOwnerUUID = id; }
+    [[nodiscard]] const std::string& getGardenOwnerUUID() const { return gardenOwnerUUID; }
+
+    // Development builds only (elsewhere each does nothing)
+    /// A marker walks from `from` along the path found to `to`, 0.3 s a waypoint; nullptr when no path.
+    engine::Node::Ptr pathTest(const MapPoint& from, const MapPoint& to);
+    /// A fixed L of cells on the map: its outline and its shadow, cut into triangles.
+    std::shared_ptr<engine::DrawNode> testShadow();
+    /// Plays the quest scene script `storyName` as a story; whether it started.
+    bool playTestScript(const std::string& storyName);
 
     // The parts of the scene
     [[nodiscard]] engine::Value& params() { return m_params; }
     [[nodiscard]] const std::shared_ptr<engine::ScrollView>& getScrollView() const { return m_scrollView; }
     [[nodiscard]] const std::shared_ptr<TiledMapLayer>& getTiledMapLayer() const { return m_tiledMapLayer; }
     [[nodiscard]] const engine::Node::Ptr& getQuestEffectLayer() const { return m_questEffectLayer; }
+    [[nodiscard]] const std::shared_ptr<TimeQuestNode>& getTimeQuestUILayer() const { return m_timeQuestUILayer; }
     [[nodiscard]] const engine::Node::Ptr& getUILayer() const { return m_uiLayer; }
     [[nodiscard]] const engine::Node::Ptr& getFriendsPanelLayer() const { return m_friendsPanelLayer; }
     [[nodiscard]] const engine::Node::Ptr& getFogLayer() const { return m_fogLayer; }
@@ -170,6 +207,10 @@ public:
 
     /// A timed quest whose start story has just run (read and cleared by the trigger check).
     std::string first_time_quest_id;
+    /// The banish-pig game over a friend's garden while one runs (the game clears it as it ends).
+    engine::Node::Ptr friendGardenEventLayer;
+    /// The account whose garden is shown; empty for the own garden.
+    std::string gardenOwnerUUID;
 
 private:
     void initUI();
@@ -183,7 +224,7 @@ private:
     std::shared_ptr<TiledMapLayer> m_tiledMapLayer;
     engine::Node::Ptr m_actionNode;
     engine::Node::Ptr m_questEffectLayer;
-    engine::Node::Ptr m_timeQuestUILayer;
+    std::shared_ptr<TimeQuestNode> m_timeQuestUILayer;
     engine::Node::Ptr m_cardLayer;
     engine::Node::Ptr m_uiLayer;
     engine::Node::Ptr m_fogLayer;

@@ -85,6 +85,8 @@ public:
     /// The timed-quest markers of the running and the finished timed quests.
     virtual void updateTimeQuestView(const std::vector<std::string>& running,
                                      const std::vector<std::string>& finished) = 0;
+    /// Asks the timed-quest layer for the speed-up offer of a quest just started.
+    virtual void showSpeedConfirmBox(const std::string& questId, bool flag) = 0;
 
     // The HUD
     virtual void updateTopBarBox() = 0;

@@ -12,6 +12,7 @@
 #include "app/garden/GardenQuests.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/QuestFlowHost.h"
+#include "app/garden/TimeQuestNode.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/garden/bird/BirdBase.h"
@@ -198,7 +199,12 @@ public:
         auto scene = m_sceneNode.lock();
         if (scene && scene->getTiledMapLayer()) scene->getTiledMapLayer()->addToUnlaodList(data.get("id").asString());
     }
-    void updateTimeQuestView(const std::vector<std::string>&, const std::vector<std::string>&) override {}
+    void updateTimeQuestView(const std::vector<std::string>& running, const std::vector<std::string>& finished) override {
+        if (auto layer = timeQuestLayer()) layer->updateView(running, finished);
+    }
+    void showSpeedConfirmBox(const std::string& questId, bool flag) override {
+        if (auto layer = timeQuestLayer()) layer->showSpeedConfirmBox(questId, flag);
+    }
 
     // ---- the HUD and the tutorials (not in the game yet but for the top bar)
     void updateTopBarBox() override {
@@ -325,6 +331,10 @@ public:
 
 private:
     void passedOver(const std::string& what) { engine::logInfo("SceneQuestFlow: ", what, " is passed over in this build"); }
+    std::shared_ptr<TimeQuestNode> timeQuestLayer() const {
+        auto scene = m_sceneNode.lock();
+        return scene ? scene->getTimeQuestUILayer() : nullptr;
+    }
     /// The running scene's story operations; nullptr once the scene is gone.
     GardenSceneStoryOps* storyOps() const {
         auto scene = m_sceneNode.lock();
@@ -375,20 +385,7 @@ void SceneQuestFlow::startCheckTimeQuest(GardenScene& scene) { questsOf(scene).s
 void SceneQuestFlow::stopCheckTimeQuest(GardenScene& scene) { questsOf(scene).stopCheckTimeQuest(); }
 
 void SceneQuestFlow::replaceGarden(GardenScene& scene, const engine::Value& data, bool own) {
-    auto* garden = GardenManager::getInstance();
-    if (!garden) return;
-    story().clear();
-    for (const auto& bird : shownBirds())
-        if (auto bubble = bird->getTalkBubble()) bubble->removeFromParent();
-    ElementManager::getInstance()->removeAllElement();
-    if (auto* effects = scene.getQuestEffectLayer().get()) effects->removeAllChildren();
-    scene.checkRemoveBuildSelect();
-    garden->init();
-    ElementManager::getInstance()->initData();
-    garden->loadGardenData(data.toOrderedJson(), own);
-    scene.loadGardenView();
-    if (own) scene.showUIBtns();
-    else scene.hideUIBtns();
+    scene.replaceGarden(data, own);
 }
 
 void SceneQuestFlow::checkMessage(GardenScene& scene, const std::string& message, const engine::Value& data) {

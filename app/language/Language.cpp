@@ -79,10 +79,15 @@ bool Language::loadPosOffsetTable(const std::string& moduleName) {
 
 std::string Language::getLocalString(const std::string& key) {
     // Always ask the native side: it records the key that labels read their offset row by.
-    std::string native = velk::VelkDevice::getLocalString(key, true);
-    const auto& strings = state().strings;
+    return wrapNativeText(key, velk::VelkDevice::getNativeLocalString(key, true));
+}
+
+std::string Language::wrapNativeText(const std::string& key, const std::string& nativeText) {
+    Game* game = Game::currentIfAlive();
+    if (!game) return nativeText;
+    const auto& strings = game->language().strings;
     if (auto it = strings.find(key); it != strings.end()) return it->second;
-    return native;
+    return nativeText;
 }
 
 const std::map<std::string, std::string>& Language::strings() { return state().strings; }

@@ -46,6 +46,10 @@ public:
     /// The text of `key`: the native lookup runs first, always; the table's entry wins when
     /// there is one (an empty text too), else the native answer.
     static std::string getLocalString(const std::string& key);
+    /// The wrapper the start installs around the native lookup (MyApp::setLanguage): the
+    /// table's entry for `key` when there is one, else `nativeText`; `nativeText` while no
+    /// game runs.
+    static std::string wrapNativeText(const std::string& key, const std::string& nativeText);
 
     [[nodiscard]] static const std::map<std::string, std::string>& strings();
     [[nodiscard]] static const std::string& loadedStringModule();

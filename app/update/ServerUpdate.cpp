@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/config/config.h"
+#include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "app/network/BoundedJson.h"
@@ -141,7 +141,7 @@ void ServerUpdate::applySettings(const Value& jsonText) {
     }
     const Value& folder = decoded->get("folderName");
     if (folder.isString() && !folder.asString().empty()) {
-        if (isPlainName(folder.asString())) gameState().levelFolderName = folder.asString();
+        if (isPlainName(folder.asString())) MapFactory::getInstance()->setFolderName(folder.asString());
         else engine::logWarning("hot update: a level-file set name is not a plain name; ignored");
     }
 }

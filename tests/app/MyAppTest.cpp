@@ -15,6 +15,8 @@
 #include "app/common/ADManage.h"
 #include "app/data/LogData.h"
 #include "app/data/UserData.h"
+#include "app/language/Language.h"
+#include "app/utils/utils.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -25,7 +27,9 @@
 #include "tests/support/app/AppTest.h"
 #include "tests/support/velk/ZipWriter.h"
 #include "velk/AsyncUnzip.h"
+#include "velk/GameActivity.h"
 #include "velk/GameConfig.h"
+#include "velk/VelkDevice.h"
 
 namespace fs = std::filesystem;
 using app::MyApp;
@@ -217,6 +221,39 @@ TEST_F(MyAppTest, AnUncaughtErrorIsKeptAsLog9901AndTheGameGoesOn) {
         EXPECT_EQ(message.rfind(std::string(app::SCRIPT_ERROR_PREFIX) + "the boom\n", 0), 0u) << message;
     }
     EXPECT_EQ(kept, 1);
+}
+
+TEST_F(MyAppTest, TheStartChoosesTheLanguageAndWrapsTheNativeLookupWithItsTable) {
+    const std::string key = "UpdateScene_00006";
+    EXPECT_EQ(velk::VelkDevice::getLocalString(key), key) << "no native table: the native side gives the key";
+    engine::FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR, false);  // the string tables
+    MyApp start;
+    EXPECT_EQ(app::utils::getLanguage(), "en");
+    EXPECT_EQ(app::Language::loadedStringModule(), app::Language::STRINGS_EN);
+    const auto& strings = app::Language::strings();
+    ASSERT_TRUE(strings.count(key));
+    // A direct native lookup now answers as the game's own does, and still records its key.
+    EXPECT_EQ(velk::VelkDevice::getLocalString(key), strings.at(key));
+    EXPECT_EQ(velk::VelkDevice::getCurLanguageKey(), key);
+    EXPECT_EQ(app::Language::getLocalString(key), strings.at(key));
+    EXPECT_EQ(velk::VelkDevice::getLocalString("No_such_key_1"), "No_such_key_1");
+    EXPECT_EQ(velk::VelkDevice::getNativeLocalString(key), key) << "the native answer itself is unwrapped";
+}
+
+TEST_F(MyAppTest, HideSplashAsksTheActivityTwoSecondsLaterUnlessTheStartHasEnded) {
+    auto start = std::make_unique<MyApp>();
+    start->hideSplash();
+    step(MyApp::HIDE_SPLASH_DELAY_SEC - 0.1f);
+    EXPECT_EQ(velk::GameActivity::getHideSplashRequests(), 0);
+    step(0.2f);
+    EXPECT_EQ(velk::GameActivity::getHideSplashRequests(), 1);
+    step(3.f);
+    EXPECT_EQ(velk::GameActivity::getHideSplashRequests(), 1) << "once";
+
+    start->hideSplash();
+    start.reset();
+    step(3.f);
+    EXPECT_EQ(velk::GameActivity::getHideSplashRequests(), 1);
 }
 
 }  // namespace

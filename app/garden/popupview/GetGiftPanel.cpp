@@ -43,11 +43,9 @@ void GetGiftPanel::build() {
     const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
     m_centre = {screen.width / 2.f, screen.height / 2.f - 120.f};
 
-    m_topBar = TopBarBox::create({TOP_BAR_ITEM_HP, TOP_BAR_ITEM_DIAMOND, TOP_BAR_ITEM_GOLD}, false);
-    addChild(m_topBar, 10);
+    createTopBarBox();
 
-    m_box = velk::SpineCache::getInstance()->getSpine("giftbox/giftbox.json", "giftbox/giftbox.atlas",
-                                                      "giftbox/giftbox.png", 1.f);
+    m_box = velk::SpineCache::getInstance()->getSpine(SPINE_JSON, SPINE_ATLAS, SPINE_TEXTURE, 1.f);
     m_box->setPosition(m_centre);
     addChild(m_box, 2);
     std::weak_ptr<GetGiftPanel> weak = std::static_pointer_cast<GetGiftPanel>(getSharedPtr());
@@ -63,6 +61,18 @@ void GetGiftPanel::build() {
         self->m_ready = true;
     });
     m_box->setAnimation(0, "run", false);
+}
+
+std::shared_ptr<TopBarBox> GetGiftPanel::createTopBarBox() {
+    if (m_topBar) m_topBar->removeFromParent();
+    m_topBar = TopBarBox::create({TOP_BAR_ITEM_HP, TOP_BAR_ITEM_DIAMOND, TOP_BAR_ITEM_GOLD}, false);
+    addChild(m_topBar, TOP_BAR_Z);
+    return m_topBar;
+}
+
+std::shared_ptr<UIButton> GetGiftPanel::createButton(const std::string& image, const engine::Vec2& position,
+                                                     ButtonCallback callback) {
+    return NewBox::createButton(getSharedPtr(), image, position, std::move(callback), BUTTON_Z);
 }
 
 void GetGiftPanel::createGiftDetail() {

@@ -24,8 +24,22 @@ public:
     static constexpr float CURRENCY_CLOSE_DELAY_SEC = 3.f;
     static constexpr int FLIGHT_ICONS = 10;
     static constexpr float REWARD_GAP = 140.f;
+    static constexpr const char* SPINE_JSON = "giftbox/giftbox.json";
+    static constexpr const char* SPINE_ATLAS = "giftbox/giftbox.atlas";
+    static constexpr const char* SPINE_TEXTURE = "#giftbox/giftbox.png";
+    static constexpr int TOP_BAR_Z = 10;
+    static constexpr int BUTTON_Z = 11;
 
     static std::shared_ptr<GetGiftPanel> create(const engine::Value& params);
+
+    /// The box's own top bar of lives, diamonds and gold coins, not tappable, in screen
+    /// coordinates; it keeps the values it showed when it was built (one at a time).
+    std::shared_ptr<TopBarBox> createTopBarBox();
+    using NewBox::createButton;
+    /// A button of `image` at the screen point `position` on the box, running `callback` on a tap
+    /// (nothing in the box uses one).
+    std::shared_ptr<UIButton> createButton(const std::string& image, const engine::Vec2& position,
+                                           ButtonCallback callback);
 
     /// The row of rewards out of the box (the animation's "open" event, or its end without one).
     void createGiftDetail();

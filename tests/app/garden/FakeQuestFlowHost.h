@@ -116,6 +116,9 @@ public:
     void updateTimeQuestView(const std::vector<std::string>& running, const std::vector<std::string>& finished) override {
         calls.push_back("updateTimeQuestView " + std::to_string(running.size()) + " " + std::to_string(finished.size()));
     }
+    void showSpeedConfirmBox(const std::string& id, bool flag) override {
+        calls.push_back("showSpeedConfirmBox " + id + (flag ? " true" : " false"));
+    }
     void shakeScaleNoteBook() override { calls.push_back("shakeScaleNoteBook"); }
     void showBtnWhenCloseQuestPanel() override { calls.push_back("showBtnWhenCloseQuestPanel"); }
     void hideBtnWhenPopupview() override { calls.push_back("hideBtnWhenPopupview"); }

@@ -307,3 +307,59 @@ TEST_F(GardenQuestsMapTest, TapsReachCustomersAndCharactersOutsideStoriesOnly) {
 
 }  // namespace
 }  // namespace garden_test
+
+namespace garden_test {
+namespace {
+
+TEST_F(GardenQuestsTest, TheTimedQuestsStartOffersItsSpeedUpAfterTheTriggerCheck) {
+    flow->completeQuest("ch1_timer");
+    ASSERT_EQ(state("ch1_timer"), "start");
+    EXPECT_EQ(count("showSpeedConfirmBox ch1_timer true"), 0);
+    advance(app::GardenQuests::SPEED_CONFIRM_DELAY_SEC - 0.05f);
+    EXPECT_EQ(count("showSpeedConfirmBox ch1_timer true"), 0);
+    advance(0.1f);
+    EXPECT_EQ(count("showSpeedConfirmBox ch1_timer true"), 1);
+    flow->checkTriggerStory();
+    advance(1.f);
+    EXPECT_EQ(count("showSpeedConfirmBox ch1_timer true"), 1) << "offered once, at the start";
+}
+
+TEST_F(GardenQuestsTest, TheFirstQuestIsAdvancedUntilItIsComplete) {
+    stage->storyFiles["ch1_opening_remarks_complete"] = {
+        action("reza", "ExcuteRepair", R"({"questId": "ch1_opening_remarks", "state": "complete"})")};
+    flow->checkDoFirstQuest();
+    EXPECT_TRUE(stage->logged("runStoryScript ch1_opening_remarks_complete"));
+    advance(0.1f);
+    ASSERT_EQ(state("ch1_opening_remarks"), "complete");
+    stage->calls.clear();
+    flow->checkDoFirstQuest();
+    EXPECT_FALSE(stage->logged("runStoryScript ch1_opening_remarks_complete"));
+}
+
+TEST_F(GardenQuestsTest, AreaQuestsAreFinishedWhenEveryOneIsComplete) {
+    EXPECT_TRUE(flow->checkFinishAreaQuests({}));
+    EXPECT_FALSE(flow->checkFinishAreaQuests({"ch1_clean", "ch1_timer"}));
+    garden->updateQuestFinished("ch1_clean", "complete", std::string("step_complete_0"));
+    EXPECT_FALSE(flow->checkFinishAreaQuests({"ch1_clean", "ch1_timer"}));
+    EXPECT_TRUE(flow->checkFinishAreaQuests({"ch1_clean"}));
+    EXPECT_FALSE(flow->checkFinishAreaQuests({"ch1_clean", "no_quest"}));
+}
+
+TEST_F(GardenQuestsTest, AnAvatarStoryQueuesItsPlacesAndCommandsWithoutStartingAStory) {
+    flow->playAvatarStory("ch1_clean", "ch1_next_init");
+    std::vector<std::string> names;
+    for (const auto& queued : stage->queue) names.push_back(queued.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"SetBirdToPoint", "SetCameraToPoint", "Wait"}));
+    EXPECT_EQ(stage->queue.front().data.get("x").asNumber(), 4000);
+    EXPECT_FALSE(stage->inStory);
+    EXPECT_FALSE(stage->logged("startBirdAction"));
+    EXPECT_FALSE(stage->logged("fastFinishMainCharacter"));
+
+    stage->queue.clear();
+    flow->playAvatarStory("ch1_next", "no_such_story");  // no places, no file: nothing queued
+    EXPECT_TRUE(stage->queue.empty());
+    EXPECT_FALSE(stage->inStory);
+}
+
+}  // namespace
+}  // namespace garden_test

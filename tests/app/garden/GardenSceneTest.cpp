@@ -232,7 +232,7 @@ TEST_F(GardenSceneTest, ARefusedLevelStartRecordsNothingAndAnAcceptedOneRecordsT
     ASSERT_TRUE(scene);
     auto& record = app::UserData::getInstance();
     record.setCurrentLevel(7);  // a level with difficulty steps
-    levels->level = 7;
+    startLevelsOf(7);
     // A switch under way: its curtain stands, so the start is refused and changes nothing.
     ASSERT_TRUE(app::LoadingScene::getInstance()->replaceScene(app::LoadingScene::GARDEN_SCENE));
     EXPECT_FALSE(scene->runBattleScene(7));
@@ -243,6 +243,17 @@ TEST_F(GardenSceneTest, ARefusedLevelStartRecordsNothingAndAnAcceptedOneRecordsT
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->runBattleScene(7));
     EXPECT_EQ(record.getLevelDiffRecord().get("recordLevel").asNumber(), 7);
+}
+
+TEST_F(GardenSceneTest, ALevelWithoutALevelFileStartsNothing) {
+    auto scene = enterThroughSwitcher();
+    ASSERT_TRUE(scene);
+    startLevelsOf(99);
+    EXPECT_FALSE(scene->runBattleScene(99));
+    EXPECT_TRUE(log.contains("no level file for level 99"));
+    EXPECT_EQ(app::UserData::getInstance().getLevelDiffRecord().get("recordLevel").asNumber(), 0);
+    EXPECT_TRUE(app::LoadingScene::getInstance()->replaceScene(app::LoadingScene::GARDEN_SCENE))
+        << "no switch was begun";
 }
 
 TEST_F(GardenSceneTest, MessagesReachTheCameraTheRoofAndTheQuestFlow) {

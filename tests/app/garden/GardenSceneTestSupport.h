@@ -1,6 +1,6 @@
 // The garden scene on the fixture chapter of tests/fixtures/garden/scene: the
 // garden model plugged with fakes of every neighbour the scene reaches (quest
-// flow, effects, HUD, level play, game server), an element host
+// flow, effects, HUD, friends' gardens, game server), an element host
 // that makes fake characters, empty resource profiles for the switcher, and
 // helpers to write the garden saves and to enter the garden.
 #pragma once
@@ -12,6 +12,7 @@
 
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
+#include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenScene.h"
@@ -63,10 +64,10 @@ protected:
         garden = std::make_shared<app::GardenManager>();
         game().plugSeams({.gameServer = server,
                           .gardenModel = garden,
-                          .levelPlay = levels,
                           .gardenQuestFlow = flow,
                           .gardenEffects = effects,
-                          .gardenHud = hud});
+                          .gardenHud = hud,
+                          .friendGardens = friends});
         app::ElementManager::getInstance()->setHost(std::make_shared<SceneElementHost>());
         garden->init();
     }
@@ -93,6 +94,12 @@ protected:
         step(0.f);
         return garden;
     }
+    /// The level-file locator on the fixture level sets, at that level of the default set.
+    static void startLevelsOf(int level) {
+        engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/levels", true);
+        app::MapFactory::getInstance()->init();
+        app::MapFactory::getInstance()->setLevel(level);
+    }
     static app::ElementManager* elements() { return app::ElementManager::getInstance(); }
     static std::shared_ptr<testing_support::FakeCharacter> character(const std::string& id) {
         return std::dynamic_pointer_cast<testing_support::FakeCharacter>(elements()->getElement(id));
@@ -100,11 +107,12 @@ protected:
 
     engine::LogCapture log;  // the fixture has no art and only one chapter
     std::shared_ptr<testing_support::FakeGameServer> server = std::make_shared<testing_support::FakeGameServer>();
-    std::shared_ptr<testing_support::FakeLevelPlay> levels = std::make_shared<testing_support::FakeLevelPlay>();
     std::shared_ptr<testing_support::FakeGardenQuestFlow> flow =
         std::make_shared<testing_support::FakeGardenQuestFlow>();
     std::shared_ptr<testing_support::FakeGardenEffects> effects = std::make_shared<testing_support::FakeGardenEffects>();
     std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
+    std::shared_ptr<testing_support::FakeFriendGardens> friends =
+        std::make_shared<testing_support::FakeFriendGardens>();
     std::shared_ptr<app::GardenManager> garden;
 };
 

@@ -1,8 +1,8 @@
 // The quest flow's fixture: the garden map of the map tests with the quest
 // chapter of tests/fixtures/garden/quest in front (five characters, quests
 // with one and three design options, a 60 s timed quest, a quest with an empty
-// repair and one whose story file is missing, and AI settings for every
-// character), loaded into a fresh garden model, with a fixed seed for the
+// repair, one whose story file is missing and the game's first quest, and AI
+// settings for every character), loaded into a fresh garden model, with a fixed seed for the
 // garden's random generator.
 #pragma once
 

@@ -8,11 +8,14 @@
 #include "app/garden/BuildingSelectLayer.h"
 #include "app/garden/HouseMontageLayer.h"
 #include "app/garden/MessageCenter.h"
+#include "app/garden/GardenQuests.h"
 #include "app/garden/SceneQuestFlow.h"
+#include "app/garden/TimeQuestNode.h"
 #include "app/garden/bird/BirdBase.h"
 #include "app/garden/pluggableAI/AIStateControllerFactory.h"
 #include "app/garden/pluggableAI/StoryActionStage.h"
 #include "engine/FileUtils.h"
+#include "engine/ScrollView.h"
 #include "app/garden/pluggableAI/StoryActionHost.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
 #include "velk/GameConfig.h"
@@ -26,7 +29,6 @@ protected:
         GardenSceneTest::SetUp();
         game().plugSeams({.gameServer = server,
                           .gardenModel = garden,
-                          .levelPlay = levels,
                           .gardenQuestFlow = quests,
                           .gardenEffects = effects,
                           .gardenHud = hud});
@@ -92,7 +94,6 @@ TEST_F(SceneQuestFlowTest, AStoryPlaysItsDesignChoiceAndItsBlackScreenOnTheGarde
                       .gardenModel = garden,
                       .characterAI = std::make_shared<app::AIStateControllerFactory>(
                           std::make_shared<app::StoryActionStage>()),
-                      .levelPlay = levels,
                       .gardenQuestFlow = quests,
                       .gardenEffects = effects,
                       .gardenHud = hud});
@@ -272,6 +273,24 @@ TEST_F(SceneQuestFlowTest, TheQuestSwitchAdvancesItsQuestOnEntryAndAMissingStory
     EXPECT_FALSE(inStory());
     scene->completeQuest("no_such_quest");  // an unknown quest changes nothing
     EXPECT_FALSE(inStory());
+}
+
+TEST_F(SceneQuestFlowTest, ASpeedUpOfferReachesTheScenesTimedQuestNodeWhichLogsItOnce) {
+    auto scene = enterDirectly();
+    auto& flowOfScene = quests->questsOf(*scene);
+    auto offers = [this] {
+        int n = 0;
+        for (const auto& line : log.lines()) n += line.find("no speed-up offer") != std::string::npos;
+        return n;
+    };
+    for (int i = 0; i < 2; ++i) {
+        flowOfScene.setFirstTimeQuestId("ch1_timed");
+        flowOfScene.checkTriggerStory();
+        advance(0.5f);
+    }
+    EXPECT_EQ(offers(), 1);
+    ASSERT_TRUE(scene->getTimeQuestUILayer());
+    EXPECT_EQ(scene->getTimeQuestUILayer()->getParent(), scene->getScrollView()->getContainer().get());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/config/config.h"
+#include "app/data/MapFactory.h"
 #include "app/network/ServerManager.h"
 #include "app/update/ServerUpdate.h"
 #include "engine/Crypto.h"
@@ -102,7 +103,7 @@ TEST_F(ServerUpdateTest, AnArchiveIsAppliedWithItsSettingsAndVersions) {
     EXPECT_TRUE(inUpdate("res/map/map-1.json"));
     EXPECT_FALSE(record().checkUpdateInfoList(upper(md5)));
     EXPECT_FALSE(record().getCloseServerSign());
-    EXPECT_EQ(app::gameState().levelFolderName, "flower4");
+    EXPECT_EQ(app::MapFactory::getInstance()->getFolderName(), "flower4");
     EXPECT_EQ(record().getAssetVersion(), "7");
     EXPECT_EQ(record().getMapVersion(), "3");  // an empty version changes nothing
     EXPECT_EQ(record().get("sysTag").asString(), "tag-7");
@@ -160,7 +161,7 @@ TEST_F(ServerUpdateTest, SettingsAloneAndAFailedRecordEndTheUpdateOnce) {
     serveRecord({entry("json", R"({"closeServerSign":1})"), entry("json", "not json"), entry("other", "x")});
     runUpdate();
     EXPECT_TRUE(record().getCloseServerSign());
-    EXPECT_EQ(app::gameState().levelFolderName, "flower3");
+    EXPECT_EQ(app::MapFactory::getInstance()->getFolderName(), "flower3");
     EXPECT_EQ(updateRecords(), (std::vector<std::string>{"201", "202", "208", "210", "208", "210", "212"}));
 
     velk::RODUZIVO::reset();
@@ -175,7 +176,7 @@ TEST_F(ServerUpdateTest, SettingsAloneAndAFailedRecordEndTheUpdateOnce) {
 TEST_F(ServerUpdateTest, AFolderNameThatIsNotAPlainNameIsIgnored) {
     serveRecord({entry("json", R"({"folderName":"../maps"})")});
     runUpdate();
-    EXPECT_EQ(app::gameState().levelFolderName, "flower3");
+    EXPECT_EQ(app::MapFactory::getInstance()->getFolderName(), "flower3");
 }
 
 TEST_F(ServerUpdateTest, ACancelledUpdateReportsNothingMoreAndFetchesNothing) {

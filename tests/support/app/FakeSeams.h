@@ -12,13 +12,13 @@
 
 #include "app/data/FriendsData.h"
 #include "app/seams/CloudBackend.h"
+#include "app/seams/FriendGardens.h"
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenCharacter.h"
 #include "app/seams/GardenEffects.h"
 #include "app/seams/GardenHud.h"
 #include "app/seams/GardenModel.h"
 #include "app/seams/GardenQuestFlow.h"
-#include "app/seams/LevelPlay.h"
 #include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 
@@ -182,14 +182,6 @@ public:
     void setPiggyTowerCfg(const engine::Value& cfg) override { configs.push_back(cfg); }
 };
 
-class FakeLevelPlay : public app::LevelPlay {
-public:
-    engine::Value levelData = engine::Value::table();
-    int level = 1;
-    [[nodiscard]] engine::Value getLevelData() const override { return levelData; }
-    [[nodiscard]] int getLevel() const override { return level; }
-};
-
 /// A character that stands where the test puts it and counts what it is asked to do.
 class FakeCharacter : public app::GardenCharacter {
 public:
@@ -290,6 +282,37 @@ public:
         hud = std::make_shared<FakeGardenHud>();
         hud->params = params;
         return hud;
+    }
+};
+
+/// Friends' gardens whose banish-pig counts the test sets; the answer waits until the test
+/// gives it (answer) unless `answerAtOnce`.
+class FakeFriendGardens : public app::FriendGardens {
+public:
+    std::map<std::string, engine::Value> counts;  // account id -> {bigNum, littleNum}
+    bool answerAtOnce = true;
+    std::vector<std::string> asked;
+    std::vector<engine::Value> layersMade;
+    BanishInfoCallback pending;
+
+    void getFriendBanishInfo(const std::string& accountId, BanishInfoCallback callback) override {
+        asked.push_back(accountId);
+        pending = [this, accountId, callback = std::move(callback)](const engine::Value&) {
+            auto it = counts.find(accountId);
+            callback(it == counts.end() ? engine::Value::table() : it->second);
+        };
+        if (answerAtOnce) answer();
+    }
+    void answer() {
+        auto callback = std::move(pending);
+        pending = nullptr;
+        if (callback) callback({});
+    }
+    [[nodiscard]] engine::Node::Ptr createBanishPigLayer(const engine::Value& info) override {
+        layersMade.push_back(info);
+        auto layer = engine::Node::create();
+        layer->setName("BanishPigLayer");
+        return layer;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "tests/support/velk/VelkTest.h"
 
 #include "velk/AsyncUnzip.h"
+#include "velk/GameActivity.h"
 #include "velk/GameConfig.h"
 #include "velk/RODUZIVO.h"
 #include "velk/SoundPlayer.h"
@@ -20,6 +21,7 @@ void VelkTest::resetLayerServices() {
     velk::StandInStore::reset();
     velk::RODUZIVO::reset();
     velk::VelkDevice::reset();
+    velk::GameActivity::reset();
     velk::GameConfig::reset();
 }
 

@@ -3,15 +3,19 @@
 // credited already are not credited again, and Back keeps what was granted.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/config/consts.h"
 #include "app/data/UserData.h"
 #include "app/garden/popupview/GetGiftPanel.h"
+#include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "tests/support/app/BoxTest.h"
 #include "tests/support/engine/Input.h"
+#include "velk/SpineCache.h"
 
 using app::GetGiftPanel;
 using engine::Value;
@@ -111,6 +115,42 @@ TEST_F(GetGiftPanelTest, BackKeepsTheGrantedRewardsAndRunsTheCallBack) {
     EXPECT_TRUE(backKey());
     EXPECT_EQ(user().getDiamondCoin(), diamonds + 20) << "nothing twice";
     EXPECT_EQ(calls, 2);
+}
+
+TEST_F(GetGiftPanelTest, TheBoxHasItsOwnUntappableTopBarAButtonMakerAndItsNamedAnimation) {
+    // The box's skeleton where the box looks for it, so that the cache shows the names it asked with.
+    const std::string art = writable("art/");
+    std::filesystem::create_directories(art + "giftbox");
+    std::ofstream(art + "giftbox/giftbox.json")
+        << R"({"skeleton": {"spine": "3.8.99"}, "bones": [{"name": "root"}], "events": {"open": {}},
+              "animations": {"run": {"events": [{"time": 0.5, "name": "open"}], "bones": {"root": {"rotate": [
+              {"time": 0, "angle": 0}, {"time": 1.0, "angle": 0}]}}}}})";
+    engine::FileUtils::getInstance()->addSearchPath(art, true);
+    auto panel = openAndWait(itemsOnly());
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(velk::SpineCache::getInstance()->isCached(GetGiftPanel::SPINE_JSON, GetGiftPanel::SPINE_ATLAS,
+                                                          "#giftbox/giftbox.png"));
+
+    auto bar = panel->topBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->getParent(), panel.get());
+    for (int id : {app::TOP_BAR_ITEM_HP, app::TOP_BAR_ITEM_DIAMOND, app::TOP_BAR_ITEM_GOLD}) {
+        ASSERT_TRUE(bar->getItem(id)) << id;
+        EXPECT_TRUE(bar->getItem(id)->isVisible()) << id;
+        EXPECT_FALSE(bar->getItem(id)->bar->isEnabled()) << id;
+    }
+    for (int id : {app::TOP_BAR_ITEM_BV, app::TOP_BAR_ITEM_STAR}) EXPECT_FALSE(bar->getItem(id)->isVisible()) << id;
+    EXPECT_NE(panel->createTopBarBox(), bar);
+    int bars = 0;
+    for (const auto& child : panel->getChildren()) bars += std::dynamic_pointer_cast<app::TopBarBox>(child) != nullptr;
+    EXPECT_EQ(bars, 1) << "a new bar replaces the old one";
+
+    int taps = 0;
+    auto button = panel->createButton("#btn_green.png", {300.f, 200.f}, [&taps] { ++taps; });
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->getParent(), panel.get());
+    EXPECT_TRUE(button->activate());
+    EXPECT_EQ(taps, 1);
 }
 
 }  // namespace

@@ -1,0 +1,174 @@
+// GardenScene: another garden shown in place of the own (a friend's, with its
+// banish-pig game), and the development helpers for paths, the chapter shadow
+// and story scripts.
+#include "app/garden/GardenScene.h"
+
+#include "app/AdministrateFrame.h"
+#include "app/Game.h"
+#include "app/garden/BirdActionManager.h"
+#include "app/garden/BirdTalkBubble.h"
+#include "app/garden/GardenManager.h"
+#include "app/garden/astar/PathfindManager.h"
+#include "app/garden/base/ElementManager.h"
+#include "app/garden/base/MapCoordinates.h"
+#include "app/garden/base/Poly.h"
+#include "app/garden/base/TiledMapLayer.h"
+#include "app/seams/FriendGardens.h"
+#include "app/seams/GardenHud.h"
+#include "engine/ActionInterval.h"
+#include "engine/DrawNode.h"
+#include "engine/Log.h"
+#include "engine/ScrollView.h"
+#include "engine/Sequence.h"
+#include "velk/AppGameConfig.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* LEVEL_START_PANEL = "ChapterPreparePanel";
+constexpr const char* PATH_TEST_NAME = "pathTest";
+constexpr const char* TEST_SHADOW_NAME = "testShadow";
+constexpr int Z_TEST_MARKS = 100000;  // above every element of the map
+// An L of four cells of 450 points (map points, clockwise on the map): concave at its inner corner,
+// so that the shadow needs ear clipping, not a fan.
+const std::vector<MapPoint> TEST_SHADOW_RING = {{6000, 6000}, {6900, 6000}, {6900, 6450},
+                                                {6450, 6450}, {6450, 6900}, {6000, 6900}};
+
+bool isDevelopmentBuild() { return velk::AppGameConfig::GetIsDebugHotUpdate(); }
+
+double countOf(const engine::Value& counts, const char* key) { return counts.get(key).toNumber().value_or(0); }
+
+}  // namespace
+
+void GardenScene::replaceGarden(const engine::Value& data, bool own) {
+    auto* garden = GardenManager::getInstance();
+    if (!garden) return;
+    clearGardenView();
+    resetConfig();
+    if (own) gardenOwnerUUID.clear();
+    garden->loadGardenData(data.toOrderedJson(), own);
+    loadGardenView();
+    refreshFriendGardenEvent();
+    if (own) {
+        showUIBtns();
+        return;
+    }
+    hideUIBtns();
+    auto* popups = AdministrateFrame::getInstance();
+    if (auto hud = getMapUiNode(); hud && popups->hadBox(LEVEL_START_PANEL)) popups->removeBox(LEVEL_START_PANEL, hud);
+    checkRemoveBuildSelect();
+}
+
+void GardenScene::clearGardenView() {
+    BirdActionManager::getInstance()->clear();
+    auto* elements = ElementManager::getInstance();
+    if (auto* garden = GardenManager::getInstance()) {
+        std::vector<std::string> characters;
+        for (auto it = garden->birds().begin(); it != garden->birds().end(); ++it)
+            if (elements->getElement(it.key())) characters.push_back(it.key());
+        if (m_scrollView) {
+            // A snapshot: the bubbles leave the container as they are found.
+            const auto children = m_scrollView->getContainer()->getChildren();
+            for (const auto& child : children) {
+                auto bubble = std::dynamic_pointer_cast<BirdTalkBubble>(child);
+                if (!bubble || std::find(characters.begin(), characters.end(), bubble->getBirdId()) == characters.end())
+                    continue;
+                bubble->exitChat();
+                bubble->removeFromParent();
+            }
+        }
+        for (const auto& id : characters) elements->removeElement(id);
+    }
+    elements->removeAllElement();
+    if (m_cardLayer) m_cardLayer->removeAllChildren();
+    if (m_questEffectLayer) m_questEffectLayer->removeAllChildren();
+    checkRemoveBuildSelect();
+}
+
+void GardenScene::resetConfig() {
+    if (auto* garden = GardenManager::getInstance()) garden->init();
+    ElementManager::getInstance()->initData();
+}
+
+void GardenScene::refreshFriendGardenEvent() {
+    const auto* garden = GardenManager::getInstance();
+    if (!garden || garden->isMineGarden()) {
+        if (friendGardenEventLayer) friendGardenEventLayer->removeFromParent();
+        friendGardenEventLayer = nullptr;
+        return;
+    }
+    FriendGardens* friends = Game::current().friendGardens();
+    if (gardenOwnerUUID.empty() || !friends) return;
+    std::weak_ptr<GardenScene> weakSelf = std::static_pointer_cast<GardenScene>(shared_from_this());
+    friends->getFriendBanishInfo(gardenOwnerUUID, [weakSelf, owner = gardenOwnerUUID](const engine::Value& counts) {
+        auto self = weakSelf.lock();
+        // A late answer for a garden no longer shown starts nothing.
+        if (!self || self->gardenOwnerUUID != owner || self->friendGardenEventLayer) return;
+        const auto* shown = GardenManager::getInstance();
+        if (!shown || shown->isMineGarden()) return;
+        if (countOf(counts, "bigNum") > 0 || countOf(counts, "littleNum") > 0) self->addFriendGardenEventLayer(counts);
+    });
+}
+
+void GardenScene::addFriendGardenEventLayer(const engine::Value& info) {
+    FriendGardens* friends = Game::current().friendGardens();
+    auto layer = friends ? friends->createBanishPigLayer(info) : nullptr;
+    if (!layer) return;
+    addChild(layer, Z_FRIEND_EVENT);
+    friendGardenEventLayer = layer;
+}
+
+engine::Node::Ptr GardenScene::pathTest(const MapPoint& from, const MapPoint& to) {
+    if (!isDevelopmentBuild() || !m_tiledMapLayer) return nullptr;
+    const engine::Vec2 start = mapcoords::mapToNode(from);
+    auto path = PathfindManager::getInstance()->getPath(start, to);
+    if (!path) return nullptr;
+    if (auto old = m_tiledMapLayer->getChildByName(PATH_TEST_NAME)) old->removeFromParent();
+    auto marker = engine::DrawNode::create();
+    marker->drawDot({0.f, 0.f}, 20.f, engine::Color4F{1.f, 0.f, 0.f, 1.f});
+    marker->setPosition(start);
+    m_tiledMapLayer->addChild(marker, Z_TEST_MARKS, PATH_TEST_NAME);
+    std::vector<engine::FiniteTimeActionPtr> steps;
+    for (const auto& point : *path) steps.push_back(engine::MoveTo::create(PATH_TEST_STEP_SEC, point));
+    if (!steps.empty()) marker->runAction(engine::Sequence::create(steps));
+    return marker;
+}
+
+std::shared_ptr<engine::DrawNode> GardenScene::testShadow() {
+    if (!isDevelopmentBuild() || !m_tiledMapLayer) return nullptr;
+    if (auto old = m_tiledMapLayer->getChildByName(TEST_SHADOW_NAME)) old->removeFromParent();
+    std::vector<engine::Vec2> ring;
+    Poly poly;
+    for (const MapPoint& corner : TEST_SHADOW_RING) {
+        ring.push_back(mapcoords::mapToNode(corner));
+        poly.push_coord(ring.back().x, ring.back().y);
+    }
+    poly.close();
+    auto shadow = engine::DrawNode::create(4.f);
+    for (const Poly::Triangle& t : poly.get_triangles()) {
+        auto at = [&ring](int vertex) { return ring[static_cast<size_t>(vertex - 1)]; };
+        shadow->drawTriangle(at(t[0]), at(t[1]), at(t[2]), engine::Color4F{0.f, 0.f, 0.f, 0.5f});
+    }
+    for (size_t i = 0; i < ring.size(); ++i)
+        shadow->drawLine(ring[i], ring[(i + 1) % ring.size()], engine::Color4F{1.f, 0.f, 0.f, 1.f});
+    m_tiledMapLayer->addChild(shadow, Z_TEST_MARKS, TEST_SHADOW_NAME);
+    return shadow;
+}
+
+bool GardenScene::playTestScript(const std::string& storyName) {
+    if (!isDevelopmentBuild()) return false;
+    auto* story = BirdActionManager::getInstance();
+    story->clear();
+    story->inStory = true;
+    if (story->loadSceneScript(storyName) != ScriptLoad::Ran) {
+        engine::logWarning("GardenScene: the test story \"", storyName, "\" does not play");
+        story->clear();
+        story->inStory = false;
+        return false;
+    }
+    story->startBirdAction(BirdActionManager::MAIN_CHARACTER);
+    return true;
+}
+
+}  // namespace app
