@@ -83,7 +83,9 @@ std::shared_ptr<SkeletonNode> SpineCache::getSpine(const std::string& json, cons
     auto node = SkeletonNode::create(data, json, scale);
     if (data) {
         auto* director = engine::Director::getInstance();
-        auto texture = director && !image.empty() ? director->getTextureCache()->addImage(image) : nullptr;
+        // A texture may be named in the frame form ("#giftbox/giftbox.png"): it is the file all the same.
+        const std::string file = !image.empty() && image[0] == '#' ? image.substr(1) : image;
+        auto texture = director && !file.empty() ? director->getTextureCache()->addImage(file) : nullptr;
         node->setPicture(atlasFor(atlas), std::move(texture));
     }
     return node;

@@ -99,9 +99,10 @@ std::vector<std::string> characterAnimations(const Json& manifest, const fs::pat
     return {names.begin(), names.end()};
 }
 
-/// The garden elements of the building lists, each in the sheet of the build part that
-/// shows it: removed by a part's repairs, the part's "before" sheet; added, its "after"
-/// sheet; never touched, the common sheet.
+/// The garden elements of the building lists. One that a part's repairs remove lies in that
+/// part's "before" sheet, which the garden drops once the part is behind it; every other one in
+/// the common sheet, which the garden always holds: a repair may show a later part's pieces
+/// before that part's "after" sheet is loaded (the development switch that plays any quest does).
 void addGardenElements(const Json& rule, const fs::path& root, std::map<std::string, std::vector<Picture>>& sheets) {
     const Json parts = readJson(root / rule.at("parts").get<std::string>());
     const Json resources = readJson(root / rule.at("resources").get<std::string>());
@@ -146,8 +147,8 @@ void addGardenElements(const Json& rule, const fs::path& root, std::map<std::str
             auto h = home.find(id);
             // An element taken away by a repair is drawn worn; the rest are drawn as new.
             if (!spec.contains("state")) spec["state"] = h != home.end() && h->second.first == "broken" ? "broken" : "repaired";
-            if (h != home.end()) {
-                std::string s = sheetOf(h->second.first == "broken" ? "before" : "after", h->second.second);
+            if (h != home.end() && h->second.first == "broken") {
+                std::string s = sheetOf("before", h->second.second);
                 if (!s.empty()) sheet = s;
             }
             if (!spec.contains("look")) spec["look"] = "element";
