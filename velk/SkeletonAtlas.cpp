@@ -42,9 +42,12 @@ SkeletonAtlasResult parseSkeletonAtlas(const std::string& text, const std::strin
         const auto colon = t.find(':');
         if (colon == std::string::npos) {
             // A name: the page first, then the regions.
-            if (atlas->page.empty()) atlas->page = t;
-            else if (atlas->regions.count(t)) return fail("region '" + t + "' is listed twice");
-            else atlas->regions[t] = {};
+            if (atlas->page.empty())
+                atlas->page = t;
+            else if (atlas->regions.count(t))
+                return fail("region '" + t + "' is listed twice");
+            else
+                atlas->regions[t] = {};
             region = atlas->page == t && atlas->regions.empty() ? "" : t;
             continue;
         }
@@ -61,8 +64,10 @@ SkeletonAtlasResult parseSkeletonAtlas(const std::string& text, const std::strin
         SkeletonAtlasRegion& r = atlas->regions[region];
         if (key == "xy" || key == "size") {
             if (!readPair(value, a, b) || a < 0 || b < 0) return fail(key + " of '" + region + "' is not two numbers");
-            if (key == "xy") r.x = a, r.y = b;
-            else r.width = a, r.height = b;
+            if (key == "xy")
+                r.x = a, r.y = b;
+            else
+                r.width = a, r.height = b;
         } else if (key == "rotate") {
             r.rotated = value == "true" || value == "90";
         }

@@ -12,7 +12,7 @@ namespace velk {
 
 struct SkeletonAtlasRegion {
     int x = 0, y = 0, width = 0, height = 0;  // pixels on the page, y down from the top
-    bool rotated = false;                      // stored turned 90 degrees clockwise
+    bool rotated = false;                     // stored turned 90 degrees clockwise
 };
 
 struct SkeletonAtlas {

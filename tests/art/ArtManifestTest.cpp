@@ -49,7 +49,8 @@ public:
         engine::FileUtils::getInstance()->setSearchPaths(
             {std::string(GAME_SOURCE_DIR) + "/res", GAME_SOURCE_DIR, GAME_ART_DIR});
         std::istringstream files(readText(fs::path(GAME_ART_DIR) / "art-files.txt"));
-        const std::regex key("<key>([^<]+)</key>\n<dict>\n<key>frame</key><string>\\{\\{\\d+,\\d+\\},\\{(\\d+),(\\d+)\\}\\}");
+        const std::regex key(
+            "<key>([^<]+)</key>\n<dict>\n<key>frame</key><string>\\{\\{\\d+,\\d+\\},\\{(\\d+),(\\d+)\\}\\}");
         for (std::string file; std::getline(files, file);) {
             if (file.size() < 6 || file.compare(file.size() - 6, 6, ".plist") != 0) continue;
             const std::string text = readText(fs::path(GAME_ART_DIR) / file);
@@ -82,12 +83,15 @@ public:
         if (!name.empty() && name[0] == '#' && m_frames.count(name.substr(1))) return true;
         return file(name[0] == '#' ? name.substr(1) : name, where);
     }
-    bool frame(const std::string& name, const std::string& where) { return expect(m_frames.count(name) > 0, "#" + name, where); }
+    bool frame(const std::string& name, const std::string& where) {
+        return expect(m_frames.count(name) > 0, "#" + name, where);
+    }
     /// A skeleton asked for as ".skel" is read from its ".json" sibling.
     std::shared_ptr<const velk::SkeletonData> skeleton(const std::string& json, const std::string& atlas,
                                                        const std::string& texture, const std::string& where) {
         std::string path = json;
-        if (path.size() > 5 && path.compare(path.size() - 5, 5, ".skel") == 0) path = path.substr(0, path.size() - 5) + ".json";
+        if (path.size() > 5 && path.compare(path.size() - 5, 5, ".skel") == 0)
+            path = path.substr(0, path.size() - 5) + ".json";
         file(atlas, where);
         file(texture, where);
         if (!file(path, where)) return nullptr;
@@ -173,11 +177,14 @@ TEST_F(ArtManifestTest, TheTablesOfScenesLevelsItemsAndTheWorldMapNameOnlyMadeRe
     const auto& world = app::oneResources();
     for (const auto* list : {&world.rgba8888, &world.list})
         for (const auto& r : *list) {
-            if (r.kind == app::WorldMapResource::Image) art.file(r.file, "world map");
-            else art.skeleton(r.file + ".json", r.file + ".atlas", r.file + ".pvr.ccz", "world map");
+            if (r.kind == app::WorldMapResource::Image)
+                art.file(r.file, "world map");
+            else
+                art.skeleton(r.file + ".json", r.file + ".atlas", r.file + ".pvr.ccz", "world map");
         }
     for (const auto& font : {"fonts/Latinotype-Boldlt.ttf", "fonts/Microsoft_Yahei.ttf", "Arial", ""})
-        art.expect(fs::exists(engine::FontCache::getInstance()->resolveFontPath(font)), std::string("font '") + font + "'", "font table");
+        art.expect(fs::exists(engine::FontCache::getInstance()->resolveFontPath(font)),
+                   std::string("font '") + font + "'", "font table");
     EXPECT_TRUE(art.clean()) << art.report();
 }
 
@@ -204,7 +211,8 @@ TEST_F(ArtManifestTest, TheGardenOfEveryChapterHasItsSheetsElementsBackgroundAnd
             if (element.contains("iconImg")) art.frame(element["iconImg"].get<std::string>() + ".png", id);
         }
         for (const auto& [id, quest] : quests.items())
-            if (quest.contains("icon") && quest["icon"].is_string()) art.frame(quest["icon"].get<std::string>() + ".png", id);
+            if (quest.contains("icon") && quest["icon"].is_string())
+                art.frame(quest["icon"].get<std::string>() + ".png", id);
     }
     for (int row = 1; row <= app::GardenConfig::mapBgMaxRow; ++row)
         for (int col = 1; col <= app::GardenConfig::mapBgMaxCol; ++col)
@@ -226,7 +234,8 @@ TEST_F(ArtManifestTest, StoryScriptsAndDialoguesFindEveryCharacterAnimationSkinE
     ArtCheck art;
     const Json birds = readJson("json/garden/birdConfig.json");
     std::map<std::string, std::shared_ptr<const velk::SkeletonData>> skeletons;
-    auto skeletonOf = [&](const std::string& name, const std::string& where) -> std::shared_ptr<const velk::SkeletonData> {
+    auto skeletonOf = [&](const std::string& name,
+                          const std::string& where) -> std::shared_ptr<const velk::SkeletonData> {
         auto it = skeletons.find(name);
         if (it != skeletons.end()) return it->second;
         const app::ResourceEntry e = app::utils::getBirdSpineConfig(name + ".json");
@@ -254,12 +263,15 @@ TEST_F(ArtManifestTest, StoryScriptsAndDialoguesFindEveryCharacterAnimationSkinE
             if (!std::regex_match(line, m, call)) continue;
             const std::string command = m[1], who = m[2], body = m[3];
             std::map<std::string, std::string> o;
-            for (std::sregex_iterator it(body.begin(), body.end(), option), end; it != end; ++it) o[(*it)[1]] = (*it)[2];
+            for (std::sregex_iterator it(body.begin(), body.end(), option), end; it != end; ++it)
+                o[(*it)[1]] = (*it)[2];
             auto has = [&](const std::string& animation) {
-                if (auto data = character(who, where)) art.expect(data->findAnimation(animation) != nullptr, who + " " + animation, where);
+                if (auto data = character(who, where))
+                    art.expect(data->findAnimation(animation) != nullptr, who + " " + animation, where);
             };
             if (!o["skin"].empty())
-                if (auto data = character(who, where)) art.expect(data->hasSkin(o["skin"]), who + " skin " + o["skin"], where);
+                if (auto data = character(who, where))
+                    art.expect(data->hasSkin(o["skin"]), who + " skin " + o["skin"], where);
             if (command == "PlayAnimation") has(o["animation"]);
             if (command == "WalkToPoint" && !o["animation"].empty()) {
                 if (o["straight"] == "1") has("role_straight_" + o["animation"]);
@@ -276,7 +288,8 @@ TEST_F(ArtManifestTest, StoryScriptsAndDialoguesFindEveryCharacterAnimationSkinE
             if (command == "PlayEffect" && o["type"] == "particle") art.file("particle/" + o["name"] + ".plist", where);
             if (command == "setAsideSpine") {
                 const std::string base =
-                    (o["spineName"] == "aside_part2" ? "effect/garden/common/" : "effect/garden/common_l8888/") + o["spineName"];
+                    (o["spineName"] == "aside_part2" ? "effect/garden/common/" : "effect/garden/common_l8888/") +
+                    o["spineName"];
                 if (auto data = art.skeleton(base + ".skel", base + ".atlas", base + ".png", where))
                     art.expect(data->findAnimation(o["spineAni"]) != nullptr, base + " " + o["spineAni"], where);
             }
@@ -307,7 +320,8 @@ TEST_F(ArtManifestTest, PicturesKeepTheSizesTheLayoutsWereMadeFor) {
     for (const auto& [name, size] : sizes.items()) {
         const auto [w, h] = art.sizeOf(name);
         art.expect(w == size[0].get<int>() && h == size[1].get<int>(),
-                   name + " is " + std::to_string(w) + " x " + std::to_string(h) + ", not " + size.dump(), "placeholder_sizes.json");
+                   name + " is " + std::to_string(w) + " x " + std::to_string(h) + ", not " + size.dump(),
+                   "placeholder_sizes.json");
     }
     const Json buildings = readJson("json/garden/chapter1/buildingList.json");
     for (const auto& [id, element] : buildings.items()) {

@@ -55,13 +55,15 @@ protected:
         EXPECT_EQ(status, 0) << command << "\n" << out;
         return out;
     }
-    std::string art(const fs::path& out, const fs::path& manifest = fs::path(GAME_SOURCE_DIR) / "tools/art/manifest.json") {
-        return run(std::string("'") + ART_GENERATOR + "' --manifest '" + manifest.string() + "' --root '" + GAME_SOURCE_DIR +
-                   "' --out '" + out.string() + "'");
+    std::string art(const fs::path& out,
+                    const fs::path& manifest = fs::path(GAME_SOURCE_DIR) / "tools/art/manifest.json") {
+        return run(std::string("'") + ART_GENERATOR + "' --manifest '" + manifest.string() + "' --root '" +
+                   GAME_SOURCE_DIR + "' --out '" + out.string() + "'");
     }
     std::string sound(const fs::path& out) {
-        return run(std::string("'") + SOUND_GENERATOR + "' --recipes '" + GAME_SOURCE_DIR + "/tools/sound/sounds.json' --table '" +
-                   GAME_SOURCE_DIR + "/res/audio/config.json' --out '" + out.string() + "'");
+        return run(std::string("'") + SOUND_GENERATOR + "' --recipes '" + GAME_SOURCE_DIR +
+                   "/tools/sound/sounds.json' --table '" + GAME_SOURCE_DIR + "/res/audio/config.json' --out '" +
+                   out.string() + "'");
     }
     static void expectSameFiles(const fs::path& a, const fs::path& b, const std::string& list) {
         const auto files = listed(a / list);

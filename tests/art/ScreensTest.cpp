@@ -33,8 +33,8 @@ void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
 // A screen of labelled placeholder boxes has text's few hundred colours and one colour over
 // most of it; drawn art has many more colours and no colour that big.
 struct FrameStats {
-    size_t colours = 0;        // distinct colours at 5 bits a channel
-    double edges = 0;          // share of neighbour pairs whose brightness differs by more than 24
+    size_t colours = 0;         // distinct colours at 5 bits a channel
+    double edges = 0;           // share of neighbour pairs whose brightness differs by more than 24
     double commonestShare = 0;  // share of the most frequent colour
 };
 
@@ -83,13 +83,13 @@ std::string readText(const fs::path& file) {
 /// Runs the game for one screen on its own stand-in server port; returns its output.
 std::string runGame(const Screen& screen, int port, const fs::path& folder) {
     const fs::path log = folder / "log.txt";
-    std::string command = std::string("cd '") + GAME_SOURCE_DIR + "' && '" + GAME_BINARY + "' --headless --frames " + std::to_string(screen.frames) +
-                          " --writable '" + (folder / "save").string() + "' --screenshot '" + (folder / "frame.png").string() +
-                          "'";
+    std::string command = std::string("cd '") + GAME_SOURCE_DIR + "' && '" + GAME_BINARY + "' --headless --frames " +
+                          std::to_string(screen.frames) + " --writable '" + (folder / "save").string() +
+                          "' --screenshot '" + (folder / "frame.png").string() + "'";
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
-    for (const std::string& override : {"servers.standInPort=" + std::to_string(port), "servers.test.center=" + base + "/v1",
-                                       "servers.test.log=" + base + "/log", "servers.test.cloud=" + base + "/cloud",
-                                       "servers.zoneTest=" + base + "/zone"})
+    for (const std::string& override : {"servers.standInPort=" + std::to_string(port),
+                                        "servers.test.center=" + base + "/v1", "servers.test.log=" + base + "/log",
+                                        "servers.test.cloud=" + base + "/cloud", "servers.zoneTest=" + base + "/zone"})
         command += " --config-override '" + override + "'";
     for (const auto& s : screen.switches) command += " --switch '" + s + "'";
     command += " > '" + log.string() + "' 2>&1";
@@ -105,7 +105,8 @@ TEST_P(ScreensTest, ShowsDrawnArtWithNoMissingResource) {
     const fs::path folder = fs::temp_directory_path() / ("fg-screen-" + std::to_string(getpid()) + "-" + screen.name);
     fs::remove_all(folder);
     fs::create_directories(folder);
-    const int port = 20000 + static_cast<int>(getpid() % 20000) + static_cast<int>(std::hash<std::string>{}(screen.name) % 97);
+    const int port =
+        20000 + static_cast<int>(getpid() % 20000) + static_cast<int>(std::hash<std::string>{}(screen.name) % 97);
     const std::string output = runGame(screen, port, folder);
 
     // The engine's lines for a missing picture, skeleton, sheet, sound, font or animation.
@@ -130,13 +131,15 @@ TEST_P(ScreensTest, ShowsDrawnArtWithNoMissingResource) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainScreens, ScreensTest,
-    ::testing::Values(Screen{"title", 240, {}, 48},
-                      Screen{"garden", 600, {"isDebugHotUpdate=true", "gardenScene=true"}, 96},
-                      Screen{"quest", 1600,
-                             {"isDebugHotUpdate=true", "gardenScene=true", "gardenQuestToDo=ch1_clean_up_the_shop"}, 96},
-                      Screen{"popup", 180,
-                             {"isDebugHotUpdate=true", "demoPopup=TipBox", R"(demoPopupParams={"tipDesc":"TipBox_00002"})"}, 96},
-                      Screen{"dialogue", 200, {"isDebugHotUpdate=true", "dramaPreview=tests/fixtures/garden/drama"}, 96}),
+    ::testing::Values(
+        Screen{"title", 240, {}, 48}, Screen{"garden", 600, {"isDebugHotUpdate=true", "gardenScene=true"}, 96},
+        Screen{
+            "quest", 1600, {"isDebugHotUpdate=true", "gardenScene=true", "gardenQuestToDo=ch1_clean_up_the_shop"}, 96},
+        Screen{"popup",
+               180,
+               {"isDebugHotUpdate=true", "demoPopup=TipBox", R"(demoPopupParams={"tipDesc":"TipBox_00002"})"},
+               96},
+        Screen{"dialogue", 200, {"isDebugHotUpdate=true", "dramaPreview=tests/fixtures/garden/drama"}, 96}),
     [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 }  // namespace

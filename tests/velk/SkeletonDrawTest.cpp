@@ -20,9 +20,10 @@ using velk::SkeletonNode;
 using velk::SpineCache;
 
 TEST(SkeletonAtlasTest, ReadsThePageAndEveryRegionAndRefusesBrokenOnes) {
-    const auto ok = velk::parseSkeletonAtlas("\npage.png\nsize: 64,32\nformat: RGBA8888\nhead\n  rotate: false\n"
-                                             "  xy: 2, 4\n  size: 10, 12\nfoot\n  xy: 20, 0\n  size: 5, 6\n",
-                                             "ok.atlas");
+    const auto ok = velk::parseSkeletonAtlas(
+        "\npage.png\nsize: 64,32\nformat: RGBA8888\nhead\n  rotate: false\n"
+        "  xy: 2, 4\n  size: 10, 12\nfoot\n  xy: 20, 0\n  size: 5, 6\n",
+        "ok.atlas");
     ASSERT_TRUE(ok.atlas) << ok.error;
     EXPECT_EQ(ok.atlas->page, "page.png");
     EXPECT_EQ(ok.atlas->width, 64);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "tools/common/OutputFiles.h"
+
 namespace art {
 
 Rgb hueByName(const std::string& name, const Rgb& fallback) {
@@ -18,16 +20,7 @@ Rgb hueByName(const std::string& name, const Rgb& fallback) {
     return it == hues.end() ? fallback : it->second;
 }
 
-uint64_t fnv1a(const std::string& text, uint64_t seed) {
-    uint64_t h = seed;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-Random Random::forName(const std::string& name) { return Random(fnv1a(name)); }
+Random Random::forName(const std::string& name) { return Random(generated::fnv1a(name)); }
 
 uint64_t Random::next() {
     uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
@@ -103,6 +96,16 @@ void dropShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double 
     cairo_restore(cr);
 }
 
+void softDisc(cairo_t* cr, double cx, double cy, double radius, const Rgb& color, double alpha, double inner) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, inner, cx, cy, radius);
+    cairo_pattern_add_color_stop_rgba(p, 0, color.r, color.g, color.b, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 1, color.r, color.g, color.b, 0);
+    cairo_set_source(cr, p);
+    cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 void gloss(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_save(cr);
     roundedRect(cr, x + w * 0.08, y + h * 0.08, w * 0.84, h * 0.38, r * 0.7);
@@ -133,8 +136,8 @@ void glyph(cairo_t* cr, const std::string& text, double cx, double cy, double si
     cairo_restore(cr);
 }
 
-void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, const Rgb& fill,
-           const Rgb& stroke, double strokeWidth) {
+void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, const Rgb& fill, const Rgb& stroke,
+           double strokeWidth) {
     if (text.empty()) return;
     cairo_save(cr);
     cairo_select_font_face(cr, "Comfortaa", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);

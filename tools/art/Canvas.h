@@ -13,7 +13,9 @@ namespace art {
 
 struct Rgb {
     double r = 0, g = 0, b = 0;
-    [[nodiscard]] Rgb mix(const Rgb& o, double t) const { return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t}; }
+    [[nodiscard]] Rgb mix(const Rgb& o, double t) const {
+        return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t};
+    }
     [[nodiscard]] Rgb lighter(double t) const { return mix({1, 1, 1}, t); }
     [[nodiscard]] Rgb darker(double t) const { return mix({0, 0, 0}, t); }
 };
@@ -58,9 +60,6 @@ private:
     uint64_t m_state;
 };
 
-/// 64-bit FNV-1a of a text.
-uint64_t fnv1a(const std::string& text, uint64_t seed = 1469598103934665603ull);
-
 /// A transparent ARGB picture of `w` x `h` pixels with its context.
 class Canvas {
 public:
@@ -91,14 +90,16 @@ void fillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& 
 void outline(cairo_t* cr, double width, const Rgb& color = palette::outline);
 /// A soft dark ellipse under a shape.
 void dropShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.25);
+/// A disc fading from `alpha` at `inner` (pixels from the centre) to clear at `radius`.
+void softDisc(cairo_t* cr, double cx, double cy, double radius, const Rgb& color, double alpha, double inner = 0);
 /// A glossy white band over the upper part of the current clip.
 void gloss(cairo_t* cr, double x, double y, double w, double h, double r);
 
 /// A colour picture glyph (an emoji) centred at (cx, cy), `size` pixels tall.
 void glyph(cairo_t* cr, const std::string& text, double cx, double cy, double size);
 /// Rounded bold text centred at (cx, cy), with an outline `stroke` pixels wide.
-void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, const Rgb& fill,
-           const Rgb& stroke, double strokeWidth);
+void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, const Rgb& fill, const Rgb& stroke,
+           double strokeWidth);
 
 /// Regular star path with `points` tips.
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = 0);

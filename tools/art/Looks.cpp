@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/common/OutputFiles.h"
+
 namespace art {
 namespace {
 
@@ -44,34 +46,139 @@ Rgb hueOf(const Picture& p, const Rgb& fallback) {
 // ---- keyword tables --------------------------------------------------------------------
 
 const std::vector<std::pair<const char*, const char*>>& glyphTable() {
-    static const std::vector<std::pair<const char*, const char*>> table = {
-        {"diamond", "💎"}, {"gold", "🪙"}, {"silver", "🪙"}, {"coin", "🪙"}, {"money", "🪙"},
-        {"star", "⭐"}, {"heart", "💖"}, {"hp_", "💖"}, {"life", "💖"}, {"lives", "💖"},
-        {"ticket", "🎫"}, {"gift", "🎁"}, {"reward", "🎁"}, {"chest", "🎁"}, {"email", "✉️"},
-        {"mail", "✉️"}, {"message", "✉️"}, {"letter", "✉️"}, {"envelope", "✉️"}, {"cake", "🎂"},
-        {"bouquet", "💐"}, {"flower", "🌸"}, {"tulip", "🌷"}, {"rose", "🌹"}, {"bird", "🐦"},
-        {"piggy", "🐷"}, {"pig", "🐷"}, {"crab", "🦀"}, {"house", "🏠"}, {"home", "🏠"},
-        {"furniture", "🛋️"}, {"music", "🎵"}, {"effect", "🔊"}, {"setting", "⚙️"}, {"unlock", "🔓"},
-        {"lock", "🔒"}, {"cage", "🔒"}, {"friend", "🧑‍🤝‍🧑"}, {"invite", "💌"}, {"rank", "🏆"},
-        {"clock", "⏰"}, {"time", "⏰"}, {"bomb", "💣"}, {"boom", "💥"}, {"rocket", "🚀"},
-        {"refresh", "🔄"}, {"swap", "🌀"}, {"single_remove", "🔨"}, {"hammer", "🔨"},
-        {"water_cannon", "💦"}, {"column", "💦"}, {"sunshine", "☀️"}, {"color", "🌈"}, {"row", "↔️"},
-        {"addstep", "👣"}, {"step", "👣"}, {"moves", "👣"}, {"goldegg", "🥚"}, {"egg", "🥚"},
-        {"cloud", "☁️"}, {"bubble", "🫧"}, {"paint", "🪣"}, {"windmill", "🎡"}, {"ufo", "🛸"},
-        {"conch", "🐚"}, {"coconut", "🥥"}, {"pearl", "🦪"}, {"butterfly", "🦋"}, {"hatchling", "🐣"},
-        {"avatar", "🙂"}, {"fb_", "👤"}, {"qq", "🐧"}, {"wx", "💬"}, {"network", "📶"},
-        {"checked", "✔️"}, {"confirm", "✔️"}, {"ok", "✔️"}, {"cancel", "✖️"}, {"close", "✖️"},
-        {"add", "➕"}, {"plus", "➕"}, {"prop", "🧰"}, {"mission", "📋"}, {"daily", "📅"},
-        {"album", "📷"}, {"photo", "📷"}, {"shop", "🏪"}, {"store", "🏪"}, {"sign", "🪧"},
-        {"quest", "📜"}, {"dig", "⛏️"}, {"shovel", "⛏️"}, {"item", "🧺"}, {"bingo", "🎉"},
-        {"play", "▶️"}, {"connect", "🔗"}, {"skip", "⏩"}, {"share", "📣"}, {"trophy", "🏆"},
-        {"medal", "🏅"}, {"box", "📦"}, {"emoj", "😊"}, {"light", "✨"}, {"tip", "💡"},
-        {"help", "❓"}, {"bear", "🐻"}, {"car", "🚗"}, {"bus", "🚌"}, {"water", "💧"},
-        {"drip", "💧"}, {"dust", "💨"}, {"clean", "🧹"}, {"broom", "🧹"}, {"leaf", "🍃"},
-        {"leaves", "🍃"}, {"tree", "🌳"}, {"grass", "🌿"}, {"fruit", "🍎"}, {"brick", "🧱"},
-        {"stone", "🪨"}, {"magnet", "🧲"}, {"ball", "⚽"}, {"ladder", "🪜"}, {"hair", "🧶"},
-        {"teleport", "🌀"}, {"belt", "➡️"}, {"wall", "🧱"}, {"profile", "🪪"}, {"name", "🏷️"},
-        {"tower", "🗼"}, {"buy", "🛒"}, {"refill", "💖"}, {"sale", "🏷️"}};
+    static const std::vector<std::pair<const char*, const char*>> table = {{"diamond", "💎"},
+                                                                           {"gold", "🪙"},
+                                                                           {"silver", "🪙"},
+                                                                           {"coin", "🪙"},
+                                                                           {"money", "🪙"},
+                                                                           {"star", "⭐"},
+                                                                           {"heart", "💖"},
+                                                                           {"hp_", "💖"},
+                                                                           {"life", "💖"},
+                                                                           {"lives", "💖"},
+                                                                           {"ticket", "🎫"},
+                                                                           {"gift", "🎁"},
+                                                                           {"reward", "🎁"},
+                                                                           {"chest", "🎁"},
+                                                                           {"email", "✉️"},
+                                                                           {"mail", "✉️"},
+                                                                           {"message", "✉️"},
+                                                                           {"letter", "✉️"},
+                                                                           {"envelope", "✉️"},
+                                                                           {"cake", "🎂"},
+                                                                           {"bouquet", "💐"},
+                                                                           {"flower", "🌸"},
+                                                                           {"tulip", "🌷"},
+                                                                           {"rose", "🌹"},
+                                                                           {"bird", "🐦"},
+                                                                           {"piggy", "🐷"},
+                                                                           {"pig", "🐷"},
+                                                                           {"crab", "🦀"},
+                                                                           {"house", "🏠"},
+                                                                           {"home", "🏠"},
+                                                                           {"furniture", "🛋️"},
+                                                                           {"music", "🎵"},
+                                                                           {"effect", "🔊"},
+                                                                           {"setting", "⚙️"},
+                                                                           {"unlock", "🔓"},
+                                                                           {"lock", "🔒"},
+                                                                           {"cage", "🔒"},
+                                                                           {"friend", "🧑‍🤝‍🧑"},
+                                                                           {"invite", "💌"},
+                                                                           {"rank", "🏆"},
+                                                                           {"clock", "⏰"},
+                                                                           {"time", "⏰"},
+                                                                           {"bomb", "💣"},
+                                                                           {"boom", "💥"},
+                                                                           {"rocket", "🚀"},
+                                                                           {"refresh", "🔄"},
+                                                                           {"swap", "🌀"},
+                                                                           {"single_remove", "🔨"},
+                                                                           {"hammer", "🔨"},
+                                                                           {"water_cannon", "💦"},
+                                                                           {"column", "💦"},
+                                                                           {"sunshine", "☀️"},
+                                                                           {"color", "🌈"},
+                                                                           {"row", "↔️"},
+                                                                           {"addstep", "👣"},
+                                                                           {"step", "👣"},
+                                                                           {"moves", "👣"},
+                                                                           {"goldegg", "🥚"},
+                                                                           {"egg", "🥚"},
+                                                                           {"cloud", "☁️"},
+                                                                           {"bubble", "🫧"},
+                                                                           {"paint", "🪣"},
+                                                                           {"windmill", "🎡"},
+                                                                           {"ufo", "🛸"},
+                                                                           {"conch", "🐚"},
+                                                                           {"coconut", "🥥"},
+                                                                           {"pearl", "🦪"},
+                                                                           {"butterfly", "🦋"},
+                                                                           {"hatchling", "🐣"},
+                                                                           {"avatar", "🙂"},
+                                                                           {"fb_", "👤"},
+                                                                           {"qq", "🐧"},
+                                                                           {"wx", "💬"},
+                                                                           {"network", "📶"},
+                                                                           {"checked", "✔️"},
+                                                                           {"confirm", "✔️"},
+                                                                           {"ok", "✔️"},
+                                                                           {"cancel", "✖️"},
+                                                                           {"close", "✖️"},
+                                                                           {"add", "➕"},
+                                                                           {"plus", "➕"},
+                                                                           {"prop", "🧰"},
+                                                                           {"mission", "📋"},
+                                                                           {"daily", "📅"},
+                                                                           {"album", "📷"},
+                                                                           {"photo", "📷"},
+                                                                           {"shop", "🏪"},
+                                                                           {"store", "🏪"},
+                                                                           {"sign", "🪧"},
+                                                                           {"quest", "📜"},
+                                                                           {"dig", "⛏️"},
+                                                                           {"shovel", "⛏️"},
+                                                                           {"item", "🧺"},
+                                                                           {"bingo", "🎉"},
+                                                                           {"play", "▶️"},
+                                                                           {"connect", "🔗"},
+                                                                           {"skip", "⏩"},
+                                                                           {"share", "📣"},
+                                                                           {"trophy", "🏆"},
+                                                                           {"medal", "🏅"},
+                                                                           {"box", "📦"},
+                                                                           {"emoj", "😊"},
+                                                                           {"light", "✨"},
+                                                                           {"tip", "💡"},
+                                                                           {"help", "❓"},
+                                                                           {"bear", "🐻"},
+                                                                           {"car", "🚗"},
+                                                                           {"bus", "🚌"},
+                                                                           {"water", "💧"},
+                                                                           {"drip", "💧"},
+                                                                           {"dust", "💨"},
+                                                                           {"clean", "🧹"},
+                                                                           {"broom", "🧹"},
+                                                                           {"leaf", "🍃"},
+                                                                           {"leaves", "🍃"},
+                                                                           {"tree", "🌳"},
+                                                                           {"grass", "🌿"},
+                                                                           {"fruit", "🍎"},
+                                                                           {"brick", "🧱"},
+                                                                           {"stone", "🪨"},
+                                                                           {"magnet", "🧲"},
+                                                                           {"ball", "⚽"},
+                                                                           {"ladder", "🪜"},
+                                                                           {"hair", "🧶"},
+                                                                           {"teleport", "🌀"},
+                                                                           {"belt", "➡️"},
+                                                                           {"wall", "🧱"},
+                                                                           {"profile", "🪪"},
+                                                                           {"name", "🏷️"},
+                                                                           {"tower", "🗼"},
+                                                                           {"buy", "🛒"},
+                                                                           {"refill", "💖"},
+                                                                           {"sale", "🏷️"}};
     return table;
 }
 
@@ -113,7 +220,8 @@ void paintStrip(Canvas& c, const Picture& p) {
     const double w = c.width(), h = c.height(), t = std::min(w, h);
     roundedRect(cr, 1, 1, w - 2, h - 2, t * 0.45);
     const Rgb hue = hueOf(p, palette::wood);
-    if (w >= h) fillVertical(cr, 0, h, hue.lighter(0.25), hue.darker(0.15));
+    if (w >= h)
+        fillVertical(cr, 0, h, hue.lighter(0.25), hue.darker(0.15));
     else {
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
         const Rgb a = hue.lighter(0.25), b = hue.darker(0.15);
@@ -293,7 +401,8 @@ void paintBackdrop(Canvas& c, const Picture& p) {
     cairo_fill(cr);
     for (int i = 0; i < 4; ++i) {
         const double cx = rnd.range(0.05, 0.7) * w, cy = rnd.range(0.06, 0.3) * h, s = rnd.range(0.04, 0.07) * h;
-        for (int k = 0; k < 4; ++k) cairo_arc(cr, cx + (k - 1.5) * s * 0.9, cy + (k % 2) * s * 0.2, s * (k % 3 == 1 ? 1.2 : 0.85), 0, 2 * M_PI);
+        for (int k = 0; k < 4; ++k)
+            cairo_arc(cr, cx + (k - 1.5) * s * 0.9, cy + (k % 2) * s * 0.2, s * (k % 3 == 1 ? 1.2 : 0.85), 0, 2 * M_PI);
         setColor(cr, palette::white, 0.92);
         cairo_fill(cr);
     }
@@ -309,7 +418,8 @@ void paintBackdrop(Canvas& c, const Picture& p) {
         cairo_line_to(cr, 0, base);
         for (int k = 0; k <= 8; ++k) {
             const double x = w * k / 8.0;
-            cairo_curve_to(cr, x - w / 24, base - h * rnd.range(0.04, 0.12), x + w / 24, base - h * rnd.range(0.02, 0.1), x + w / 8, base);
+            cairo_curve_to(cr, x - w / 24, base - h * rnd.range(0.04, 0.12), x + w / 24,
+                           base - h * rnd.range(0.02, 0.1), x + w / 8, base);
         }
         cairo_line_to(cr, w, h);
         cairo_close_path(cr);
@@ -398,30 +508,30 @@ void paintTab(Canvas& c, const Picture& p) {
 /// Each colour of piece has its own shape too, so the board reads without colour vision.
 void piecePath(cairo_t* cr, int colour, double cx, double cy, double r) {
     switch (colour) {
-        case 0: cairo_arc(cr, cx, cy, r, 0, 2 * M_PI); break;                          // red: round
-        case 1: starPath(cr, cx, cy, r * 1.1, r * 0.55, 5); break;                      // yellow: star
-        case 2:                                                                           // blue: drop
+        case 0: cairo_arc(cr, cx, cy, r, 0, 2 * M_PI); break;       // red: round
+        case 1: starPath(cr, cx, cy, r * 1.1, r * 0.55, 5); break;  // yellow: star
+        case 2:                                                     // blue: drop
             cairo_move_to(cr, cx, cy - r * 1.1);
             cairo_curve_to(cr, cx + r * 0.9, cy - r * 0.1, cx + r, cy + r * 0.9, cx, cy + r * 0.95);
             cairo_curve_to(cr, cx - r, cy + r * 0.9, cx - r * 0.9, cy - r * 0.1, cx, cy - r * 1.1);
             cairo_close_path(cr);
             break;
         case 3: roundedRect(cr, cx - r * 0.9, cy - r * 0.9, r * 1.8, r * 1.8, r * 0.35); break;  // white: square
-        case 4: starPath(cr, cx, cy, r * 1.0, r * 0.87, 6, M_PI / 6); break;             // black: hexagon
-        case 5: heartPath(cr, cx, cy + r * 0.1, r * 1.25); break;                          // pink: heart
-        case 6:                                                                            // green: leaf
+        case 4: starPath(cr, cx, cy, r * 1.0, r * 0.87, 6, M_PI / 6); break;                     // black: hexagon
+        case 5: heartPath(cr, cx, cy + r * 0.1, r * 1.25); break;                                // pink: heart
+        case 6:                                                                                  // green: leaf
             cairo_move_to(cr, cx, cy - r * 1.05);
             cairo_curve_to(cr, cx + r * 1.3, cy - r * 0.5, cx + r * 0.6, cy + r, cx, cy + r * 1.05);
             cairo_curve_to(cr, cx - r * 0.6, cy + r, cx - r * 1.3, cy - r * 0.5, cx, cy - r * 1.05);
             cairo_close_path(cr);
             break;
-        default: starPath(cr, cx, cy, r, r * 0.75, 3); break;                               // orange: triangle
+        default: starPath(cr, cx, cy, r, r * 0.75, 3); break;  // orange: triangle
     }
 }
 
 const Rgb& pieceColour(int colour) {
-    static const Rgb colours[] = {palette::red,   palette::yellow, palette::blue,  {0.95, 0.95, 0.97},
-                                  {0.30, 0.28, 0.36}, palette::pink, palette::green, palette::orange};
+    static const Rgb colours[] = {palette::red,       palette::yellow, palette::blue,  {0.95, 0.95, 0.97},
+                                  {0.30, 0.28, 0.36}, palette::pink,   palette::green, palette::orange};
     return colours[std::clamp(colour, 0, 7)];
 }
 
@@ -580,7 +690,8 @@ void paintWalls(Canvas& c, const Picture& p) {
     // Left wall from the left corner to the top corner, right wall from the top to the right.
     const double lx = 4, ly = h / 2, tx = w / 2, ty = top + rise, rx = w - 4, ry = h / 2;
     for (int side = 0; side < 2; ++side) {
-        const double ax = side == 0 ? lx : tx, ay = side == 0 ? ly : ty, bx = side == 0 ? tx : rx, by = side == 0 ? ty : ry;
+        const double ax = side == 0 ? lx : tx, ay = side == 0 ? ly : ty, bx = side == 0 ? tx : rx,
+                     by = side == 0 ? ty : ry;
         cairo_move_to(cr, ax, ay);
         cairo_line_to(cr, bx, by);
         cairo_line_to(cr, bx, by - rise);
@@ -628,7 +739,8 @@ void paintElement(Canvas& c, const Picture& p) {
     setColor(cr, broken ? palette::wood.mix(palette::grey, 0.6) : palette::green.darker(0.05), 0.55);
     cairo_fill(cr);
     static const char* broke[] = {"📦", "🪨", "🗑️", "🕸️", "🪵"};
-    static const char* fixed[] = {"🪴", "🌷", "💐", "🪑", "🌻", "🧺", "🌹", "🕯️", "🌼", "🛋️", "🪟", "🏺"};
+    static const char* fixed[] = {"🪴", "🌷",       "💐", "🪑",    "🌻",    "🧺",
+                                  "🌹",    "🕯️", "🌼", "🛋️", "🪟", "🏺"};
     std::string g = field(p, "glyph");
     if (g.empty()) g = broken ? broke[rnd.pick(5)] : fixed[rnd.pick(12)];
     dropShadow(cr, w / 2, cy, hw * 0.7, hh * 0.6, 0.3);
@@ -645,7 +757,8 @@ void paintElement(Canvas& c, const Picture& p) {
 
 /// A lattice cell's own generator, so that what a cell holds is the same in every piece.
 Random cellRandom(const char* kind, double gx, double gy) {
-    return Random(fnv1a(std::string(kind) + std::to_string(static_cast<long>(gx)) + "," + std::to_string(static_cast<long>(gy))));
+    const std::string cell = std::to_string(static_cast<long>(gx)) + "," + std::to_string(static_cast<long>(gy));
+    return Random(generated::fnv1a(kind + cell));
 }
 
 /// A round bush: three or four outlined leaf balls with a highlight.
@@ -709,7 +822,8 @@ void paintGround(Canvas& c, const Picture& p) {
     const double x0 = number(p, "x0", 0), y0 = number(p, "y0", 0), span = number(p, "span", 1024);
     const double ix = number(p, "islandX", 5200), iy = number(p, "islandY", 6300);
     const double irx = number(p, "islandRx", 4200), iry = number(p, "islandRy", 2900);
-    const double clearX = number(p, "clearX", ix), clearY = number(p, "clearY", iy), clearR = number(p, "clearRadius", 900);
+    const double clearX = number(p, "clearX", ix), clearY = number(p, "clearY", iy),
+                 clearR = number(p, "clearRadius", 900);
     const double k = w / span;
     cairo_rectangle(cr, 0, 0, w, c.height());
     setColor(cr, palette::sea);
@@ -821,12 +935,7 @@ void paintParticle(Canvas& c, const Picture& p) {
         starPath(cr, w / 2, h / 2, w * 0.48, w * 0.18, 4);
         setColor(cr, palette::white);
         cairo_fill(cr);
-        cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w * 0.3);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-        cairo_set_source(cr, g);
-        cairo_paint(cr);
-        cairo_pattern_destroy(g);
+        softDisc(cr, w / 2, h / 2, w * 0.3, palette::white, 1);
     } else if (shape == "leaf") {
         cairo_move_to(cr, w * 0.5, h * 0.05);
         cairo_curve_to(cr, w * 0.95, h * 0.3, w * 0.75, h * 0.85, w * 0.5, h * 0.95);
@@ -856,14 +965,7 @@ void paintParticle(Canvas& c, const Picture& p) {
         for (int i = 0; i < lumps; ++i) {
             const double cx = w / 2 + (lumps > 1 ? rnd.range(-0.15, 0.15) * w : 0);
             const double cy = h / 2 + (lumps > 1 ? rnd.range(-0.15, 0.15) * h : 0);
-            const double r = w * (lumps > 1 ? 0.32 : 0.5);
-            cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-            cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, lumps > 1 ? 0.7 : 1);
-            cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-            cairo_set_source(cr, g);
-            cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-            cairo_fill(cr);
-            cairo_pattern_destroy(g);
+            softDisc(cr, cx, cy, w * (lumps > 1 ? 0.32 : 0.5), palette::white, lumps > 1 ? 0.7 : 1);
         }
     }
 }
@@ -880,12 +982,7 @@ void paintOverlay(Canvas& c, const Picture& p) {
         return;
     }
     if (kind == "light") {
-        cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, std::min(w, h) / 2);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.9, 1);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.9, 0);
-        cairo_set_source(cr, g);
-        cairo_paint(cr);
-        cairo_pattern_destroy(g);
+        softDisc(cr, w / 2, h / 2, std::min(w, h) / 2, {1, 1, 0.9}, 1);
         return;
     }
     if (kind == "band") {
@@ -930,27 +1027,35 @@ void paintOverlay(Canvas& c, const Picture& p) {
     for (int i = 0; i < 26; ++i) {
         const double cx = rnd.range(0.1, 0.9) * w, cy = rnd.range(0.15, 0.85) * h;
         const double r = rnd.range(0.12, 0.28) * std::min(w, h);
-        cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, r * 0.3, cx, cy, r);
-        cairo_pattern_add_color_stop_rgba(g, 0, 0.97, 0.97, 1, alpha);
-        cairo_pattern_add_color_stop_rgba(g, 1, 0.92, 0.94, 0.98, 0);
-        cairo_set_source(cr, g);
-        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        softDisc(cr, cx, cy, r, {0.96, 0.96, 1}, alpha, r * 0.3);
     }
 }
 
 using Painter = std::function<void(Canvas&, const Picture&)>;
 
 const std::map<std::string, Painter>& painters() {
-    static const std::map<std::string, Painter> table = {
-        {"transparent", paintTransparent}, {"panel", paintPanel},     {"paper", paintPaper}, {"strip", paintStrip},
-        {"button", paintButton},           {"round", paintRound},     {"bar_bg", paintBarBg},
-        {"bar_fill", paintBarFill},        {"icon", paintIcon},       {"bubble", paintBubble},
-        {"backdrop", paintBackdrop},       {"logo", paintLogo},       {"check", paintCheck},
-        {"tab", paintTab},                 {"piece", paintPiece},     {"board", paintBoardThing},
-        {"floor", paintFloor},             {"walls", paintWalls},     {"element", paintElement},
-        {"ground", paintGround},           {"particle", paintParticle}, {"overlay", paintOverlay}};
+    static const std::map<std::string, Painter> table = {{"transparent", paintTransparent},
+                                                         {"panel", paintPanel},
+                                                         {"paper", paintPaper},
+                                                         {"strip", paintStrip},
+                                                         {"button", paintButton},
+                                                         {"round", paintRound},
+                                                         {"bar_bg", paintBarBg},
+                                                         {"bar_fill", paintBarFill},
+                                                         {"icon", paintIcon},
+                                                         {"bubble", paintBubble},
+                                                         {"backdrop", paintBackdrop},
+                                                         {"logo", paintLogo},
+                                                         {"check", paintCheck},
+                                                         {"tab", paintTab},
+                                                         {"piece", paintPiece},
+                                                         {"board", paintBoardThing},
+                                                         {"floor", paintFloor},
+                                                         {"walls", paintWalls},
+                                                         {"element", paintElement},
+                                                         {"ground", paintGround},
+                                                         {"particle", paintParticle},
+                                                         {"overlay", paintOverlay}};
     return table;
 }
 
@@ -974,25 +1079,26 @@ std::string lookFor(const Picture& p) {
     if (has(n, "check_bg") || has(n, "checked")) return "check";
     if (has(n, "bg_btn_")) return "tab";
     if (has(n, "progress_bg") || has(n, "bgbar") || has(n, "bar_bg") || has(n, "progress_frame")) return "bar_bg";
-    if (has(n, "progress_bar") || has(n, "bar_fill") || has(n, "progress_line") || has(n, "common_bar")) return "bar_fill";
+    if (has(n, "progress_bar") || has(n, "bar_fill") || has(n, "progress_line") || has(n, "common_bar"))
+        return "bar_fill";
     if (has(n, "setting_btn") || has(n, "music_") || has(n, "effect_open") || has(n, "effect_close") ||
         has(n, "home_btn") || has(n, "librate_"))
         return "round";
     if (has(n, "btn") || has(n, "button")) return "button";
     if (has(n, "bubble") || has(n, "buuble") || has(n, "tipbg") || has(n, "textbg")) return "bubble";
     if (has(n, "paper")) return "paper";
-    if (has(n, "bg") || has(n, "panel") || has(n, "frame") || has(n, "edging") || has(n, "input") ||
-        has(n, "plate") || has(n, "shoulder"))
+    if (has(n, "bg") || has(n, "panel") || has(n, "frame") || has(n, "edging") || has(n, "input") || has(n, "plate") ||
+        has(n, "shoulder"))
         return "panel";
     return "icon";
 }
 
 void defaultSize(const std::string& look, int& width, int& height) {
     static const std::map<std::string, std::pair<int, int>> sizes = {
-        {"panel", {320, 220}}, {"paper", {320, 240}},   {"button", {220, 86}},   {"round", {76, 76}},
-        {"bar_bg", {400, 36}}, {"bar_fill", {392, 28}}, {"icon", {96, 96}},      {"bubble", {420, 160}},
-        {"backdrop", {1334, 750}}, {"logo", {760, 220}}, {"check", {56, 56}},    {"tab", {220, 72}},
-        {"piece", {93, 93}},   {"board", {93, 93}},     {"transparent", {4, 4}}, {"particle", {64, 64}},
+        {"panel", {320, 220}},     {"paper", {320, 240}},   {"button", {220, 86}},   {"round", {76, 76}},
+        {"bar_bg", {400, 36}},     {"bar_fill", {392, 28}}, {"icon", {96, 96}},      {"bubble", {420, 160}},
+        {"backdrop", {1334, 750}}, {"logo", {760, 220}},    {"check", {56, 56}},     {"tab", {220, 72}},
+        {"piece", {93, 93}},       {"board", {93, 93}},     {"transparent", {4, 4}}, {"particle", {64, 64}},
         {"overlay", {512, 512}}};
     auto it = sizes.find(look);
     width = it == sizes.end() ? 96 : it->second.first;
@@ -1002,7 +1108,8 @@ void defaultSize(const std::string& look, int& width, int& height) {
 void paint(Canvas& canvas, const Picture& picture) {
     const std::string look = lookFor(picture);
     auto it = painters().find(look);
-    if (it == painters().end()) throw std::runtime_error("picture '" + picture.name + "' asks for an unknown look '" + look + "'");
+    if (it == painters().end())
+        throw std::runtime_error("picture '" + picture.name + "' asks for an unknown look '" + look + "'");
     cairo_save(canvas.cr());
     it->second(canvas, picture);
     cairo_restore(canvas.cr());

@@ -10,6 +10,7 @@
 #include "tools/art/Looks.h"
 #include "tools/art/Sheet.h"
 #include "tools/art/Skeleton.h"
+#include "tools/common/OutputFiles.h"
 
 namespace art {
 namespace {
@@ -17,17 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 Json readJson(const fs::path& file) {
     try {
-        return Json::parse(readText(file));
+        return Json::parse(generated::readFile(file));
     } catch (const Json::exception& e) {
         throw std::runtime_error(file.string() + ": " + e.what());
     }
@@ -59,7 +52,8 @@ std::vector<std::string> characterAnimations(const Json& manifest, const fs::pat
     for (const auto& n : a.value("person", Json::array())) names.insert(n.get<std::string>());
     static const char* directions[] = {"DL", "L", "UL", "U", "UR", "R", "DR", "D"};
     for (const char* d : directions)
-        for (const auto& action : a.value("everyDirection", Json::array())) names.insert(std::string(d) + "_" + action.get<std::string>());
+        for (const auto& action : a.value("everyDirection", Json::array()))
+            names.insert(std::string(d) + "_" + action.get<std::string>());
     const std::regex animation(R"re(animation = "([^"]+)")re");
     for (const auto& folder : a.value("scripts", Json::array())) {
         std::vector<fs::path> files;
@@ -67,7 +61,7 @@ std::vector<std::string> characterAnimations(const Json& manifest, const fs::pat
             if (entry.is_regular_file() && entry.path().extension() == ".story") files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {
-            std::istringstream lines(readText(file));
+            std::istringstream lines(generated::readFile(file));
             for (std::string line; std::getline(lines, line);) {
                 std::smatch m;
                 if (!std::regex_search(line, m, animation)) continue;
@@ -86,8 +80,8 @@ std::vector<std::string> characterAnimations(const Json& manifest, const fs::pat
         if (j.is_object()) {
             for (auto it = j.begin(); it != j.end(); ++it) {
                 const std::string& k = it.key();
-                if ((k == "animation" || k == "standName" || k == "enterAnimation" || k == "exitAnimation") && it->is_string() &&
-                    !it->get<std::string>().empty())
+                if ((k == "animation" || k == "standName" || k == "enterAnimation" || k == "exitAnimation") &&
+                    it->is_string() && !it->get<std::string>().empty())
                     names.insert(it->get<std::string>());
                 walk(*it);
             }
@@ -118,7 +112,8 @@ void addGardenElements(const Json& rule, const fs::path& root, std::map<std::str
     };
     std::string common;
     for (const auto& e : resources.at("common"))
-        if (e.is_array() && e.size() >= 2 && e[0] == 1) common = e[1].get<std::string>().substr(0, e[1].get<std::string>().size() - 6);
+        if (e.is_array() && e.size() >= 2 && e[0] == 1)
+            common = e[1].get<std::string>().substr(0, e[1].get<std::string>().size() - 6);
     std::map<std::string, int> partOfQuest;
     for (auto it = parts.begin(); it != parts.end(); ++it)
         for (const auto& q : *it) partOfQuest[q.get<std::string>()] = std::stoi(it.key().substr(4));
@@ -132,8 +127,10 @@ void addGardenElements(const Json& rule, const fs::path& root, std::map<std::str
             if (quest.size() > 7 && quest.compare(quest.size() - 7, 7, "_repair") == 0) quest.resize(quest.size() - 7);
             const int part = partOfQuest.count(quest) ? partOfQuest[quest] : 0;
             for (auto step = it->begin(); step != it->end(); ++step) {
-                for (const auto& id : step->value("remove", Json::array())) home.try_emplace(id.get<std::string>(), "broken", part);
-                for (const auto& id : step->value("add", Json::array())) home.try_emplace(id.get<std::string>(), "repaired", part);
+                for (const auto& id : step->value("remove", Json::array()))
+                    home.try_emplace(id.get<std::string>(), "broken", part);
+                for (const auto& id : step->value("add", Json::array()))
+                    home.try_emplace(id.get<std::string>(), "repaired", part);
             }
         }
         std::vector<std::string> ids;
@@ -146,7 +143,8 @@ void addGardenElements(const Json& rule, const fs::path& root, std::map<std::str
             std::string sheet = common;
             auto h = home.find(id);
             // An element taken away by a repair is drawn worn; the rest are drawn as new.
-            if (!spec.contains("state")) spec["state"] = h != home.end() && h->second.first == "broken" ? "broken" : "repaired";
+            if (!spec.contains("state"))
+                spec["state"] = h != home.end() && h->second.first == "broken" ? "broken" : "repaired";
             if (h != home.end() && h->second.first == "broken") {
                 std::string s = sheetOf("before", h->second.second);
                 if (!s.empty()) sheet = s;
@@ -160,7 +158,8 @@ void addGardenElements(const Json& rule, const fs::path& root, std::map<std::str
     // has no elements yet: it then holds one transparent frame.
     std::vector<std::string> named = {common};
     for (const char* list : {"before", "after"})
-        for (size_t part = 1; part <= resources.at(list).size(); ++part) named.push_back(sheetOf(list, static_cast<int>(part)));
+        for (size_t part = 1; part <= resources.at(list).size(); ++part)
+            named.push_back(sheetOf(list, static_cast<int>(part)));
     for (const auto& name : named)
         if (!name.empty() && sheets[name].empty())
             sheets[name].push_back(pictureFrom(name.substr(name.find_last_of('/') + 1) + "_empty.png",
@@ -174,7 +173,9 @@ std::vector<Job> readManifest(const fs::path& manifestFile, const fs::path& root
     std::vector<Job> jobs;
 
     auto addImage = [&](const std::string& name, const Picture& p) {
-        jobs.push_back({"image:" + name, describe(p), [name, p] { return std::map<std::string, std::string>{{name, renderPicture(p)}}; }});
+        jobs.push_back({"image:" + name, describe(p), [name, p] {
+                            return std::map<std::string, std::string>{{name, renderPicture(p)}};
+                        }});
     };
     for (auto it = manifest.at("images").begin(); it != manifest.at("images").end(); ++it)
         addImage(it.key(), pictureFrom(it.key(), *it));
@@ -198,7 +199,8 @@ std::vector<Job> readManifest(const fs::path& manifestFile, const fs::path& root
         const std::string texture = textures.count(name) ? textures[name] : name + ".pvr.ccz";
         Json d = Json::array();
         for (const auto& f : frames) d.push_back(describe(f));
-        jobs.push_back({"sheet:" + name, {{"plist", plist}, {"texture", texture}, {"frames", d}},
+        jobs.push_back({"sheet:" + name,
+                        {{"plist", plist}, {"texture", texture}, {"frames", d}},
                         [plist, texture, frames] { return buildSheet(plist, texture, frames); }});
     }
 
@@ -221,7 +223,8 @@ std::vector<Job> readManifest(const fs::path& manifestFile, const fs::path& root
                 // Open sea has no detail to keep: those pieces are drawn small and stretched.
                 const double ix = spec.value("islandX", 0.0), iy = spec.value("islandY", 0.0);
                 const double rx = spec.value("islandRx", 0.0) + span, ry = spec.value("islandRy", 0.0) + span;
-                const double cx = spec["x0"].get<double>() + span / 2 - ix, cy = spec["y0"].get<double>() + span / 2 - iy;
+                const double cx = spec["x0"].get<double>() + span / 2 - ix,
+                             cy = spec["y0"].get<double>() + span / 2 - iy;
                 const bool sea = (cx * cx) / (rx * rx) + (cy * cy) / (ry * ry) > 1.0;
                 const int side = sea ? bg.value("seaPixels", pixels) : pixels;
                 spec["size"] = Json::array({side, side});
@@ -247,8 +250,9 @@ std::vector<Job> readManifest(const fs::path& manifestFile, const fs::path& root
             SkeletonSpec s;
             s.json = it.key();
             s.kind = it->value("kind", "effect");
-            s.look = it->contains("look") && it->at("look").is_string() ? looks.value(it->at("look").get<std::string>(), Json::object())
-                                                                          : it->value("look", Json::object());
+            s.look = it->contains("look") && it->at("look").is_string()
+                         ? looks.value(it->at("look").get<std::string>(), Json::object())
+                         : it->value("look", Json::object());
             std::set<std::string> names;
             if (s.kind == "effect") {
                 for (const auto& n : anims.value("effect", Json::array())) names.insert(n.get<std::string>());
@@ -258,12 +262,17 @@ std::vector<Job> readManifest(const fs::path& manifestFile, const fs::path& root
             }
             for (const auto& n : it->value("animations", Json::array())) names.insert(n.get<std::string>());
             s.animations.assign(names.begin(), names.end());
-            for (const auto& n : it->value("skins", manifest.value("skins", Json::array()))) s.skins.push_back(n.get<std::string>());
+            for (const auto& n : it->value("skins", manifest.value("skins", Json::array())))
+                s.skins.push_back(n.get<std::string>());
             group.skeletons.push_back(std::move(s));
         }
         Json d = {{"atlas", group.atlas}, {"texture", group.texture}, {"skeletons", Json::array()}};
         for (const auto& s : group.skeletons)
-            d["skeletons"].push_back({{"json", s.json}, {"kind", s.kind}, {"look", s.look}, {"animations", s.animations}, {"skins", s.skins}});
+            d["skeletons"].push_back({{"json", s.json},
+                                      {"kind", s.kind},
+                                      {"look", s.look},
+                                      {"animations", s.animations},
+                                      {"skins", s.skins}});
         jobs.push_back({"skeletons:" + group.atlas, d, [group] { return buildSkeletonGroup(group); }});
     }
     return jobs;

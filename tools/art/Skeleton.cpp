@@ -18,7 +18,8 @@ Rgb colourOf(const nlohmann::json& look, const char* key, const Rgb& fallback) {
     auto it = look.find(key);
     if (it == look.end()) return fallback;
     if (it->is_string()) return hueByName(it->get<std::string>(), fallback);
-    if (it->is_array() && it->size() == 3) return {(*it)[0].get<double>(), (*it)[1].get<double>(), (*it)[2].get<double>()};
+    if (it->is_array() && it->size() == 3)
+        return {(*it)[0].get<double>(), (*it)[1].get<double>(), (*it)[2].get<double>()};
     return fallback;
 }
 
@@ -51,7 +52,7 @@ struct Bone {
 
 struct Rig {
     std::vector<Bone> bones;
-    std::vector<Part> parts;                                // draw order
+    std::vector<Part> parts;                                                // draw order
     std::map<std::string, std::map<std::string, std::string>> skinRegions;  // skin -> slot -> region
 };
 
@@ -164,7 +165,9 @@ void drawHead(cairo_t* cr, double w, double h, const Rgb& skin, const Rgb& hair,
     cairo_stroke(cr);
 }
 
-void drawGlyphPart(cairo_t* cr, double w, double h, const std::string& g) { glyph(cr, g, w / 2, h / 2, std::min(w, h) * 0.92); }
+void drawGlyphPart(cairo_t* cr, double w, double h, const std::string& g) {
+    glyph(cr, g, w / 2, h / 2, std::min(w, h) * 0.92);
+}
 
 // ---- rigs --------------------------------------------------------------------------------------
 
@@ -187,7 +190,8 @@ Rig personRig(const std::string& id, const SkeletonSpec& spec, std::vector<Regio
 
     regions.push_back({id + "/shadow", 72, 22, [](cairo_t* cr, double w, double h) { drawShadow(cr, w, h); }});
     regions.push_back({id + "/leg", legW, legH, [=](cairo_t* cr, double w, double h) {
-                           drawLimb(cr, w, h, animal ? outfit : outfit.darker(0.25), animal ? outfit.darker(0.3) : shoe, 0.25);
+                           drawLimb(cr, w, h, animal ? outfit : outfit.darker(0.25), animal ? outfit.darker(0.3) : shoe,
+                                    0.25);
                        }});
     regions.push_back({id + "/leg_bare", legW, legH,
                        [=](cairo_t* cr, double w, double h) { drawLimb(cr, w, h, limb, limb.darker(0.15), 0.18); }});
@@ -202,12 +206,16 @@ Rig personRig(const std::string& id, const SkeletonSpec& spec, std::vector<Regio
                            [=](cairo_t* cr, double w, double h) { drawBody(cr, w, h, outfit, e); }});
     }
     regions.push_back({id + "/head", headW, headH, [=](cairo_t* cr, double w, double h) {
-                           if (!headGlyph.empty()) drawGlyphPart(cr, w, h, headGlyph);
-                           else drawHead(cr, w, h, skin, hair, style, false);
+                           if (!headGlyph.empty())
+                               drawGlyphPart(cr, w, h, headGlyph);
+                           else
+                               drawHead(cr, w, h, skin, hair, style, false);
                        }});
     regions.push_back({id + "/head_back", headW, headH, [=](cairo_t* cr, double w, double h) {
-                           if (!headGlyph.empty()) drawGlyphPart(cr, w, h, headGlyph);
-                           else drawHead(cr, w, h, skin, hair, style, true);
+                           if (!headGlyph.empty())
+                               drawGlyphPart(cr, w, h, headGlyph);
+                           else
+                               drawHead(cr, w, h, skin, hair, style, true);
                        }});
 
     Rig rig;
@@ -258,10 +266,13 @@ Rig portraitRig(const std::string& id, const SkeletonSpec& spec, std::vector<Reg
     const std::string style = textOf(look, "style", "short");
     const std::string headGlyph = textOf(look, "headGlyph", "");
     const std::string extra = textOf(look, "extra", "");
-    regions.push_back({id + "/body", 250, 190, [=](cairo_t* cr, double w, double h) { drawBody(cr, w, h, outfit, extra); }});
+    regions.push_back(
+        {id + "/body", 250, 190, [=](cairo_t* cr, double w, double h) { drawBody(cr, w, h, outfit, extra); }});
     regions.push_back({id + "/head", 240, 226, [=](cairo_t* cr, double w, double h) {
-                           if (!headGlyph.empty()) drawGlyphPart(cr, w, h, headGlyph);
-                           else drawHead(cr, w, h, skin, hair, style, false);
+                           if (!headGlyph.empty())
+                               drawGlyphPart(cr, w, h, headGlyph);
+                           else
+                               drawHead(cr, w, h, skin, hair, style, false);
                        }});
     Rig rig;
     rig.bones = {{"root", "", 0, 0}, {"body", "root", 0, 0}, {"head", "body", 0, 170}};
@@ -397,7 +408,8 @@ std::string shortName(const std::string& path) {
 }
 
 std::string jsonPath(const std::string& file) {
-    if (file.size() > 5 && file.compare(file.size() - 5, 5, ".skel") == 0) return file.substr(0, file.size() - 5) + ".json";
+    if (file.size() > 5 && file.compare(file.size() - 5, 5, ".skel") == 0)
+        return file.substr(0, file.size() - 5) + ".json";
     return file;
 }
 
@@ -410,10 +422,14 @@ std::map<std::string, std::string> buildSkeletonGroup(const SkeletonGroup& group
     for (const auto& spec : group.skeletons) {
         const std::string id = shortName(spec.json);
         Rig rig;
-        if (spec.kind == "person" || spec.kind == "animal") rig = personRig(id, spec, regions);
-        else if (spec.kind == "vehicle") rig = vehicleRig(id, spec, regions);
-        else if (spec.kind == "portrait") rig = portraitRig(id, spec, regions);
-        else rig = effectRig(id, spec, regions);
+        if (spec.kind == "person" || spec.kind == "animal")
+            rig = personRig(id, spec, regions);
+        else if (spec.kind == "vehicle")
+            rig = vehicleRig(id, spec, regions);
+        else if (spec.kind == "portrait")
+            rig = portraitRig(id, spec, regions);
+        else
+            rig = effectRig(id, spec, regions);
         rigs.emplace_back(&spec, std::move(rig));
     }
 
@@ -427,7 +443,8 @@ std::map<std::string, std::string> buildSkeletonGroup(const SkeletonGroup& group
     Packing packing = pack(pictures);
     Canvas page(packing.width, packing.height);
     std::ostringstream atlas;
-    atlas << "\n" << group.texture.substr(group.texture.find_last_of('/') + 1) << "\nsize: " << packing.width << ","
+    atlas << "\n"
+          << group.texture.substr(group.texture.find_last_of('/') + 1) << "\nsize: " << packing.width << ","
           << packing.height << "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
     std::sort(packing.frames.begin(), packing.frames.end(),
               [](const PackedFrame& a, const PackedFrame& b) { return a.picture->name < b.picture->name; });
@@ -439,8 +456,8 @@ std::map<std::string, std::string> buildSkeletonGroup(const SkeletonGroup& group
         cairo_clip(page.cr());
         r.draw(page.cr(), r.width, r.height);
         cairo_restore(page.cr());
-        atlas << r.name << "\n  rotate: false\n  xy: " << f.x << ", " << f.y << "\n  size: " << r.width << ", " << r.height
-              << "\n  orig: " << r.width << ", " << r.height << "\n  offset: 0, 0\n  index: -1\n";
+        atlas << r.name << "\n  rotate: false\n  xy: " << f.x << ", " << f.y << "\n  size: " << r.width << ", "
+              << r.height << "\n  orig: " << r.width << ", " << r.height << "\n  offset: 0, 0\n  index: -1\n";
     }
     files[group.atlas] = atlas.str();
     files[group.texture] = page.png();
@@ -451,8 +468,9 @@ std::map<std::string, std::string> buildSkeletonGroup(const SkeletonGroup& group
         for (const auto& p : rig.parts) top = std::max(top, p.y + p.height / 2.0);
         int wide = 0;
         for (const auto& p : rig.parts) wide = std::max(wide, p.width);
-        root["skeleton"] = {{"hash", shortName(spec->json)}, {"spine", "3.6.53"}, {"x", -wide / 2.0}, {"y", 0},
-                            {"width", wide}, {"height", std::round(top + 60)}};
+        root["skeleton"] = {
+            {"hash", shortName(spec->json)}, {"spine", "3.6.53"}, {"x", -wide / 2.0}, {"y", 0}, {"width", wide},
+            {"height", std::round(top + 60)}};
         Json bones = Json::array();
         for (const auto& b : rig.bones) {
             Json j = {{"name", b.name}};
@@ -466,10 +484,11 @@ std::map<std::string, std::string> buildSkeletonGroup(const SkeletonGroup& group
         for (const auto& p : rig.parts) slots.push_back({{"name", p.slot}, {"bone", p.bone}, {"attachment", p.slot}});
         root["slots"] = slots;
         auto attachment = [](const Part& p, const std::string& region) {
-            const bool headBack = region.size() > 10 && region.compare(region.size() - 10, 10, "/head_back") == 0;
-            (void)headBack;
-            return Json{{"path", region}, {"x", std::round(p.x * 100) / 100}, {"y", std::round(p.y * 100) / 100},
-                        {"width", p.width}, {"height", p.height}};
+            return Json{{"path", region},
+                        {"x", std::round(p.x * 100) / 100},
+                        {"y", std::round(p.y * 100) / 100},
+                        {"width", p.width},
+                        {"height", p.height}};
         };
         Json skins;
         for (const auto& p : rig.parts) {

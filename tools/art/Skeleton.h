@@ -12,11 +12,11 @@
 namespace art {
 
 struct SkeletonSpec {
-    std::string json;                 // the file written (a ".skel" name is written as its ".json" sibling)
-    std::string kind;                 // "person", "animal", "vehicle", "portrait" or "effect"
-    nlohmann::json look;              // colours and glyphs of the kind
+    std::string json;     // the file written (a ".skel" name is written as its ".json" sibling)
+    std::string kind;     // "person", "animal", "vehicle", "portrait" or "effect"
+    nlohmann::json look;  // colours and glyphs of the kind
     std::vector<std::string> animations;
-    std::vector<std::string> skins;   // besides "default"
+    std::vector<std::string> skins;  // besides "default"
 };
 
 struct SkeletonGroup {

@@ -21,39 +21,15 @@
 
 #include "tools/art/Canvas.h"
 #include "tools/art/Manifest.h"
+#include "tools/common/OutputFiles.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using generated::hex;
+using generated::readFile;
+using generated::writeIfChanged;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-/// Writes `bytes` unless the file already holds them, so unchanged files keep their times.
-bool writeIfChanged(const fs::path& path, const std::string& bytes) {
-    if (fs::exists(path) && fs::file_size(path) == bytes.size() && readFile(path) == bytes) return false;
-    fs::create_directories(path.parent_path());
-    fs::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw std::runtime_error("cannot write " + temp.string());
-    }
-    fs::rename(temp, path);
-    return true;
-}
-
-std::string hex(uint64_t v) {
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
-    return buf;
-}
 
 int usage() {
     std::cerr << "usage: art-generator --manifest FILE --root DIR --out DIR [--jobs N]\n";
@@ -67,17 +43,22 @@ int main(int argc, char** argv) {
     unsigned jobsWanted = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--manifest") manifest = argv[i + 1];
-        else if (a == "--root") root = argv[i + 1];
-        else if (a == "--out") out = argv[i + 1];
-        else if (a == "--jobs") jobsWanted = std::max(1, std::atoi(argv[i + 1]));
-        else return usage();
+        if (a == "--manifest")
+            manifest = argv[i + 1];
+        else if (a == "--root")
+            root = argv[i + 1];
+        else if (a == "--out")
+            out = argv[i + 1];
+        else if (a == "--jobs")
+            jobsWanted = std::max(1, std::atoi(argv[i + 1]));
+        else
+            return usage();
     }
     if (manifest.empty() || root.empty() || out.empty()) return usage();
     const auto started = std::chrono::steady_clock::now();
     try {
         // A change to the generator's code changes every key.
-        const std::string self = hex(art::fnv1a(readFile("/proc/self/exe")));
+        const std::string self = hex(generated::fnv1a(readFile("/proc/self/exe")));
         std::vector<art::Job> jobs = art::readManifest(manifest, root);
 
         const fs::path indexFile = out / ".art-index.json";
@@ -87,7 +68,7 @@ int main(int argc, char** argv) {
         std::vector<size_t> todo;
         std::vector<std::string> keys(jobs.size());
         for (size_t i = 0; i < jobs.size(); ++i) {
-            keys[i] = hex(art::fnv1a(jobs[i].description.dump(), art::fnv1a(self)));
+            keys[i] = hex(generated::fnv1a(jobs[i].description.dump(), generated::fnv1a(self)));
             const Json& entry = index.value(jobs[i].id, Json::object());
             bool fresh = entry.value("key", "") == keys[i] && entry.contains("files");
             if (fresh)
@@ -96,7 +77,11 @@ int main(int argc, char** argv) {
         }
 
         // Fonts are set up once before the workers draw.
-        { art::Canvas warm(8, 8); art::glyph(warm.cr(), "🌼", 4, 4, 8); art::label(warm.cr(), "a", 4, 4, 8, {}, {}, 0); }
+        {
+            art::Canvas warm(8, 8);
+            art::glyph(warm.cr(), "🌼", 4, 4, 8);
+            art::label(warm.cr(), "a", 4, 4, 8, {}, {}, 0);
+        }
         std::vector<std::map<std::string, std::string>> results(jobs.size());
         std::atomic<size_t> next{0};
         std::mutex errorMutex;
@@ -131,7 +116,9 @@ int main(int argc, char** argv) {
             }
             for (const auto& f : files) {
                 auto [it, fresh] = owner.emplace(f.get<std::string>(), jobs[i].id);
-                if (!fresh) throw std::runtime_error("'" + it->first + "' is made by both " + it->second + " and " + jobs[i].id);
+                if (!fresh)
+                    throw std::runtime_error("'" + it->first + "' is made by both " + it->second + " and " +
+                                             jobs[i].id);
             }
             newIndex[jobs[i].id] = {{"key", keys[i]}, {"files", files}};
         }

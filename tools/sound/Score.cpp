@@ -4,16 +4,12 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "tools/common/OutputFiles.h"
+
 namespace sound {
 namespace {
 
 using Json = nlohmann::json;
-
-uint64_t seedOf(const std::string& text) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-    return h;
-}
 
 struct Rng {
     uint64_t s;
@@ -54,7 +50,7 @@ void song(Score& s, const std::string& id, const Json& r) {
     s.programs[0] = r.value("melody", 0);
     s.programs[1] = r.value("pad", 89);
     s.programs[2] = r.value("bass", 32);
-    Rng rng{seedOf(id)};
+    Rng rng{generated::fnv1a(id)};
     // One melody for the progression, heard on every repeat, so the loop is a tune.
     std::vector<std::pair<double, int>> tune;  // offset in beats, key
     for (size_t bar = 0; bar < progression.size(); ++bar) {

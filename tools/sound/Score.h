@@ -11,16 +11,16 @@
 namespace sound {
 
 struct NoteEvent {
-    double time = 0;      // seconds
-    int channel = 0;      // 0..15; 9 is the drum kit
+    double time = 0;  // seconds
+    int channel = 0;  // 0..15; 9 is the drum kit
     int key = 60;
-    int velocity = 100;   // 0 ends the note
+    int velocity = 100;  // 0 ends the note
 };
 
 struct Score {
     std::vector<int> programs = std::vector<int>(16, 0);  // General MIDI program per channel
     std::vector<NoteEvent> events;                        // sorted by time, note-offs first on ties
-    double length = 1;                                     // seconds rendered, tail included
+    double length = 1;                                    // seconds rendered, tail included
 };
 
 /// The score of one recipe; throws std::runtime_error naming `id` when the recipe is malformed.

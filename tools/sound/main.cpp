@@ -22,50 +22,24 @@
 #include <sstream>
 #include <thread>
 
+#include "tools/common/OutputFiles.h"
 #include "tools/sound/OggWriter.h"
 #include "tools/sound/Score.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using generated::fnv1a;
+using generated::hex;
+using generated::readFile;
+using generated::writeIfChanged;
 
 namespace {
 
 constexpr int kRate = 44100;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-uint64_t fnv1a(const std::string& text, uint64_t h = 1469598103934665603ull) {
-    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-    return h;
-}
-
-std::string hex(uint64_t v) {
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
-    return buf;
-}
-
-void writeIfChanged(const fs::path& path, const std::string& bytes) {
-    if (fs::exists(path) && fs::file_size(path) == bytes.size() && readFile(path) == bytes) return;
-    fs::create_directories(path.parent_path());
-    fs::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw std::runtime_error("cannot write " + temp.string());
-    }
-    fs::rename(temp, path);
-}
-
 /// Renders a score with its own synthesizer (each worker has one) into stereo samples.
-void render(const sound::Score& score, const std::string& soundFont, std::vector<float>& left, std::vector<float>& right) {
+void render(const sound::Score& score, const std::string& soundFont, std::vector<float>& left,
+            std::vector<float>& right) {
     fluid_settings_t* settings = new_fluid_settings();
     fluid_settings_setnum(settings, "synth.sample-rate", kRate);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
@@ -94,8 +68,10 @@ void render(const sound::Score& score, const std::string& soundFont, std::vector
     };
     for (const auto& e : score.events) {
         renderTo(static_cast<size_t>(std::llround(e.time * kRate)));
-        if (e.velocity > 0) fluid_synth_noteon(synth, e.channel, e.key, e.velocity);
-        else fluid_synth_noteoff(synth, e.channel, e.key);
+        if (e.velocity > 0)
+            fluid_synth_noteon(synth, e.channel, e.key, e.velocity);
+        else
+            fluid_synth_noteoff(synth, e.channel, e.key);
     }
     renderTo(frames);
     delete_fluid_synth(synth);
@@ -119,16 +95,20 @@ int main(int argc, char** argv) {
     fs::path recipesFile, tableFile, out;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--recipes") recipesFile = argv[i + 1];
-        else if (a == "--table") tableFile = argv[i + 1];
-        else if (a == "--out") out = argv[i + 1];
+        if (a == "--recipes")
+            recipesFile = argv[i + 1];
+        else if (a == "--table")
+            tableFile = argv[i + 1];
+        else if (a == "--out")
+            out = argv[i + 1];
     }
     if (recipesFile.empty() || tableFile.empty() || out.empty()) {
         std::cerr << "usage: sound-generator --recipes FILE --table FILE --out DIR\n";
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, nullptr, nullptr);
     try {
         const Json recipes = Json::parse(readFile(recipesFile));
         const Json table = Json::parse(readFile(tableFile));
@@ -138,7 +118,8 @@ int main(int argc, char** argv) {
                 soundFont = candidate.get<std::string>();
                 break;
             }
-        if (soundFont.empty()) throw std::runtime_error("no General MIDI sound font installed (tools/install-deps installs one)");
+        if (soundFont.empty())
+            throw std::runtime_error("no General MIDI sound font installed (tools/install-deps installs one)");
         const std::string self = hex(fnv1a(readFile("/proc/self/exe")));
         const std::string fontKey = hex(fnv1a(soundFont + std::to_string(fs::file_size(soundFont))));
 
@@ -184,7 +165,8 @@ int main(int argc, char** argv) {
                     std::vector<float> left, right;
                     render(score, soundFont, left, right);
                     const int serial = static_cast<int>(fnv1a(job.file) & 0x7fffffff);
-                    writeIfChanged(out / job.file, sound::encodeOgg(left, right, kRate, job.recipe.value("quality", 0.3f), serial));
+                    writeIfChanged(out / job.file,
+                                   sound::encodeOgg(left, right, kRate, job.recipe.value("quality", 0.3f), serial));
                 } catch (const std::exception& e) {
                     std::lock_guard lock(errorMutex);
                     if (error.empty()) error = job.id + ": " + e.what();
@@ -207,7 +189,8 @@ int main(int argc, char** argv) {
         writeIfChanged(out / "sound-files.txt", list.str());
         writeIfChanged(indexFile, newIndex.dump(1) + "\n");
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::printf("sound: %zu files, %zu rendered, %.2f s (%s)\n", jobs.size(), todo.size(), seconds, soundFont.c_str());
+        std::printf("sound: %zu files, %zu rendered, %.2f s (%s)\n", jobs.size(), todo.size(), seconds,
+                    soundFont.c_str());
     } catch (const std::exception& e) {
         std::cerr << "sound-generator: " << e.what() << "\n";
         return 1;
