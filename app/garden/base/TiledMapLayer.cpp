@@ -46,8 +46,6 @@ std::shared_ptr<engine::Texture2D> tintedTile(int shade) {
     return texture;
 }
 
-// Pieces overlap their neighbours by this many points, so no gap opens between them at any zoom.
-constexpr float SEAM_OVERLAP = 4.f;
 constexpr float CULL_BOX_SIDE = 400.f;
 constexpr float CULL_VIEW_MARGIN = 100.f;
 
