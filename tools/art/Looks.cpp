@@ -679,35 +679,45 @@ void paintFloor(Canvas& c, const Picture& p) {
     outline(cr, 5);
 }
 
-/// The back walls of a room on the upper edges of the footprint.
+/// A room seen from above: its floor, and its two back walls standing along the footprint's upper
+/// edges (drawn within the footprint, as the map draws the picture on its cells).
 void paintWalls(Canvas& c, const Picture& p) {
     paintFloor(c, p);
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     const bool broken = field(p, "state") == "broken";
     const Rgb wall = broken ? palette::paper.mix(palette::grey, 0.5) : hueOf(p, palette::paper);
-    const double top = h * 0.02, rise = h * 0.45;
-    // Left wall from the left corner to the top corner, right wall from the top to the right.
-    const double lx = 4, ly = h / 2, tx = w / 2, ty = top + rise, rx = w - 4, ry = h / 2;
+    const double rise = h * 0.16;
+    const double lx = 4, ly = h / 2, tx = w / 2, ty = 2, rx = w - 4, ry = h / 2;
     for (int side = 0; side < 2; ++side) {
-        const double ax = side == 0 ? lx : tx, ay = side == 0 ? ly : ty, bx = side == 0 ? tx : rx,
-                     by = side == 0 ? ty : ry;
+        const double ax = side == 0 ? lx : tx, ay = side == 0 ? ly : ty, bx = side == 0 ? tx : rx, by = side == 0 ? ty : ry;
         cairo_move_to(cr, ax, ay);
         cairo_line_to(cr, bx, by);
-        cairo_line_to(cr, bx, by - rise);
-        cairo_line_to(cr, ax, ay - rise);
+        cairo_line_to(cr, bx, by + rise);
+        cairo_line_to(cr, ax, ay + rise);
         cairo_close_path(cr);
-        fillVertical(cr, 0, h, wall.darker(side == 0 ? 0.0 : 0.08), wall.darker(side == 0 ? 0.1 : 0.18));
+        fillVertical(cr, 0, h * 0.7, wall.darker(side == 0 ? 0.0 : 0.08), wall.darker(side == 0 ? 0.12 : 0.2));
         outline(cr, 5);
         cairo_new_path(cr);
-        // Wainscot stripe and two windows on each wall.
-        for (int k = 1; k <= 2; ++k) {
-            const double t = k / 3.0;
+        // A wainscot along the wall's foot and windows along it.
+        cairo_move_to(cr, ax, ay + rise * 0.75);
+        cairo_line_to(cr, bx, by + rise * 0.75);
+        setColor(cr, palette::wood, 0.8);
+        cairo_set_line_width(cr, rise * 0.18);
+        cairo_stroke(cr);
+        for (int k = 1; k <= 3; ++k) {
+            const double t = k / 4.0;
             const double x = ax + (bx - ax) * t, y = ay + (by - ay) * t;
-            roundedRect(cr, x - 45, y - rise * 0.75, 90, rise * 0.4, 12);
+            cairo_save(cr);
+            cairo_translate(cr, x, y + rise * 0.38);
+            cairo_matrix_t shear;  // the window leans with its wall
+            cairo_matrix_init(&shear, 1, (by - ay) / (bx - ax), 0, 1, 0, 0);
+            cairo_transform(cr, &shear);
+            roundedRect(cr, -34, -rise * 0.26, 68, rise * 0.4, 8);
             setColor(cr, broken ? palette::grey : palette::sky.lighter(0.2));
             cairo_fill_preserve(cr);
             outline(cr, 4);
+            cairo_restore(cr);
             cairo_new_path(cr);
         }
     }
