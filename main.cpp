@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/AdministrateFrame.h"
+#include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/GlobalErrorHandler.h"
 #include "app/MyApp.h"
+#include "app/config/config.h"
 #include "app/garden/DramaMgr.h"
 #include "app/garden/DramaPreview.h"
 #include "app/garden/GardenMapPreview.h"
@@ -65,16 +67,13 @@ int main(int argc, char** argv) {
     std::string error;
     std::vector<std::string> args = applyDevelopmentOverrides(argc, argv, error);
     auto parsed = engine::Application::parseOptions(args);
-    const char* developmentUsage =
-        "  --config-override KEY=VALUE  override a key of res/game_config.json\n"
-        "  --switch NAME=VALUE          set a build switch (development)\n";
     if (error.empty() && parsed.ok() && parsed.options.showHelp) {
-        std::printf("usage: flower-garden [options]\n%s%s", engine::Application::usage().c_str(), developmentUsage);
+        std::printf("%s", app::commandLineHelp().c_str());
         return 0;
     }
     if (!error.empty() || !parsed.ok()) {
-        std::fprintf(stderr, "flower-garden: %s\n%s%s", (error.empty() ? parsed.error : error).c_str(),
-                     engine::Application::usage().c_str(), developmentUsage);
+        std::fprintf(stderr, "%s: %s\n%s", app::PROGRAM_NAME, (error.empty() ? parsed.error : error).c_str(),
+                     app::commandLineHelp().c_str());
         return 2;
     }
     // The package root (the game's resources, and the folder that holds the string tables
@@ -85,8 +84,8 @@ int main(int argc, char** argv) {
     // generators draw (behind every update folder, which MyApp puts in front).
     engine::FileUtils::getInstance()->addSearchPath(GAME_PACKAGE_DIR);
     engine::FileUtils::getInstance()->addSearchPath(GAME_ART_DIR);
-    parsed.options.windowTitle = "Flower Garden";
-    parsed.options.appFolderName = "flower-garden";
+    parsed.options.windowTitle = app::WINDOW_TITLE;
+    parsed.options.appFolderName = app::APP_FOLDER_NAME;
     engine::Application app;
     app.setEventHook([](const SDL_Event& event) {
         auto* director = engine::Director::getInstance();
@@ -102,6 +101,8 @@ int main(int argc, char** argv) {
         std::unique_ptr<app::MyApp> start;
         status = app.run(parsed.options, [&game, &standIn, &start] {
             standIn = devserver::startConfiguredStandIn();
+            // The addresses the configuration leaves empty follow it; without it there is no server.
+            if (standIn) app::gameState().standInPort = standIn->port();
             app::Game::Seams seams;
             seams.gameServer = std::make_shared<app::network::OnlineClient>();
             seams.cloudBackend = std::make_shared<app::network::CloudClient>();
@@ -119,11 +120,10 @@ int main(int argc, char** argv) {
                 return;
             }
             // An error here stops the start where it happened; the handler has reported it.
-            if (!engine::guardedCall("application start", [&start] {
-                    start = std::make_unique<app::MyApp>();
-                    start->run();
-                }))
-                std::fprintf(stderr, "flower-garden: the start stopped on an error\n");
+            app::runGuardedStart([&start] {
+                start = std::make_unique<app::MyApp>();
+                start->run();
+            });
         });
         // The scenes end while the game they call still runs; then the game's services go in
         // their declared order, all before the process's static objects (the caches the

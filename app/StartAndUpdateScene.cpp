@@ -133,8 +133,7 @@ void StartAndUpdateScene::checkPlayMenu() {
     UserData& user = UserData::getInstance();
     if (isOffline() || m_passNet) {
         if (user.getGameUUID().empty()) user.setNoGameAccountMode(true);
-        if (user.isGameInUnlimitTime()) user.startUnlimitTimeTick();
-        else if (user.getGameUnlimitElapseTime() == 0) user.disableUnlimitTime();
+        user.continueUnlimitTime();
         showPlayMenu();
         return;
     }
@@ -388,7 +387,8 @@ void StartAndUpdateScene::showStopTaking() {
     params.set("isHideClose", true);
     params.set("isNotL", true);
     params.set("tipDescSize", 38);
-    params.set("tipDesc", STOP_TEXT);
+    // Shown as it stands (isNotL), in the chosen language.
+    params.set("tipDesc", Language::getLocalString("StopTaking_0001"));
     AdministrateFrame::getInstance()->newBox(NOTICE_NAME, getSharedPtr(), params);
     setShown(m_statusLabel, false);
 }

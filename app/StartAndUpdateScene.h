@@ -47,7 +47,6 @@ public:
     static constexpr int MAX_USER_RECORD_FAILURES = 2;  // failures after the first; the next one is the third
     static constexpr const char* MUSIC = "amb_garden_home";
     static constexpr const char* LIMIT_KEY = "LimitRegister_0001";
-    static constexpr const char* STOP_TEXT = "亲，本次测试活动已结束，\n\n感谢您的支持。";
     static constexpr const char* LOGIN_BUTTON_NAME = "strelLoginBtn";
     static constexpr const char* NOTICE_NAME = "TipBox";
 

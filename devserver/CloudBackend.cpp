@@ -322,6 +322,15 @@ Value verifySimulator(const Request& r) {
     return verify(r, [](const CloudOrder&) { return true; }, "");
 }
 
+// A QQ or WeChat sign-in. No QQ or WeChat SDK stands in on this machine, so no open id is
+// ever proved: every one is an account it does not know, answered as the publisher
+// SDK's look-up answers an open id that was not proved.
+Value thirdPartyLogin(const Request& r) {
+    const Value& openId = r.param.get(1);
+    if (!(openId.isNil() || isShortText(openId))) return reply(CLOUD_BAD_ARGUMENTS, "bad open id");
+    return reply(CLOUD_SDK_TOKEN_REFUSED, "sign-in token refused");
+}
+
 struct Command {
     Handler handler;
     bool needsAccount = true;
@@ -331,6 +340,8 @@ const std::map<std::string, Command>& commands() {
     static const std::map<std::string, Command> table = {
         {"user/reg", {registration, false}},
         {"user/fblogin", {bindOpenId}},
+        {"user/qqlogin", {thirdPartyLogin, false}},
+        {"user/wxlogin", {thirdPartyLogin, false}},
         {"user/update", {updateAccount}},
         {"user/getinfobyopenid", {lookUpOpenIds}},
         {"user/getinfobyuuid", {lookUpUuids}},

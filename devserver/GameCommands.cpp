@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include "devserver/CloudCredit.h"
 #include "devserver/FeatureCommands.h"
@@ -45,7 +46,9 @@ CommandResult reg(const Value& action, CommandContext& context) {
         return refused(CODE_REG_ALREADY_EXITS, "uuid already registered", accountData(*account, context.zoneUrl));
     if (context.registrationLimit >= 0 && context.store.accountCount() >= context.registrationLimit)
         return refused(CODE_REG_LIMIT, "registration closed");
-    auto account = context.store.addAccount(uuid, action.get(3).asNumber(), context.serverName, context.now);
+    auto account = context.store.addAccount(uuid, action.get(3).asNumber(), context.serverName, context.now,
+                                            context.envelope.get("deviceId").asString(),
+                                            context.envelope.get("openId").asString());
     if (!account) return refused(CODE_BAD_ARGUMENTS, "cannot register");
     return done(accountData(*account, context.zoneUrl));
 }
@@ -240,6 +243,18 @@ const std::map<std::string, Handler>& handlersFor(ServerRole role) {
 }
 
 }  // namespace
+
+bool isReadOnlyCommand(const std::string& command) {
+    static const std::set<std::string> reads = {
+        "global/getServer", "global/allServer", "hotupdate/update", "user/initialize", "score/getScores",
+        "family/getInfo", "user/getallfriends", "task/masterList", "task/questList", "notification/get",
+        "task/dailyList", "task/unlimitedlife", "Dailymission/init", "Dailymission/num", "Dailymission/ResidualTime",
+        "Dailymission/lifePrice", "Dailymission/rank", "LuckDraw/Init", "Quest/init", "Album/AlbumList",
+        "family/chapterrewarded", "family/getreward", "hatchling/getbirds", "hatchling/getfreezing",
+        "piggytower/init", "piggytower/seasion", "piggytower/rankingList", "piggytower/taskList", "user/getLevel",
+        "friends/getRequest", "online/setlog"};
+    return reads.count(command) > 0;
+}
 
 CommandResult needUser(CommandContext& context, const std::function<CommandResult(const std::string& uid)>& then) {
     auto uid = zoneUser(context);

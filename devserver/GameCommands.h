@@ -44,6 +44,11 @@ inline constexpr double CODE_INIT_NOT_EXITS = 31010;
 inline constexpr double CODE_REG_LIMIT = 31506;
 inline constexpr double CODE_UNKNOWN_COMMAND = 10404;
 inline constexpr double CODE_BAD_ARGUMENTS = 10400;
+inline constexpr double CODE_NOT_THIS_DEVICE = 10403;  // the uuid's account was registered by another device
+
+/// Whether `command` only reads: it is answered afresh every time, while every other
+/// action is applied once per player and stamp.
+[[nodiscard]] bool isReadOnlyCommand(const std::string& command);
 
 /// Runs `then` with the uid of the envelope's player, or refuses with 31010 when the zone
 /// does not know the player.

@@ -8,6 +8,7 @@
 
 #include "app/network/BoundedJson.h"
 #include "app/network/ServerCrypto.h"
+#include "engine/Crypto.h"
 #include "engine/Log.h"
 
 namespace devserver {
@@ -200,6 +201,12 @@ bool GameServer::answerWithFault(ServerRole role, const Fault& fault, httplib::R
             response.set_content(seal(replyOf(true, withNotices(std::move(data)))), "application/json");
             return true;
         }
+        case Fault::Kind::Reply:
+            response.set_content(seal(fault.body), "application/json");
+            return true;
+        case Fault::Kind::Oversized:
+            response.set_content(std::string(fault.bytes, 'A'), "application/json");
+            return true;
         case Fault::Kind::DropConnection:
             response.set_content_provider(64, "application/json",
                                           [](size_t, size_t, httplib::DataSink&) { return false; });
@@ -233,12 +240,12 @@ void GameServer::handle(ServerRole role, const httplib::Request& request, httpli
         response.set_content("undecodable request", "text/plain");
         return;
     }
-    Value reply;
-    {
-        std::lock_guard lock(m_mutex);
-        reply = runActions(role, *envelope);
-    }
-    response.set_content(seal(reply), "application/json");
+    response.set_content(seal(answerEnvelope(role, *envelope)), "application/json");
+}
+
+Value GameServer::answerEnvelope(ServerRole role, const Value& envelope) {
+    std::lock_guard lock(m_mutex);
+    return runActions(role, envelope);
 }
 
 Value GameServer::runActions(ServerRole role, const Value& envelope) {
@@ -251,18 +258,35 @@ Value GameServer::runActions(ServerRole role, const Value& envelope) {
                            .actionKey = "",
                            .cloud = &m_cloudStore,
                            .diamondShop = &m_options.diamondShop};
+    const std::string uuid = envelope.get("uuid").asString();
     Value data = Value::table();
     m_store.begin();
+    if (auto refusal = otherDeviceRefusal(envelope)) {
+        m_store.rollback();
+        return replyOf(true, std::move(*refusal));
+    }
     for (const auto& [key, action] : orderedActions(envelope.get("actions"))) {
         context.actionKey = key;
-        CommandResult result = runCommand(role, action, context);
-        if (result.code != CODE_DONE) {
-            m_store.rollback();
-            Value refusal = codeData(result.code, result.message);
-            for (const auto& [name, value] : result.data.textMembers()) refusal.set(name, value);
-            return replyOf(true, std::move(refusal));
+        // A reply lost after the commit brings the same actions again: each is applied once
+        // and a repeat gets the first answer. Reads are answered afresh.
+        const bool once = !isReadOnlyCommand(action.get(1).asString());
+        const std::string digest = once ? engine::crypto::md5Hex(action.toJsonText()) : "";
+        std::optional<Value> answer = once ? m_store.appliedAnswer(uuid, key, digest) : std::nullopt;
+        if (!answer) {
+            CommandResult result = runCommand(role, action, context);
+            if (result.code != CODE_DONE) {
+                m_store.rollback();
+                Value refusal = codeData(result.code, result.message);
+                for (const auto& [name, value] : result.data.textMembers()) refusal.set(name, value);
+                return replyOf(true, std::move(refusal));
+            }
+            if (once && !m_store.recordApplied(uuid, key, digest, result.data)) {
+                m_store.rollback();
+                return replyOf(true, codeData(CODE_BAD_ARGUMENTS, "not stored"));
+            }
+            answer = std::move(result.data);
         }
-        for (const auto& [name, value] : result.data.textMembers()) data.set(name, value);
+        for (const auto& [name, value] : answer->textMembers()) data.set(name, value);
     }
     m_store.commit();
     data.set("code", CODE_DONE);
@@ -272,6 +296,22 @@ Value GameServer::runActions(ServerRole role, const Value& envelope) {
         if (ids.length() > 0) data.set("notifications", std::move(ids));
     }
     return replyOf(true, std::move(data));
+}
+
+std::optional<Value> GameServer::otherDeviceRefusal(const Value& envelope) {
+    // A uuid is no secret (leaderboard rows show it): its account answers only the device that
+    // registered it.
+    const std::string uuid = envelope.get("uuid").asString();
+    auto account = m_store.accountByUuid(uuid);
+    if (!account) return std::nullopt;
+    const std::string deviceId = envelope.get("deviceId").asString();
+    const std::string openId = envelope.get("openId").asString();
+    if (!account->deviceId) {
+        m_store.setAccountDevice(uuid, deviceId, openId);
+        return std::nullopt;
+    }
+    if (*account->deviceId == deviceId && account->openId == openId) return std::nullopt;
+    return codeData(CODE_NOT_THIS_DEVICE, "the device does not match the account");
 }
 
 void GameServer::setRegistrationLimit(int64_t limit) {

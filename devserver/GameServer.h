@@ -6,6 +6,9 @@
 // decrypts the envelope with the configured command key, runs its actions in
 // one transaction (all or nothing) and answers {success, data = {code, ...}}
 // encrypted the same way; zone replies carry the ids of the held notices.
+// Each action that changes state is applied once per player and stamp: a repeat
+// (a retry after a lost reply) gets the first answer. An account answers only
+// the device and open id that registered it.
 //
 // Tests start it on a free port and script faults for the next requests
 // (a delay, an HTTP status, an undecodable body, success false, a chosen
@@ -52,7 +55,7 @@ struct GameServerOptions {
 
 /// One scripted fault, applied to the next matching requests.
 struct Fault {
-    enum class Kind { Delay, HttpStatus, Undecodable, SuccessFalse, DataCode, DropConnection };
+    enum class Kind { Delay, HttpStatus, Undecodable, SuccessFalse, DataCode, DropConnection, Oversized, Reply };
     Kind kind = Kind::HttpStatus;
     std::string command;   // only requests holding this command (a cloud command: its name); "" any request
     int count = 1;         // requests it applies to; -1 every one
@@ -60,6 +63,8 @@ struct Fault {
     double code = 0;       // DataCode; SuccessFalse adds it when not 0
     bool codeAsText = false;  // DataCode: the code written as text ("1")
     double delaySec = 0;   // Delay: the request is then answered as usual
+    size_t bytes = 0;      // Oversized: the length of the body answered
+    engine::Value body;    // Reply: the reply given, sealed as every reply is
 
     static Fault delay(double seconds) { return make(Kind::Delay).with([=](Fault& f) { f.delaySec = seconds; }); }
     static Fault httpStatus(int status) { return make(Kind::HttpStatus).with([=](Fault& f) { f.status = status; }); }
@@ -71,6 +76,12 @@ struct Fault {
         return make(Kind::DataCode).with([=](Fault& f) { f.code = code, f.codeAsText = asText; });
     }
     static Fault dropConnection() { return make(Kind::DropConnection); }
+    /// A reply body of `n` bytes that is not a reply.
+    static Fault oversized(size_t n) { return make(Kind::Oversized).with([=](Fault& f) { f.bytes = n; }); }
+    /// `reply` in place of the server's answer (what a backend beyond the stand-in would say).
+    static Fault reply(engine::Value reply) {
+        return make(Kind::Reply).with([&](Fault& f) { f.body = std::move(reply); });
+    }
     /// Only requests holding `name`.
     Fault forCommand(std::string name) && { command = std::move(name); return std::move(*this); }
     /// For the next `n` matching requests; -1 for every one.
@@ -98,6 +109,10 @@ public:
     [[nodiscard]] int port() const { return m_port; }
     /// "http://127.0.0.1:port" followed by `path`.
     [[nodiscard]] std::string url(const std::string& path = "") const;
+
+    /// The reply `role`'s server gives a decoded envelope, as a request gets it without its
+    /// faults (thread-safe; tests and fuzzing).
+    [[nodiscard]] engine::Value answerEnvelope(ServerRole role, const engine::Value& envelope);
 
     // Faults
     void addFault(Fault fault);
@@ -137,6 +152,9 @@ private:
     /// The first fault for a request holding the commands `holds` accepts.
     [[nodiscard]] std::optional<Fault> takeFault(const std::function<bool(const std::string& command)>& holds);
     [[nodiscard]] engine::Value runActions(ServerRole role, const engine::Value& envelope);
+    /// The refusal for an envelope whose device and open id are not those its uuid's account
+    /// was registered with; nothing when they are (or the uuid has no account).
+    [[nodiscard]] std::optional<engine::Value> otherDeviceRefusal(const engine::Value& envelope);
     [[nodiscard]] std::string seal(const engine::Value& reply) const;
 
     GameServerOptions m_options;

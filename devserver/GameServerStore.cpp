@@ -16,7 +16,9 @@ namespace {
 
 constexpr const char* SCHEMA = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (uuid TEXT PRIMARY KEY, customer_id REAL, uid TEXT UNIQUE,
-    server_name TEXT, createtime INTEGER, email TEXT);
+    server_name TEXT, createtime INTEGER, email TEXT, device_id TEXT, open_id TEXT);
+CREATE TABLE IF NOT EXISTS applied_actions (uuid TEXT, action_key TEXT, digest TEXT, answer TEXT,
+    PRIMARY KEY (uuid, action_key, digest));
 CREATE TABLE IF NOT EXISTS users (uid TEXT PRIMARY KEY, uuid TEXT, username TEXT DEFAULT '',
     shop_name TEXT DEFAULT '', pet_name TEXT DEFAULT '', gold_coin REAL, silver_coin REAL, lives REAL,
     new_level REAL, chest_number REAL DEFAULT 0);
@@ -37,12 +39,15 @@ constexpr double START_GOLD = 1000;
 constexpr double START_LIVES = 5;
 
 Account accountFrom(const Statement& row) {
-    return Account{row.text(0), row.number(1), row.text(2), row.text(3), row.integer(4)};
+    Account account{row.text(0), row.number(1), row.text(2), row.text(3), row.integer(4), std::nullopt, row.text(6)};
+    if (!row.isNull(5)) account.deviceId = row.text(5);
+    return account;
 }
 
 using Kind = Statement::Kind;
 
-constexpr const char* ACCOUNT_COLUMNS = "SELECT uuid, customer_id, uid, server_name, createtime FROM accounts ";
+constexpr const char* ACCOUNT_COLUMNS =
+    "SELECT uuid, customer_id, uid, server_name, createtime, device_id, open_id FROM accounts ";
 
 }  // namespace
 
@@ -55,6 +60,12 @@ GameServerStore::GameServerStore(const std::string& path) {
     }
     exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
     exec(SCHEMA);
+    // A database from before the accounts kept their device.
+    for (const char* column : {"device_id", "open_id"}) {
+        Statement present(m_db, "SELECT 1 FROM pragma_table_info('accounts') WHERE name = ?");
+        present.bind(std::string(column));
+        if (!present.step()) exec((std::string("ALTER TABLE accounts ADD COLUMN ") + column + " TEXT").c_str());
+    }
 }
 
 GameServerStore::~GameServerStore() { sqlite3_close(m_db); }
@@ -85,15 +96,24 @@ int64_t GameServerStore::accountCount() {
 }
 
 std::optional<Account> GameServerStore::addAccount(const std::string& uuid, double customerId,
-                                                   const std::string& serverName, int64_t now) {
-    Statement insert(m_db, "INSERT INTO accounts (uuid, customer_id, server_name, createtime) VALUES (?, ?, ?, ?)");
-    insert.bind(uuid).bind(customerId).bind(serverName).bind(now);
+                                                   const std::string& serverName, int64_t now,
+                                                   const std::string& deviceId, const std::string& openId) {
+    Statement insert(m_db,
+                     "INSERT INTO accounts (uuid, customer_id, server_name, createtime, device_id, open_id) "
+                     "VALUES (?, ?, ?, ?, ?, ?)");
+    insert.bind(uuid).bind(customerId).bind(serverName).bind(now).bind(deviceId).bind(openId);
     if (!insert.run()) return std::nullopt;
     // The player id grows with the accounts, so that it is stable and readable.
     Statement setUid(m_db, "UPDATE accounts SET uid = CAST(100000 + rowid AS TEXT) WHERE uuid = ?");
     setUid.bind(uuid);
     if (!setUid.run()) return std::nullopt;
     return accountByUuid(uuid);
+}
+
+bool GameServerStore::setAccountDevice(const std::string& uuid, const std::string& deviceId,
+                                       const std::string& openId) {
+    Statement update(m_db, "UPDATE accounts SET device_id = ?, open_id = ? WHERE uuid = ? AND device_id IS NULL");
+    return update.bind(deviceId).bind(openId).bind(uuid).run();
 }
 
 void GameServerStore::setAccountEmail(const std::string& uuid, const std::string& email) {
@@ -300,6 +320,20 @@ std::vector<Value> GameServerStore::featureStates(const std::string& name) {
     row.bind(name);
     while (row.step()) rows.push_back(row.record({{"uid", Kind::Text}, {"value", Kind::Json}}));
     return rows;
+}
+
+std::optional<Value> GameServerStore::appliedAnswer(const std::string& uuid, const std::string& actionKey,
+                                                   const std::string& digest) {
+    Statement row(m_db, "SELECT answer FROM applied_actions WHERE uuid = ? AND action_key = ? AND digest = ?");
+    row.bind(uuid).bind(actionKey).bind(digest);
+    if (!row.step()) return std::nullopt;
+    return row.json(0);
+}
+
+bool GameServerStore::recordApplied(const std::string& uuid, const std::string& actionKey, const std::string& digest,
+                                    const Value& answer) {
+    Statement insert(m_db, "INSERT INTO applied_actions (uuid, action_key, digest, answer) VALUES (?, ?, ?, ?)");
+    return insert.bind(uuid).bind(actionKey).bind(digest).bind(answer.toJsonText()).run();
 }
 
 std::string GameServerStore::uuidOfUser(const std::string& uid) {

@@ -21,6 +21,10 @@ struct Account {
     std::string uid;
     std::string serverName;
     int64_t createTime = 0;
+    /// The device and open id of the envelope that registered it; nothing for an account
+    /// registered before the store kept them (the next request's are kept then).
+    std::optional<std::string> deviceId;
+    std::string openId;
 };
 
 class GameServerStore {
@@ -43,7 +47,9 @@ public:
     [[nodiscard]] std::optional<Account> accountByCustomerId(double customerId);
     [[nodiscard]] int64_t accountCount();
     std::optional<Account> addAccount(const std::string& uuid, double customerId, const std::string& serverName,
-                                      int64_t now);
+                                      int64_t now, const std::string& deviceId = "", const std::string& openId = "");
+    /// Keeps the device and open id of an account that has none yet.
+    bool setAccountDevice(const std::string& uuid, const std::string& deviceId, const std::string& openId);
     void setAccountEmail(const std::string& uuid, const std::string& email);
 
     // Users (zone)
@@ -70,6 +76,13 @@ public:
     /// The bird records of the account's garden (a list; empty when none).
     [[nodiscard]] engine::Value gardenBirds(const std::string& uid);
     bool setGardenBirds(const std::string& uid, const engine::Value& birds);
+
+    // Actions applied, by the player's uuid and the action's stamp (and digest)
+    /// The first answer's data of an action applied before, or nothing.
+    [[nodiscard]] std::optional<engine::Value> appliedAnswer(const std::string& uuid, const std::string& actionKey,
+                                                             const std::string& digest);
+    bool recordApplied(const std::string& uuid, const std::string& actionKey, const std::string& digest,
+                       const engine::Value& answer);
 
     // Logs and notices
     bool addLog(const std::string& uuid, const engine::Value& category, const engine::Value& code,

@@ -47,6 +47,7 @@ public:
         auto* p = sqlite3_column_text(m_stmt, column);
         return p ? reinterpret_cast<const char*>(p) : "";
     }
+    [[nodiscard]] bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
     [[nodiscard]] double number(int column) const { return sqlite3_column_double(m_stmt, column); }
     [[nodiscard]] int64_t integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
     [[nodiscard]] engine::Value json(int column) const {

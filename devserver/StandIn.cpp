@@ -24,13 +24,21 @@ std::unique_ptr<GameServer> startConfiguredStandIn() {
     options.sdkTokenKey = config.getString("sdk.tokenKey");
     if (auto shop = app::utils::json2lua("json/goldShop.json"); shop && shop->is_object())
         options.diamondShop = engine::Value::fromJson(*shop);
+    const int wanted = options.port;
     auto server = std::make_unique<GameServer>(options);
-    if (options.port <= 0 || !server->start()) {
-        engine::logWarning("stand-in game server: cannot listen on 127.0.0.1:", options.port,
-                           "; the game plays offline and keeps its commands queued");
-        return nullptr;
+    if (server->start()) return server;
+    // Another process holds the port: a free one serves as well, since the game's addresses
+    // follow the port the stand-in listens on.
+    options.port = 0;
+    server = std::make_unique<GameServer>(options);
+    if (wanted > 0 && server->start()) {
+        engine::logWarning("stand-in game server: 127.0.0.1:", wanted, " is taken; listening on 127.0.0.1:",
+                           server->port(), " instead");
+        return server;
     }
-    return server;
+    engine::logWarning("stand-in game server: cannot start on 127.0.0.1; the game plays without a server and "
+                       "keeps its commands queued");
+    return nullptr;
 }
 
 }  // namespace devserver

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 
 #include "engine/Director.h"
 #include "engine/EditBox.h"
@@ -81,7 +82,8 @@ std::string Application::usage() {
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  save the last frame as PNG (FILE ends in .png)\n"
            "  --writable DIR     keep saves and downloads in DIR (made when missing)\n"
-           "  --window WxH       window size in pixels (default 1334x750, at most " +
+           "  --window WxH       window size in pixels (default 1334x750, shrunk to fit the screen;\n"
+           "                     at most " +
            std::to_string(MAX_WINDOW_WIDTH) + "x" + std::to_string(MAX_WINDOW_HEIGHT) + ")\n";
 }
 
@@ -146,6 +148,7 @@ AppOptionsResult Application::parseOptions(const std::vector<std::string>& args)
                                "x" + std::to_string(MAX_WINDOW_HEIGHT) + " (got '" + v + "')";
                 return result;
             }
+            o.windowSizeGiven = true;
         } else {
             result.error = "unknown option '" + arg + "'";
             return result;
@@ -160,12 +163,34 @@ AppOptionsResult Application::parseOptions(const std::vector<std::string>& args)
 
 Application* Application::current() { return g_current; }
 
+std::pair<int, int> Application::fitWindow(int designWidth, int designHeight, int usableWidth, int usableHeight) {
+    if (designWidth <= usableWidth && designHeight <= usableHeight) return {designWidth, designHeight};
+    if (usableWidth < 1 || usableHeight < 1) return {designWidth, designHeight};
+    const Rect fitted = fitCentred({static_cast<float>(designWidth), static_cast<float>(designHeight)},
+                                   {static_cast<float>(usableWidth), static_cast<float>(usableHeight)});
+    // Whole pixels, never past the area.
+    return {std::max(1, std::min(usableWidth, static_cast<int>(fitted.size.width))),
+            std::max(1, std::min(usableHeight, static_cast<int>(fitted.size.height)))};
+}
+
 bool Application::openWindow(const AppOptions& options) {
-    m_window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                                options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int width = options.windowWidth, height = options.windowHeight;
+    SDL_Rect usable{0, 0, 0, 0};
+    const bool knowsUsable = !options.windowSizeGiven && SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    if (knowsUsable) std::tie(width, height) = fitWindow(width, height, usable.w, usable.h);
+    m_window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         logWarning("cannot open a window (", SDL_GetError(), "); running headless");
         return false;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (knowsUsable && SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) == 0 &&
+        (width + left + right > usable.w || height + top + bottom > usable.h)) {
+        // The title bar and frame take room of their own.
+        std::tie(width, height) = fitWindow(width, height, usable.w - left - right, usable.h - top - bottom);
+        SDL_SetWindowSize(m_window, width, height);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     auto renderer = SdlRenderer::createForWindow(m_window, true);
     if (!renderer) {
@@ -214,7 +239,8 @@ void Application::onWindowResized() {
     SDL_Point pixels{0, 0};
     if (renderer) pixels = renderer->getOutputSize();
     else SDL_GetWindowSize(m_window, &pixels.x, &pixels.y);
-    Director::getInstance()->setFrameSize({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
+    // The scenes keep the canvas they were laid out on; the picture is fitted and centred.
+    Director::getInstance()->setWindowSize({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
 }
 
 void Application::closePlatform() {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 union SDL_Event;
@@ -27,6 +28,7 @@ struct AppOptions {
     std::string windowTitle;     // the application's name in the window's title bar
     std::string appFolderName;   // its folder under the XDG data folder; empty: the program's name
     int windowWidth = 1334, windowHeight = 750;
+    bool windowSizeGiven = false;  // --window: that size; else the design's, fitted to the screen
 };
 
 /// The options, or why the arguments were refused (`error` empty on success).
@@ -53,6 +55,10 @@ public:
     [[nodiscard]] static AppOptionsResult parseOptions(const std::vector<std::string>& args);
     /// One line a option, for --help and error messages.
     [[nodiscard]] static std::string usage();
+    /// The first window: `design` (pixels) when it fits the display's usable area, else the
+    /// largest size of its shape that does, in whole pixels.
+    [[nodiscard]] static std::pair<int, int> fitWindow(int designWidth, int designHeight, int usableWidth,
+                                                       int usableHeight);
     /// Creates `path` when missing and checks that a file can be written in it; the reason
     /// when not, empty when it can be used.
     [[nodiscard]] static std::string prepareWritableFolder(const std::string& path);

@@ -101,6 +101,21 @@ void Director::setFrameSize(const Size& pixels) {
     if (m_winSize != oldSize) layOutForCanvas(oldSize);
 }
 
+void Director::setWindowSize(const Size& pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) {
+        logWarning("Director::setWindowSize: ignored size ", pixels.width, " x ", pixels.height);
+        return;
+    }
+    m_frameSize = pixels;
+    m_renderer->setDesignViewport(m_winSize, getContentScale());
+}
+
+Rect Director::getViewport() const { return fitCentred(m_winSize, m_frameSize); }
+
+float Director::getContentScale() const {
+    return std::min(m_frameSize.width / m_winSize.width, m_frameSize.height / m_winSize.height);
+}
+
 namespace {
 // Layers made to fill the canvas (the default size) keep filling it; layers given a size keep theirs.
 void fitFullCanvasLayers(Node& node, const Size& oldSize, const Size& newSize) {
@@ -122,8 +137,9 @@ void Director::layOutForCanvas(const Size& oldSize) {
 }
 
 Vec2 Director::convertToGL(const Vec2& pixel) const {
-    float scale = getContentScale();
-    return {pixel.x / scale, (m_frameSize.height - pixel.y) / scale};
+    const Rect viewport = getViewport();
+    const float scale = getContentScale();
+    return {(pixel.x - viewport.origin.x) / scale, m_winSize.height - (pixel.y - viewport.origin.y) / scale};
 }
 
 void Director::runWithScene(const std::shared_ptr<Scene>& scene) {

@@ -9,11 +9,13 @@
 // end; tests call it with exact amounts. This clock is animation time only: the
 // game's own "now" follows the wall clock (the game layer's clock).
 //
-// The design canvas is 1334 x 750 points, scaled to the window's width: the
-// visible height follows the window's shape. When the shape changes while scenes
-// exist (a live window resize), the scenes and the layers that filled the old
-// canvas take the new one, then CANVAS_RESIZED_EVENT lets nodes that placed
-// themselves from the visible size lay out again, as a start at that size would.
+// The design canvas is 1334 x 750 points, scaled to the frame's width: the
+// visible height follows the frame's shape. When the shape changes while scenes
+// exist, the scenes and the layers that filled the old canvas take the new one,
+// then CANVAS_RESIZED_EVENT lets nodes that placed themselves from the visible
+// size lay out again, as a start at that size would. A window resized by the
+// player keeps the canvas it started with: the picture is scaled to fit the
+// window and centred, with bars on both sides of the spare room.
 #pragma once
 
 #include <functional>
@@ -62,10 +64,15 @@ public:
     void setRenderer(std::unique_ptr<Renderer> renderer);
 
     // Canvas
-    /// The window's size in pixels; the visible canvas keeps the design width. A new shape
-    /// lays the scenes out again (see the top of this file).
+    /// The window's size in pixels, whose shape the canvas takes; the visible canvas keeps
+    /// the design width. A new shape lays the scenes out again (see the top of this file).
     void setFrameSize(const Size& pixels);
+    /// The window changed size: the canvas keeps its shape and is drawn fitted and centred
+    /// in the window (getViewport()).
+    void setWindowSize(const Size& pixels);
     [[nodiscard]] const Size& getFrameSize() const { return m_frameSize; }
+    /// Where the canvas is drawn in the window, in pixels from the window's top-left corner.
+    [[nodiscard]] Rect getViewport() const;
     /// The visible canvas in design points (1334 wide).
     [[nodiscard]] Size getWinSize() const { return m_winSize; }
     [[nodiscard]] Size getVisibleSize() const { return m_winSize; }
@@ -73,8 +80,9 @@ public:
     /// The visible canvas before the latest change of shape (the current one before any).
     [[nodiscard]] Size getCanvasSizeBeforeResize() const { return m_previousWinSize; }
     /// Window pixels per design point.
-    [[nodiscard]] float getContentScale() const { return m_frameSize.width / DESIGN_WIDTH; }
-    /// Converts a window pixel position (origin top left) to design points (origin bottom left).
+    [[nodiscard]] float getContentScale() const;
+    /// Converts a window pixel position (origin top left) to design points (origin bottom
+    /// left); a point on a bar lies outside the visible canvas.
     [[nodiscard]] Vec2 convertToGL(const Vec2& pixel) const;
 
     // Scenes

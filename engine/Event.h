@@ -1,6 +1,6 @@
-// The events the dispatcher hands to listeners: touches, keys and custom
-// events named by a text with a text payload (the match-3 board's events,
-// typed text). Events live on the stack of the dispatch; a listener must not
+// The events the dispatcher hands to listeners: touches, keys, the mouse
+// wheel and custom events named by a text with a text payload (the match-3
+// board's events, typed text). Events live on the stack of the dispatch; a listener must not
 // keep the pointer it is given.
 #pragma once
 
@@ -18,7 +18,7 @@ enum class KeyCode { Back, Menu, Enter, Backspace, Delete, Left, Right, Up, Down
 
 class Event {
 public:
-    enum class Type { Touch, Keyboard, Custom };
+    enum class Type { Touch, Keyboard, Mouse, Custom };
 
     explicit Event(Type type) : m_type(type) {}
     virtual ~Event() = default;
@@ -61,6 +61,18 @@ public:
 private:
     KeyCode m_key;
     bool m_pressed;
+};
+
+/// A turn of the mouse wheel over a design point: positive `scrollY` away from the player.
+class EventMouse : public Event {
+public:
+    EventMouse(const Vec2& location, float scrollY) : Event(Type::Mouse), m_location(location), m_scrollY(scrollY) {}
+    [[nodiscard]] const Vec2& getLocation() const { return m_location; }
+    [[nodiscard]] float getScrollY() const { return m_scrollY; }
+
+private:
+    Vec2 m_location;
+    float m_scrollY;
 };
 
 class EventCustom : public Event {

@@ -219,6 +219,9 @@ void EventDispatcher::callListener(EventListener& listener, Event& event) {
         auto& key = static_cast<EventKeyboard&>(event);
         const auto& callback = key.isPressed() ? keyboard.onKeyPressed : keyboard.onKeyReleased;
         if (callback) guardedCall(key.isPressed() ? "key pressed" : "key released", [&] { callback(key.getKeyCode(), &event); });
+    } else if (listener.m_type == EventListener::Type::Mouse) {
+        auto& mouse = static_cast<EventListenerMouse&>(listener);
+        if (mouse.onMouseScroll) guardedCall("mouse scroll", [&] { mouse.onMouseScroll(static_cast<EventMouse*>(&event)); });
     } else if (listener.m_type == EventListener::Type::Custom) {
         auto& custom = static_cast<EventListenerCustom&>(listener);
         guardedCall("custom event '" + custom.getListenerId() + "'",
@@ -231,6 +234,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
     if (!event || !m_enabled) return;
     EventListener::Type type;
     std::string id;
+    const Vec2* point = nullptr;  // the mouse's: scene-graph listeners hear it over their node
     switch (event->getType()) {
         case Event::Type::Touch:
             dispatchTouchEvent(*static_cast<EventTouch*>(event));
@@ -238,6 +242,11 @@ void EventDispatcher::dispatchEvent(Event* event) {
         case Event::Type::Keyboard:
             type = EventListener::Type::Keyboard;
             id = EventListenerKeyboard::LISTENER_ID;
+            break;
+        case Event::Type::Mouse:
+            type = EventListener::Type::Mouse;
+            id = EventListenerMouse::LISTENER_ID;
+            point = &static_cast<EventMouse*>(event)->getLocation();
             break;
         case Event::Type::Custom:
             type = EventListener::Type::Custom;
@@ -248,7 +257,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
     }
     {
         DispatchScope scope(m_dispatchDepth);
-        for (auto& listener : orderedListeners(type, id, nullptr)) {
+        for (auto& listener : orderedListeners(type, id, point)) {
             if (event->isStopped()) break;
             if (canHear(*listener)) callListener(*listener, *event);
         }
@@ -264,6 +273,12 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, const st
 void EventDispatcher::handleKey(KeyCode key, bool pressed) {
     EventKeyboard event(key, pressed);
     dispatchEvent(&event);
+}
+
+bool EventDispatcher::handleMouseScroll(const Vec2& designPoint, float scrollY) {
+    EventMouse event(designPoint, scrollY);
+    dispatchEvent(&event);
+    return event.isStopped();
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch& event) {

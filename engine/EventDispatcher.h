@@ -1,4 +1,5 @@
-// Hands touches, keys and custom events to listeners, on the main thread.
+// Hands touches, keys, the mouse wheel and custom events to listeners, on the
+// main thread.
 //
 // Order: fixed priorities below zero (lowest first), then scene-graph
 // listeners with the topmost node first (reverse of draw order: z order, then
@@ -75,6 +76,9 @@ public:
     void handleTouchEnded(int id, const Vec2& designPoint, float pressure = 1.f);
     void handleTouchCancelled(int id, const Vec2& designPoint, float pressure = 1.f);
     void handleKey(KeyCode key, bool pressed);
+    /// The mouse wheel turned by `scrollY` notches over the design point (topmost first, as
+    /// touches); returns true when a listener stopped its propagation.
+    bool handleMouseScroll(const Vec2& designPoint, float scrollY);
     /// Ends touch `id` early for the claimers that `which` picks: each gets onTouchCancelled
     /// now and hears nothing more of the touch (a scroll view taking over a touch that became
     /// a drag). The other claimers keep it.

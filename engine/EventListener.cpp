@@ -6,6 +6,8 @@ std::shared_ptr<EventListenerTouchOneByOne> EventListenerTouchOneByOne::create()
     return std::make_shared<EventListenerTouchOneByOne>();
 }
 
+std::shared_ptr<EventListenerMouse> EventListenerMouse::create() { return std::make_shared<EventListenerMouse>(); }
+
 std::shared_ptr<EventListenerKeyboard> EventListenerKeyboard::create() {
     return std::make_shared<EventListenerKeyboard>();
 }

@@ -1,5 +1,5 @@
 // Listeners: what a node or a system registers with the event dispatcher to
-// hear touches, keys or custom events. Listeners are shared-owned and made
+// hear touches, keys, the mouse wheel or custom events. Listeners are shared-owned and made
 // with create(); the dispatcher keeps them while they are registered.
 //
 // A listener is attached either to a node (scene-graph priority: heard while
@@ -22,7 +22,7 @@ class Node;
 
 class EventListener {
 public:
-    enum class Type { TouchOneByOne, Keyboard, Custom };
+    enum class Type { TouchOneByOne, Keyboard, Mouse, Custom };
 
     virtual ~EventListener() = default;
     EventListener(const EventListener&) = delete;
@@ -105,6 +105,21 @@ public:
     KeyCallback onKeyReleased;
 
     [[nodiscard]] bool checkAvailable() const override { return onKeyPressed || onKeyReleased; }
+};
+
+/// Hears the mouse wheel. A scene-graph listener hears it only over its node (as a touch
+/// there would be heard); one that handles it stops its propagation.
+class EventListenerMouse : public EventListener {
+public:
+    using ScrollCallback = std::function<void(EventMouse*)>;
+    static constexpr const char* LISTENER_ID = "__engine_mouse";
+
+    static std::shared_ptr<EventListenerMouse> create();
+    EventListenerMouse() : EventListener(Type::Mouse, LISTENER_ID) {}
+
+    ScrollCallback onMouseScroll;
+
+    [[nodiscard]] bool checkAvailable() const override { return static_cast<bool>(onMouseScroll); }
 };
 
 /// Hears the custom events of one name.

@@ -98,15 +98,17 @@ bool FileUtils::isDirectoryExist(const std::string& name) const {
 
 std::string FileUtils::getWritablePath() const {
     std::string path = m_writablePath;
-    if (path.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        std::string base = (xdg && *xdg) ? xdg : std::string(home ? home : "/tmp") + "/.local/share";
-        path = withSlash(withSlash(base) + getAppFolderName());
-    }
+    if (path.empty()) path = defaultWritablePath(getAppFolderName());
     std::error_code ec;
     fs::create_directories(path, ec);
     return path;
+}
+
+std::string FileUtils::defaultWritablePath(const std::string& appFolderName) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string base = (xdg && *xdg) ? xdg : std::string(home ? home : "/tmp") + "/.local/share";
+    return withSlash(withSlash(base) + appFolderName);
 }
 
 void FileUtils::setWritablePath(const std::string& path) { m_writablePath = withSlash(path); }

@@ -38,6 +38,9 @@ public:
 
     // Writable folder (with a trailing '/'); created on first use.
     [[nodiscard]] std::string getWritablePath() const;
+    /// The writable folder when none is set: $XDG_DATA_HOME (else ~/.local/share) plus
+    /// `appFolderName`, with a trailing '/'; nothing is created.
+    [[nodiscard]] static std::string defaultWritablePath(const std::string& appFolderName);
     void setWritablePath(const std::string& path);
     /// The folder under the XDG data folder used when no writable path is set; a plain name
     /// (a name with '/' or "..", or an empty one, is refused, logged, and the program's name used).

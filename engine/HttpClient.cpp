@@ -28,10 +28,6 @@ void initCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t appendToString(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
 
 size_t writeToFile(char* data, size_t size, size_t count, void* user) {
     return std::fwrite(data, size, count, static_cast<FILE*>(user)) * size;
@@ -44,6 +40,9 @@ struct HttpClient::Request {
     std::string body;
     Headers headers;
     double timeoutSec = 10;
+    size_t maxBodyBytes = 0;   // in-memory bodies only; 0 for a download
+    bool bodyTooLarge = false;
+    std::string* received = nullptr;  // where the transfer appends, during perform()
     std::string filePath;
     ProgressCallback progress;
     Callback callback;
@@ -83,21 +82,23 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::post(const std::string& url, const std::string& jsonBody, const Headers& headers,
-                      double timeoutSec, Callback callback) {
+                      double timeoutSec, size_t maxBodyBytes, Callback callback) {
     auto request = std::make_unique<Request>();
     request->kind = Request::Kind::Post;
     request->url = url;
     request->body = jsonBody;
     request->headers = headers;
     request->timeoutSec = timeoutSec;
+    request->maxBodyBytes = maxBodyBytes;
     request->callback = std::move(callback);
     enqueue(std::move(request));
 }
 
-void HttpClient::get(const std::string& url, double timeoutSec, Callback callback) {
+void HttpClient::get(const std::string& url, double timeoutSec, size_t maxBodyBytes, Callback callback) {
     auto request = std::make_unique<Request>();
     request->url = url;
     request->timeoutSec = timeoutSec;
+    request->maxBodyBytes = maxBodyBytes;
     request->callback = std::move(callback);
     enqueue(std::move(request));
 }
@@ -175,8 +176,21 @@ void HttpClient::perform(Request& request) {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
     } else {
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToString);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+        // The body stops at the caller's limit: returning short of the bytes given ends the transfer.
+        request.received = &response.body;
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+            auto* req = static_cast<Request*>(user);
+            const size_t n = size * count;
+            if (req->received->size() + n > req->maxBodyBytes) {
+                req->bodyTooLarge = true;
+                return 0;
+            }
+            req->received->append(data, n);
+            return n;
+        });
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &request);
+        // A larger length announced by the server is refused before any of it is read.
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     }
 
     curl_slist* headerList = nullptr;
@@ -232,7 +246,11 @@ void HttpClient::perform(Request& request) {
     if (headerList) curl_slist_free_all(headerList);
     curl_easy_cleanup(curl);
 
-    if (code != CURLE_OK) {
+    request.received = nullptr;
+    if (request.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        response.body.clear();
+        response.error = std::string(BODY_TOO_LARGE) + " of " + std::to_string(request.maxBodyBytes) + " bytes";
+    } else if (code != CURLE_OK) {
         response.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
         if (m_stopping) response.error = "cancelled";
     } else if (response.statusCode < 200 || response.statusCode > 299) {

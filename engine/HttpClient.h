@@ -37,6 +37,9 @@ struct HttpResponse {
 
 class HttpClient {
 public:
+    /// The start of a response's `error` when the body passed the caller's limit.
+    static constexpr const char* BODY_TOO_LARGE = "reply body over the limit";
+
     using Callback = std::function<void(const HttpResponse&)>;
     /// Bytes received and expected (0 when the server gave no length); main thread.
     using ProgressCallback = std::function<void(int64_t received, int64_t total)>;
@@ -53,9 +56,11 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     /// POSTs `jsonBody` with Content-Type application/json (unless `headers` set one).
+    /// A reply body longer than `maxBodyBytes` stops the transfer as soon as it is seen
+    /// (an announced length, or the bytes received) and fails with BODY_TOO_LARGE.
     void post(const std::string& url, const std::string& jsonBody, const Headers& headers, double timeoutSec,
-              Callback callback);
-    void get(const std::string& url, double timeoutSec, Callback callback);
+              size_t maxBodyBytes, Callback callback);
+    void get(const std::string& url, double timeoutSec, size_t maxBodyBytes, Callback callback);
     /// Saves the body to `filePath` (parent folders made). The file appears only
     /// when the download succeeded; a failed one leaves no file behind. The
     /// response's body is empty.

@@ -116,18 +116,50 @@ void ScrollView::removeAllChildren(bool cleanup) { m_container->removeAllChildre
 
 Vec2 ScrollView::getContentOffset() const { return m_container->getPosition(); }
 
-Vec2 ScrollView::maxContainerOffset() const { return {0.f, 0.f}; }
-
-Vec2 ScrollView::minContainerOffset() const {
+void ScrollView::offsetLimits(Vec2& lo, Vec2& hi) const {
     const Size& view = getViewSize();
     const Size& inner = m_container->getContentSize();
-    return {view.width - inner.width * m_container->getScaleX(), view.height - inner.height * m_container->getScaleY()};
+    const float sx = m_container->getScaleX(), sy = m_container->getScaleY();
+    lo = {view.width - inner.width * sx, view.height - inner.height * sy};
+    hi = {0.f, 0.f};
+    if (!m_keepInView) return;
+    const Rect& r = *m_keepInView;
+    // The rectangle's far edge no nearer the view's near edge than the fraction, and the same
+    // for its near edge and the view's far edge.
+    const float f = KEEP_IN_VIEW_FRACTION;
+    const Vec2 keptLo{f * view.width - r.getMaxX() * sx, f * view.height - r.getMaxY() * sy};
+    const Vec2 keptHi{(1 - f) * view.width - r.getMinX() * sx, (1 - f) * view.height - r.getMinY() * sy};
+    auto narrow = [](float& l, float& h, float kl, float kh) {
+        if (l > h) return;  // a content smaller than the view rests where it rests
+        // The kept range, within the content's: its edges win where the two disagree.
+        const float nl = std::clamp(kl, l, h), nh = std::clamp(kh, l, h);
+        l = nl, h = nh;
+    };
+    narrow(lo.x, hi.x, keptLo.x, keptHi.x);
+    narrow(lo.y, hi.y, keptLo.y, keptHi.y);
+}
+
+Vec2 ScrollView::maxContainerOffset() const {
+    Vec2 lo, hi;
+    offsetLimits(lo, hi);
+    return hi;
+}
+
+Vec2 ScrollView::minContainerOffset() const {
+    Vec2 lo, hi;
+    offsetLimits(lo, hi);
+    return lo;
 }
 
 Vec2 ScrollView::clampOffset(const Vec2& offset) const {
-    Vec2 lo = minContainerOffset();
-    Vec2 hi = maxContainerOffset();
+    Vec2 lo, hi;
+    offsetLimits(lo, hi);
     return {clampAxis(offset.x, lo.x, hi.x), clampAxis(offset.y, lo.y, hi.y)};
+}
+
+void ScrollView::setKeepInView(const std::optional<Rect>& rect) {
+    m_keepInView = rect;
+    applyOffset(clampOffset(getContentOffset()));
 }
 
 void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
@@ -190,6 +222,12 @@ void ScrollView::setZoomScaleAboutPoint(float scale, const Vec2& pivot) {
         notifyScroll();  // the content moved under the view all the same
     else
         applyOffset(offset);
+}
+
+void ScrollView::zoomByWheel(const Vec2& worldPoint, float notches) {
+    if (notches == 0.f) return;
+    stopScrolling();
+    setZoomScaleAboutPoint(getZoomScale() * std::pow(WHEEL_ZOOM_FACTOR, notches), convertToNodeSpace(worldPoint));
 }
 
 // ---- animation and fling, on the director's clock

@@ -4,7 +4,8 @@
 // The content offset is the container's position in the view's space: content
 // point P shows at P * zoom + offset. The offset is kept between
 // minContainerOffset() and maxContainerOffset(); a content smaller than the view
-// rests at its bottom left. While a drag pulls past an edge of a bouncing view
+// rests at its bottom left. A rectangle of the content can also be kept in
+// view: a drag never leaves it off screen. While a drag pulls past an edge of a bouncing view
 // the content follows at half rate, and on release it springs back.
 //
 // Touches: a touch that begins inside the view reaches both the scroll view and
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "engine/Node.h"
 
@@ -36,6 +38,10 @@ public:
 
     /// Points a touch may wander before it counts as a drag.
     static constexpr float DRAG_THRESHOLD = 8.f;
+    /// The least part of the view's width and height that a kept rectangle fills.
+    static constexpr float KEEP_IN_VIEW_FRACTION = 0.25f;
+    /// The zoom's factor for one notch of the mouse wheel.
+    static constexpr float WHEEL_ZOOM_FACTOR = 1.1f;
     /// Seconds of the spring back after a release past an edge, and of the animated set calls.
     static constexpr float BOUNCE_DURATION = 0.15f;
     /// Fraction of the fling speed kept per 1/60 s.
@@ -68,10 +74,18 @@ public:
     /// Moves the content linearly to the (clamped) offset in `durationSec`.
     void setContentOffsetInDuration(const Vec2& offset, float durationSec);
     [[nodiscard]] Vec2 getContentOffset() const;
-    /// The lowest offset: the content's top right at the view's top right.
+    /// The lowest offset: the content's top right at the view's top right (or higher, to keep
+    /// the kept rectangle in view).
     [[nodiscard]] Vec2 minContainerOffset() const;
-    /// The highest offset: the content's bottom left at the view's bottom left, i.e. (0, 0).
+    /// The highest offset: the content's bottom left at the view's bottom left, i.e. (0, 0)
+    /// (or lower, to keep the kept rectangle in view).
     [[nodiscard]] Vec2 maxContainerOffset() const;
+    /// Keeps `rect` (the container's space) in view: it fills at least KEEP_IN_VIEW_FRACTION
+    /// of the view's width and height (all of itself when smaller), while the view stays on
+    /// the content; where both cannot hold, the view stays on the content. nullopt (the
+    /// default): only the content's edges. The offset is clamped anew.
+    void setKeepInView(const std::optional<Rect>& rect);
+    [[nodiscard]] const std::optional<Rect>& getKeepInView() const { return m_keepInView; }
     /// The nearest offset within the limits (a content smaller than the view gets the maximum).
     [[nodiscard]] Vec2 clampOffset(const Vec2& offset) const;
 
@@ -83,6 +97,9 @@ public:
     void setZoomScaleInDuration(float scale, float durationSec);
     /// Zooms so that the content under `pivot` (the view's space) stays under it.
     void setZoomScaleAboutPoint(float scale, const Vec2& pivot);
+    /// The mouse wheel turned by `notches` over `worldPoint`: zooms in (positive, away from
+    /// the player) or out by WHEEL_ZOOM_FACTOR a notch about that point, within the limits.
+    void zoomByWheel(const Vec2& worldPoint, float notches);
     [[nodiscard]] float getZoomScale() const;
     void setMinScale(float scale) { m_minScale = scale; }
     void setMaxScale(float scale) { m_maxScale = scale; }
@@ -168,6 +185,8 @@ private:
     [[nodiscard]] Vec2 maskByDirection(const Vec2& delta) const;
     void notifyScroll();
     void notifyZoom();
+    /// The offset limits per axis, the container's and the kept rectangle's together.
+    void offsetLimits(Vec2& lo, Vec2& hi) const;
 
     Node::Ptr m_container;
     Node::Ptr m_touchNode;  // above the container, so its listener hears touches before the content
@@ -181,6 +200,7 @@ private:
     bool m_swallowTouches = true;
     float m_minScale = 1.f;
     float m_maxScale = 1.f;
+    std::optional<Rect> m_keepInView;
 
     std::map<int, Vec2> m_touches;  // touch id -> world location, at most two
     bool m_dragging = false;

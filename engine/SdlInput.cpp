@@ -80,6 +80,14 @@ bool translateSdlEvent(const SDL_Event& event, EventDispatcher& dispatcher, cons
             dispatcher.handleTouchMoved(MOUSE_TOUCH_ID, point, 1.f);
             return true;
         }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.y == 0) return false;
+            const auto x = event.wheel.mouseX, y = event.wheel.mouseY;  // the pointer, in the window
+            const float notches = static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                                                       : event.wheel.y);
+            dispatcher.handleMouseScroll(director.convertToGL({static_cast<float>(x), static_cast<float>(y)}), notches);
+            return true;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

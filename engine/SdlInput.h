@@ -1,5 +1,6 @@
 // Turns SDL input into engine input: the left mouse button is touch 0 with
-// pressure 1, fingers are touches 1 and up, keys become KeyCode presses
+// pressure 1, fingers are touches 1 and up, the wheel is a mouse scroll over
+// the pointer (notches away from the player positive), keys become KeyCode presses
 // (Escape and the phone's back button are Back), and typed text becomes the
 // custom event TEXT_INPUT_EVENT with the UTF-8 text as payload.
 #pragma once

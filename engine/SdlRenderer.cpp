@@ -252,7 +252,16 @@ void SdlRenderer::endFrame() {
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
-    if (m_frameTarget) SDL_RenderCopy(m_renderer, m_frameTarget, nullptr, nullptr);
+    if (m_frameTarget) {
+        // A window of another shape than the canvas shows it centred between bars.
+        const SDL_Point output = getOutputSize();
+        const Rect fitted = fitCentred({static_cast<float>(m_frameWidth), static_cast<float>(m_frameHeight)},
+                                                 {static_cast<float>(output.x), static_cast<float>(output.y)});
+        const SDL_Rect dst{static_cast<int>(std::lround(fitted.origin.x)), static_cast<int>(std::lround(fitted.origin.y)),
+                           static_cast<int>(std::lround(fitted.size.width)),
+                           static_cast<int>(std::lround(fitted.size.height))};
+        SDL_RenderCopy(m_renderer, m_frameTarget, nullptr, &dst);
+    }
     SDL_RenderPresent(m_renderer);
     m_contexts.clear();
     m_lastStats = m_stats;

@@ -235,6 +235,11 @@ SpriteSheet parseSpriteSheet(const std::string& plistText) {
                 sheet.error = "metadata format is not a number";
                 return sheet;
             }
+            // Checked on the number as written: a value outside an int must never be converted.
+            if (!(*number > -1 && *number < 4)) {
+                sheet.error = "unsupported format " + format->text.substr(0, 32) + " (0 to 3 are read)";
+                return sheet;
+            }
             sheet.format = static_cast<int>(*number);
         }
         if (const PlistValue* name = meta->get("textureFileName"); name && name->kind == PlistValue::Kind::Text)

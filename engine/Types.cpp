@@ -24,6 +24,13 @@ const BlendFunc BlendFunc::DISABLE{BlendFunc::Factor::One, BlendFunc::Factor::Ze
 
 const AffineTransform AffineTransform::IDENTITY{};
 
+Rect fitCentred(const Size& content, const Size& area) {
+    if (content.width <= 0 || content.height <= 0) return {0, 0, area.width, area.height};
+    const float scale = std::min(area.width / content.width, area.height / content.height);
+    const Size fitted = content * scale;
+    return {(area.width - fitted.width) / 2, (area.height - fitted.height) / 2, fitted.width, fitted.height};
+}
+
 Color4B Color4F::toColor4B() const {
     auto to8 = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     return {to8(r), to8(g), to8(b), to8(a)};

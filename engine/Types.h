@@ -75,6 +75,9 @@ struct Rect {
     constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
 };
 
+/// `content` scaled to fit `area` with its shape kept, centred (origin at the area's corner).
+[[nodiscard]] Rect fitCentred(const Size& content, const Size& area);
+
 struct Color3B {
     uint8_t r = 255, g = 255, b = 255;
     constexpr Color3B() = default;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <map>
 
 #include "velk/GameConfig.h"
 
@@ -32,6 +33,35 @@ std::string AppGameConfig::GetGardenQuestToDo() { return text("gardenQuestToDo")
 std::string AppGameConfig::GetDramaPreview() { return text("dramaPreview"); }
 std::string AppGameConfig::GetDemoPopup() { return text("demoPopup"); }
 std::string AppGameConfig::GetDemoPopupParams() { return text("demoPopupParams"); }
+
+std::string AppGameConfig::describeSwitch(const std::string& name) {
+    static const std::map<std::string, const char*> what = {
+        {"isEncryption", "scripts under the compiled-script root"},
+        {"isForceUnzip", "unpack the resource archive at every start"},
+        {"isDebugHotUpdate", "development build: the console on 127.0.0.1:5678, the debug tools and the development switches"},
+        {"isOpenLocalLanguage", "the device's language instead of English"},
+        {"isSkipLevel", "locked level buttons accept taps"},
+        {"isRepeatedlyShowGuide", "tutorials repeat"},
+        {"isChangeBG", "the level background changes on a tap"},
+        {"isEnablePlimm", "read into the configuration table only"},
+        {"gardenScene", "development: the title's start button presses itself (a headless run reaches the garden)"},
+        {"initResVersion", "the build's first asset version"},
+        {"initMapVersion", "the build's first map version"},
+        {"gardenMapPreview", "development: a folder whose chapter 1 elements the map preview shows"},
+        {"gardenQuestToDo", "development: a quest id the garden advances when it is entered"},
+        {"dramaPreview", "development: a folder whose drama \"fixture\" plays over and over"},
+        {"demoPopup", "development: the popup, by name, that the demo scene opens"},
+        {"demoPopupParams", "development: that popup's parameters as JSON"},
+    };
+    const auto it = what.find(name);
+    if (it == what.end()) return "";
+    for (const auto& key : GameConfig::keys()) {
+        if (std::string(SECTION) + name != key.name) continue;
+        const std::string fallback = key.defaultValue;
+        return std::string(it->second) + " (default " + (fallback.empty() ? "none" : fallback) + ")";
+    }
+    return "";
+}
 
 std::vector<std::string> AppGameConfig::switchNames() {
     std::vector<std::string> names;

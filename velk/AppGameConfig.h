@@ -39,6 +39,8 @@ public:
 
     /// The switch names the command line accepts ("isForceUnzip", ...).
     static std::vector<std::string> switchNames();
+    /// What the switch does and its default, in one line for --help ("" for an unknown name).
+    static std::string describeSwitch(const std::string& name);
     /// Applies every "--switch name=value" pair (other arguments are left alone).
     /// A name may also be given as its getter ("GetIsForceUnzip"). Returns the first
     /// error: an unknown name (with the known ones) or a value of the wrong kind.

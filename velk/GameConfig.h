@@ -38,13 +38,15 @@
 //   saveFile.userDataSigningKey  32 hex digits signing "pop_data" (never logged)
 //   saveFile.logDataSigningKey   32 hex digits signing "log_data" (never logged)
 //   servers.urlType              server set: 0 test, 1 production, 2 production with the test zone
-//   servers.test.center / .log / .cloud         test hosts (loopback stand-ins by default)
-//   servers.production.center / .log / .cloud   production hosts (loopback stand-ins by default)
-//   servers.zoneTest             the fixed zone address of server set 2
+//   servers.test.center / .log / .cloud         test hosts; "" (the default): the stand-in's
+//   servers.production.center / .log / .cloud   production hosts; "" (the default): the stand-in's
+//   servers.zoneTest             the fixed zone address of server set 2; "": the stand-in's
 //   servers.commandKey           the game servers' command key, 16 hex digits (never logged)
 //   servers.cipher               game-server bodies travel encrypted, true
 //   servers.standIn              start the loopback stand-in game server in-process, true
-//   servers.standInPort          its port (the default addresses above point at it), "8700"
+//   servers.standInPort          its port, "8700"; when another process holds it, the stand-in
+//                                listens on a free port. The hosts left empty follow the port it
+//                                listens on; with no stand-in running they are empty (no server)
 //   servers.appStoreUrl.<platform> the app's store page on that platform, opened by a forced update
 //   debug.isNoServerDebug        no-server mode: no game-server or cloud requests, false
 //   debug.isOpenHouseDebug       house debug mode (development builds only), false

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <map>
 
 #include "engine/Director.h"
@@ -104,6 +106,29 @@ void VelkDebug::print(const std::string& text) {
     }
 }
 
+bool VelkDebug::looksLikeHttp(const std::string& line) {
+    auto isTokenChar = [](unsigned char c) {
+        return std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
+    };
+    // A request line: METHOD SP target SP HTTP/...
+    const size_t firstSpace = line.find(' ');
+    if (firstSpace != std::string::npos && firstSpace > 0) {
+        const bool upperMethod = std::all_of(line.begin(), line.begin() + static_cast<long>(firstSpace),
+                                             [](unsigned char c) { return c >= 'A' && c <= 'Z'; });
+        const size_t secondSpace = line.find(' ', firstSpace + 1);
+        if (upperMethod && secondSpace != std::string::npos &&
+            line.compare(secondSpace + 1, 5, "HTTP/") == 0)
+            return true;
+    }
+    // A header: a field name, a colon, then a space or the end of the line.
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    if (!std::all_of(line.begin(), line.begin() + static_cast<long>(colon),
+                     [&](unsigned char c) { return isTokenChar(c); }))
+        return false;
+    return colon + 1 == line.size() || line[colon + 1] == ' ' || line[colon + 1] == '\t';
+}
+
 void VelkDebug::run() {
     std::map<int, std::string> buffers;  // partial lines per console
     auto drop = [&](int client) {
@@ -140,13 +165,23 @@ void VelkDebug::run() {
             std::string& buffer = buffers[client];
             buffer.append(chunk, static_cast<size_t>(got));
             size_t newline;
+            bool web = false;
             while ((newline = buffer.find('\n')) != std::string::npos) {
                 std::string line = buffer.substr(0, newline);
                 buffer.erase(0, newline + 1);
                 if (!line.empty() && line.back() == '\r') line.pop_back();
+                if (looksLikeHttp(line)) {
+                    web = true;
+                    break;
+                }
                 m_director->runOnMainThread([callback = m_onLine, line] {
                     if (callback) callback(line);
                 });
+            }
+            if (web) {
+                engine::logWarning("development console: an HTTP request came in; connection closed");
+                drop(client);
+                continue;
             }
             if (buffer.size() > MAX_LINE) {
                 engine::logWarning("development console: a line over ", MAX_LINE, " bytes; connection closed");

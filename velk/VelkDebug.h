@@ -5,6 +5,10 @@
 //
 // Lines end with "\n" (a "\r" before it is dropped); a line longer than
 // MAX_LINE bytes closes its connection. At most MAX_CLIENTS consoles at a time.
+//
+// A web page can post to a loopback port, and the body of its request would
+// arrive as console lines: a line that looks like an HTTP request line or a
+// header closes its connection, and nothing after it on that connection runs.
 #pragma once
 
 #include <atomic>
@@ -46,6 +50,10 @@ public:
     [[nodiscard]] std::string getBoundAddress() const;
     /// Sends `text` and a newline to every connected console.
     void print(const std::string& text);
+
+    /// Whether `line` reads like an HTTP request line ("POST /x HTTP/1.1") or a header
+    /// ("Host: 127.0.0.1:5678").
+    [[nodiscard]] static bool looksLikeHttp(const std::string& line);
 
 private:
     VelkDebug() = default;

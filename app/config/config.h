@@ -147,6 +147,9 @@ struct GameRunState {
     bool PLIMM_ENABLE = false;           // AppGameConfig::GetIsEnablePlimm() at load
     std::optional<engine::Vec2> settingBarPosition;  // the last position a level's settings bar was given
     bool titleUpdateFinished = false;    // the title scene's hot update ended (shared by every title scene)
+    /// The port of the loopback stand-in server this run started (set by main); none in a
+    /// run without one. The addresses the configuration leaves empty follow it (ServerHosts).
+    std::optional<int> standInPort;
 
     /// Flips the house debug mode (the development console's "debug" command).
     /// Refused with a logged warning outside a development build; returns the mode after the call.

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/Game.h"
+#include "app/config/ServerHosts.h"
 #include "app/config/config.h"
 #include "app/config/consts.h"
 #include "app/data/DailySignData.h"
@@ -37,11 +38,6 @@ constexpr int GOLD_ID = USER_COIN_SILVER;
 constexpr double LEVEL_STATE_REPORTED = 5;
 
 engine::UserDefault& prefs() { return *engine::UserDefault::getInstance(); }
-
-std::string serverHost(int type, const std::string& role) {
-    return velk::GameConfig::getInstance().getString(std::string(type == 0 ? "servers.test." : "servers.production.") +
-                                                     role);
-}
 
 }  // namespace
 
@@ -82,9 +78,9 @@ void UserData::setDefaults() {
     // Servers: the saved values win over these defaults.
     int type = static_cast<int>(Value(velk::GameConfig::getInstance().getString("servers.urlType")).asInt(0));
     d.set("serverURLType", type);
-    d.set("cloudServer", serverHost(type, "cloud"));
-    d.set("centerServer", serverHost(type, "center"));
-    d.set("logServer", serverHost(type, "log"));
+    d.set("cloudServer", ServerHosts::base(type, "cloud"));
+    d.set("centerServer", ServerHosts::base(type, "center"));
+    d.set("logServer", ServerHosts::base(type, "log"));
     d.set("zoneServer", "");
     d.set("resVersion", velk::AppGameConfig::GetInitResVersion());
     d.set("mapVersion", velk::AppGameConfig::GetInitMapVersion());
@@ -120,6 +116,7 @@ void UserData::init() {
     m_store.init(GameState2::encryptedTableListener(std::move(cipherKey), "gamestate error"), FILE_NAME,
                  config.getString("saveFile.userDataSigningKey"));
     load();
+    followTheRunsServers();
 
     // initOldVersion
     if (text("userFirstPlayGame") == "nil" && prefs().getBoolForKey("userIsOldVersion", true))
@@ -159,6 +156,19 @@ void UserData::grantFirstRunItems() {
 }
 
 void UserData::load() { m_store.loadInto(m_data, "ERROR! user data not match!"); }
+
+void UserData::followTheRunsServers() {
+    // A saved address of the stand-in names the port of the run that saved it, and one of
+    // no server is empty: both are this run's now. Configured hosts keep the saved values.
+    const int type = getServerType();
+    const std::pair<const char*, const char*> roles[] = {
+        {"centerServer", "center"}, {"logServer", "log"}, {"cloudServer", "cloud"}};
+    for (const auto& [member, role] : roles)
+        if (ServerHosts::followsTheRun(type, role)) m_data.set(member, ServerHosts::base(type, role));
+    // The zone came from the center: an empty one is looked up again, any other is the run's.
+    if (ServerHosts::followsTheRun(type, "center") && !text("zoneServer").empty())
+        m_data.set("zoneServer", ServerHosts::runZone());
+}
 
 bool UserData::save() {
     // The queue holds plain {serverType, actions} tables: there is no class reference to strip.
@@ -316,7 +326,7 @@ std::string UserData::getLogServer(const std::string& version) {
 
 std::string UserData::getZoneServer(const std::string& version) {
     std::string base = text("zoneServer");
-    if (getServerType() == 2) base = velk::GameConfig::getInstance().getString("servers.zoneTest");
+    if (getServerType() == 2) base = ServerHosts::zoneTest();
     return base + "/" + version + "?logId=" + getRandomString(32);
 }
 

@@ -57,10 +57,13 @@ public:
 
     // Life of the record
     /// Sets up the store for "pop_data", loads it, encodes old item counts and,
-    /// on the first run, grants the free boosters and queues their commands.
+    /// on the first run, grants the free boosters and queues their commands. The server
+    /// addresses that follow the run (app/config/ServerHosts.h) replace the saved ones.
     void init();
     /// Copies every member of the file over the record (only when the file exists).
     void load();
+    /// The addresses of the servers this run started (or of none) in place of the saved ones.
+    void followTheRunsServers();
     /// Writes the whole record; false when the file could not be written.
     bool save() override;
     /// The development reset of the title scene.
@@ -233,6 +236,7 @@ public:
     void startUnlimitTimeTick(std::optional<double> remaining = std::nullopt) {
         m_lives.startUnlimitTimeTick(remaining);
     }
+    void continueUnlimitTime() { m_lives.continueUnlimitTime(); }
     void disableUnlimitTime() { m_lives.disableUnlimitTime(); }
     void disableNetUnlimitTime() { m_lives.disableNetUnlimitTime(); }
     void clearUnlimitTime() { m_lives.clearUnlimitTime(); }

@@ -159,6 +159,11 @@ void UserLives::startUnlimitTimeTick(std::optional<double> remaining) {
         UNLIMIT_TICK_KEY, m_alive.handle());
 }
 
+void UserLives::continueUnlimitTime() {
+    if (isGameInUnlimitTime()) startUnlimitTimeTick();
+    else if (getGameUnlimitElapseTime() == 0) disableUnlimitTime();
+}
+
 void UserLives::onUnlimitTick() {
     double d = data::clock::nowSeconds() - unlimit("startTime");
     if (d >= unlimit("umlimitTime") || d < unlimit("elapseTime")) {

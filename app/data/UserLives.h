@@ -44,6 +44,10 @@ public:
     [[nodiscard]] bool isGameInUnlimitTime() const;
     /// Continues the unlimited-lives clock; `remaining` (seconds) comes from the server.
     void startUnlimitTimeTick(std::optional<double> remaining = std::nullopt);
+    /// Takes the clock up at a start or a login: a grant still running goes on with its tick
+    /// (it ends only when its time has run out), a clock never started reads as used up, and
+    /// a clock that ran out stays so.
+    void continueUnlimitTime();
     /// Ends unlimited lives whole: the tick stops, the clock reads as used up and the
     /// server's grant is dropped (a later grant may start it again); saves.
     void disableUnlimitTime();

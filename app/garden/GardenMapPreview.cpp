@@ -16,6 +16,7 @@
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/garden/base/TiledMapManager.h"
 #include "app/seams/GardenCharacter.h"
+#include "app/utils/utils.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -112,6 +113,8 @@ std::string openPreviewFolder(const std::string& folder) {
     const std::string sizes = (std::filesystem::path(root) / "placeholder_sizes.json").string();
     if (files->isFileExist(sizes)) engine::Director::getInstance()->getTextureCache()->loadPlaceholderSizes(sizes);
     loadPreviewSheets();
+    // A preview stands in place of the start: the language is chosen as the start chooses it.
+    utils::LanguageInit();
     return root;
 }
 

@@ -20,7 +20,8 @@ bool showGardenMapPreviewIfSwitched();
 bool showGardenMapPreview(const std::string& folder);
 /// Opens a development preview's folder (the path when it is a folder, else the first folder of
 /// that name under a search path): it goes first on the search path, and its optional
-/// "placeholder_sizes.json" sizes the placeholder art. Returns the folder, "" (logged) when none.
+/// "placeholder_sizes.json" sizes the placeholder art, and the language is chosen as at the start.
+/// Returns the folder, "" (logged) when none.
 std::string openPreviewFolder(const std::string& folder);
 /// Loads the sprite sheets the garden scene's profile and the chapters' garden lists name, which
 /// a preview needs since it skips the scene switcher that loads them.

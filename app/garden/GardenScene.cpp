@@ -22,6 +22,7 @@
 #include "app/garden/TimeQuestNode.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/AreaMaskLayer.h"
+#include "app/garden/base/BuildBase.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/garden/base/TiledMapManager.h"
@@ -301,6 +302,21 @@ void GardenScene::loadGardenView() {
     for (int chapter = 1; chapter <= open; ++chapter) m_builds.initBuilds(chapter);
     if (m_tiledMapLayer) m_tiledMapLayer->reloadMapBg();
     checkShowOrHideAreaMask();
+    updateScrollBounds();
+}
+
+void GardenScene::updateScrollBounds() {
+    if (!m_scrollView) return;
+    // Without it a drag could leave every building behind for empty tiles, with no way back.
+    const engine::Node::Ptr& content = m_scrollView->getContainer();
+    std::optional<engine::Rect> box;
+    for (const auto& element : ElementManager::getInstance()->getAllElement()) {
+        if (!std::dynamic_pointer_cast<BuildBase>(element) || !element->getParent()) continue;
+        const engine::Vec2 p = content->convertToNodeSpace(element->getParent()->convertToWorldSpace(element->getPosition()));
+        const engine::Rect point{p, {}};
+        box = box ? box->unionWithRect(point) : point;
+    }
+    m_scrollView->setKeepInView(box);
 }
 
 void GardenScene::initBirds() {
@@ -380,8 +396,10 @@ void GardenScene::checkMessage(const std::string& message, const engine::Value& 
         if (m_tiledMapLayer) m_tiledMapLayer->setObjVisibleLisener(data);
     } else if (message == "UpdateVipLevel" || message == "UpdateCoinIcon") {
         updateTopBarBox();
-    } else if (auto* flow = Game::current().gardenQuestFlow()) {
-        flow->checkMessage(*this, message, data);
+    } else {
+        // A story's repairs may have put buildings further out.
+        if (message == "StoryFinished") updateScrollBounds();
+        if (auto* flow = Game::current().gardenQuestFlow()) flow->checkMessage(*this, message, data);
     }
 }
 

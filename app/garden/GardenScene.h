@@ -93,8 +93,11 @@ public:
     void pullGardenData();
     /// Builds the garden; the curtain ends once all of it stands.
     void enterGarden();
-    /// The characters and the buildings of every chapter.
+    /// The characters and the buildings of every chapter; the view's bounds follow them.
     void loadGardenView();
+    /// Keeps the map's buildings on screen: a drag never leaves the box around them out of
+    /// view (no bound while there is none). Built again at each story's end.
+    void updateScrollBounds();
     /// The characters of the shown bird records; the main character always (hidden when not shown).
     void initBirds();
     /// Every shown character starts its idle behaviour.

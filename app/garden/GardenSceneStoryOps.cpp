@@ -398,9 +398,12 @@ void GardenSceneStoryOps::updateShopName(Completion completion, const std::strin
 
 void GardenSceneStoryOps::sendShopName(const std::string& name, bool pigName, const Value& close,
                                        Completion completion) {
+    // A second OK while the first name is on its way would send it again and go on twice.
+    if (m_nameInFlight) return;
     std::weak_ptr<void> alive = m_alive.handle();
     auto store = [this, alive, name, pigName, close, completion] {
         if (alive.expired()) return;
+        m_nameInFlight = false;
         PopupCallbacks::call(close);
         if (pigName) {
             UserData::getInstance().setPigName(name);
@@ -422,6 +425,7 @@ void GardenSceneStoryOps::sendShopName(const std::string& name, bool pigName, co
         keepForLater(Value());
         return;
     }
+    m_nameInFlight = true;
     server->sendQueueableCommand(
         command,
         [store, pigName](const Value&) {
@@ -430,6 +434,7 @@ void GardenSceneStoryOps::sendShopName(const std::string& name, bool pigName, co
         },
         [this, alive](const Value& reply) {
             if (alive.expired()) return;
+            m_nameInFlight = false;
             if (reply.get("data").get("code").toNumber() == NAME_REFUSED_CODE)
                 showTips(Language::getLocalString(NAME_REFUSED_KEY));
             else

@@ -76,7 +76,8 @@ public:
     // Names
     /// The shop's name (or, with `type` "PigName", the pig's) through the game server. Offline
     /// or unreachable, the name is kept, queued and the story goes on; a refusal keeps the
-    /// entry open (50004 with a tip, others with the error box).
+    /// entry open (50004 with a tip, others with the error box). While a name waits for the
+    /// server's answer, a further OK sends nothing.
     void updateShopName(Completion completion, const std::string& type = "ShopName");
     /// The pig's name, stored at once.
     void updatePigName(Completion completion);
@@ -108,6 +109,7 @@ private:
 
     GardenStoryStage& m_stage;  // the scene's, outlives this
     engine::Node::Ptr m_ani;   // the story cut-in shown last
+    bool m_nameInFlight = false;  // a shop name waits for the server's answer
     AliveToken m_alive;
 };
 

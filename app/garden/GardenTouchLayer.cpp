@@ -9,6 +9,7 @@
 #include "app/garden/MessageCenter.h"
 #include "app/garden/base/BuildBase.h"
 #include "app/garden/base/ElementManager.h"
+#include "app/language/Language.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -63,7 +64,20 @@ void GardenTouchLayer::addListener() {
     listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    auto* events = engine::Director::getInstance()->getEventDispatcher();
+    events->addEventListenerWithSceneGraphPriority(listener, this);
+    auto wheel = engine::EventListenerMouse::create();
+    wheel->onMouseScroll = [this](engine::EventMouse* e) { onMouseScroll(e); };
+    events->addEventListenerWithSceneGraphPriority(wheel, this);
+}
+
+void GardenTouchLayer::onMouseScroll(engine::EventMouse* event) {
+    // A desktop has no pinch: the wheel zooms instead, where a touch would reach the map.
+    if (popupBlocksMap() || storyRuns()) return;
+    auto view = m_scrollView.lock();
+    if (!view || !view->isTouchEnabled() || !view->isPointInView(event->getLocation())) return;
+    view->zoomByWheel(event->getLocation(), event->getScrollY());
+    event->stopPropagation();
 }
 
 void GardenTouchLayer::startLongLogic() {
@@ -160,7 +174,7 @@ void GardenTouchLayer::longClickUpdate(float dt) {
             removeBar();
             if (id && elements->getElement(*id)) {
                 engine::Value data = engine::Value::table();
-                data.set("text", NO_ACTION_TIP);
+                data.set("text", Language::getLocalString("GardenTouch_NoAction"));
                 MessageCenter::getInstance()->SendMessage("GardenScene", "ShowTips", data);
             }
         }

@@ -19,6 +19,7 @@
 
 namespace engine {
 class Event;
+class EventMouse;
 class ProgressTimer;
 class ScrollView;
 class Touch;
@@ -32,7 +33,6 @@ public:
     static constexpr const char* BAR_NAME = "progressNode";
     static constexpr const char* LETTER_POPUP = "GardenIncomingLetter";  // touches pass while it is on top
     static constexpr const char* DESIGN_STRIP = "build_select";
-    static constexpr const char* NO_ACTION_TIP = "此处无法操作";
     static constexpr float LONG_PRESS_INTERVAL_SEC = 0.0173f;
     static constexpr float DRIFT_LIMIT = 10.f;     // points a press may wander in x or y
     static constexpr float HIT_TEST_FROM = 0.3f;   // the bands of a press, in seconds held
@@ -70,6 +70,9 @@ private:
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    /// The mouse wheel zooms the map about the pointer (within the view's zoom limits) when a
+    /// touch there would reach the map and no story runs.
+    void onMouseScroll(engine::EventMouse* event);
     [[nodiscard]] bool storyRuns() const { return m_story && m_story->isInStory(); }
     [[nodiscard]] static bool popupBlocksMap();
 

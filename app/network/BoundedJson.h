@@ -12,6 +12,9 @@
 namespace app::network {
 
 inline constexpr size_t MAX_BODY_BYTES = 4 * 1024 * 1024;
+/// The most bytes a reply may carry on the wire: the largest JSON text sealed by ServerCrypto
+/// (an IV and up to a block of padding before it, in base64). A transfer stops past it.
+inline constexpr size_t MAX_REPLY_BYTES = (MAX_BODY_BYTES + 32) / 3 * 4 + 4;
 
 /// The decoded value; nothing when the text is too large, nested too deep or not JSON.
 [[nodiscard]] std::optional<engine::Value> decodeBoundedJson(std::string_view text);

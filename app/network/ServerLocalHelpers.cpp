@@ -56,9 +56,9 @@ void ServerLocalHelpers::getImage(const std::string& url, const std::string& uid
         return;
     }
     engine::HttpClient::getInstance()->get(
-        url, IMAGE_TIMEOUT_SEC, [path, done = std::move(done)](const engine::HttpResponse& response) {
+        url, IMAGE_TIMEOUT_SEC, MAX_IMAGE_BYTES, [path, done = std::move(done)](const engine::HttpResponse& response) {
             const bool ok = response.succeeded && response.statusCode >= 200 && response.statusCode <= 206;
-            if (!ok || response.body.size() > MAX_IMAGE_BYTES) {
+            if (!ok) {
                 done(false);
                 return;
             }

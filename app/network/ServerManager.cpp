@@ -6,6 +6,7 @@
 #include "app/Game.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
+#include "app/network/BoundedJson.h"
 #include "app/network/HttpStatus.h"
 #include "app/network/OnlineSession.h"
 #include "app/network/ServerCrypto.h"
@@ -89,7 +90,7 @@ Value ServerManager::createCommand(const Value& param) {
     sys.set("MyCompany", COMPANY);
     sys.set("MyGame", config.getString("servers.cloudGameWord"));
     Value device = Value::table();
-    device.set("os", velk::VelkDevice::getPlatform() == "ios" ? "ios" : "android");
+    device.set("os", std::string(velk::VelkDevice::getPlatform() == "ios" ? osList[2] : osList[1]));
     device.set("osVersion", velk::VelkDevice::getDeviceVersion());
     device.set("deviceType", velk::VelkDevice::getPhoneModule());
     Value appInfo = Value::table();
@@ -129,7 +130,7 @@ void ServerManager::runNetRequest(const std::string& url, Value envelope, Reply 
     }
     if (ServerCrypto::isOn()) envelope.set("data", ServerCrypto::encodeCommand(envelope.get("data").toJsonText()));
     engine::HttpClient::getInstance()->post(
-        url, envelope.toJsonText(), {{"Content-Type", "application/json"}}, REQUEST_TIMEOUT_SEC,
+        url, envelope.toJsonText(), {{"Content-Type", "application/json"}}, REQUEST_TIMEOUT_SEC, MAX_REPLY_BYTES,
         [ok = std::move(ok), fail = std::move(fail),
          alive = Game::current().online().alive.handle()](const engine::HttpResponse& response) {
             if (!alive.expired()) handleReply(response, ok, fail);  // a reply after its game ended is dropped
@@ -189,6 +190,14 @@ void ServerManager::getInfoByOpenIds(const Value& strelUser, Reply ok, Reply fai
     };
     postWithStrelToken("user/getinfobyopenid", Value::list({"FB", Value::list({uid})}), strelUser, std::move(found),
                        std::move(fail));
+}
+
+void ServerManager::loginQQ(Reply ok, Reply fail) {
+    post("user/qqlogin", Value::list({UserData::getInstance().get("openIdQQ")}), std::move(ok), std::move(fail));
+}
+
+void ServerManager::loginWX(Reply ok, Reply fail) {
+    post("user/wxlogin", Value::list({UserData::getInstance().get("openIdWX")}), std::move(ok), std::move(fail));
 }
 
 void ServerManager::getInfosByUUIDs(const Value& uuids, Reply ok, Reply fail) {

@@ -21,8 +21,10 @@
 // The account token and the SDK sign-in token are never logged.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/seams/GameServer.h"
 #include "engine/Value.h"
@@ -30,6 +32,10 @@
 namespace app::network {
 
 using Reply = ServerReply;
+
+/// The operating systems the backend tells apart; the envelope names the second on every
+/// platform but iOS, which is the third.
+inline constexpr std::array<std::string_view, 4> osList = {"windows", "android", "ios", "mac os"};
 
 class ServerManager {
 public:
@@ -69,6 +75,11 @@ public:
     static void getInfoByOpenIds(const engine::Value& strelUser, Reply ok = {}, Reply fail = {});
     /// ok with {result = {uuid = {thirdIco}}}.
     static void getInfosByUUIDs(const engine::Value& uuids, Reply ok = {}, Reply fail = {});
+    /// The QQ and WeChat sign-ins ("user/qqlogin", "user/wxlogin" with the stored open id of
+    /// that platform); ok with {originUserInfo = {token, uuid, customerId, thirdName}} when the
+    /// backend knows the account.
+    static void loginQQ(Reply ok = {}, Reply fail = {});
+    static void loginWX(Reply ok = {}, Reply fail = {});
 
     // Leaderboards, hot update, wallet, products
     static void getLeaderboardList(const engine::Value& first, const engine::Value& second,

@@ -8,6 +8,7 @@
 #include "app/config/config.h"
 #include "app/data/LogData.h"
 #include "app/data/UserData.h"
+#include "app/network/BoundedJson.h"
 #include "app/network/HttpStatus.h"
 #include "app/network/OnlineSession.h"
 #include "app/network/ServerCrypto.h"
@@ -150,7 +151,7 @@ void ServerProxy::post(Request request) {
     if (ServerCrypto::isOn()) body = ServerCrypto::encodeCommand(body);
     const std::string url = request.url;
     engine::HttpClient::getInstance()->post(
-        url, body, {{"Content-Type", "application/json"}}, session.requestTimeoutSec,
+        url, body, {{"Content-Type", "application/json"}}, session.requestTimeoutSec, MAX_REPLY_BYTES,
         [request = std::move(request), alive = session.alive.handle()](const engine::HttpResponse& response) {
             if (!alive.expired()) handleReply(request, response);
         });

@@ -102,6 +102,7 @@ public:
     /// Flush, then login; ok gets the user record. `skipApply` keeps it out of the player data.
     static void initUser(Reply ok = {}, Reply fail = {}, bool skipApply = false);
     static void updateZoneServer(Reply ok = {}, Reply fail = {});
+    /// Takes the unlimited-lives clock up after a login; a running grant goes on.
     static void requestUnlimitTime();
 
     // Error logs (ServerProxyLogs.cpp): each queues one "log/write" action in the user log.

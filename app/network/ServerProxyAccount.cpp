@@ -234,6 +234,8 @@ void ServerProxy::updateZoneServer(Reply ok, Reply fail) {
         });
 }
 
-void ServerProxy::requestUnlimitTime() { UserData::getInstance().disableUnlimitTime(); }
+// A login never ends a grant of unlimited lives: it runs on until its time is over (the
+// server's query of the time left stays off).
+void ServerProxy::requestUnlimitTime() { UserData::getInstance().continueUnlimitTime(); }
 
 }  // namespace app::network

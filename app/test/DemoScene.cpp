@@ -172,7 +172,7 @@ void DemoScene::layOut() {
     title->enableShadow({0, 0, 0, 160}, {3, -3}, 2);
     title->setPosition(160, 110);
     pane->addChild(title);
-    auto subtitle = Label::createWithTTF("花园 · restore the island", "fonts/Microsoft_Yahei.ttf", 24);
+    auto subtitle = Label::createWithTTF("Flower Garden · restore the island", "fonts/Microsoft_Yahei.ttf", 24);
     subtitle->setPosition(160, 60);
     pane->addChild(subtitle);
     auto ticker = Label::createWithTTF("a label sliding past the pane's edge", "fonts/Latinotype-Boldlt.ttf", 22);

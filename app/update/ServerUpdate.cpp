@@ -13,6 +13,7 @@
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "velk/GameConfig.h"
 #include "velk/Utils.h"
 #include "velk/VelkDevice.h"
 
@@ -46,8 +47,9 @@ bool hasMember(const Value& entry, const char* name) {
 std::unique_ptr<ServerUpdate> ServerUpdate::start(std::weak_ptr<UpdateDelegate> delegate) {
     auto update = std::make_unique<ServerUpdate>(std::move(delegate));
     update->makeFolders();
-    update->requestRecord();
+    // The text first: a request that fails at once ends the update before it returns.
     if (auto shown = update->m_delegate.lock()) shown->setUpdateLabel(Language::getLocalString(STATUS_TEXT_KEY));
+    update->requestRecord();
     return update;
 }
 
@@ -155,7 +157,10 @@ void ServerUpdate::downloadNext() {
     }
     const Download entry = m_downloads.front();
     engine::HttpClient::getInstance()->get(
-        entry.url, DOWNLOAD_TIMEOUT_SEC, [this, alive = m_alive.handle(), entry](const engine::HttpResponse& reply) {
+        // An archive larger than everything it may unpack to cannot be applied: it is not held.
+        entry.url, DOWNLOAD_TIMEOUT_SEC,
+        static_cast<size_t>(velk::GameConfig::getInstance().getCount("unzip.maxTotalBytes", MAX_ARCHIVE_BYTES)),
+        [this, alive = m_alive.handle(), entry](const engine::HttpResponse& reply) {
             if (alive.expired() || m_cancelled) return;
             const bool fetched = reply.statusCode >= 200 && reply.statusCode <= 206;
             if (!fetched) StrelController::sendUpdateRecord("206", {}, true);

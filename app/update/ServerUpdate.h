@@ -17,6 +17,7 @@
 // once: no further download, unpack or report.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -42,6 +43,7 @@ public:
 class ServerUpdate {
 public:
     static constexpr double DOWNLOAD_TIMEOUT_SEC = 600;
+    static constexpr uint64_t MAX_ARCHIVE_BYTES = 1024ull * 1024 * 1024;  // when the unpack limit is unreadable
 
     struct Download {
         std::string url;

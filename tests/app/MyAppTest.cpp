@@ -25,6 +25,7 @@
 #include "engine/Sequence.h"
 #include "engine/UserDefault.h"
 #include "tests/support/app/AppTest.h"
+#include "tests/support/engine/StderrCapture.h"
 #include "tests/support/velk/ZipWriter.h"
 #include "velk/AsyncUnzip.h"
 #include "velk/GameActivity.h"
@@ -221,6 +222,30 @@ TEST_F(MyAppTest, AnUncaughtErrorIsKeptAsLog9901AndTheGameGoesOn) {
         EXPECT_EQ(message.rfind(std::string(app::SCRIPT_ERROR_PREFIX) + "the boom\n", 0), 0u) << message;
     }
     EXPECT_EQ(kept, 1);
+}
+
+TEST_F(MyAppTest, AFailedStartIsPrintedInTheHandlersFormAndKeptAsLog9901) {
+    app::installGlobalErrorHandler();
+    app::UserData::getInstance().init();
+    app::LogData::getInstance().init();
+    testing_support::StderrCapture printed(writable("stderr.txt"));
+    bool titleRan = false;
+    EXPECT_FALSE(app::runGuardedStart([&] {
+        throw std::runtime_error("no title scene");
+        titleRan = true;
+    }));
+    EXPECT_TRUE(app::runGuardedStart([] {}));
+    const std::string text = printed.stop();
+    EXPECT_FALSE(titleRan) << "the start stops where it failed";
+    const std::string dashes(40, '-');
+    EXPECT_EQ(text, dashes + "\n" + app::SCRIPT_ERROR_PREFIX + "ERROR: no title scene\napplication start\n" + dashes +
+                        "\nflower-garden: the start stopped on an error\n")
+        << "the dash line, the error, where it happened, the dash line; the good start prints nothing";
+
+    std::vector<std::string> kept;
+    for (const auto& [key, action] : app::LogData::getInstance().getUserLogEntries().textMembers())
+        if (action.get(3).asNumber() == 9901) kept.push_back(action.get(4).get("message").asString());
+    EXPECT_EQ(kept, std::vector<std::string>{std::string(app::SCRIPT_ERROR_PREFIX) + "no title scene\napplication start"});
 }
 
 TEST_F(MyAppTest, TheStartChoosesTheLanguageAndWrapsTheNativeLookupWithItsTable) {

@@ -17,10 +17,12 @@
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
 #include "app/garden/GardenManager.h"
+#include "app/data/SyncCommand.h"
 #include "app/strel/StrelController.h"
 #include "app/strel/StrelLoginBtn.h"
 #include "app/strel/StrelLoginTip.h"
 #include "app/utils/VelkLabelTTF.h"
+#include "devserver/StandIn.h"
 #include "engine/HttpClient.h"
 #include "tests/app/strel/StrelTestFixture.h"
 #include "velk/GameConfig.h"
@@ -166,6 +168,72 @@ TEST_F(StartAndUpdateSceneTest, PassModeAndTheOfflineRoadShowTheButtonAtOnce) {
     EXPECT_TRUE(buttonShown());
     EXPECT_TRUE(record().getNoGameAccountMode());
     EXPECT_FALSE(title->statusLabel()->isVisible());
+}
+
+TEST_F(StartAndUpdateSceneTest, TheOfflineRoadTakesUpUnlimitedLivesAsTheClockLeftThem) {
+    registered();
+    engine::HttpClient::setReachabilityOverride(false);
+    // Never started: the clock reads as used up.
+    record().clearUnlimitTime();
+    showTitle();
+    EXPECT_EQ(record().getGameUnlimitElapseTime(), record().getGameUmlimitTime());
+    EXPECT_FALSE(record().isGameInUnlimitTime());
+
+    // A grant with 3000 s left, its tick stopped as in a new process: the title starts it again.
+    record().clearUnlimitTime();
+    record().startUnlimitTimeTick(3000);
+    record().unscheduleUnlimtTime();
+    now += 100;
+    showTitle();
+    EXPECT_TRUE(record().isGameInUnlimitTime());
+    advance(1.f, 0.5f);
+    EXPECT_NEAR(record().getWirelessEndTime(), 2900, 1) << "the clock runs on";
+    now += 2901;
+    advance(1.f, 0.5f);
+    EXPECT_FALSE(record().isGameInUnlimitTime());
+
+    // Run out: it stays so, and no title starts it again.
+    showTitle();
+    EXPECT_FALSE(record().isGameInUnlimitTime());
+    EXPECT_EQ(record().getGameUnlimitElapseTime(), record().getGameUmlimitTime());
+}
+
+TEST_F(StartAndUpdateSceneTest, OnlyTheStandInTheGameStartedIsSignedInToAndWithoutOneTheQueueWaits) {
+    // Another process holds the stand-in's port: the fixture's server, which this game
+    // neither started nor was configured for.
+    auto& config = velk::GameConfig::getInstance();
+    for (const char* key : {"servers.test.center", "servers.test.log", "servers.test.cloud"})
+        ASSERT_FALSE(config.setOverride(key, ""));
+    ASSERT_FALSE(config.setOverride("servers.standInPort", std::to_string(server->port())));
+    auto standIn = devserver::startConfiguredStandIn();
+    ASSERT_TRUE(standIn);
+    ASSERT_NE(standIn->port(), server->port());
+
+    // A fresh install registers, signs in and plays against its own stand-in.
+    record().setGameUUID("");
+    restart(standIn->port());
+    showTitle();
+    ASSERT_TRUE(signedIn());
+    EXPECT_FALSE(title->passNet());
+    EXPECT_TRUE(record().getRegSign());
+    EXPECT_EQ(standIn->accountCount(), 1);
+
+    // A start without a server: played without one, the queued result waits.
+    record().addSyncCommand(app::SyncCommand::createLevelUpdateCommand(1, 5, 500, 3, Value::table(), Value::table(),
+                                                                       Value::table(), Value::table()));
+    restart(std::nullopt);
+    showTitle();
+    ASSERT_TRUE(pumpUntil([&] { return buttonShown() && title->passNet(); }));
+    EXPECT_EQ(record().getSyncCommandList().size(), 1u);
+
+    // A later start with the stand-in signs in again and sends the queue.
+    restart(standIn->port());
+    showTitle();
+    ASSERT_TRUE(pumpUntil([&] { return buttonShown() && title->hadUpdateInfo(); }));
+    EXPECT_FALSE(title->passNet());
+    EXPECT_EQ(record().getSyncCommandList().size(), 0u);
+    EXPECT_EQ(standIn->levelResults().size(), 1u);
+    EXPECT_TRUE(server->received().empty()) << "nothing ever went to the port's other holder";
 }
 
 TEST_F(StartAndUpdateSceneTest, AFreshInstallRegistersOnBothServersThenUpdates) {

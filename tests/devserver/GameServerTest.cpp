@@ -54,4 +54,83 @@ TEST_F(GameServerTest, BodiesThatDoNotDecryptOrNestTooDeepAreRefused) {
     EXPECT_EQ(postRaw("/log/v1", ServerCrypto::encodeWithKey(R"({"actions":{}})", KEY)).first, 200);
 }
 
+TEST_F(GameServerTest, EachStampedActionIsAppliedOnceAndARepeatGetsTheFirstAnswer) {
+    createPlayer("u-4");
+    Value items = Value::table();
+    items.set("1537", 2);
+    const Value first = envelope("u-4", {Value::list({"shop/changeItem", items, "gift"}),
+                                         Value::list({"score/newLevelUpdate", 1, 3, 900, 2})});
+    const Value answer = post("/zone/v2", first);
+    ASSERT_EQ(code(answer), 1);
+    // The same run again (its reply was lost), then with one more action behind it.
+    EXPECT_EQ(post("/zone/v2", first).get("data").get("code"), answer.get("data").get("code"));
+    Value longer = first;
+    Value actions = longer.get("actions");
+    actions.set("17000000000000", Value::list({"shop/changeItem", items, "gift"}));
+    longer.set("actions", actions);
+    EXPECT_EQ(code(post("/zone/v2", longer)), 1);
+    EXPECT_EQ(server->levelResults().size(), 1u);
+    const Value owned = server->userRecord("u-4")->get("Items");
+    ASSERT_EQ(owned.length(), 1u);
+    EXPECT_EQ(owned.get(1).get("number").asNumber(), 4) << "two changes, each once";
+
+    // A refused run leaves nothing applied: its retry applies it.
+    const Value refused = envelope("u-4", {Value::list({"shop/changeItem", items, "gift"}), Value::list({"no/such"})});
+    EXPECT_EQ(code(post("/zone/v2", refused)), devserver::CODE_UNKNOWN_COMMAND);
+    Value retried = refused;
+    Value kept = Value::table();
+    kept.set(retried.get("actions").textMembers().front().first, retried.get("actions").textMembers().front().second);
+    retried.set("actions", kept);
+    EXPECT_EQ(code(post("/zone/v2", retried)), 1);
+    EXPECT_EQ(server->userRecord("u-4")->get("Items").get(1).get("number").asNumber(), 6);
+
+    // A read is answered afresh, whatever its stamp.
+    const Value login = envelope("u-4", {Value::list({"user/initialize"})});
+    EXPECT_EQ(post("/zone/v2", login).get("data").get("Items").get(1).get("number").asNumber(), 6);
+    post("/zone/v2", envelope("u-4", {Value::list({"shop/changeItem", items, "gift"})}));
+    EXPECT_EQ(post("/zone/v2", login).get("data").get("Items").get(1).get("number").asNumber(), 8);
+}
+
+TEST_F(GameServerTest, AnAccountAnswersOnlyTheDeviceAndOpenIdThatRegisteredIt) {
+    auto from = [](Value e, const std::string& deviceId, const std::string& openId) {
+        e.set("deviceId", deviceId);
+        e.set("openId", openId);
+        return e;
+    };
+    post("/v1", from(envelope("u-5", {Value::list({"global/reg", "u-5", 9, "GooglePlay"})}), "device-a", "open-a"));
+    const Value create = Value::list({"user/create", "", 9, "x", "android", 50});
+    ASSERT_EQ(code(post("/zone/v2", from(envelope("u-5", {create}), "device-a", "open-a"))), 1);
+    struct Case {
+        const char* name;
+        std::string path;
+        Value action;
+        std::string deviceId, openId;
+        double code;
+    };
+    const Value items = [] {
+        Value v = Value::table();
+        v.set("1279", 500);
+        return v;
+    }();
+    for (const Case& c : {Case{"its own device", "/zone/v2", Value::list({"user/initialize"}), "device-a", "open-a", 1},
+                          Case{"another device", "/zone/v2", Value::list({"shop/changeItem", items, "x"}), "device-b",
+                               "open-a", devserver::CODE_NOT_THIS_DEVICE},
+                          Case{"another open id", "/zone/v2", Value::list({"user/initialize"}), "device-a", "open-b",
+                               devserver::CODE_NOT_THIS_DEVICE},
+                          Case{"the center", "/v1", Value::list({"global/reg", "u-5", 9, "GooglePlay"}), "device-b",
+                               "open-a", devserver::CODE_NOT_THIS_DEVICE},
+                          Case{"the log", "/log/v1", Value::list({"log/write", "dot", 8001, Value::table()}),
+                               "device-b", "", devserver::CODE_NOT_THIS_DEVICE}}) {
+        SCOPED_TRACE(c.name);
+        const Value reply = post(c.path, from(envelope("u-5", {c.action}), c.deviceId, c.openId));
+        EXPECT_EQ(code(reply), c.code);
+        if (c.code != 1) {
+            EXPECT_FALSE(reply.get("data").get("message").asString().empty());
+            EXPECT_FALSE(reply.get("data").has("uid")) << "nothing of the account is told";
+        }
+    }
+    EXPECT_EQ(server->userRecord("u-5")->get("userInfo").get("gold_coin").asNumber(), 50);
+    EXPECT_TRUE(server->logs().empty());
+}
+
 }  // namespace

@@ -36,8 +36,9 @@ protected:
         return started;
     }
     static engine::Value envelope(const std::string& uuid, std::vector<engine::Value> actions) {
+        // Every action a fresh stamp, as the client's are: the server applies a stamp once.
+        static double key = 16000000000000;
         engine::Value table = engine::Value::table();
-        double key = 16000000000000;
         for (auto& action : actions) table.set(engine::Value::numberToText(++key), std::move(action));
         engine::Value e = engine::Value::table();
         e.set("uuid", uuid);

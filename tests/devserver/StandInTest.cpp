@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(StandInTest, TheConfigurationSwitchesItOnAtItsPortWithItsStateInTheWritableFolder) {
+TEST_F(StandInTest, TheConfigurationSwitchesItOnAtItsPortOrAFreeOneWithItsStateInTheWritableFolder) {
     auto& config = velk::GameConfig::getInstance();
     const int port = freePort();
     ASSERT_FALSE(config.setOverride("servers.standInPort", std::to_string(port)));
@@ -38,9 +38,14 @@ TEST_F(StandInTest, TheConfigurationSwitchesItOnAtItsPortWithItsStateInTheWritab
     EXPECT_EQ(server->port(), port);
     EXPECT_TRUE(std::filesystem::exists(writable("devserver/game_server.sqlite")));
 
+    // Another process holds the port: a second stand-in listens on a free one, on the same state.
     engine::LogCapture logs;
-    EXPECT_FALSE(devserver::startConfiguredStandIn());  // the port is taken
-    EXPECT_TRUE(logs.contains("cannot listen"));
+    auto second = devserver::startConfiguredStandIn();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->port(), port);
+    EXPECT_GT(second->port(), 0);
+    EXPECT_TRUE(logs.contains("is taken; listening on 127.0.0.1:" + std::to_string(second->port())));
+    second.reset();
     server.reset();
 
     ASSERT_FALSE(config.setOverride("servers.standIn", "false"));

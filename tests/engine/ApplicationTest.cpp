@@ -48,6 +48,20 @@ TEST(ApplicationOptions, GoodArgumentsAreRead) {
     }
 }
 
+TEST(ApplicationOptions, TheFirstWindowFitsTheScreenWithTheDesignsShape) {
+    struct Case {
+        int usableWidth, usableHeight;
+        std::pair<int, int> window;
+    };
+    for (const Case& c : {Case{1920, 1040, {1334, 750}}, Case{1280, 770, {1280, 719}}, Case{1334, 750, {1334, 750}},
+                          Case{1440, 700, {1245, 700}}, Case{0, 0, {1334, 750}}}) {
+        SCOPED_TRACE(std::to_string(c.usableWidth) + "x" + std::to_string(c.usableHeight));
+        EXPECT_EQ(Application::fitWindow(1334, 750, c.usableWidth, c.usableHeight), c.window);
+    }
+    EXPECT_FALSE(Application::parseOptions({}).options.windowSizeGiven);
+    EXPECT_TRUE(Application::parseOptions({"--window", "800x600"}).options.windowSizeGiven);
+}
+
 TEST(ApplicationOptions, BadArgumentsSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;

@@ -4,6 +4,8 @@
 
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/Scene.h"
 #include "tests/support/engine/EngineTest.h"
 
@@ -29,6 +31,32 @@ TEST_F(DirectorTest, TheDesignKeepsItsWidthForAnyWindowShape) {
     director->setFrameSize({2000, 1000});
     EXPECT_TRUE(director->convertToGL({0, 1000}).fuzzyEquals({0, 0}));
     EXPECT_TRUE(director->convertToGL({1000, 0}).fuzzyEquals({667, 667}));
+}
+
+TEST_F(DirectorTest, AResizedWindowKeepsTheCanvasAndCentresItBetweenBars) {
+    int relaidOut = 0;
+    auto listener = director->getEventDispatcher()->addCustomEventListener(
+        Director::CANVAS_RESIZED_EVENT, [&](EventCustom*) { ++relaidOut; });
+    director->setFrameSize({1334, 750});
+    director->setWindowSize({1334, 950});  // taller: bars above and below
+    EXPECT_EQ(director->getVisibleSize(), Size(1334, 750));
+    EXPECT_EQ(relaidOut, 0) << "nothing is laid out again";
+    EXPECT_EQ(director->getViewport(), Rect(0, 100, 1334, 750));
+    EXPECT_TRUE(director->convertToGL({0, 850}).fuzzyEquals({0, 0})) << "the canvas's corner, above the lower bar";
+    EXPECT_TRUE(director->convertToGL({667, 100}).fuzzyEquals({667, 750}));
+    EXPECT_LT(director->convertToGL({667, 50}).y - 750.f, 60.f);
+    EXPECT_GT(director->convertToGL({667, 50}).y, 750.f) << "a point on a bar is off the canvas";
+
+    director->setWindowSize({2000, 750});  // wider: bars left and right, at the same scale
+    EXPECT_EQ(director->getViewport(), Rect(333, 0, 1334, 750));
+    EXPECT_FLOAT_EQ(director->getContentScale(), 1.f);
+    EXPECT_TRUE(director->convertToGL({333, 750}).fuzzyEquals({0, 0}));
+
+    director->setWindowSize({667, 500});  // smaller: the picture shrinks with the window
+    EXPECT_FLOAT_EQ(director->getContentScale(), 0.5f);
+    EXPECT_EQ(director->getViewport(), Rect(0, 62.5f, 667, 375));
+    EXPECT_TRUE(director->convertToGL({333.5f, 250}).fuzzyEquals({667, 375}));
+    director->getEventDispatcher()->removeEventListener(listener);
 }
 
 TEST_F(DirectorTest, ReplacedSceneTakesOverAtTheEndOfTheStepAndTheOldOneStops) {

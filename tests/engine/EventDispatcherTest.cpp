@@ -528,6 +528,38 @@ TEST_F(SdlInputTest, EscapeAndTheAndroidBackButtonAreBackAndRepeatsAreDropped) {
                                           KeyCode::Other}));
 }
 
+TEST_F(SdlInputTest, TheWheelScrollsOverThePointerTopmostFirst) {
+    auto below = Node::create(), above = Node::create();
+    scene->addChild(below, 1);
+    scene->addChild(above, 2);
+    std::vector<std::string> heard;
+    bool aboveTakesIt = false;
+    auto listen = [&](const std::shared_ptr<Node>& node, const std::string& name, bool* takes) {
+        auto wheel = EventListenerMouse::create();
+        wheel->onMouseScroll = [&heard, name, takes](EventMouse* e) {
+            heard.push_back(name + " " + std::to_string(int(e->getLocation().x)) + "," +
+                            std::to_string(int(e->getLocation().y)) + " " + std::to_string(int(e->getScrollY())));
+            if (takes && *takes) e->stopPropagation();
+        };
+        events->addEventListenerWithSceneGraphPriority(wheel, node.get());
+    };
+    listen(below, "below", nullptr);
+    listen(above, "above", &aboveTakesIt);
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    wheel.wheel.mouseX = 100;
+    wheel.wheel.mouseY = 275;
+    EXPECT_TRUE(send(wheel));
+    aboveTakesIt = true;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    EXPECT_TRUE(send(wheel));
+    wheel.wheel.which = SDL_TOUCH_MOUSEID;
+    EXPECT_FALSE(send(wheel)) << "a touchpad's copy of a finger";
+    EXPECT_EQ(heard, (std::vector<std::string>{"above 200,200 1", "below 200,200 1", "above 200,200 -1"}));
+}
+
 TEST_F(SdlInputTest, TypedTextBecomesTheTextInputEvent) {
     std::string typed;
     events->addCustomEventListener(TEXT_INPUT_EVENT, [&](EventCustom* e) { typed += e->getData(); });

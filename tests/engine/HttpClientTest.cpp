@@ -15,6 +15,8 @@ using engine::HttpResponse;
 
 namespace {
 
+constexpr size_t LIMIT = 1024 * 1024;
+
 // A loopback server on a free port, run on its own thread for one test.
 class LocalServer {
 public:
@@ -40,6 +42,15 @@ public:
             res.set_content("late", "text/plain");
             slowDone = true;
         });
+        // A body without end, sent in chunks; counts what went out until the client stops taking it.
+        m_server.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                const std::string chunk(64 * 1024, 'x');
+                if (m_release || !sink.write(chunk.data(), chunk.size())) return false;
+                endlessSent += chunk.size();
+                return true;
+            });
+        });
         port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         // stop() before the accept loop runs would be lost, so wait for it (bounded).
@@ -55,6 +66,7 @@ public:
     int port = 0;
     std::string fileBody;
     std::atomic<bool> slowDone = false;  // the held reply was let go
+    std::atomic<size_t> endlessSent = 0;  // bytes of "/endless" handed to the connection
 
 private:
     httplib::Server m_server;
@@ -95,7 +107,7 @@ protected:
 
 TEST_F(HttpClientTest, PostSendsJsonAndHeadersAndRepliesOnceOnTheMainThread) {
     Reply reply;
-    client->post(server.url("/echo"), R"({"cmd":"login"})", {{"X-Game", "garden"}}, 5, reply.callback());
+    client->post(server.url("/echo"), R"({"cmd":"login"})", {{"X-Game", "garden"}}, 5, LIMIT, reply.callback());
     EXPECT_EQ(reply.calls, 0);  // never inside the call
     ASSERT_TRUE(pumpUntil([&] { return reply.calls > 0; }));
     pumpMore();
@@ -109,8 +121,8 @@ TEST_F(HttpClientTest, PostSendsJsonAndHeadersAndRepliesOnceOnTheMainThread) {
 
 TEST_F(HttpClientTest, GetAndStatusErrors) {
     Reply ok, missing;
-    client->get(server.url("/hello"), 5, ok.callback());
-    client->get(server.url("/missing"), 5, missing.callback());
+    client->get(server.url("/hello"), 5, LIMIT, ok.callback());
+    client->get(server.url("/missing"), 5, LIMIT, missing.callback());
     ASSERT_TRUE(pumpUntil([&] { return ok.calls && missing.calls; }));
     EXPECT_TRUE(ok.response.succeeded);
     EXPECT_EQ(ok.response.body, "hello");
@@ -122,9 +134,9 @@ TEST_F(HttpClientTest, GetAndStatusErrors) {
 
 TEST_F(HttpClientTest, TimeOutAndRefusedConnectionReplyOnceAsFailures) {
     Reply slow, refused, after;
-    client->get(server.url("/slow"), 0.2, slow.callback());
-    client->post("http://127.0.0.1:1/nothing", "{}", {}, 5, refused.callback());
-    client->get(server.url("/hello"), 5, after.callback());  // the worker goes on after failures
+    client->get(server.url("/slow"), 0.2, LIMIT, slow.callback());
+    client->post("http://127.0.0.1:1/nothing", "{}", {}, 5, LIMIT, refused.callback());
+    client->get(server.url("/hello"), 5, LIMIT, after.callback());  // the worker goes on after failures
     ASSERT_TRUE(pumpUntil([&] { return slow.calls && refused.calls && after.calls; }));
     pumpMore();
     for (const Reply* r : {&slow, &refused}) {
@@ -137,16 +149,41 @@ TEST_F(HttpClientTest, TimeOutAndRefusedConnectionReplyOnceAsFailures) {
     EXPECT_TRUE(after.response.succeeded);
 }
 
+TEST_F(HttpClientTest, ABodyPastTheCallersLimitStopsTheTransferAndFails) {
+    server.fileBody = std::string(2000, 'b');
+    struct Case {
+        std::string path;
+        size_t limit;
+        bool succeeds;
+    };
+    // A length the server announces, a body without end, and one exactly at the limit.
+    for (const Case& c : {Case{"/file", 1999, false}, Case{"/endless", 256 * 1024, false}, Case{"/file", 2000, true}}) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.limit));
+        Reply reply;
+        client->get(server.url(c.path), 30, c.limit, reply.callback());
+        ASSERT_TRUE(pumpUntil([&] { return reply.calls > 0; }));
+        EXPECT_EQ(reply.response.succeeded, c.succeeds);
+        if (c.succeeds) {
+            EXPECT_EQ(reply.response.body, server.fileBody);
+            continue;
+        }
+        EXPECT_EQ(reply.response.error.rfind(HttpClient::BODY_TOO_LARGE, 0), 0u) << reply.response.error;
+        EXPECT_TRUE(reply.response.body.empty());
+    }
+    // The endless body was not read on to the time-out: what went out stays near the limit.
+    EXPECT_LT(server.endlessSent.load(), 16u * 1024 * 1024);
+}
+
 TEST_F(HttpClientTest, AnExceptionInAReplyIsReportedAndTheLoopGoesOn) {
     std::string where;
     engine::setErrorHandler([&](const std::string& w, const std::string&) { where = w; });
     Reply second;
     bool thrown = false;
-    client->get(server.url("/hello"), 5, [&](const HttpResponse&) {
+    client->get(server.url("/hello"), 5, LIMIT, [&](const HttpResponse&) {
         thrown = true;
         throw std::runtime_error("popup gone wrong");
     });
-    client->get(server.url("/hello"), 5, second.callback());
+    client->get(server.url("/hello"), 5, LIMIT, second.callback());
     ASSERT_TRUE(pumpUntil([&] { return second.calls > 0; }));
     engine::setErrorHandler(nullptr);
     EXPECT_TRUE(thrown);
@@ -185,8 +222,8 @@ TEST_F(HttpClientTest, DownloadWritesTheFileWithProgressAndLeavesNothingOnFailur
 
 TEST_F(HttpClientTest, ResetCancelsRunningAndQueuedRequestsWithOneReplyEach) {
     Reply running, queued;
-    client->get(server.url("/slow"), 30, running.callback());
-    client->get(server.url("/hello"), 30, queued.callback());
+    client->get(server.url("/slow"), 30, LIMIT, running.callback());
+    client->get(server.url("/hello"), 30, LIMIT, queued.callback());
     HttpClient::resetInstance();
     ASSERT_TRUE(pumpUntil([&] { return running.calls && queued.calls; }));
     pumpMore();
@@ -196,19 +233,19 @@ TEST_F(HttpClientTest, ResetCancelsRunningAndQueuedRequestsWithOneReplyEach) {
     EXPECT_EQ(queued.response.error, "cancelled");
     client = HttpClient::getInstance();  // a fresh client works
     Reply again;
-    client->get(server.url("/hello"), 5, again.callback());
+    client->get(server.url("/hello"), 5, LIMIT, again.callback());
     ASSERT_TRUE(pumpUntil([&] { return again.calls > 0; }));
     EXPECT_TRUE(again.response.succeeded);
 }
 
 TEST_F(HttpClientTest, DirectorResetStopsRequestsInFlightBeforeItGoes) {
     Reply old;
-    client->get(server.url("/slow"), 30, old.callback());
+    client->get(server.url("/slow"), 30, LIMIT, old.callback());
     engine::Director::resetInstance();  // the worker must not post into the dead director later
     director = engine::Director::getInstance();
     client = HttpClient::getInstance();
     Reply fresh;
-    client->get(server.url("/hello"), 5, fresh.callback());
+    client->get(server.url("/hello"), 5, LIMIT, fresh.callback());
     ASSERT_TRUE(pumpUntil([&] { return fresh.calls > 0; }));
     EXPECT_FALSE(server.slowDone) << "the old request still held the worker";
     EXPECT_TRUE(fresh.response.succeeded);

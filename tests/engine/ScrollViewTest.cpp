@@ -109,6 +109,50 @@ TEST_F(ScrollViewTest, ZoomKeepsThePointUnderTheViewCentre) {
     expectNear(view->getContentOffset(), {0, -300});
 }
 
+TEST_F(ScrollViewTest, AKeptRectangleStaysInViewWhereverTheContentIsDragged) {
+    // 100 x 50 of the 1000 x 800 content; a quarter of the 400 x 300 view at least shows it.
+    view->setKeepInView(Rect(500, 400, 100, 50));
+    expectNear(view->getContentOffset(), {-200, -175});  // clamped at once
+    struct Case {
+        Vec2 requested, expected;
+    };
+    for (const Case& c : {Case{{0, 0}, {-200, -175}}, Case{{-600, -500}, {-500, -375}},
+                          Case{{-300, -250}, {-300, -250}}}) {
+        view->setContentOffset(c.requested);
+        expectNear(view->getContentOffset(), c.expected);
+    }
+    // A drag far past it springs back to the nearest place that shows it.
+    view->setContentOffset({-300, -250});
+    touch(1, {200, 150}, 'b');
+    touch(1, {390, 290}, 'm');
+    touch(1, {390, 290}, 'e');
+    advance(0.5f);
+    expectNear(view->getContentOffset(), {-200, -175});
+
+    // The content's edges win: a rectangle in its corner pins the view there.
+    view->setKeepInView(Rect(0, 0, 10, 10));
+    view->setContentOffset({-300, -250});
+    expectNear(view->getContentOffset(), {0, 0});
+    view->setKeepInView(std::nullopt);
+    view->setContentOffset({-600, -500});
+    expectNear(view->getContentOffset(), {-600, -500});
+}
+
+TEST_F(ScrollViewTest, TheWheelZoomsAboutThePointerWithinTheLimits) {
+    view->setMinScale(0.5f);
+    view->setMaxScale(1.2f);
+    view->setContentOffset({-200, -100});
+    const Vec2 pointer{100, 100};
+    const Vec2 under = view->getContainer()->convertToNodeSpace(pointer);
+    view->zoomByWheel(pointer, 1.f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), ScrollView::WHEEL_ZOOM_FACTOR);
+    expectNear(view->getContainer()->convertToWorldSpace(under), pointer);
+    view->zoomByWheel(pointer, 5.f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 1.2f) << "no further than the largest zoom";
+    view->zoomByWheel(pointer, -20.f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 0.5f) << "nor below the smallest";
+}
+
 TEST_F(ScrollViewTest, AnimatedOffsetAndZoomRunOnTheClock) {
     view->setContentOffsetInDuration({-300, -200}, 1.f);
     EXPECT_TRUE(view->isScrolling());

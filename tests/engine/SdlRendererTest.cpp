@@ -105,6 +105,40 @@ TEST_F(SdlRendererTest, LayerColorIsPlacedInDesignPointsWithYUp) {
     EXPECT_EQ(sdl->lastFrameStats().drawCalls, 1u);
 }
 
+TEST_F(SdlRendererTest, AWindowOfAnotherShapeShowsTheCanvasCentredBetweenBars) {
+    // The canvas keeps the shape it started with (667 x 375 pixels: 1334 x 750 points).
+    struct Case {
+        int width, height;
+        SDL_Rect picture;  // where the canvas lands in the window
+    };
+    for (const Case& c : {Case{667, 475, {0, 50, 667, 375}}, Case{867, 375, {100, 0, 667, 375}},
+                          Case{1334, 850, {0, 50, 1334, 750}}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        auto renderer = SdlRenderer::createSoftware(c.width, c.height);
+        ASSERT_NE(renderer, nullptr);
+        sdl = renderer.get();
+        director->setRenderer(std::move(renderer));
+        director->setWindowSize({float(c.width), float(c.height)});
+        EXPECT_EQ(director->getVisibleSize(), Size(1334, 750)) << "the scenes keep their canvas";
+        scene->removeAllChildren();
+        scene->addChild(LayerColor::create(kRed));
+        drawScene();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(frame->getPixelsWide(), c.width);
+        const SDL_Rect& p = c.picture;
+        EXPECT_TRUE(near(frame->getPixel(p.x + 2, p.y + 2), kRed));
+        EXPECT_TRUE(near(frame->getPixel(p.x + p.w - 3, p.y + p.h - 3), kRed));
+        if (p.y > 0) {
+            EXPECT_TRUE(near(frame->getPixel(c.width / 2, p.y / 2), kBlack)) << "the bar above";
+            EXPECT_TRUE(near(frame->getPixel(c.width / 2, c.height - p.y / 2), kBlack)) << "the bar below";
+        }
+        if (p.x > 0) {
+            EXPECT_TRUE(near(frame->getPixel(p.x / 2, c.height / 2), kBlack)) << "the bar on the left";
+            EXPECT_TRUE(near(frame->getPixel(c.width - p.x / 2, c.height / 2), kBlack)) << "the bar on the right";
+        }
+    }
+}
+
 TEST_F(SdlRendererTest, RotatedQuadTurnsClockwise) {
     auto arm = Node::create();
     arm->setPosition(300, 300);

@@ -16,10 +16,15 @@ protected:
     SpriteFrameCache* frames() { return SpriteFrameCache::getInstance(); }
 };
 
-std::string plistWithFrames(int format, const std::string& frames, const std::string& extraMeta = "") {
+std::string plistWithFormatText(const std::string& format, const std::string& frames,
+                                const std::string& extraMeta = "") {
     return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" + frames +
-           "</dict><key>metadata</key><dict><key>format</key><integer>" + std::to_string(format) + "</integer>" +
-           extraMeta + "</dict></dict></plist>";
+           "</dict><key>metadata</key><dict><key>format</key><real>" + format + "</real>" + extraMeta +
+           "</dict></dict></plist>";
+}
+
+std::string plistWithFrames(int format, const std::string& frames, const std::string& extraMeta = "") {
+    return plistWithFormatText(std::to_string(format), frames, extraMeta);
 }
 
 TEST_F(SpriteFrameCacheTest, Format2FramesGiveRectRotationOffsetAndOriginalSize) {
@@ -94,6 +99,9 @@ TEST_F(SpriteFrameCacheTest, MalformedSheetsSayWhy) {
         {plistWithFrames(2, ""), ""},  // an empty sheet is fine
         {"<plist><dict><key>metadata</key><dict/></dict></plist>", "no 'frames' dictionary"},
         {plistWithFrames(7, ""), "unsupported format 7"},
+        // Far outside an int: refused as written, never converted.
+        {plistWithFormatText("1e20", ""), "unsupported format 1e20"},
+        {plistWithFormatText("-4e9", ""), "unsupported format -4e9"},
         {plistWithFrames(2, "<key>a.png</key><dict><key>frame</key><string>{{1,2},{3}}</string></dict>"),
          "frame 'a.png': frame is not a rectangle"},
         {plistWithFrames(2, "<key>a.png</key><dict><key>offset</key><string>{0,0}</string></dict>"),

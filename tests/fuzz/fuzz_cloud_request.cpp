@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     auto request = app::network::decodeBoundedJson(fuzz::asText(data, size));
     if (!request) return 0;
-    for (const char* command : {"user/reg", "user/fblogin", "user/update", "user/getinfobyopenid",
+    for (const char* command : {"user/reg", "user/fblogin", "user/qqlogin", "user/wxlogin", "user/update", "user/getinfobyopenid",
                                 "user/getinfobyuuid", "leaderboard/list", "leaderboard/get", "hotupdate/update",
                                 "wallet/info", "product/list", "purchase/create", "purchase/cancel",
                                 "purchase/orderinfo", "purchase/unused", "purchase/use", "purchase/succeed",

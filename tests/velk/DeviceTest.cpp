@@ -39,6 +39,19 @@ protected:
         VelkDevice::reset();
         velk::GameActivity::reset();
     }
+    /// A connected console, or -1.
+    static int connectConsole(int port) {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        timeval bound{5, 0};  // a broken console fails the test instead of hanging it
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+        close(fd);
+        return -1;
+    }
     static int countLines(const engine::LogCapture& log, const std::string& fragment) {
         const auto& lines = log.lines();
         return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
@@ -93,7 +106,8 @@ TEST_F(DeviceTest, SecretDefaultsNeverReachTheLog) {
         for (const auto& line : log.lines())
             EXPECT_EQ(line.find(key.defaultValue), std::string::npos) << key.name << ": " << line;
     }
-    EXPECT_TRUE(log.contains("no 'saveFile.cipherKey', using the built-in default"));
+    for (const char* name : {"saveFile.cipherKey", "servers.commandKey", "sdk.tokenKey"})
+        EXPECT_TRUE(log.contains(std::string("no '") + name + "', using the built-in default")) << name;
 }
 
 TEST_F(DeviceTest, CountsAreWholeNumbersOrTheFallback) {
@@ -282,14 +296,8 @@ TEST_F(DeviceTest, ConsoleListensOnLoopbackAndHandsLinesToTheMainThread) {
     EXPECT_EQ(console.getBoundAddress(), "127.0.0.1");
     ASSERT_GT(console.getPort(), 0);
 
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    timeval bound{5, 0};  // a broken console fails the test instead of hanging it
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(console.getPort()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    int fd = connectConsole(console.getPort());
+    ASSERT_GE(fd, 0);
     const std::string sent = "debug\r\nlang zh\npartial";
     ASSERT_EQ(send(fd, sent.data(), sent.size(), 0), static_cast<ssize_t>(sent.size()));
 
@@ -305,6 +313,38 @@ TEST_F(DeviceTest, ConsoleListensOnLoopbackAndHandsLinesToTheMainThread) {
 
     console.stop();
     EXPECT_FALSE(console.isListening());
+}
+
+TEST_F(DeviceTest, AnHttpRequestToTheConsoleClosesItsConnectionAndNothingAfterItRuns) {
+    struct Case {
+        const char* line;
+        bool http;
+    };
+    for (const Case& c : {Case{"POST / HTTP/1.1", true}, Case{"GET /favicon.ico HTTP/1.0", true},
+                          Case{"Host: 127.0.0.1:5678", true}, Case{"Content-Type: text/plain", true},
+                          Case{"Sec-Fetch-Mode:", true}, Case{"debug", false}, Case{"lang zh", false},
+                          Case{"say HTTP/1.1 is old", false}, Case{"level:3", false}, Case{"", false}})
+        EXPECT_EQ(velk::VelkDebug::looksLikeHttp(c.line), c.http) << c.line;
+
+    ASSERT_EQ(GameConfig::getInstance().setOverride("switches.isDebugHotUpdate", "true"), std::nullopt);
+    auto& console = velk::VelkDebug::getInstance();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(console.start([&](const std::string& line) { lines.push_back(line); }, 0));
+    engine::LogCapture log;
+    for (const std::string sent : {"debug\nPOST / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\ndebug\n",
+                                   "Content-Type: text/plain\ndebug\n"}) {
+        lines.clear();
+        int fd = connectConsole(console.getPort());
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(send(fd, sent.data(), sent.size(), 0), static_cast<ssize_t>(sent.size()));
+        char byte = 0;
+        EXPECT_EQ(recv(fd, &byte, 1, 0), 0) << "the console closes the connection";
+        close(fd);
+        for (int i = 0; i < 5; ++i) step(0.f);
+        EXPECT_EQ(lines, sent.rfind("debug", 0) == 0 ? std::vector<std::string>{"debug"}
+                                                      : std::vector<std::string>{});
+    }
+    EXPECT_TRUE(log.contains("an HTTP request came in"));
 }
 
 }  // namespace

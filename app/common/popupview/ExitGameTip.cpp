@@ -25,13 +25,13 @@ void ExitGameTip::build() {
     plate->setPosition(w / 2.f, h / 2.f + COMMON_TITLE_OFFSET_Y);
     bg->addChild(plate, 200);
     utils::LabelParams titleText;
-    titleText.text = Language::getLocalString("ConfirmBox_00010");
+    titleText.text = Language::getLocalString("ExitGameTip_0001");
     titleText.size = 50.f;
     titleText.color = engine::Color4B{COLOR_COFFEE.r, COLOR_COFFEE.g, COLOR_COFFEE.b, 255};
     titleText.x = plate->getContentSize().width / 2.f;
     titleText.y = plate->getContentSize().height / 2.f - 5.f;
     titleText.self = plate;
-    utils::createLabel(titleText);
+    utils::createLabel(titleText)->setName("title");
 
     utils::LabelParams message;
     message.text = Language::getLocalString("ExitGameTip_0002");

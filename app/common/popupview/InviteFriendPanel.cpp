@@ -2,6 +2,7 @@
 
 #include "app/common/popupview/BoxParts.h"
 #include "app/config/config.h"
+#include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils_button.h"
 #include "engine/SpriteFrameCache.h"
@@ -27,7 +28,7 @@ constexpr StepLook STEP_LOOKS[InviteFriendPanel::STEPS] = {
 std::shared_ptr<InviteFriendPanel> InviteFriendPanel::create() {
     auto panel = std::make_shared<InviteFriendPanel>();
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("goldShop.plist");
-    panel->initNewBox({.name = "邀请好友", .bg = "#inviteFriend_bg.png"});
+    panel->initNewBox({.name = Language::getLocalString("InviteFriendPanel_0001"), .bg = "#inviteFriend_bg.png"});
     panel->build();
     return panel;
 }
@@ -51,7 +52,7 @@ void InviteFriendPanel::build() {
     addBoxSprite(bg, "#inviteFriend_img.png", "picture", {w / 2.f, h - 150.f}, 2);
     auto badge = addBoxSprite(bg, "#inviteFriend_tip.png", "tip", {w - 150.f, h - 120.f}, 3);
     const engine::Size b = badge->getContentSize();
-    addPanelLabel(badge, "最高获得\n价值:", b.width / 2.f, b.height * 0.7f, 19.f, WHITE, "tipText");
+    addPanelLabel(badge, Language::getLocalString("InviteFriendPanel_0002"), b.width / 2.f, b.height * 0.7f, 19.f, WHITE, "tipText");
     utils::LabelParams amount;
     amount.text = "1000";
     amount.size = 34.f;
@@ -61,7 +62,7 @@ void InviteFriendPanel::build() {
     amount.y = b.height * 0.35f;
     amount.self = badge;
     utils::createLabel(amount)->setName("tipAmount");
-    addPanelLabel(badge, "金", b.width / 2.f + 40.f, b.height * 0.35f, 19.f, WHITE, "tipUnit");
+    addPanelLabel(badge, Language::getLocalString("InviteFriendPanel_0003"), b.width / 2.f + 40.f, b.height * 0.35f, 19.f, WHITE, "tipUnit");
 
     // The bar of invitations so far.
     m_bar = ui::ProgressBar::create("#inviteFriend_progress_bar.png", "#inviteFriend_progress_frame.png", 0);
@@ -82,12 +83,12 @@ void InviteFriendPanel::build() {
 
     buildLadder({w / 2.f, h / 2.f - 90.f});
 
-    addPanelLabel(bg, "发送邀请立即赠送邀请礼包哟~", w / 2.f, 140.f, 30.f, BOX_COFFEE, "hint");
+    addPanelLabel(bg, Language::getLocalString("InviteFriendPanel_0004"), w / 2.f, 140.f, 30.f, BOX_COFFEE, "hint");
     std::weak_ptr<InviteFriendPanel> weak = std::static_pointer_cast<InviteFriendPanel>(getSharedPtr());
     m_invite = createButton(bg, "#btn_green_large.png", {w / 2.f, 70.f}, [weak] {
         if (auto self = weak.lock()) self->inviteFriend();
     }, 5);
-    setButtonText(*m_invite, "邀请好友", {.size = 40.f, .outline = std::string("green")});
+    setButtonText(*m_invite, Language::getLocalString("InviteFriendPanel_0001"), {.size = 40.f, .outline = std::string("green")});
 }
 
 void InviteFriendPanel::buildLadder(const engine::Vec2& centre) {
@@ -124,7 +125,7 @@ void InviteFriendPanel::fillCell(engine::TableViewCell& cell, int step) {
         }, parent);
         collect->setName("collect");
         collect->getMenuItem()->setScale(0.7f);
-        setButtonText(*collect, "领取", {.size = 35.f, .outline = std::string("green")});
+        setButtonText(*collect, Language::getLocalString("InviteFriendPanel_0005"), {.size = 35.f, .outline = std::string("green")});
     } else {
         auto need = addBoxSprite(parent, "#inviteFriend_reward_icon.png", "need", {mid.x, 35.f}, 2);
         addPanelLabel(need, std::to_string(stepNeed(step)), need->getContentSize().width / 2.f,

@@ -27,8 +27,6 @@ using engine::Value;
 
 namespace {
 
-constexpr const char* GIVE_TEXT = "给予";
-constexpr const char* ACCEPT_TEXT = "接收";
 constexpr engine::Color4B GIVE_OUTLINE{170, 17, 0, 255};
 constexpr engine::Color4B ACCEPT_OUTLINE{25, 157, 7, 255};
 constexpr engine::Color4B WHITE{255, 255, 255, 255};
@@ -189,7 +187,7 @@ void MessagePanel::buildRow(engine::TableViewCell& cell, size_t row) {
                                    {w - 180.f, h / 2.f}, [weak, row] {
                                        if (auto self = weak.lock()) self->onActionTap(row);
                                    });
-        auto label = addPanelLabel(action, gift ? ACCEPT_TEXT : GIVE_TEXT, action->getContentSize().width / 2.f,
+        auto label = addPanelLabel(action, Language::getLocalString(gift ? "MessagePanel_Accept" : "MessagePanel_Give"), action->getContentSize().width / 2.f,
                                    action->getContentSize().height / 2.f, 26.f, WHITE, "text");
         label->enableOutline(gift ? ACCEPT_OUTLINE : GIVE_OUTLINE, 2);
         addRowButton(parent, "#message_refuse" + set + ".png", "ignore", {w - 70.f, h / 2.f}, [weak, row] {

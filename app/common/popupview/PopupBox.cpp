@@ -7,6 +7,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
+#include "engine/Scale9Sprite.h"
 
 namespace app {
 
@@ -25,6 +26,18 @@ void PopupBox::initPopupBase() {
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_listener, this);
 }
 
+namespace {
+
+bool drawsMissingArt(const engine::Node& node) {
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(&node); sprite && sprite->isPlaceholder()) return true;
+    if (auto* sliced = dynamic_cast<const engine::Scale9Sprite*>(&node); sliced && sliced->isPlaceholder()) return true;
+    for (const auto& child : node.getChildren())
+        if (drawsMissingArt(*child)) return true;
+    return false;
+}
+
+}  // namespace
+
 void PopupBox::buildSkeleton(std::shared_ptr<engine::Sprite> background) {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     node = engine::Node::create();
@@ -37,6 +50,11 @@ void PopupBox::buildSkeleton(std::shared_ptr<engine::Sprite> background) {
     node->addChild(bg);
     nodeSize = bg->getContentSize();
     node->setContentSize(nodeSize);
+    if (nodeSize.width > 0 && nodeSize.height > 0 && drawsMissingArt(*bg)) {
+        auto panel = engine::LayerColor::create(PANEL_FALLBACK_COLOR, nodeSize.width, nodeSize.height);
+        panel->setName(PANEL_FALLBACK_NAME);
+        bg->addChild(panel, -1);
+    }
 }
 
 void PopupBox::buildCloseButton(const engine::Node::Ptr& parent, const engine::Vec2& itemPosition) {

@@ -29,6 +29,10 @@ public:
     static constexpr float CLOSE_SEC = 5.f / 60.f;
     static constexpr float LAYER_FADE_SEC = 0.15f;
     static constexpr uint8_t LAYER_OPEN_OPACITY = 85;
+    /// Stands under a background whose art is missing, so that the panel still hides what is
+    /// behind it (a placeholder box is see-through).
+    static constexpr const char* PANEL_FALLBACK_NAME = "panelFallback";
+    static constexpr engine::Color4B PANEL_FALLBACK_COLOR{246, 232, 206, 255};
 
     [[nodiscard]] engine::Node::Ptr getContentNode() const override { return node; }
 
@@ -63,7 +67,8 @@ protected:
     PopupBox() = default;
     /// Full-screen size, empty closeParams, the swallowing listener (which calls `began`).
     void initPopupBase();
-    /// Builds `node` and `bg` from a ready background sprite (nullptr: an empty sprite).
+    /// Builds `node` and `bg` from a ready background sprite (nullptr: an empty sprite); a
+    /// background drawn from missing art gets an opaque panel beneath it.
     void buildSkeleton(std::shared_ptr<engine::Sprite> background);
     /// The close holder with the close item image, its tap calling onClose.
     void buildCloseButton(const engine::Node::Ptr& parent, const engine::Vec2& itemPosition);

@@ -43,7 +43,7 @@ void UnLimitLifePanel::build() {
     bg->addChild(character, 3);
 
     auto plate = addBoxSprite(bg, "#new_timeLabel_bg_life.png", "timePlate", {w / 2.f, 150.f}, 4);
-    addPanelLabel(bg, CAPTION, w / 2.f, 230.f, 32.f, BOX_COFFEE, "caption");
+    addPanelLabel(bg, Language::getLocalString("UnLimitLifePanel_0001"), w / 2.f, 230.f, 32.f, BOX_COFFEE, "caption");
     m_countdown = addPanelLabel(bg, "", plate->getPositionX(), plate->getPositionY(), 50.f,
                                 engine::Color4B{255, 255, 255, 255}, "countdown");
 }

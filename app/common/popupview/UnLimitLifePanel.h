@@ -14,7 +14,6 @@ namespace app {
 class UnLimitLifePanel : public NewBox {
 public:
     static constexpr const char* NAME = "UnLimitLifePanel";
-    static constexpr const char* CAPTION = "无限生命剩余时间:";
 
     static std::shared_ptr<UnLimitLifePanel> create();
 

@@ -28,7 +28,13 @@ void UIButtonItem::setNormalImage(const std::shared_ptr<engine::Sprite>& sprite)
     m_image->setAnchorPoint({0.f, 0.f});
     m_image->setPosition(0.f, 0.f);
     addChild(m_image, -1);
-    setContentSize(m_image->getContentSize());
+    const engine::Size before = getContentSize();
+    const engine::Size after = m_image->getContentSize();
+    setContentSize(after);
+    auto caption = m_caption.lock();
+    if (caption && caption->getParent() == this)
+        caption->setPosition(caption->getPosition() +
+                             engine::Vec2{(after.width - before.width) / 2.f, (after.height - before.height) / 2.f});
 }
 
 std::shared_ptr<UIButton> UIButton::create(const std::string& text) {
@@ -54,6 +60,7 @@ void UIButton::initButton(const std::string& text) {
     params.self = img;
     params.z = 10;
     label = utils::createLabel(params);
+    img->setCaption(label);
 
     // A menu: claims touches that begin on its item, activates when they end there.
     m_listener = engine::EventListenerTouchOneByOne::create();
@@ -106,6 +113,7 @@ void UIButton::updateLabel(utils::LabelParams params) {
     if (label) label->removeFromParent();
     if (!params.self) params.self = img;
     label = utils::createLabel(params);
+    img->setCaption(label);
 }
 
 void UIButton::setString(const std::string& text) {

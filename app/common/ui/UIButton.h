@@ -30,15 +30,20 @@ inline constexpr double BUTTON_TAP_GAP_SEC = 0.2;
 double& buttonTapTime();
 
 /// The image item of a UIButton: content size = its normal image's size, anchor at the
-/// centre; the image is drawn from its lower-left corner, labels are its children.
+/// centre; the image is drawn from its lower-left corner, labels are its children. When the
+/// image changes size, the caption keeps its place relative to the image's centre, so a
+/// centred caption stays centred.
 class UIButtonItem : public engine::Node {
 public:
     static std::shared_ptr<UIButtonItem> create();
     void setNormalImage(const std::shared_ptr<engine::Sprite>& sprite);
     [[nodiscard]] const std::shared_ptr<engine::Sprite>& getNormalImage() const { return m_image; }
+    /// The child that follows the image's centre.
+    void setCaption(const engine::Node::Ptr& caption) { m_caption = caption; }
 
 private:
     std::shared_ptr<engine::Sprite> m_image;
+    std::weak_ptr<engine::Node> m_caption;
 };
 
 class UIButton : public engine::Node {
@@ -46,13 +51,15 @@ public:
     /// Called for an accepted tap with the item's tag and the item.
     using TouchFunc = std::function<void(int tag, const std::shared_ptr<UIButtonItem>& item)>;
 
-    /// `text` empty shows the looked-up text of "CommonEmptyString".
+    /// `text` empty shows the looked-up text of "CommonEmptyString"; the label stands at the
+    /// item's centre.
     static std::shared_ptr<UIButton> create(const std::string& text = "");
 
     /// Records the popup on top now (panelButton) and installs `handler` (an empty one
     /// keeps the old handler); `sound` false taps without the click sound.
     void setTouchFunc(TouchFunc handler, bool sound = true);
-    /// Replaces the label by a new createLabel label; `params.self` defaults to the item.
+    /// Replaces the label by a new createLabel label; `params.self` defaults to the item, and
+    /// a label on the item keeps its place about the image's centre when the image changes.
     void updateLabel(utils::LabelParams params);
     void setString(const std::string& text);
 

@@ -18,7 +18,7 @@ engine::Vec2 Path::currentWayPoint() const {
 
 void Path::goToNextWayPoint() {
     if (m_wayPoints.empty()) {
-        engine::logWarning("没有路径点可用～");
+        engine::logWarning("Path: no waypoints to follow");
         m_finished = true;
         return;
     }

@@ -35,7 +35,7 @@ std::optional<std::vector<engine::Vec2>> PathfindManager::getPath(const engine::
     const StaggeredCell goal = mapcoords::screenToStaggered(to);
     auto path = m_finder.calculate(PathFinder::calculatePoint(start), PathFinder::calculatePoint(goal), m_grid, false);
     if (!path) {
-        engine::logInfo("路径不可达");
+        engine::logInfo("path: the target cannot be reached");
         return std::nullopt;
     }
     // Drop the goal point that calculate appended, then the start cell; each remaining

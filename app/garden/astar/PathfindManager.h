@@ -32,8 +32,8 @@ public:
     /// Marks the cell of a key walkable again (the element registry, when no element blocks it).
     void freeBlock(const std::string& key);
 
-    /// The cells after the start up to the goal, each as its centre's node point; nullopt (logged
-    /// "路径不可达") when there is no path. `from` is a node point, `to` a map point.
+    /// The cells after the start up to the goal, each as its centre's node point; nullopt (logged)
+    /// when there is no path. `from` is a node point, `to` a map point.
     [[nodiscard]] std::optional<std::vector<engine::Vec2>> getPath(const engine::Vec2& from, const MapPoint& to);
 
     [[nodiscard]] WalkGrid& getBlocks() { return m_grid; }

@@ -119,7 +119,7 @@ void BuildBase::isSelected(bool selected) {
 
 void BuildBase::setEnabledDark(bool dark) {
     if (!m_obj) {
-        engine::logWarning("对象不存在");
+        engine::logWarning("BuildBase: ", getName(), " has no picture to darken");
         return;
     }
     // The object's colour multiplies every texel, so 0.3 of the original colour darkens

@@ -96,11 +96,11 @@ void ElementManager::onExit() {
 std::shared_ptr<BuildBase> ElementManager::createElement(const std::string& id) {
     auto layer = m_elementLayer.lock();
     if (layer && layer->getChildByName(id)) {
-        engine::logWarning("------有相同id的建筑存在------ ", id);
+        engine::logWarning("ElementManager: an element ", id, " is on the map already");
         return nullptr;
     }
     if (!m_host->checkBuildLoad(id)) {
-        engine::logWarning("------未加载此建筑的资源------ ", id);
+        engine::logWarning("ElementManager: the resources of building ", id, " are not loaded");
         return nullptr;
     }
     const ElementRecord* record = getElementData(id);
@@ -294,7 +294,7 @@ void ElementManager::createElementEffect(const std::vector<std::string>& ids, co
     for (const auto& id : ids)
         if (auto building = createElement(id)) made.push_back(building);
     if (!m_host->runBuildEffect(effectName, made, done)) {
-        engine::logWarning("不存在此特效------->", effectName);
+        engine::logWarning("ElementManager: no build effect named ", effectName);
         if (done) done();
     }
 }

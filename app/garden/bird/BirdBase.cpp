@@ -11,6 +11,7 @@
 #include "app/garden/StoryLanguage.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/pluggableAI/StoryOnlyAIController.h"
+#include "app/language/Language.h"
 #include "app/utils/utils_garden.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -145,8 +146,11 @@ void BirdBase::walkToPoint(const engine::Value& options, Callback callback) {
     float factor = static_cast<float>(100.0 / speed);
     const MapPoint goal{static_cast<float>(options.get("x").asNumber()), static_cast<float>(options.get("y").asNumber())};
     auto path = getAstarWalkPosArray(getCurPoint(), goal);
-    if (!path && Game::current().runState().IsOpenHouseDebug)
-        MessageCenter::getInstance()->SendMessage("GardenScene", "ShowTips", "该处唔到");
+    if (!path && Game::current().runState().IsOpenHouseDebug) {
+        engine::Value tip = engine::Value::table();
+        tip.set("text", Language::getLocalString("GardenWalk_CannotReach"));
+        MessageCenter::getInstance()->SendMessage("GardenScene", "ShowTips", tip);
+    }
 
     std::optional<WalkVariant> variant;
     const std::string animation = options.get("animation").asString();

@@ -148,8 +148,11 @@ void GetGiftPanel::collect() {
 
 void GetGiftPanel::onClose() {
     if (isClose) return;
-    // Back before the tap: what the server granted is kept all the same.
-    creditOnce();
+    // Back before the tap: what the server granted is kept all the same, and the scene's
+    // counters show it as after a tap.
+    if (creditOnce()) {
+        if (auto screen = Game::current().runningScreen()) screen->updateTopBarBox();
+    }
     runCallBack();
     NewBox::onClose();
 }

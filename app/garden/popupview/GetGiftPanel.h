@@ -46,7 +46,8 @@ public:
     /// The first call after the animation credits (unless credited already) and schedules the
     /// close; any other call does nothing.
     void collect();
-    /// Back: the rewards are collected at once (never dropped), callBack runs, the box closes.
+    /// Back: the rewards are collected at once (never dropped), the scene's top bar is rebuilt
+    /// when a currency was among them, callBack runs, the box closes.
     void onClose() override;
 
     [[nodiscard]] bool isReady() const { return m_ready; }

@@ -122,7 +122,8 @@ void InputNamePanel::onEditingEnded() {
 }
 
 void InputNamePanel::onOk() {
-    if (!m_inputName) return;
+    // A tap while the popup closes would hand the name over a second time.
+    if (!m_inputName || isClose) return;
     const int count = characterCount(*m_inputName);
     if (count < 1 || count > m_maxLen) {
         reject(count == 0 ? "InputName_0005" : "InputName_0004");

@@ -59,6 +59,8 @@ TEST_F(UserDataTest, KeptSaveWithClearedPreferencesGrantsNothing) {
 }
 
 TEST_F(UserDataTest, MembersOnlyInTheFileSurviveAndSavedHostsWin) {
+    // A configured host: the saved address of an earlier build wins over it.
+    ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("servers.test.center", "http://center.example/v1"));
     record().init();
     record().members().set("futureMember", Value::list({1, "two"}));
     record().members().set("centerServer", "http://10.0.0.9/v1");
@@ -176,7 +178,8 @@ TEST_F(UserDataTest, ServerAddressesFollowTheServerType) {
     data.setZoneServer("zone.example");
     EXPECT_EQ(data.getZoneServer().substr(0, 24), "https://zone.example/v2?");
     data.members().set("serverURLType", 2);
-    EXPECT_EQ(data.getZoneServer().substr(0, 31), "http://127.0.0.1:8700/zone/v2?l");
+    ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("servers.zoneTest", "http://127.0.0.1:8800/zone"));
+    EXPECT_EQ(data.getZoneServer().substr(0, 31), "http://127.0.0.1:8800/zone/v2?l");
     data.members().erase("serverURLType");
     EXPECT_EQ(data.getServerType(), 1);
 
@@ -186,6 +189,35 @@ TEST_F(UserDataTest, ServerAddressesFollowTheServerType) {
     ASSERT_EQ(random.size(), 10u);
     EXPECT_EQ(random.substr(4), "000123");  // last six digits of the 0.1 ms clock
     for (char c : random) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)));
+}
+
+TEST_F(UserDataTest, AddressesLeftUnconfiguredFollowTheRunsStandInOrAreEmpty) {
+    auto run = [this](std::optional<int> port) -> UserData& { return restart(port); };
+    // A run whose stand-in listens on 9101 saves its addresses and a zone it handed out.
+    run(9101).setZoneServer("127.0.0.1:9101/zone");
+    EXPECT_EQ(record().getBrisqServer(), "http://127.0.0.1:9101/cloud");
+    EXPECT_EQ(record().getCenterServer().substr(0, 31), "http://127.0.0.1:9101/v1?logId=");
+    EXPECT_EQ(record().getLogServer().substr(0, 35), "http://127.0.0.1:9101/log/v1?logId=");
+
+    // The next run's stand-in found its port taken and listens on 9202: every address follows.
+    run(9202);
+    EXPECT_EQ(record().getBrisqServer(), "http://127.0.0.1:9202/cloud");
+    EXPECT_EQ(record().getCenterServer().substr(0, 24), "http://127.0.0.1:9202/v1");
+    EXPECT_EQ(record().getZoneServer().substr(0, 32), "http://127.0.0.1:9202/zone/v2?lo");
+
+    // A run without a stand-in has no server: empty addresses, which send nothing.
+    run(std::nullopt);
+    EXPECT_EQ(record().getBrisqServer(), "");
+    EXPECT_EQ(record().getCenterServer().substr(0, 7), "?logId=");
+    EXPECT_EQ(record().getZoneServer().substr(0, 10), "/v2?logId=") << "looked up again next time";
+
+    // A configured host is used as it stands, and then kept as saved.
+    ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("servers.test.cloud", "https://cloud.example"));
+    record().members().erase("cloudServer");
+    record().save();
+    run(9303);
+    EXPECT_EQ(record().getBrisqServer(), "https://cloud.example");
+    EXPECT_EQ(record().getLogServer().substr(0, 26), "http://127.0.0.1:9303/log/");
 }
 
 TEST_F(UserDataTest, VersionsAndPlayTime) {

@@ -34,10 +34,12 @@ protected:
     }
 
     app::UserData& record() { return app::UserData::getInstance(); }
-    /// A new process: the record and the preferences are read again from their files.
-    app::UserData& restart() {
+    /// A new process: the record and the preferences are read again from their files; its
+    /// main started a stand-in server listening on `standInPort`, or none.
+    app::UserData& restart(std::optional<int> standInPort = std::nullopt) {
         restartGame();
         app::data::clock::setSourceForTests([this] { return now; });
+        app::gameState().standInPort = standInPort;
         app::UserData::getInstance().init();
         return app::UserData::getInstance();
     }

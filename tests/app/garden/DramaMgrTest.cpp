@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/garden/DramaPreview.h"
+#include "engine/RichText.h"
 #include "tests/app/garden/DramaTestSupport.h"
 
 namespace {
@@ -171,6 +172,7 @@ TEST_F(DramaMgrTest, ADramaWhoseSceneWentIsForgottenAndTheNextStartPlaysAtOnce) 
 
 TEST_F(DramaMgrTest, ThePreviewPlaysTheFixtureDramaOverAndOver) {
     EXPECT_FALSE(app::showDramaPreview("no/such/folder"));
+    app::utils::setLanguage("zh");  // what the game holds before the start chooses
     ASSERT_TRUE(app::showDramaPreview(std::string(TEST_FIXTURES_DIR) + "/garden/drama"));
     director->step(0.f);
     auto running = director->getRunningScene();
@@ -178,6 +180,11 @@ TEST_F(DramaMgrTest, ThePreviewPlaysTheFixtureDramaOverAndOver) {
     EXPECT_EQ(running->getName(), "DramaPreview");
     ASSERT_TRUE(overlay());
     EXPECT_EQ(overlay()->getParent(), running.get());
+    std::string line;
+    if (auto label = overlay()->getTalkLabel())
+        for (const auto& element : label->getElements())
+            if (auto text = std::dynamic_pointer_cast<engine::RichElementText>(element)) line += text->getText();
+    EXPECT_NE(line.find("Welcome back"), std::string::npos) << "the chosen language's line, not: " << line;
     for (int i = 0; i < 3; ++i) tapOn();
     settle();
     EXPECT_EQ(dramas().getDramaId(), "fixture");

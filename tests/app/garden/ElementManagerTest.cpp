@@ -79,7 +79,7 @@ TEST_F(ElementManagerTest, ABuildingStandsAtItsRecordAsTheRecordSays) {
 TEST_F(ElementManagerTest, TheGamesHostAsksTheGardenModelForChaptersAndBuildingParts) {
     elements()->setHost(nullptr);  // the game's own host
     EXPECT_FALSE(elements()->createElement("a_house"));  // without a garden model nothing is built
-    EXPECT_TRUE(log.contains("------未加载此建筑的资源------"));
+    EXPECT_TRUE(log.contains("are not loaded"));
 
     auto model = std::make_shared<testing_support::FakeGardenModel>();
     model->openChapter = 1;
@@ -246,7 +246,7 @@ TEST_F(ElementManagerTest, TheSelectionBlinkTintsAndStopsBackAtTheOriginalColour
     EXPECT_TRUE(house->getElementLabel());  // the label stays
     EXPECT_FALSE(receiver->last("BuildingVisible")->get("visible").asBool());
     house->setEnabledDark(true);
-    EXPECT_TRUE(log.contains("对象不存在"));
+    EXPECT_TRUE(log.contains("has no picture to darken"));
 }
 
 TEST_F(ElementManagerTest, AnEffectRunsOnTheNewElementsAndAnUnknownOneIsLoggedAndFinishes) {
@@ -255,7 +255,7 @@ TEST_F(ElementManagerTest, AnEffectRunsOnTheNewElementsAndAnUnknownOneIsLoggedAn
     EXPECT_EQ(host->effectsRun.size(), 1u);
     elements()->createElementEffect({"b_tree"}, "no_effect", [&] { ++done; });
     EXPECT_EQ(done, 2);
-    EXPECT_TRUE(log.contains("不存在此特效------->no_effect"));
+    EXPECT_TRUE(log.contains("no build effect named no_effect"));
     EXPECT_TRUE(elements()->getElement("b_tree"));
 }
 

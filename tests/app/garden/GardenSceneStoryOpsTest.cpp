@@ -275,6 +275,39 @@ TEST_F(GardenSceneStoryOpsTest, AShopNameGoesOnOfflineAndIsCheckedOnceTheServerA
     EXPECT_EQ(sent.size(), 3u);
 }
 
+TEST_F(GardenSceneStoryOpsTest, OkAndBackDoNothingWhileTheShopNameIsOnItsWay) {
+    std::vector<app::ServerReply> oks, refusals;
+    server->onSendQueueableCommand = [&](const app::SyncCommand&, app::ServerReply ok, app::ServerReply refused,
+                                         app::ServerReply) {
+        oks.push_back(std::move(ok));
+        refusals.push_back(std::move(refused));
+    };
+    int storyWent = 0;
+    ops->updateShopName([&] { ++storyWent; });
+    auto panel = std::dynamic_pointer_cast<app::InputNamePanel>(scene->getChildByName(app::InputNamePanel::MODULE));
+    ASSERT_TRUE(panel);
+    enterName("Rosa");
+    panel->onOk();
+    EXPECT_TRUE(app::AdministrateFrame::getInstance()->onKeyback()) << "the key is taken";
+    EXPECT_TRUE(nameEntryOpen());
+    ASSERT_EQ(oks.size(), 1u) << "one request while it waits";
+
+    Value refusal = Value::table();
+    refusal.set("data", Value::table());
+    refusal.find("data")->set("code", 50004);
+    refusals[0](refusal);
+    EXPECT_TRUE(nameEntryOpen());
+    enterName("Daisy");
+    ASSERT_EQ(oks.size(), 2u) << "after the answer, another name can go";
+    oks[1](Value::table());
+    panel->onOk();  // a tap while the entry closes
+    advance(1.f);
+    EXPECT_EQ(oks.size(), 2u);
+    EXPECT_EQ(storyWent, 1);
+    EXPECT_FALSE(nameEntryOpen());
+    EXPECT_EQ(app::UserData::getInstance().getShopName(), "Daisy");
+}
+
 TEST_F(GardenSceneStoryOpsTest, OtherRefusalsShowTheErrorBoxAndThePigNameStaysLocal) {
     server->onSendQueueableCommand = [](const app::SyncCommand&, app::ServerReply, app::ServerReply refused,
                                         app::ServerReply) { refused(app::offlineFailure()); };

@@ -19,6 +19,7 @@
 #include "velk/RODUZIVO.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
 #include "tests/support/app/ScenesTestSupport.h"
+#include "tests/support/engine/RecordingRenderer.h"
 
 namespace {
 
@@ -217,6 +218,70 @@ TEST_F(GardenSceneTest, TheBackKeyClosesThePopupOnTopElseAsksToLeave) {
     EXPECT_FALSE(popups->hadBox("ExitGameTip"));
     scene->onKeyback();
     EXPECT_TRUE(popups->hadBox("ExitGameTip"));
+}
+
+TEST_F(GardenSceneTest, AModalPopupStandsAboveEveryGardenLayer) {
+    writeFixtureSaves();
+    auto scene = enterDirectly();
+    auto bubble = std::dynamic_pointer_cast<app::BirdTalkBubble>(character("reza")->talkBubble);
+    ASSERT_TRUE(bubble);
+    engine::Value talk = engine::Value::table();
+    talk.set("text", "Hello");
+    talk.set("keep", true);
+    bubble->showTalkBubble(talk);
+    bubble->getTalkNode()->setPosition(bubble->convertToNodeSpace({667.f, 375.f}));  // under the popup
+    auto tip = app::AdministrateFrame::getInstance()->newBox("ExitGameTip", scene);
+    ASSERT_TRUE(tip);
+    advance(0.5f);
+
+    auto recorder = std::make_unique<testing_support::RecordingRenderer>();
+    auto* draws = recorder.get();
+    director->setRenderer(std::move(recorder));
+    director->drawScene();
+    auto firstOf = [&](const std::string& placeholder) {
+        for (size_t i = 0; i < draws->draws.size(); ++i)
+            if (draws->draws[i].placeholder == placeholder) return static_cast<long>(i);
+        return -1L;
+    };
+    auto lastOf = [&](const std::string& placeholder) {
+        long last = -1;
+        for (size_t i = 0; i < draws->draws.size(); ++i)
+            if (draws->draws[i].placeholder == placeholder) last = static_cast<long>(i);
+        return last;
+    };
+    const long panel = firstOf("bg_panel");
+    ASSERT_GE(panel, 1);
+    ASSERT_GE(lastOf("talk_buuble_1"), 0) << "the bubble is drawn";
+    EXPECT_LT(lastOf("talk_buuble_1"), panel) << "the bubble stays under the popup";
+    // The panel's art is missing here: an opaque panel is drawn first, right under it.
+    const auto& beneath = draws->draws[static_cast<size_t>(panel - 1)];
+    ASSERT_FALSE(beneath.vertices.empty());
+    EXPECT_EQ(beneath.vertices.front().color.a, 255);
+}
+
+TEST_F(GardenSceneTest, DraggingNeverLeavesTheBuildingsOutOfView) {
+    writeFixtureSaves();
+    auto scene = enterDirectly();
+    auto view = scene->getScrollView();
+    ASSERT_TRUE(view->getKeepInView());
+    const engine::Rect kept = *view->getKeepInView();
+    for (const auto& element : elements()->getAllElement()) {
+        if (!std::dynamic_pointer_cast<app::BuildBase>(element)) continue;
+        const engine::Vec2 at =
+            view->getContainer()->convertToNodeSpace(element->getParent()->convertToWorldSpace(element->getPosition()));
+        EXPECT_TRUE(kept.containsPoint(at)) << element->getName();
+    }
+    // The far corners of the map: the buildings' box still fills a quarter of the screen.
+    const engine::Size screen = view->getViewSize();
+    for (const engine::Vec2 corner : {engine::Vec2{0, 0}, view->minContainerOffset(), engine::Vec2{-1e6f, 1e6f}}) {
+        view->setContentOffset(corner);
+        const engine::Vec2 low = view->getContainer()->convertToWorldSpace({kept.getMinX(), kept.getMinY()});
+        const engine::Vec2 high = view->getContainer()->convertToWorldSpace({kept.getMaxX(), kept.getMaxY()});
+        EXPECT_LE(low.x, screen.width * 0.75f + 0.5f);
+        EXPECT_GE(high.x, screen.width * 0.25f - 0.5f);
+        EXPECT_LE(low.y, screen.height * 0.75f + 0.5f);
+        EXPECT_GE(high.y, screen.height * 0.25f - 0.5f);
+    }
 }
 
 TEST_F(GardenSceneTest, TheBackKeyOpensThePublishersExitDialogWhenItHasOne) {

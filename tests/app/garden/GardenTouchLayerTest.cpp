@@ -4,11 +4,13 @@
 #include "app/ModuleRegistry.h"
 #include "app/garden/GardenTouchLayer.h"
 #include "app/garden/base/BuildBase.h"
+#include "app/language/Language.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Scheduler.h"
+#include "engine/ScrollView.h"
 #include "tests/support/app/ScenesTestSupport.h"
 #include "tests/app/garden/GardenMapTestSupport.h"
 
@@ -129,7 +131,8 @@ TEST_F(GardenTouchLayerTest, ALongPressOnABuildingWithoutAQuestShowsTheTip) {
     press(onTree);
     hold(0.4f);
     ASSERT_EQ(messages("ShowTips"), 1);
-    EXPECT_EQ(receiver->last("ShowTips")->get("text").asString(), app::GardenTouchLayer::NO_ACTION_TIP);
+    EXPECT_EQ(receiver->last("ShowTips")->get("text").asString(),
+              app::Language::getLocalString("GardenTouch_NoAction"));
     hold(1.f);
     release(onTree);
     EXPECT_EQ(messages("LongClick"), 0);
@@ -174,6 +177,30 @@ TEST_F(GardenTouchLayerTest, DuringAStoryOrTheDesignStripReleasesSendNothing) {
     release(onGround);
     hold(0.3f);
     EXPECT_FLOAT_EQ(view->getZoomScale(), 0.5f);
+}
+
+TEST_F(GardenTouchLayerTest, TheWheelZoomsTheMapWhereATouchWouldReachIt) {
+    view->setMinScale(0.3f);
+    view->setMaxScale(1.f);
+    auto wheel = [&](float notches) { return input().handleMouseScroll({667.f, 375.f}, notches); };
+    EXPECT_TRUE(wheel(1.f));
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 0.5f * engine::ScrollView::WHEEL_ZOOM_FACTOR);
+    for (int i = 0; i < 20; ++i) wheel(1.f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 1.f) << "the garden's largest zoom";
+    for (int i = 0; i < 30; ++i) wheel(-1.f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 0.3f) << "and its smallest";
+
+    auto* frame = app::AdministrateFrame::getInstance();
+    auto box = frame->newBox("TipBox", scene);
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(wheel(1.f)) << "a popup keeps the map still";
+    frame->removeBox(box);
+    story->inStory = true;
+    EXPECT_FALSE(wheel(1.f)) << "so does a story";
+    story->inStory = false;
+    view->setTouchEnabled(false);
+    EXPECT_FALSE(wheel(1.f));
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 0.3f);
 }
 
 TEST_F(GardenTouchLayerTest, LeavingTheTreeStopsTheLongPressJob) {

@@ -31,7 +31,7 @@ protected:
     }
     static int at(int col, int row) { return WalkGrid::indexOf({col, row}); }
 
-    engine::LogCapture log;  // "路径不可达" for every failed walk
+    engine::LogCapture log;  // a line for every failed walk
     app::PathfindManager paths;
 };
 
@@ -83,7 +83,7 @@ TEST_F(PathfindTest, NoWalkReachesABlockedOrWalledInGoalOrLeavesTheGrid) {
         block(c);
     EXPECT_FALSE(walk({10, 101}, {60, 301}));
     EXPECT_FALSE(paths.getPath({0, 12285}, mc::cellCentreMap({10, 10})));  // the start cell (0, 0) is off the grid
-    EXPECT_TRUE(log.contains("路径不可达"));
+    EXPECT_TRUE(log.contains("path: the target cannot be reached"));
     EXPECT_EQ(paths.getAStar().cachedPathCount(), 0u);  // failures are not kept
 }
 

@@ -5,12 +5,15 @@
 // app/language/composedKeys.json for keys built at the call site.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -78,6 +81,84 @@ TEST(TextKeysTest, EveryLookedUpKeyHasATextInEveryTable) {
         const auto texts = table(language);
         for (const auto& [key, where] : keys)
             EXPECT_TRUE(texts.contains(key)) << language << " has no text for '" << key << "' (looked up in " << where << ")";
+    }
+}
+
+/// The string literals of a C++ source, comments left out.
+std::vector<std::string> stringLiterals(const std::string& source) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    const size_t n = source.size();
+    while (i < n) {
+        if (source.compare(i, 2, "//") == 0) {
+            i = source.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (source.compare(i, 2, "/*") == 0) {
+            i = source.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            i += 2;
+        } else if (source.compare(i, 2, "R\"") == 0) {
+            const size_t open = source.find('(', i + 2);
+            if (open == std::string::npos) break;
+            const std::string close = ")" + source.substr(i + 2, open - i - 2) + "\"";
+            const size_t end = source.find(close, open);
+            if (end == std::string::npos) break;
+            out.push_back(source.substr(open + 1, end - open - 1));
+            i = end + close.size();
+        } else if (source[i] == '\'' && i > 0 && std::isalnum(static_cast<unsigned char>(source[i - 1]))) {
+            ++i;  // a digit separator
+        } else if (source[i] == '"' || source[i] == '\'') {
+            const char quote = source[i];
+            std::string text;
+            for (++i; i < n && source[i] != quote; ++i) {
+                if (source[i] == '\\' && i + 1 < n) text += source[i++];
+                text += source[i];
+            }
+            if (quote == '"') out.push_back(text);
+            ++i;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+/// Whether the UTF-8 text holds a Chinese character or Chinese punctuation.
+bool holdsChinese(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xE0 && lead < 0xF0 && i + 2 < text.size()) {
+            const unsigned code = ((lead & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                                  (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+            if ((code >= 0x3000 && code <= 0x303F) || (code >= 0x3400 && code <= 0x9FFF)) return true;
+            i += 3;
+        } else {
+            i += lead >= 0xF0 ? 4 : lead >= 0xC0 ? 2 : 1;
+        }
+    }
+    return false;
+}
+
+TEST(TextKeysTest, NoSourceShowsOrLogsAChineseText) {
+    // An English run shows and logs no Chinese: shown texts are keys of the three tables, log
+    // lines are English. Two helpers are given with their Chinese results.
+    const std::set<std::string> allowed = {
+        "app/utils/utils_text.cpp",  // conversionTimeZ: the Chinese form of a countdown
+        "app/utils/utils.h",         // ScreenShot's answer to a missing file name
+        "engine/Label.cpp",          // line breaking: the punctuation no line starts with
+    };
+    ASSERT_TRUE(holdsChinese("\u82b1"));
+    ASSERT_EQ(stringLiterals("a(\"x\"); // \"y\"\n/* \"z\" */ R\"(w)\" '\\'' 1'000 \"v\""),
+              (std::vector<std::string>{"x", "w", "v"}));
+    for (const char* folder : {"app", "engine", "velk", "devserver"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(ROOT + "/" + folder)) {
+            const auto ext = entry.path().extension();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            const std::string where = std::filesystem::relative(entry.path(), ROOT).string();
+            if (allowed.contains(where)) continue;
+            for (const auto& literal : stringLiterals(readFile(entry.path())))
+                EXPECT_FALSE(holdsChinese(literal)) << where << ": \"" << literal << "\"";
+        }
     }
 }
 

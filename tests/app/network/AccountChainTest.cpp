@@ -144,6 +144,29 @@ TEST_F(AccountChainTest, TheLoginGoesOnAfterAFailedFlushAndAppliesTheRecord) {
     EXPECT_EQ(record().getSyncCommandList().size(), 1u);
 }
 
+TEST_F(AccountChainTest, ALoginKeepsAGrantOfUnlimitedLivesUntilItsTimeRunsOut) {
+    record().startUnlimitTimeTick(3000);  // the server granted 3000 s more
+    ASSERT_TRUE(record().isGameInUnlimitTime());
+    ASSERT_EQ(runChain().okCalls, 1);  // creation, then the login
+    EXPECT_TRUE(record().isGameInUnlimitTime());
+    EXPECT_NEAR(record().getWirelessEndTime(), 3000, 1);
+
+    // An online restart: the saved grant, then the login of the next start.
+    now += 1000;
+    restart();
+    plugOnlineClient();
+    showStartScreen();
+    EXPECT_EQ(login().okCalls, 1);
+    EXPECT_TRUE(record().isGameInUnlimitTime());
+    EXPECT_NEAR(record().getWirelessEndTime(), 2000, 1);
+
+    now += 2001;
+    advance(1.f, 0.5f);
+    EXPECT_FALSE(record().isGameInUnlimitTime()) << "the grant ends when its time has run out";
+    EXPECT_EQ(login().okCalls, 1);
+    EXPECT_FALSE(record().isGameInUnlimitTime());
+}
+
 TEST_F(AccountChainTest, ALevelMismatchAtLoginReportsTheCommandLog) {
     ASSERT_EQ(runChain().okCalls, 1);
     app::LogData::getInstance().addCommandToLog(Value("a line"));

@@ -2,6 +2,7 @@
 // the envelope as the server receives it, and the cipher.
 #include <openssl/evp.h>
 
+#include "app/network/BoundedJson.h"
 #include "app/network/ServerCrypto.h"
 #include "tests/app/network/NetworkTestFixture.h"
 
@@ -71,6 +72,11 @@ TEST_F(ServerProxyTransportTest, UndecodableSilentOrDroppedRepliesFailWithoutDat
     Outcome dropped = (server->addFault(Fault::dropConnection()), postLog());
     EXPECT_EQ(dropped.failCalls, 1);
     EXPECT_FALSE(dropped.result.get("data").get("message").asString().empty());
+
+    Outcome oversized = (server->addFault(Fault::oversized(app::network::MAX_REPLY_BYTES + 1)), postLog());
+    EXPECT_EQ(oversized.failCalls, 1);
+    EXPECT_EQ(oversized.result.get("data").get("message").asString().rfind(engine::HttpClient::BODY_TOO_LARGE, 0), 0u)
+        << oversized.result.toJsonText();
 
     ServerProxy::setTimeoutSec(0.3);
     Outcome late = (server->addFault(Fault::delay(3)), postLog());

@@ -1,5 +1,7 @@
 // The queue runner: the leading-run merge, the schedules and retry mode,
 // persistence across a restart, and the split of a run the server refuses.
+#include <algorithm>
+
 #include "tests/app/network/NetworkTestFixture.h"
 
 using app::SyncCommand;
@@ -127,6 +129,39 @@ TEST_F(SynchronizerTest, AFailedSendRetriesEveryTenSecondsUntilOneSucceeds) {
     EXPECT_FALSE(runner().hasRetrySchedule());
     EXPECT_TRUE(record().getSyncCommandList().empty());
     EXPECT_EQ(server->receivedActions("Items/AddLife").size(), 3u);
+}
+
+TEST_F(SynchronizerTest, ARunWhoseReplyCameTooLateIsAppliedOnceWhenItIsSentAgain) {
+    constexpr size_t LEVELS = 20;
+    auto jars = [this] {
+        const Value owned = server->userRecord(UUID)->get("Items");
+        for (size_t i = 1; i <= owned.length(); ++i)
+            if (owned.get(static_cast<double>(i)).get("item").asNumber() == 1537)
+                return owned.get(static_cast<double>(i)).get("number").asNumber();
+        return 0.0;
+    };
+    const double jarsBefore = jars();
+    const std::map<int, double> oneJar = {{1537, 1}};
+    for (size_t n = 1; n <= LEVELS; ++n) {
+        queue(level(static_cast<double>(n)));
+        queue(SyncCommand::changeItemsCommand(oneJar, "gift"));
+    }
+    // The server commits the run after the client has given up on its reply.
+    app::network::ServerProxy::setTimeoutSec(0.3);
+    server->addFault(Fault::delay(1.0));
+    EXPECT_EQ(flush(), false);
+    ASSERT_TRUE(pumpUntil([&] { return server->levelResults().size() == LEVELS; }));
+
+    app::network::ServerProxy::setTimeoutSec(5);
+    EXPECT_EQ(flush(), true);
+    EXPECT_EQ(record().getSyncCommandList().size(), 0u);
+    std::vector<double> levels;
+    for (const Value& result : server->levelResults()) levels.push_back(result.get("level").asNumber());
+    std::sort(levels.begin(), levels.end());
+    std::vector<double> once;
+    for (size_t n = 1; n <= LEVELS; ++n) once.push_back(static_cast<double>(n));
+    EXPECT_EQ(levels, once) << "every level result exactly once";
+    EXPECT_EQ(jars() - jarsBefore, static_cast<double>(LEVELS)) << "every item change exactly once";
 }
 
 TEST_F(SynchronizerTest, TheTickRunsEvery180SecondsAndNotAtAllOffline) {

@@ -83,6 +83,9 @@ TEST_F(StrelScreensTest, ThePanelShowsEachCodesTextsAndOffersConfirmOnceItEnds) 
         EXPECT_EQ(panel->okMenu->isVisible(), code != 1);
     }
     EXPECT_TRUE(panel->getSwitchState());
+    const engine::Size ok = panel->okMenu->img->getContentSize();
+    EXPECT_EQ(panel->okMenu->label->getPosition(), (engine::Vec2{ok.width / 2.f, ok.height / 2.f}))
+        << "the caption on its picture's centre";
     panel->changeState(12);
     EXPECT_TRUE(panel->closeMenu->isVisible());
     panel->changeState(11);

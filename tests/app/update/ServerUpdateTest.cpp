@@ -10,6 +10,7 @@
 #include "app/update/ServerUpdate.h"
 #include "engine/Crypto.h"
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/velk/ZipWriter.h"
 #include "velk/RODUZIVO.h"
@@ -171,6 +172,14 @@ TEST_F(ServerUpdateTest, SettingsAloneAndAFailedRecordEndTheUpdateOnce) {
     for (int i = 0; i < 20; ++i) step(0.f);
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"label PlimmUpdateService_00001", "end"}));
     EXPECT_EQ(updateRecords(), (std::vector<std::string>{"201", "202/2"}));
+
+    // Offline the request fails at once: the status text still comes before the end.
+    delegate->calls.clear();
+    engine::HttpClient::setReachabilityOverride(false);
+    update = ServerUpdate::start(delegate);
+    engine::HttpClient::setReachabilityOverride(std::nullopt);
+    EXPECT_TRUE(update->isEnded());
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"label PlimmUpdateService_00001", "end"}));
 }
 
 TEST_F(ServerUpdateTest, AFolderNameThatIsNotAPlainNameIsIgnored) {

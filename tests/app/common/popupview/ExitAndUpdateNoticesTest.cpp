@@ -16,8 +16,10 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Application.h"
+#include "engine/Label.h"
 #include "engine/Layer.h"
 #include "tests/support/app/AppTest.h"
+#include "tests/support/app/PopupFakes.h"
 #include "tests/support/app/ScenesTestSupport.h"
 #include "tests/support/engine/Input.h"
 #include "velk/GameConfig.h"
@@ -78,9 +80,16 @@ TEST_F(ExitAndUpdateNoticesTest, TheBackKeyClosesAPopupFirstThenAsksOrHandsOverT
 }
 
 TEST_F(ExitAndUpdateNoticesTest, CloseDoesNothingWhileOpeningButStayClosesAtOnce) {
+    testing_support::useEnglishTexts();
     ExitGameTip::onSceneKeyback(scene);
     auto tip = exitTip();
     ASSERT_TRUE(tip);
+    auto title = std::dynamic_pointer_cast<engine::Label>(tip->bg->getChildByName("title"));
+    for (const auto& child : tip->bg->getChildren())
+        if (!title) title = std::dynamic_pointer_cast<engine::Label>(child->getChildByName("title"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->getString(), "Leave the game?")
+        << "the question, not the Stay button's caption";
     advance(0.05f);
     EXPECT_TRUE(AdministrateFrame::getInstance()->onKeyback());
     tip->onClose();

@@ -335,4 +335,28 @@ TEST_F(PopupScreenshotTest, OpensDimmedAndClosesWithItsButton) {
     EXPECT_EQ(shoot("popup_3_closed.png", corner).r, 255) << "popup and dim layer gone";
 }
 
+TEST_F(PopupScreenshotTest, APanelWhoseArtIsMissingStillHidesWhatIsBehindIt) {
+    auto under = engine::LayerColor::create({0, 255, 0, 255});
+    scene->addChild(under, -5);
+    Value p = Value::table();
+    p.set("bg", "#no_such_panel.png");
+    auto box = open("ProbeA", p);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->bg->isPlaceholder());
+    advance(0.3f);
+    const engine::Vec2 inside{667.f - box->nodeSize.width / 2.f + 30.f, 375.f - box->nodeSize.height / 2.f + 30.f};
+    const engine::Color4B overGreen = shoot("popup_missing_art_green.png", inside);
+    under->setColor({255, 0, 0});
+    const engine::Color4B overRed = shoot("popup_missing_art_red.png", inside);
+    EXPECT_EQ(overGreen, overRed) << "nothing of the scene shows through the panel";
+    EXPECT_GT(shoot("popup_missing_art_dim.png", {20.f, 20.f}).r, 100) << "outside it the scene still shows, dimmed";
+
+    // A panel with its art has no stand-in beneath it.
+    Value drawn = Value::table();
+    drawn.set("bg", "panel_bg.png");
+    auto withArt = open("ProbeB", drawn);
+    ASSERT_TRUE(withArt);
+    EXPECT_FALSE(withArt->bg->getChildByName(app::PopupBox::PANEL_FALLBACK_NAME));
+}
+
 }  // namespace

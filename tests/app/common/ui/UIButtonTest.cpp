@@ -153,6 +153,36 @@ TEST_F(UIButtonTest, LabelDefaultsToTheEmptyTextAndCanBeRebuilt) {
     EXPECT_EQ(UIButton::create()->label->getString(), app::Language::getLocalString("CommonEmptyString"));
 }
 
+TEST_F(UIButtonTest, TheCaptionStaysCentredWhenThePictureChanges) {
+    auto picture = [](float w, float h) {
+        auto sprite = engine::Sprite::create("#btn.png");
+        sprite->setContentSize({w, h});
+        return sprite;
+    };
+    auto centred = [](const UIButton& button) {
+        const engine::Size size = button.img->getContentSize();
+        return engine::Vec2{size.width / 2.f, size.height / 2.f};
+    };
+    auto builtIn = UIButton::create("OK");
+    builtIn->setNormalSprite(picture(200.f, 80.f));
+    EXPECT_EQ(builtIn->label->getPosition(), centred(*builtIn)) << "the built-in caption";
+
+    auto placed = UIButton::create();
+    placed->setNormalSprite(picture(200.f, 80.f));
+    app::utils::setButtonText(placed, "Go", 30.f, "");
+    placed->setNormalSprite(picture(300.f, 120.f));
+    EXPECT_EQ(placed->label->getPosition(), centred(*placed)) << "a caption set on the first picture";
+
+    // A caption placed off the centre keeps its distance from it.
+    app::utils::LabelParams off;
+    off.text = "x";
+    off.x = 150.f + 20.f;
+    off.y = 60.f;
+    placed->updateLabel(off);
+    placed->setNormalSprite(picture(100.f, 40.f));
+    EXPECT_EQ(placed->label->getPosition(), (engine::Vec2{70.f, 20.f}));
+}
+
 // Runs in the game's fixture: the switch is read from the configuration, whose file the fixture finds.
 using TapableTest = testing_support::AppTest;
 

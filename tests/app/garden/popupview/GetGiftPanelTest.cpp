@@ -9,6 +9,7 @@
 
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/config/consts.h"
+#include "app/GameScreen.h"
 #include "app/data/UserData.h"
 #include "app/garden/popupview/GetGiftPanel.h"
 #include "engine/FileUtils.h"
@@ -21,6 +22,11 @@ using app::GetGiftPanel;
 using engine::Value;
 
 namespace {
+
+struct CountingScreen : app::GameScreen {
+    int topBars = 0;
+    void updateTopBarBox() override { ++topBars; }
+};
 
 class GetGiftPanelTest : public testing_support::BoxTest {
 protected:
@@ -101,12 +107,15 @@ TEST_F(GetGiftPanelTest, RewardsTheOpenerCreditedAreOnlyShown) {
 }
 
 TEST_F(GetGiftPanelTest, BackKeepsTheGrantedRewardsAndRunsTheCallBack) {
+    auto screen = std::make_shared<CountingScreen>();
+    game().attachScreen(scene, screen);
     const double diamonds = user().getDiamondCoin();
     ASSERT_TRUE(open<GetGiftPanel>("GetGiftPanel", params(false)));
     advance(0.3f);
     EXPECT_TRUE(backKey());
     EXPECT_EQ(user().getDiamondCoin(), diamonds + 20);
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(screen->topBars, 1) << "the scene's counters show the new diamonds";
     advance(0.3f);
     EXPECT_FALSE(opened<GetGiftPanel>("GetGiftPanel"));
 
