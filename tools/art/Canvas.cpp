@@ -66,13 +66,16 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 
 void setColor(cairo_t* cr, const Rgb& c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
-void fillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, p);
+void fillPattern(cairo_t* cr, cairo_pattern_t* pattern, const Rgb& from, const Rgb& to) {
+    cairo_pattern_add_color_stop_rgb(pattern, 0, from.r, from.g, from.b);
+    cairo_pattern_add_color_stop_rgb(pattern, 1, to.r, to.g, to.b);
+    cairo_set_source(cr, pattern);
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    cairo_pattern_destroy(pattern);
+}
+
+void fillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom) {
+    fillPattern(cr, cairo_pattern_create_linear(0, y0, 0, y1), top, bottom);
 }
 
 void outline(cairo_t* cr, double width, const Rgb& color) {

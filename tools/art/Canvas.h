@@ -84,6 +84,8 @@ private:
 // Paths and fills on a context.
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void setColor(cairo_t* cr, const Rgb& c, double alpha = 1.0);
+/// Fills the current path (kept) with `pattern` blending from `from` to `to`; takes the pattern.
+void fillPattern(cairo_t* cr, cairo_pattern_t* pattern, const Rgb& from, const Rgb& to);
 /// Fills the current path top-to-bottom from `top` to `bottom`, keeping the path.
 void fillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom);
 /// Strokes the current path with the outline colour, keeping the path.

@@ -220,17 +220,9 @@ void paintStrip(Canvas& c, const Picture& p) {
     const double w = c.width(), h = c.height(), t = std::min(w, h);
     roundedRect(cr, 1, 1, w - 2, h - 2, t * 0.45);
     const Rgb hue = hueOf(p, palette::wood);
-    if (w >= h)
-        fillVertical(cr, 0, h, hue.lighter(0.25), hue.darker(0.15));
-    else {
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
-        const Rgb a = hue.lighter(0.25), b = hue.darker(0.15);
-        cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
-        cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
-        cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
-    }
+    // Lit from above on a lying strip, from the left on a standing one.
+    fillPattern(cr, w >= h ? cairo_pattern_create_linear(0, 0, 0, h) : cairo_pattern_create_linear(0, 0, w, 0),
+                hue.lighter(0.25), hue.darker(0.15));
     outline(cr, std::max(1.5, t * 0.1));
 }
 
@@ -544,13 +536,8 @@ void paintPiece(Canvas& c, const Picture& p) {
     const Rgb hue = pieceColour(colour);
     dropShadow(cr, w / 2, h / 2 + r * 0.95, r * 0.8, r * 0.16, 0.25);
     piecePath(cr, colour, w / 2, h / 2, r);
-    cairo_pattern_t* g = cairo_pattern_create_radial(w / 2 - r * 0.3, h / 2 - r * 0.4, r * 0.1, w / 2, h / 2, r * 1.2);
-    const Rgb hi = hue.lighter(0.45), lo = hue.darker(0.18);
-    cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, lo.r, lo.g, lo.b);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    fillPattern(cr, cairo_pattern_create_radial(w / 2 - r * 0.3, h / 2 - r * 0.4, r * 0.1, w / 2, h / 2, r * 1.2),
+                hue.lighter(0.45), hue.darker(0.18));
     outline(cr, std::max(2.0, r * 0.1), colour == 4 ? Rgb{0.1, 0.1, 0.12} : palette::outline);
     cairo_new_path(cr);
     // A small face: two eyes and a smile.
