@@ -59,7 +59,7 @@ void dispatch(const ResourceList& list, bool allowSound, const std::shared_ptr<B
                     if (texture)
                         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist, texture);
                     else
-                        engine::logError("ResourceBatchLoader: sheet ", plist, " has no texture");
+                        engine::logOnce(engine::LogLevel::Error, "ResourceBatchLoader: sheet " + plist + " has no texture");
                     batch->report();
                 });
                 break;

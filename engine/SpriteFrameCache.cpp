@@ -305,7 +305,8 @@ SpriteSheetLoad SpriteFrameCache::addSpriteFramesWithFile(const std::string& pli
 SpriteSheetLoad SpriteFrameCache::failure(const std::string& plist, const std::string& why) {
     SpriteSheetLoad result;
     result.error = "sprite sheet '" + plist + "': " + why;
-    logError("SpriteFrameCache: ", result.error);
+    // A missing sheet is asked for at every use: it is reported once.
+    logOnce(LogLevel::Error, "SpriteFrameCache: " + result.error);
     return result;
 }
 

@@ -279,7 +279,7 @@ void SoundPlayer::scheduleTimer(const void* target, const std::string& key, floa
 void SoundPlayer::playBackgroundMusic(const std::string& id, bool ambientAfter) {
     const auto* entry = findSound(id);
     if (!entry) {
-        engine::logError("sound: unknown music id '", id, "'");
+        engine::logOnce(engine::LogLevel::Error, "sound: unknown music id '" + id + "'");
         return;
     }
     if (id == m_musicWanted && ambientAfter == m_wantedAmbientAfter && isBackgroundMusicPlaying()) return;
@@ -403,7 +403,7 @@ SoundPlayer::Chunk* SoundPlayer::loadChunk(const std::string& path) {
 SoundPlayer::EffectHandle SoundPlayer::playEffect(const std::string& id) {
     const auto* entry = findSound(id);
     if (!entry) {
-        engine::logError("sound: unknown sound id '", id, "'");
+        engine::logOnce(engine::LogLevel::Error, "sound: unknown sound id '" + id + "'");
         return INVALID_HANDLE;
     }
     if (!m_effectsEnabled) {
@@ -499,7 +499,7 @@ void SoundPlayer::setSFXEnbale(bool enabled) {
 
 void SoundPlayer::addSoundIdForList(const std::string& id) {
     if (!findSound(id)) {
-        engine::logError("sound: unknown sound id '", id, "' for the sound list");
+        engine::logOnce(engine::LogLevel::Error, "sound: unknown sound id '" + id + "' for the sound list");
         return;
     }
     if (!m_effectsEnabled) {
@@ -521,7 +521,7 @@ void SoundPlayer::playNextInList() {
 void SoundPlayer::preloadEffectForId(const std::string& id, PreloadCallback callback) {
     const auto* entry = findSound(id);
     if (!entry) {
-        engine::logError("sound: cannot preload unknown sound id '", id, "'");
+        engine::logOnce(engine::LogLevel::Error, "sound: cannot preload unknown sound id '" + id + "'");
         return;
     }
     if (!entry->music && !entry->files.empty()) wantDevice();

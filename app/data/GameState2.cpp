@@ -9,8 +9,6 @@
 #include "engine/Utf8.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
@@ -159,6 +157,7 @@ bool GameState2::init(Listener listener, const std::string& fileName, const std:
     }
     m_listener = std::move(listener);
     m_fileName = fileName.empty() ? DEFAULT_FILE_NAME : fileName;
+    m_file = DurableFile(m_fileName, "GameState2", MAX_FILE_BYTES);
     m_signingKey = signingKey;
     Event event;
     event.name = "init";
@@ -168,11 +167,7 @@ bool GameState2::init(Listener listener, const std::string& fileName, const std:
     return true;
 }
 
-std::string GameState2::getGameStatePath() const {
-    std::string folder = engine::FileUtils::getInstance()->getWritablePath();
-    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-    return folder + "/" + m_fileName;
-}
+std::string GameState2::getGameStatePath() const { return m_file.path(); }
 
 double GameState2::nowSec() const { return data::clock::nowSeconds(); }
 
@@ -183,23 +178,11 @@ std::optional<Value> GameState2::fail(int code) {
     return m_listener ? m_listener(event) : std::nullopt;
 }
 
-GameState2::Decoded GameState2::decode(const std::string& path) const {
+GameState2::Decoded GameState2::decode(std::string_view text) const {
     Decoded result;
-    auto* files = engine::FileUtils::getInstance();
-    // A record is well under a megabyte: a huge file is damage, not worth reading into memory.
-    if (files->getFileSize(path) > static_cast<long>(MAX_FILE_BYTES)) {
-        engine::logError("GameState2.load() - ", path, " is larger than ", MAX_FILE_BYTES, " bytes");
-        result.errorCode = ERROR_INVALID_FILE_CONTENTS;
-        return result;
-    }
-    std::optional<std::string> contents = files->getStringFromFile(path);
-    if (!contents) {
-        result.errorCode = ERROR_STATE_FILE_NOT_FOUND;
-        return result;
-    }
     const std::string_view prefix = SIGN_PREFIX;
-    if (!m_signingKey.empty() && contents->starts_with(prefix)) {
-        auto outer = parseObject(std::string_view(*contents).substr(prefix.size()));
+    if (!m_signingKey.empty() && text.starts_with(prefix)) {
+        auto outer = parseObject(text.substr(prefix.size()));
         if (!outer) {
             engine::logError("GameState2.decode_() - invalid contents");
             result.errorCode = ERROR_INVALID_FILE_CONTENTS;
@@ -226,7 +209,7 @@ GameState2::Decoded GameState2::decode(const std::string& path) const {
         engine::logError("GameState2.load() - invalid data");
         result.errorCode = ERROR_INVALID_FILE_CONTENTS;
     } else {
-        result.values = parseObject(*contents);
+        result.values = parseObject(text);
         if (!result.values) {
             engine::logError("GameState2.load() - invalid data");
             result.errorCode = ERROR_INVALID_FILE_CONTENTS;
@@ -235,8 +218,8 @@ GameState2::Decoded GameState2::decode(const std::string& path) const {
     return result;
 }
 
-std::optional<Value> GameState2::loadGeneration(const std::string& path, int& errorCode) {
-    Decoded decoded = decode(path);
+std::optional<Value> GameState2::loadGeneration(std::string_view text, int& errorCode) {
+    Decoded decoded = decode(text);
     if (!decoded.values) {
         errorCode = decoded.errorCode;
         return std::nullopt;
@@ -254,38 +237,31 @@ std::optional<Value> GameState2::loadGeneration(const std::string& path, int& er
 
 std::optional<Value> GameState2::load() {
     if (!m_listener) return std::nullopt;
-    m_currentIsGood = false;
-    auto* files = engine::FileUtils::getInstance();
-    const std::string generations[] = {getGameStatePath(), getPreviousPath()};
+    std::optional<Value> answer;
     int firstError = 0;
-    for (const std::string& path : generations) {
-        if (!files->isFileExist(path)) continue;
+    const DurableFile::Loaded loaded = m_file.load([&](std::string_view text) {
         int errorCode = 0;
-        std::optional<Value> answer = loadGeneration(path, errorCode);
-        if (answer) {
-            if (path == generations[0]) {
-                m_currentIsGood = true;
-                engine::logInfo("GameState2.load() - read ", path);
-            } else {
-                engine::logWarning("GameState2.load() - used the previous generation ", path);
-            }
+        answer = loadGeneration(text, errorCode);
+        if (!answer && firstError == 0) firstError = errorCode;
+        return answer.has_value();
+    });
+    switch (loaded) {
+        case DurableFile::Loaded::Current:
+        case DurableFile::Loaded::Previous:
             return answer;
-        }
-        engine::logError("GameState2.load() - could not read ", path, " (error ", errorCode, ")");
-        if (firstError == 0) firstError = errorCode;
-        engine::FileUtils::keepAside(path);
+        case DurableFile::Loaded::None:
+            engine::logInfo("GameState2.load() - file ", getGameStatePath(), " not found");
+            return fail(ERROR_STATE_FILE_NOT_FOUND);
+        case DurableFile::Loaded::Unreadable:
+            break;
     }
-    if (firstError == 0) {
-        engine::logInfo("GameState2.load() - file ", generations[0], " not found");
-        return fail(ERROR_STATE_FILE_NOT_FOUND);
-    }
-    engine::logError("GameState2.load() - no readable generation of ", generations[0], ": starting from defaults");
-    return fail(firstError);
+    engine::logError("GameState2.load() - no readable generation of ", getGameStatePath(), ": starting from defaults");
+    // A generation too large to read never reached the decoder.
+    return fail(firstError == 0 ? ERROR_INVALID_FILE_CONTENTS : firstError);
 }
 
 void GameState2::loadInto(Value& owner, const std::string& notMatchMessage) {
-    auto* files = engine::FileUtils::getInstance();
-    if (!files->isFileExist(getGameStatePath()) && !files->isFileExist(getPreviousPath())) return;
+    if (!m_file.exists()) return;
     std::optional<Value> loaded = load();
     if (!loaded || !loaded->isTable()) {
         engine::logError(notMatchMessage);
@@ -323,25 +299,7 @@ std::optional<std::string> GameState2::fileText(const Value& values) {
     return text;
 }
 
-bool GameState2::writeGeneration(const std::string& text) {
-    const std::string path = getGameStatePath();
-    engine::logDebug("GameState2.save() - update file ", path);
-    if (m_currentIsGood) {
-        // A hard link keeps the current file in place until the new one replaces it,
-        // and the rename over the old previous generation is atomic.
-        const std::string previous = getPreviousPath();
-        const std::string staging = previous + ".tmp";
-        ::unlink(staging.c_str());
-        if (::link(path.c_str(), staging.c_str()) != 0 || ::rename(staging.c_str(), previous.c_str()) != 0) {
-            engine::logWarning("GameState2.save() - could not keep the previous generation of ", path, ": ",
-                               std::strerror(errno));
-            ::unlink(staging.c_str());
-        }
-    }
-    if (!engine::FileUtils::getInstance()->writeStringToFileAtomically(text, path)) return false;
-    m_currentIsGood = true;
-    return true;
-}
+bool GameState2::writeGeneration(const std::string& text) { return m_file.write(text); }
 
 namespace {
 // Stores whose deferred save waits; each takes itself out when written or destroyed.

@@ -4,12 +4,11 @@
 // into the stored object and back (it encrypts and serialises); the store only
 // signs, checks and writes. A store without a signing key writes plain JSON.
 //
-// A save is durable before it is reported done (FileUtils::writeStringToFileAtomically).
-// Generations: before a good file is replaced it is kept as "<name>.prev". A file
-// that cannot be read (damaged, or signed or encrypted with another key) is moved
-// aside as "<name>.unreadable.N" (the first free N: never deleted, never
-// overwritten) and the previous generation is tried before the defaults. The log
-// says which generation was used.
+// The file is a DurableFile: a save is durable before it is reported done, the
+// previous generation is kept as "<name>.prev", and a file that cannot be read
+// (damaged, or signed or encrypted with another key) is moved aside as
+// "<name>.unreadable.N" while the previous generation is tried before the
+// defaults.
 //
 // Batched saves: saveDeferred() prepares the file text at once but writes it at
 // the next flush (the next frame, flushPendingSaves(), an immediate save, or the
@@ -19,8 +18,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/data/DurableFile.h"
 #include "engine/Value.h"
 
 namespace app {
@@ -32,9 +33,9 @@ public:
     static constexpr int ERROR_STATE_FILE_NOT_FOUND = -3;
     static constexpr const char* SIGN_PREFIX = "=QP=";
     static constexpr const char* DEFAULT_FILE_NAME = "state.txt";
-    static constexpr const char* PREVIOUS_SUFFIX = ".prev";
+    static constexpr const char* PREVIOUS_SUFFIX = DurableFile::PREVIOUS_SUFFIX;
     /// A larger file is not read: it counts as unreadable.
-    static constexpr size_t MAX_FILE_BYTES = size_t{32} << 20;
+    static constexpr size_t MAX_FILE_BYTES = DurableFile::DEFAULT_MAX_BYTES;
 
     /// What the listener is told. "init": filename, encode. "load": values (the
     /// stored object), encode (the file was signed), timeSec; or errorCode alone.
@@ -74,7 +75,7 @@ public:
     [[nodiscard]] std::string getGameStatePath() const;
 
     /// The previous generation's path: the file as it was before the last save replaced it.
-    [[nodiscard]] std::string getPreviousPath() const { return getGameStatePath() + PREVIOUS_SUFFIX; }
+    [[nodiscard]] std::string getPreviousPath() const { return m_file.previousPath(); }
 
     /// The listener's answer to the "load" event for the newest readable generation
     /// (after an error code: its answer to that, with the first failure's code).
@@ -104,12 +105,12 @@ private:
         bool signedFile = false;
         int errorCode = 0;
     };
-    [[nodiscard]] Decoded decode(const std::string& path) const;
-    /// The listener's answer for a generation's file, or nullopt with `errorCode` set.
-    std::optional<engine::Value> loadGeneration(const std::string& path, int& errorCode);
+    [[nodiscard]] Decoded decode(std::string_view text) const;
+    /// The listener's answer for a generation's text, or nullopt with `errorCode` set.
+    std::optional<engine::Value> loadGeneration(std::string_view text, int& errorCode);
     /// The file text of `values` through the listener's "save" answer, or nullopt.
     std::optional<std::string> fileText(const engine::Value& values);
-    /// Keeps the current file as the previous generation, then writes `text` durably.
+    /// Keeps the current file as the previous generation (DurableFile), then writes `text` durably.
     bool writeGeneration(const std::string& text);
     std::optional<engine::Value> fail(int code);
     [[nodiscard]] double nowSec() const;
@@ -117,7 +118,7 @@ private:
     Listener m_listener;
     std::string m_fileName = DEFAULT_FILE_NAME;
     std::string m_signingKey;  // never logged
-    bool m_currentIsGood = false;             // the file on disk was read or written by this store
+    DurableFile m_file{DEFAULT_FILE_NAME, "GameState2", MAX_FILE_BYTES};  // the generations on disk
     std::optional<std::string> m_pendingText;  // a deferred save's text
 };
 

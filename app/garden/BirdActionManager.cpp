@@ -1,11 +1,13 @@
 #include "app/garden/BirdActionManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Game.h"
 #include "app/GameScreen.h"
 #include "app/garden/GardenAudioConfig.h"
 #include "app/garden/GardenManager.h"
+#include "app/data/UserData.h"
 #include "app/garden/HouseMontageLayer.h"
 #include "app/garden/MessageCenter.h"
 #include "app/utils/utils_garden.h"
@@ -19,6 +21,7 @@
 #include "app/seams/Dialogue.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "velk/SoundPlayer.h"
 
@@ -27,6 +30,10 @@ namespace app {
 namespace {
 
 constexpr const char* DRAMA_EVENT = "drama";
+// What the story record keeps of each character when a scene starts.
+constexpr const char* CAST_FIELDS[] = {"pos", "show", "skin"};
+
+using engine::jsonInt;
 
 std::vector<std::string> textList(const engine::Value& list) {
     std::vector<std::string> out;
@@ -48,6 +55,7 @@ void BirdActionManager::addAction(const std::string& bird, const std::string& na
 }
 
 ScriptLoad BirdActionManager::loadSceneScript(const std::string& sceneName) {
+    m_sceneName = sceneName;
     ScriptLoad result = storyplay::loadStoryScript(*this, STORY_PLAY_FOLDER, sceneName);
     if (result == ScriptLoad::Refused) {
         // Half a scene must not play: drop what was queued and end the story cleanly.
@@ -60,11 +68,17 @@ ScriptLoad BirdActionManager::loadSceneScript(const std::string& sceneName) {
 // ---- the story run ----
 
 void BirdActionManager::startBirdAction(const std::string& /*birdId*/, const engine::Value& options) {
+    if (isPlayInit) checkHaveInitRepair();
+    guardDramaBarriers();
+    if (inStory) recordScene();
+    handOver(options);
+}
+
+void BirdActionManager::handOver(const engine::Value& options) {
     selectSkinId = 1;
     if (inStory) {
         if (auto screen = Game::current().runningScreen()) screen->hideUIWhenStoryPlayStart();
     }
-    if (isPlayInit) checkHaveInitRepair();
     type = options.get("type").isString() ? options.get("type").asString() : "story";
     storyBirdId = MAIN_CHARACTER;
     for (const StoryAction& action : m_actionQueue) {
@@ -73,7 +87,6 @@ void BirdActionManager::startBirdAction(const std::string& /*birdId*/, const eng
             break;
         }
     }
-    guardDramaBarriers();
     ActionList scene = m_actionQueue;
     m_actionQueue.clear();
     auto dovaz = G_Dovaz();
@@ -84,6 +97,135 @@ void BirdActionManager::startBirdAction(const std::string& /*birdId*/, const eng
         return;
     }
     dovaz->createStateByActions(std::move(scene), true);
+}
+
+// ---- the story record on disk
+
+void BirdActionManager::recordScene() {
+    auto* garden = GardenManager::getInstance();
+    if (!garden || !garden->isMineGarden()) return;
+    StoryRecord record;
+    record.account = UserData::getInstance().getGameUUID();
+    record.scene = m_sceneName;
+    record.questId = questId.value_or("");
+    for (auto it = garden->birds().begin(); it != garden->birds().end(); ++it) {
+        GardenJson found = GardenJson::object();
+        for (const char* field : CAST_FIELDS)
+            if (auto value = it.value().find(field); value != it.value().end()) found[field] = *value;
+        record.cast[it.key()] = std::move(found);
+    }
+    for (const StoryAction& action : m_actionQueue) {
+        if (action.name != "ExcuteRepair") continue;
+        std::string repairQuest = action.data.get("questId").asString();
+        if (repairQuest.empty()) repairQuest = record.questId;
+        if (const GardenJson* quest = garden->getQuestById(repairQuest))
+            record.repair = StoryRecord::RepairBefore{repairQuest, quest->value("state", std::string("init")),
+                                                      jsonInt(quest->value("initStoryPlay", GardenJson(0))).value_or(0)};
+        break;
+    }
+    // Until the repair only the scene's start is kept: a quit before it gives the cast back.
+    record.rest = m_actionQueue;
+    record.write();
+    m_record = std::move(record);
+}
+
+void BirdActionManager::storyAdvanced(const StoryAction& finished, const ActionList& rest) {
+    if (!m_record) return;
+    if (!m_record->repaired) {
+        if (finished.name != "ExcuteRepair") return;
+        m_record->repaired = true;
+    } else if (!leavesSomethingBehind(finished)) {
+        // Dialogue, waits and effects left in the record are passed over when it is played again.
+        return;
+    }
+    m_record->rest = rest;
+    m_record->write();
+}
+
+void BirdActionManager::endRecordedScene() {
+    if (!m_record) return;
+    m_record.reset();
+    StoryRecord::clear();
+}
+
+namespace {
+
+/// Whether the quest has left the state in which the scene found it (its repair was recorded).
+bool repairRecorded(const StoryRecord::RepairBefore& before) {
+    auto* garden = GardenManager::getInstance();
+    const GardenJson* quest = garden ? garden->getQuestById(before.questId) : nullptr;
+    if (!quest) return false;
+    return quest->value("state", std::string("init")) != before.state ||
+           jsonInt(quest->value("initStoryPlay", GardenJson(0))).value_or(0) != before.initStoryPlay;
+}
+
+}  // namespace
+
+void BirdActionManager::restoreInterruptedScene() {
+    // A garden being built has no story running: one of a scene that has gone is dropped.
+    inStory = false;
+    m_actionQueue.clear();
+    questId.reset();
+    storyState.reset();
+    autoCompleteBuilding = true;
+    selectSkinId = 1;
+    m_record.reset();
+    m_pendingResume.reset();
+    auto* garden = GardenManager::getInstance();
+    std::optional<StoryRecord> record = StoryRecord::read();
+    if (!record || !garden) return;
+    if (record->account != UserData::getInstance().getGameUUID()) {
+        engine::logInfo("BirdActionManager: the unfinished scene ", record->scene, " is another account's; dropped");
+        StoryRecord::clear();
+        return;
+    }
+    if (!record->repaired && record->repair && repairRecorded(*record->repair)) {
+        // The quit came between the repair's save and the record's: the repair is done.
+        auto repair = std::find_if(record->rest.begin(), record->rest.end(),
+                                   [](const StoryAction& action) { return action.name == "ExcuteRepair"; });
+        record->rest.erase(record->rest.begin(), repair == record->rest.end() ? repair : repair + 1);
+        record->repaired = true;
+    }
+    if (record->repaired) {
+        m_pendingResume = std::move(record);
+        return;
+    }
+    // Cut short before its repair: the garden goes back to the cast the scene found.
+    engine::logInfo("BirdActionManager: the scene ", record->scene, " was cut short before its repair; its cast goes back");
+    for (auto it = record->cast.begin(); it != record->cast.end(); ++it) {
+        auto bird = garden->birds().find(it.key());
+        if (bird == garden->birds().end() || !it.value().is_object()) continue;
+        for (const char* field : CAST_FIELDS) {
+            if (auto value = it.value().find(field); value != it.value().end()) (*bird)[field] = *value;
+            else bird->erase(field);
+        }
+    }
+    garden->saveBirdDataToDB();
+    StoryRecord::clear();
+}
+
+bool BirdActionManager::resumeInterruptedScene() {
+    if (!m_pendingResume) return false;
+    StoryRecord record = std::move(*m_pendingResume);
+    m_pendingResume.reset();
+    engine::logInfo("BirdActionManager: the scene ", record.scene, " was cut short after its repair; its rest is settled");
+    if (auto dovaz = G_Dovaz()) dovaz->fastFinishCurrentBehaviuor();
+    m_actionQueue.clear();
+    for (StoryAction& action : record.rest) {
+        if (!action.data.isTable()) action.data = engine::Value::table();
+        action.data.set(SETTLE_MARK, true);
+        m_actionQueue.push_back(std::move(action));
+    }
+    inStory = true;
+    isPlayInit = false;
+    if (record.questId.empty()) questId.reset();
+    else questId = record.questId;
+    m_sceneName = record.scene;
+    record.rest = m_actionQueue;
+    record.write();
+    m_record = std::move(record);
+    handOver({});
+    return true;
 }
 
 void BirdActionManager::guardDramaBarriers() {
@@ -131,6 +273,7 @@ void BirdActionManager::checkHaveInitRepair() {
 
 void BirdActionManager::exitStoryPlay() {
     if (!inStory) return;
+    endRecordedScene();
     storyState.reset();
     autoCompleteBuilding = true;
     if (auto* garden = GardenManager::getInstance()) garden->saveBirdDataToDB();

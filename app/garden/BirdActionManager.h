@@ -18,6 +18,7 @@
 
 #include "app/garden/MessageCenter.h"
 #include "app/garden/StoryAction.h"
+#include "app/garden/StoryRecord.h"
 #include "app/garden/StoryState.h"
 #include "app/utils/AliveToken.h"
 #include "engine/Node.h"
@@ -83,6 +84,21 @@ public:
     /// Ends the story; nothing while no story runs.
     void exitStoryPlay();
 
+    // ---- a scene cut short by a quit (the story record's file, StoryRecord) ----
+    /// The executor's report that the story has done `finished`, `rest` being left: kept on disk
+    /// once the scene's repair is done, after each action that leaves something behind.
+    void storyAdvanced(const StoryAction& finished, const ActionList& rest);
+    /// At a garden entry, before the garden is built from its saves: a story of a scene that has
+    /// gone is dropped, and a scene the last run cut short before its repair gives back the cast
+    /// it found (the quest is still to play). One cut short after its repair waits for
+    /// resumeInterruptedScene.
+    void restoreInterruptedScene();
+    /// After the build: the rest of a scene cut short after its repair plays at once without its
+    /// dialogue, walks, waits and effects (cast changes, visibility, skins, a name entry still
+    /// owed), so that the garden ends as the scene would have left it; then the story ends as
+    /// any story does. False when there is none.
+    bool resumeInterruptedScene();
+
     void checkMessage(const std::string& message, const engine::Value& data) override;
     /// Releases (at the head) or drops (further back) the first checkpoint matching {event, step}.
     void checkPoint(const engine::Value& message);
@@ -114,6 +130,15 @@ private:
     [[nodiscard]] std::shared_ptr<BirdBase> storyCharacter() const;
     /// Adds the end barrier of the first drama, and lets go of the barriers of dramas without steps.
     void guardDramaBarriers();
+    /// Gives the collected queue to the main character as its story.
+    void handOver(const engine::Value& options);
+    /// Writes the story record of the scene about to be handed over (own garden only).
+    void recordScene();
+    void endRecordedScene();
+
+    std::string m_sceneName;                      // the scene script loaded last
+    std::optional<StoryRecord> m_record;          // the running scene's record, as on disk
+    std::optional<StoryRecord> m_pendingResume;   // a scene cut short after its repair, to settle
 
     ActionList m_actionQueue;
     std::weak_ptr<engine::Node> m_actionNode;

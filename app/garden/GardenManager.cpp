@@ -163,7 +163,8 @@ void GardenManager::init() {
         auto quests = readGardenJsonFile(chapterFile(chapter, "quest.json"));
         auto repairs = readGardenJsonFile(chapterFile(chapter, "repair.json"));
         if (!quests || !repairs) {
-            engine::logError("GardenManager: chapter ", chapter, " is skipped: its quest or repair file is missing");
+            engine::logOnce(engine::LogLevel::Error, "GardenManager: chapter " + std::to_string(chapter) +
+                                                         " is skipped: its quest or repair file is missing");
             continue;
         }
         auto [last, first] = getLastQuests(*quests);

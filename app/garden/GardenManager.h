@@ -144,9 +144,12 @@ public:
     void saveBirdDataToDB();
     void insertQuestDataToServerQuery(const std::string& questId, std::optional<int> reward);
     void insertBirdDataToServerQuery(const std::string& birdId);
+    /// Whether a pull sets the used stars to 0 (the title scene's) or leaves them (the garden
+    /// scene's: a started timed quest's stars are not rebuilt from the complete quests).
+    enum class UsedStars { Reset, Keep };
     /// Asks the server for the account's garden and writes it into the saves; done(false) only
     /// when the request failed (a reply of the wrong shape is logged and leaves the saves).
-    void pullGardenData(std::function<void(bool)> done);
+    void pullGardenData(std::function<void(bool)> done, UsedStars usedStars = UsedStars::Reset);
     void syncServerDataToLocal(const GardenJson& data) const;
     [[nodiscard]] GardenJson transServerDataToLocal(const GardenJson& data) const;
     void clearGardenData();

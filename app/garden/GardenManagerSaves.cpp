@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "app/Game.h"
+#include "app/data/JsonSaveFile.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/StoryRecord.h"
 #include "app/seams/GameServer.h"
 #include "engine/FileUtils.h"
 #include "engine/JsonLimits.h"
@@ -21,25 +23,12 @@ constexpr const char* KEY_CHAPTER_REWARD = "GARDEN_CHAPTER_REWARD";
 constexpr const char* SAVED_QUEST_FIELDS[] = {"step", "show", "state", "draw_effect", "own_steps", "initStoryPlay",
                                               "s_time"};
 
-std::string writable(const char* file) { return engine::FileUtils::getInstance()->getWritablePath() + file; }
-
-// A save: a JSON object; missing, unreadable or of another shape reads as empty.
+// A save: a JSON object; a missing or unreadable one (kept aside) reads as empty.
 GardenJson readSave(const char* file) {
-    auto text = engine::FileUtils::getInstance()->getStringFromFile(writable(file));
-    if (!text || text->empty()) return GardenJson::object();
-    std::string error;
-    auto json = engine::parseJsonWithin<GardenJson>(*text, &error);
-    if (!json || !json->is_object()) {
-        engine::logError("GardenManager: the save ", file, " is damaged and reads as empty ", error);
-        return GardenJson::object();
-    }
-    return *json;
+    return JsonSaveFile(file, JsonSaveFile::Shape::Object).read().value_or(GardenJson::object());
 }
 
-void writeSave(const GardenJson& json, const char* file) {
-    if (!engine::FileUtils::getInstance()->writeStringToFileAtomically(engine::dumpJson(json), writable(file)))
-        engine::logError("GardenManager: the save ", file, " could not be written");
-}
+void writeSave(const GardenJson& json, const char* file) { JsonSaveFile(file, JsonSaveFile::Shape::Object).write(json); }
 
 int asInteger(const GardenJson& value) {
     if (value.is_number()) return static_cast<int>(value.get<double>());
@@ -228,7 +217,7 @@ void GardenManager::syncServerDataToLocal(const GardenJson& data) const {
     }
 }
 
-void GardenManager::pullGardenData(std::function<void(bool)> done) {
+void GardenManager::pullGardenData(std::function<void(bool)> done, UsedStars usedStars) {
     auto* server = Game::current().gameServer();
     if (!server) {
         if (done) done(false);
@@ -236,7 +225,7 @@ void GardenManager::pullGardenData(std::function<void(bool)> done) {
     }
     server->pullAllGardenData(
         UserData::getInstance().getGameUUID(),
-        [this, alive = m_alive.handle(), done](const engine::Value& reply) {
+        [this, alive = m_alive.handle(), done, usedStars](const engine::Value& reply) {
             if (alive.expired()) return;
             const GardenJson data = reply.get("data").toOrderedJson();
             if (!data.is_object() || !recordList(data, "quests") || !recordList(data, "birds")) {
@@ -244,7 +233,7 @@ void GardenManager::pullGardenData(std::function<void(bool)> done) {
                 if (done) done(true);
                 return;
             }
-            updateUseStarNum(0);
+            if (usedStars == UsedStars::Reset) updateUseStarNum(0);
             syncServerDataToLocal(data);
             if (done) done(true);
         },
@@ -278,6 +267,7 @@ void GardenManager::unFinishAllQuest() {
     writeSave(GardenJson::object(), QUEST_SAVE);
     writeSave(GardenJson::object(), BIRD_SAVE);
     m_queue.clear();
+    StoryRecord::clear();  // no scene of the garden that is gone is played on
 }
 
 bool GardenManager::getIsFirstEnterGarden() {

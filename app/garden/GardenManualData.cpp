@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
+#include "app/data/JsonSaveFile.h"
 #include "app/seams/GameServer.h"
 #include "engine/FileUtils.h"
 #include "engine/JsonLimits.h"
@@ -35,9 +36,7 @@ ManualBird makeRow(int id, const char* birdId, const char* name, int picture, co
     return row;
 }
 
-std::string filePath() {
-    return engine::FileUtils::getInstance()->getWritablePath() + GardenManualData::FILE_NAME;
-}
+JsonSaveFile albumFile() { return JsonSaveFile(GardenManualData::FILE_NAME, JsonSaveFile::Shape::List); }
 
 }  // namespace
 
@@ -60,28 +59,25 @@ ManualBird* GardenManualData::row(int row) {
 }
 
 void GardenManualData::loadData() {
-    auto text = engine::FileUtils::getInstance()->getStringFromFile(filePath());
-    if (!text) return;
-    auto json = engine::parseJsonWithin(*text);
+    auto json = albumFile().read();
     if (!json || !json->is_array()) return;
     for (size_t i = 0; i < json->size() && i < m_rows.size(); ++i) {
         const auto& stored = (*json)[i];
         if (!stored.is_object()) continue;
-        if (auto lock = stored.find("isLock"); lock != stored.end() && lock->is_number())
-            m_rows[i].isLock = lock->get<int>();
+        if (auto lock = stored.find("isLock"); lock != stored.end())
+            if (auto value = engine::jsonInt(*lock)) m_rows[i].isLock = *value;
         if (auto exp = stored.find("exp"); exp != stored.end() && exp->is_number()) m_rows[i].exp = exp->get<double>();
     }
 }
 
 void GardenManualData::saveData() const {
-    nlohmann::json rows = nlohmann::json::array();
+    JsonSaveFile::Json rows = JsonSaveFile::Json::array();
     for (const auto& row : m_rows) rows.push_back({{"isLock", row.isLock}, {"exp", row.exp}});
-    if (!engine::FileUtils::getInstance()->writeStringToFileAtomically(engine::dumpJson(rows), filePath()))
-        engine::logError("GardenManualData: the album could not be saved");
+    albumFile().write(rows);
 }
 
 void GardenManualData::cleanData() const {
-    engine::FileUtils::getInstance()->writeStringToFileAtomically("{}", filePath());
+    albumFile().write(JsonSaveFile::Json::object());
 }
 
 void GardenManualData::saveDataFromServer(int row, std::optional<double> exp, std::optional<int> isLock) {

@@ -124,9 +124,11 @@ void GardenScene::pullGardenData() {
     }
     // The pull writes the server's garden into the saves on success; either way the garden
     // is built from the saves as they then are.
-    garden->pullGardenData([this, alive = m_alive.handle()](bool) {
-        if (!alive.expired()) enterGarden();
-    });
+    garden->pullGardenData(
+        [this, alive = m_alive.handle()](bool) {
+            if (!alive.expired()) enterGarden();
+        },
+        GardenManager::UsedStars::Keep);
 }
 
 void GardenScene::enterGarden() {
@@ -194,7 +196,11 @@ void GardenScene::enterGarden() {
     addChild(GardenTouchLayer::create(m_scrollView, game.birdActions()));
 
     auto* garden = GardenManager::getInstance();
-    if (garden) garden->loadGardenData(garden->getMyGardenData(), true);
+    if (garden) {
+        garden->loadGardenData(garden->getMyGardenData(), true);
+        // A scene the last run cut short before its repair gives its cast back before it is built.
+        BirdActionManager::getInstance()->restoreInterruptedScene();
+    }
 
     m_uiLayer = engine::Node::create();
     m_uiLayer->setName("uiLayer");
@@ -225,7 +231,8 @@ void GardenScene::excuteMyGardenLogic() {
     auto* flow = game.gardenQuestFlow();
     if (flow) {
         flow->startCheckTimeQuest(*this);
-        flow->checkTriggerStory(*this);
+        // The rest of a scene cut short after its repair comes first; its end runs the trigger check.
+        if (!BirdActionManager::getInstance()->resumeInterruptedScene()) flow->checkTriggerStory(*this);
         return;
     }
     // Without the quest flow the garden only idles.

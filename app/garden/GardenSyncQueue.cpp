@@ -4,12 +4,14 @@
 
 #include "app/Game.h"
 #include "app/config/config.h"
+#include "app/data/JsonSaveFile.h"
 #include "app/data/UserData.h"
 #include "app/seams/GameServer.h"
 #include "engine/FileUtils.h"
 #include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/Value.h"
+#include "velk/VelkDevice.h"
 
 namespace app {
 
@@ -20,25 +22,14 @@ using Json = GardenSyncQueue::Json;
 constexpr const char* UUID_KEY = "uuid";
 constexpr const char* SERIAL_KEY = "serial";
 
-std::string path(const char* file) { return engine::FileUtils::getInstance()->getWritablePath() + file; }
-
-// A queue file: a JSON array; {} (the resets) and anything unreadable read as empty.
+// A queue file: a JSON array; {} (the resets) reads as empty, and so does a missing or
+// unreadable one (kept aside, its previous generation read in its place).
 Json readArray(const char* file) {
-    auto text = engine::FileUtils::getInstance()->getStringFromFile(path(file));
-    if (!text || text->empty()) return Json::array();
-    std::string error;
-    auto json = engine::parseJsonWithin<Json>(*text, &error);
-    if (!json) {
-        engine::logError("GardenSyncQueue: ", file, " is not readable: ", error);
-        return Json::array();
-    }
-    if (!json->is_array()) return Json::array();
-    return *json;
+    Json json = JsonSaveFile(file, JsonSaveFile::Shape::List).read().value_or(Json::array());
+    return json.is_array() ? json : Json::array();
 }
 
-bool writeJson(const Json& json, const char* file) {
-    return engine::FileUtils::getInstance()->writeStringToFileAtomically(engine::dumpJson(json), path(file));
-}
+bool writeJson(const Json& json, const char* file) { return JsonSaveFile(file, JsonSaveFile::Shape::List).write(json); }
 
 std::string currentAccount() { return UserData::getInstance().getGameUUID(); }
 
@@ -172,7 +163,8 @@ Json GardenSyncQueue::mergeServerQuery(const Json& queue) {
 }
 
 void GardenSyncQueue::submit(const Json& queue) {
-    if (Game::current().runState().IsOpenHouseDebug) return;
+    // The desktop build and the house debug keep their garden changes to themselves.
+    if (Game::current().runState().IsOpenHouseDebug || velk::VelkDevice::getPlatform() == DESKTOP_PLATFORM) return;
     if (m_inSubmit || m_holdBack || !m_mineGarden || currentAccount().empty()) return;
     Json merged = mergeServerQuery(queue);
     if (merged["quests"].empty() && merged["birds"].empty()) return;

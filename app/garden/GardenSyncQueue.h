@@ -21,6 +21,7 @@ public:
     static constexpr const char* QUEUE_FILE = "GardenSubmitQueryData.json";
     static constexpr const char* SET_ASIDE_FILE = "GardenSubmitQueryData_otherAccounts.json";
     static constexpr size_t SUBMIT_AT_RECORDS = 9;  // more than this many records are sent at once
+    static constexpr const char* DESKTOP_PLATFORM = "mac";  // sends nothing, as the house debug
 
     GardenSyncQueue() = default;
     GardenSyncQueue(const GardenSyncQueue&) = delete;

@@ -52,7 +52,9 @@ void ElementManager::initData() {
         const std::string file = elementFileOf(chapter);
         auto text = engine::FileUtils::getInstance()->getStringFromFile(file);
         if (!text) {
-            engine::logError("ElementManager: chapter ", chapter, " skipped, ", file, " is missing");
+            // Read again at every garden entry: a chapter still to come is reported once.
+            engine::logOnce(engine::LogLevel::Error,
+                            "ElementManager: chapter " + std::to_string(chapter) + " skipped, " + file + " is missing");
             continue;
         }
         ElementFileResult read = ElementRecordReader::parse(*text);

@@ -298,11 +298,11 @@ engine::Vec2 BirdBase::getRegionRightPos() const { return getCurPoint() + engine
 
 // ---- its AI ----
 
-void BirdBase::pause() {
+void BirdBase::pauseBehaviour() {
     if (m_stateController) m_stateController->pause();
 }
 
-void BirdBase::resume() {
+void BirdBase::resumeBehaviour() {
     if (m_stateController) m_stateController->resume();
 }
 

@@ -84,8 +84,11 @@ public:
     [[nodiscard]] engine::Vec2 getCurPoint() const override;
 
     // ---- its AI ----
-    void pause();
-    void resume();
+    /// Its controller drops the current behaviour (a story directs it meanwhile).
+    void pauseBehaviour();
+    /// Its controller picks the next daily behaviour. (The node's own pause() and resume(), run
+    /// as it leaves and enters the scene, stop and restart its actions and timers only.)
+    void resumeBehaviour();
     void doRandomAction() override;
     void doCustomerAction(bool coming);
     void doLevelAction(bool won) override;

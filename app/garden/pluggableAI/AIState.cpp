@@ -49,7 +49,13 @@ void AIState::excuteActionQueue() {
 }
 
 void AIState::doNextAction() {
-    if (!m_ActionQueue.empty()) m_ActionQueue.pop_front();
+    if (!m_ActionQueue.empty()) {
+        const StoryAction finished = std::move(m_ActionQueue.front());
+        m_ActionQueue.pop_front();
+        // The story record keeps how far a story got, so that a quit cannot leave it half-played.
+        auto host = m_host.lock();
+        if (host && m_stateController && m_stateController->runsStory(*this)) host->storyAdvanced(finished, m_ActionQueue);
+    }
     excuteActionQueue();
 }
 
@@ -101,6 +107,47 @@ void AIState::destroy() {
             if (host->hasBirdOnMap(id)) host->resumeBird(id);
 }
 
+void AIState::applyAnimationLook(const std::string& birdId, const Value& options) {
+    auto host = m_host.lock();
+    auto* garden = GardenManager::getInstance();
+    if (garden) garden->setBirdLock(birdId, options.get("animation").asString() == "rattan_loop");
+    if (!has(options, "skin") || options.get("skin").asString() == "default") return;
+    const std::string skin = options.get("skin").asString();
+    if (garden) {
+        garden->birds()[birdId]["skin"] = skin;
+        garden->saveBirdDataToDB();
+    }
+    if (host) host->setBirdSkin(birdId, skin);
+}
+
+bool AIState::settle(const std::string& birdId, const std::string& name, const Value& options) {
+    static const char* const AS_PLAYED[] = {"AddBird", "RemoveBird", "SetRoleVisible", "ExcuteRepair",
+                                            "SetBirdName", "SetUserName", "BuildOn", "RemoveOn"};
+    for (const char* played : AS_PLAYED)
+        if (name == played) return false;
+    auto host = m_host.lock();
+    if (name == "WalkToPoint" || name == "SetBirdToPoint") {
+        // Where the walk would have ended; the look of a placement is of the moment only.
+        checkCreateBird(birdId);
+        host->setBirdPoint(birdId, options.get("x").asNumber(), options.get("y").asNumber());
+        if (auto* garden = GardenManager::getInstance()) garden->saveBirdDataToDB();
+    } else if (name == "PlayAnimation") {
+        checkCreateBird(birdId);
+        applyAnimationLook(birdId, options);
+        // A looping animation is the character's look from then on; one played once is not.
+        if (numberOption(options, "loop") == 1.0) {
+            Value looping = options;
+            looping.erase("delay");
+            host->playAnimation(birdId, looping, nullptr);
+        }
+    } else if (name == "SetBuildingVisible") {
+        host->setBuildingVisible(options);
+    }
+    // Anything else is dialogue, a wait, the camera, a sound or an effect: passed over.
+    doNextAction();
+    return true;
+}
+
 void AIState::excuteAction(const std::string& birdId, const std::string& name, const Value& given) {
     // An operation may end this state (a removed character, an ended story) before it returns.
     auto self = shared_from_this();
@@ -120,6 +167,7 @@ void AIState::excuteAction(const std::string& birdId, const std::string& name, c
         m_otherBirds.insert(birdId);
     }
     Value options = given;
+    if (isSettled(options) && settle(birdId, name, options)) return;
     const bool spawn = isSpawn(options);
     auto now = [this] { doNextAction(); };
 
@@ -137,15 +185,7 @@ void AIState::excuteAction(const std::string& birdId, const std::string& name, c
         }
     } else if (name == "PlayAnimation") {
         checkCreateBird(birdId);
-        if (garden) garden->setBirdLock(birdId, options.get("animation").asString() == "rattan_loop");
-        if (has(options, "skin") && options.get("skin").asString() != "default") {
-            const std::string skin = options.get("skin").asString();
-            if (garden) {
-                garden->birds()[birdId]["skin"] = skin;
-                garden->saveBirdDataToDB();
-            }
-            host->setBirdSkin(birdId, skin);
-        }
+        applyAnimationLook(birdId, options);
         if (spawn) {
             host->playAnimation(birdId, options, nullptr);
             now();

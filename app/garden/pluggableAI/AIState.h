@@ -58,6 +58,12 @@ private:
     /// Advances after `seconds` on the named character's action node (a later frame for 0).
     void advanceAfter(const std::string& birdId, double seconds);
     [[nodiscard]] std::string ownBirdId() const;
+    /// The skin a PlayAnimation stores and the AI lock it sets or clears.
+    void applyAnimationLook(const std::string& birdId, const engine::Value& options);
+    /// An action of an interrupted scene played again (isSettled): what it leaves behind, at once.
+    /// False for the actions that are played as they are (repairs, name entries, the cast shown
+    /// and hidden, buildings made and removed).
+    bool settle(const std::string& birdId, const std::string& name, const engine::Value& options);
 
     ActionList m_ActionQueue;
     AIStateController* m_stateController;  // the owner; cleared by destroy()

@@ -84,6 +84,10 @@ public:
     [[nodiscard]] CharacterState* getCurState() override { return m_currentState.get(); }
     [[nodiscard]] const std::shared_ptr<AIState>& currentState() const { return m_currentState; }
     [[nodiscard]] bool isMainThread() const { return m_isMainThread; }
+    /// Whether `state` is the story handed over to this controller.
+    [[nodiscard]] bool runsStory(const AIState& state) const {
+        return m_todoMainThread && m_currentState.get() == &state;
+    }
 
     /// Picks from `candidates` by `r` in [0, weight]: the first at which r minus the percents so far
     /// is at or below 0 (the last one when the percents fall short).

@@ -73,6 +73,8 @@ public:
     virtual void showBuildingEffect(const engine::Value& ids, Completion done) = 0;
     virtual void setBuildingVisible(const engine::Value& options) = 0;
     virtual void setShade(const engine::Value& options) = 0;
+    /// The running story has done `finished`; `rest` is what it still has to play.
+    virtual void storyAdvanced(const StoryAction& finished, const ActionList& rest) = 0;
 
     // The characters on the map
     [[nodiscard]] virtual bool hasBirdOnMap(const std::string& birdId) const = 0;

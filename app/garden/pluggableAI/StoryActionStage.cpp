@@ -57,6 +57,10 @@ void StoryActionStage::setBuildingVisible(const engine::Value& options) { story(
 
 void StoryActionStage::setShade(const engine::Value& options) { story().setShade(options, nullptr); }
 
+void StoryActionStage::storyAdvanced(const StoryAction& finished, const ActionList& rest) {
+    story().storyAdvanced(finished, rest);
+}
+
 // ---- The characters
 
 bool StoryActionStage::hasBirdOnMap(const std::string& birdId) const {
@@ -70,11 +74,11 @@ engine::Node::Ptr StoryActionStage::birdActionNode(const std::string& birdId) {
 }
 
 void StoryActionStage::pauseBird(const std::string& birdId) {
-    if (auto character = bird(birdId)) character->pause();
+    if (auto character = bird(birdId)) character->pauseBehaviour();
 }
 
 void StoryActionStage::resumeBird(const std::string& birdId) {
-    if (auto character = bird(birdId)) character->resume();
+    if (auto character = bird(birdId)) character->resumeBehaviour();
 }
 
 void StoryActionStage::fastFinishBird(const std::string& birdId) {

@@ -28,6 +28,7 @@ public:
     void showBuildingEffect(const engine::Value& ids, Completion done) override;
     void setBuildingVisible(const engine::Value& options) override;
     void setShade(const engine::Value& options) override;
+    void storyAdvanced(const StoryAction& finished, const ActionList& rest) override;
 
     // The characters
     [[nodiscard]] bool hasBirdOnMap(const std::string& birdId) const override;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <set>
 
 #include "app/garden/BirdActionManager.h"
@@ -18,6 +19,7 @@
 #include "app/garden/GardenScene.h"
 #include "app/garden/GardenSceneEffects.h"
 #include "app/garden/SceneQuestFlow.h"
+#include "app/garden/StoryRecord.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/pluggableAI/AIStateControllerFactory.h"
 #include "app/garden/pluggableAI/StoryActionStage.h"
@@ -32,6 +34,12 @@ namespace {
 using app::GardenJson;
 
 const std::string SHOP_NAME = "Bloom";
+// The scene that names the shop ends the stretch in which reza1 stands in for reza.
+const std::string SIGN_QUEST = "ch1_choose_a_sign_and_name_for_the_shop";
+const GardenJson WHERE_REZA1_STANDS_AT_THE_SIGN = {{"x", 4600}, {"y", 5920}};
+const GardenJson PARKED = {{"x", -3206}, {"y", -22}};  // off the map, where the stories park reza
+// The design the bot takes when the strip offers several (from 1): not the preselected first.
+constexpr int DESIGN_SLOT = 2;
 // Longer than any chapter-1 scene plays: a story still running then has stalled.
 constexpr float STORY_LIMIT_SEC = 300.f;
 constexpr float FRAME_SEC = 1.f / 30.f;
@@ -103,13 +111,59 @@ protected:
     /// Into the garden, as from the start button or back from a level; waits for the first
     /// entry's pull, then for the opening story the entry may start.
     std::shared_ptr<app::GardenScene> enterGarden() {
+        auto garden = buildGarden();
+        playUntilStoryEnds("the opening played at the garden's entry");
+        return garden;
+    }
+    /// Into the garden, leaving a story the entry starts running.
+    std::shared_ptr<app::GardenScene> buildGarden() {
         auto garden = app::GardenScene::create();
         director->replaceScene(garden);
         step(0.f);
         EXPECT_TRUE(pumpUntil([&] { return garden->isBuilt(); })) << "the garden was never built";
-        playUntilStoryEnds("the opening played at the garden's entry");
         return garden;
     }
+    /// The quest page's "Go" with the stars the quest costs, won in a level.
+    void buyQuest(app::GardenScene& scene, const std::string& questId) {
+        const int cost = garden->getQuestById(questId)->value("star", 0);
+        const int before = app::UserData::getInstance().getCurrentStar();
+        app::UserData::getInstance().updateLevelStar(m_level++, cost);
+        EXPECT_EQ(app::UserData::getInstance().getCurrentStar(), before + cost);
+        flow->completeQuest(scene, questId);
+    }
+    /// The chapter's quests played in turn until `questId` is the one offered; the garden runs.
+    std::shared_ptr<app::GardenScene> playUpTo(const std::string& questId) {
+        for (auto scene = enterGarden();; scene = enterGarden()) {
+            const auto offered = garden->getAllTriggerQuestIds();
+            if (offered.empty() || offered[0] == questId) {
+                EXPECT_FALSE(offered.empty()) << questId << " is never offered";
+                return scene;
+            }
+            buyQuest(*scene, offered[0]);
+            EXPECT_TRUE(playUntilStoryEnds(offered[0]));
+            leaveGarden();
+        }
+    }
+    /// A quit, as the process dies: nothing more of the running story is played.
+    void quitAndRestart() {
+        leaveGarden();
+        restartOverTheSameFolder();
+    }
+
+public:
+    // What the cases of a test read of the garden.
+    [[nodiscard]] const GardenJson& bird(const std::string& id) const { return garden->birds()[id]; }
+    [[nodiscard]] const GardenJson& quest(const std::string& id) const { return *garden->getQuestById(id); }
+    [[nodiscard]] int shown(const std::string& id) const { return bird(id).value("show", 0); }
+    [[nodiscard]] static bool onMap(const std::string& id) {
+        auto element = app::ElementManager::getInstance()->getElement(id);
+        return element && element->isVisible();
+    }
+    [[nodiscard]] bool nameEntryOpen() const {
+        return findNode<app::InputNamePanel>(director->getRunningScene()) != nullptr;
+    }
+
+protected:
     /// Out of the garden, as to a level.
     void leaveGarden() {
         director->replaceScene(engine::Scene::create());
@@ -118,9 +172,12 @@ protected:
 
     /// Plays the running story as a player: the dialogue tapped through, the shop named, the
     /// design strip's choice taken. False (with the quest named) when it does not end in time.
-    bool playUntilStoryEnds(const std::string& what) {
+    bool playUntilStoryEnds(const std::string& what) { return playStory(what, nullptr); }
+    /// Plays the running story until `until` holds (true), or until it ends (false).
+    bool playStory(const std::string& what, const std::function<bool()>& until) {
         float played = 0.f, sinceTap = 0.f;
         while (story().inStory) {
+            if (until && until()) return true;
             if (played > STORY_LIMIT_SEC) {
                 ADD_FAILURE() << "the story of " << what << " never ended";
                 return false;
@@ -135,7 +192,7 @@ protected:
             played += FRAME_SEC;
             sinceTap += FRAME_SEC;
         }
-        return true;
+        return !until;
     }
     void answerOpenPanels() {
         auto running = director->getRunningScene();
@@ -149,9 +206,9 @@ protected:
         }
         if (auto strip = findNode<app::BuildingSelectLayer>(running); strip && strip != answeredStrip.lock()) {
             answeredStrip = strip;
-            strip->chooseSlot(0);
+            strip->chooseSlot(DESIGN_SLOT);
             strip->onConfirm();
-            ++designsChosen;
+            designsChosenFor.push_back(story().questId.value_or(""));
         }
     }
 
@@ -175,12 +232,15 @@ protected:
     std::weak_ptr<app::InputNamePanel> answeredEntry;
     std::weak_ptr<app::BuildingSelectLayer> answeredStrip;
     int namesEntered = 0;
-    int designsChosen = 0;
+    std::vector<std::string> designsChosenFor;  // the quest of each design strip answered
+
+private:
+    int m_level = 1;
 };
 
 TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
     std::vector<std::string> played;
-    int level = 1;
+    std::set<std::string> withDesigns;
     // What the quest page offers, asked inside the garden (the entry loads the saved garden).
     for (auto scene = enterGarden(); !garden->getAllTriggerQuestIds().empty(); scene = enterGarden()) {
         const auto offered = garden->getAllTriggerQuestIds();
@@ -189,16 +249,21 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
         ASSERT_LT(played.size(), 40u) << "the chapter never ends";
         SCOPED_TRACE(questId);
 
-        // The stars the quest costs, won in a level.
-        const int cost = garden->getQuestById(questId)->value("star", 0);
-        const int before = app::UserData::getInstance().getCurrentStar();
-        app::UserData::getInstance().updateLevelStar(level++, cost);
-        EXPECT_EQ(app::UserData::getInstance().getCurrentStar(), before + cost);
+        // A quest with an opening has played it at the entry, and the save says so.
+        if (quest(questId)["state_init"].contains("story")) {
+            EXPECT_EQ(quest(questId).value("initStoryPlay", 0), 1);
+            EXPECT_EQ(app::GardenManager::loadQuestFromDB()[questId].value("initStoryPlay", 0), 1);
+        }
+        // Once the shop is named, reza plays herself and her second figure has left for good.
+        const bool signed_ = std::find(played.begin(), played.end(), SIGN_QUEST) != played.end();
+        EXPECT_EQ(shown("reza1"), signed_ ? 0 : 1);
+        EXPECT_EQ(onMap("reza1"), !signed_);
+        if (signed_) { EXPECT_NE(bird("reza")["pos"], PARKED); }
 
         ASSERT_FALSE(story().inStory);
         const size_t updatesBefore = server->receivedActions("family/update").size();
         flow->messages.clear();
-        flow->completeQuest(*scene, questId);  // the quest page's "Go"
+        buyQuest(*scene, questId);
         ASSERT_TRUE(playUntilStoryEnds(questId));
         EXPECT_NE(std::find(flow->messages.begin(), flow->messages.end(), "StoryFinished"), flow->messages.end());
 
@@ -211,6 +276,15 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
         ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
         EXPECT_GT(server->receivedActions("family/update").size(), updatesBefore);
         played.push_back(questId);
+
+        // A quest with several designs asked for one, and keeps the one taken.
+        const GardenJson& options = quest(questId)["state_complete"]["repair"]["step"];
+        if (options.size() > 1) {
+            withDesigns.insert(questId);
+            EXPECT_EQ(designsChosenFor.empty() ? "" : designsChosenFor.back(), questId);
+            EXPECT_EQ(quest(questId)["step"], options[DESIGN_SLOT - 1]);
+            EXPECT_EQ(saved[questId]["own_steps"].value(options[DESIGN_SLOT - 1].get<std::string>(), 0), 1);
+        }
 
         leaveGarden();
         if (played.size() % 5 == 0) restartOverTheSameFolder();
@@ -227,6 +301,130 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
     EXPECT_EQ(played.size(), all.size()) << ::testing::PrintToString(played);
     EXPECT_EQ(namesEntered, 1);  // the shop sign asks for the name
     EXPECT_EQ(app::UserData::getInstance().getShopName(), SHOP_NAME);
+    // An error line is a fault; what this build still lacks (art, sounds and skeletons not
+    // packaged, the chapters to come) is reported once.
+    const std::regex missing(
+        "error: (Sprite: sprite frame '.*' not found|SpriteFrameCache: sprite sheet '.*': not found|"
+        "skeleton .*: file not found .*|sound: unknown (sound|music) id '.*'|"
+        "(GardenManager|ElementManager): chapter [2-5] .*)");
+    std::set<std::string> reported;
+    for (const auto& line : loggedLines()) {
+        if (line.rfind("error", 0) != 0) continue;
+        EXPECT_TRUE(std::regex_match(line, missing)) << line;
+        EXPECT_TRUE(reported.insert(line).second) << "reported again: " << line;
+    }
+    EXPECT_FALSE(withDesigns.empty());
+    EXPECT_EQ(std::set<std::string>(designsChosenFor.begin(), designsChosenFor.end()), withDesigns);
+    EXPECT_EQ(designsChosenFor.size(), withDesigns.size());
 }
+
+}  // namespace
+
+namespace {
+
+/// A quit in the middle of one scene of the chapter.
+struct Interruption {
+    const char* what;
+    std::string questId;
+    bool opening;  // the quest's opening, played at the garden's entry; else its completion
+    std::function<bool(ChapterOneBotTest&)> quitWhen;  // checked while the scene plays
+    /// Once the next entry has settled; the cast as the scene found it.
+    std::function<void(ChapterOneBotTest&, const GardenJson& castBefore)> expectAfter;
+    int namesAskedAfter;  // name entries the next entry opens
+};
+
+void PrintTo(const Interruption& cut, std::ostream* out) { *out << cut.what; }
+
+class ChapterInterruptionTest : public ChapterOneBotTest, public testing::WithParamInterface<Interruption> {};
+
+// A quit in the middle of a scene, then a new start over the same folder: the garden is never
+// left half-played. After its repair the rest of the scene is settled at the next entry (a name
+// entry it still owed opens again); before its repair the cast goes back to where the scene
+// found it and the quest is still to play.
+TEST_P(ChapterInterruptionTest, AStoryCutShortByAQuitIsSettledAtTheNextEntry) {
+    const Interruption& cut = GetParam();
+    std::shared_ptr<app::GardenScene> scene = cut.opening ? buildGarden() : playUpTo(cut.questId);
+    const GardenJson castBefore = garden->birds();
+    if (!cut.opening) buyQuest(*scene, cut.questId);
+    ASSERT_TRUE(playStory(cut.questId, [&] { return cut.quitWhen(*this); })) << "the scene never came to that point";
+
+    quitAndRestart();
+    const int namesBefore = namesEntered;
+    enterGarden();
+    EXPECT_FALSE(story().inStory);
+    EXPECT_EQ(namesEntered - namesBefore, cut.namesAskedAfter);
+    EXPECT_FALSE(app::StoryRecord::read()) << "the story record still holds a scene";
+    cut.expectAfter(*this, castBefore);
+
+    // The chapter goes on from there: the cut quest when its repair was not reached, else the next.
+    const auto offered = garden->getAllTriggerQuestIds();
+    ASSERT_EQ(offered.size(), 1u);
+    const bool repaired = cut.opening || garden->getQuestById(cut.questId)->value("state", "") == "complete";
+    EXPECT_EQ(offered[0] == cut.questId, !repaired || cut.opening);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChapterOne, ChapterInterruptionTest,
+    testing::Values(
+        Interruption{"AfterTheArrivalsRepairWithTheBusStillStanding", "ch1_clean_up_the_shop", true,
+                     [](ChapterOneBotTest& t) {
+                         return t.quest("ch1_clean_up_the_shop").value("initStoryPlay", 0) == 1 && t.onMap("bus");
+                     },
+                     [](ChapterOneBotTest& t, const GardenJson&) {
+                         EXPECT_EQ(t.shown("bus"), 0);
+                         EXPECT_FALSE(t.onMap("bus"));
+                         EXPECT_EQ(t.shown("reza1"), 1);
+                         EXPECT_TRUE(t.onMap("reza1"));
+                         EXPECT_EQ(t.bird("reza1").value("skin", ""), "skirt");
+                         EXPECT_EQ(t.bird("reza")["pos"], PARKED);
+                     },
+                     0},
+        Interruption{"AfterTheFlowerDisplaysRepairWithLucassCarOnTheMap", "ch1_fix_the_flower_display", false,
+                     [](ChapterOneBotTest& t) {
+                         return t.quest("ch1_fix_the_flower_display").value("state", "") == "complete" &&
+                                t.onMap("lucas_car");
+                     },
+                     [](ChapterOneBotTest& t, const GardenJson&) {
+                         EXPECT_EQ(t.shown("lucas_car"), 0);
+                         EXPECT_FALSE(t.onMap("lucas_car"));
+                         EXPECT_TRUE(t.onMap("reza1"));
+                         EXPECT_EQ(t.bird("reza")["pos"], PARKED);
+                     },
+                     0},
+        Interruption{"AtTheShopNameEntry", SIGN_QUEST, false,
+                     [](ChapterOneBotTest& t) { return t.nameEntryOpen(); },
+                     [](ChapterOneBotTest& t, const GardenJson&) {
+                         EXPECT_EQ(app::UserData::getInstance().getShopName(), SHOP_NAME);
+                         EXPECT_EQ(t.shown("reza1"), 0);
+                         EXPECT_FALSE(t.onMap("reza1"));
+                         EXPECT_EQ(t.shown("reza"), 1);
+                         EXPECT_TRUE(t.onMap("reza"));
+                         EXPECT_EQ(t.bird("reza")["pos"], WHERE_REZA1_STANDS_AT_THE_SIGN);
+                         EXPECT_EQ(t.shown("lily"), 0);  // walked off
+                     },
+                     1},
+        Interruption{"InTheDialogueAfterTheHandOver", SIGN_QUEST, false,
+                     [](ChapterOneBotTest& t) {
+                         return !app::UserData::getInstance().getShopName().empty() && t.shown("reza") == 1;
+                     },
+                     [](ChapterOneBotTest& t, const GardenJson&) {
+                         EXPECT_EQ(t.shown("reza1"), 0);
+                         EXPECT_TRUE(t.onMap("reza"));
+                         EXPECT_EQ(t.shown("lily"), 0);
+                     },
+                     0},
+        Interruption{"BeforeTheSignsRepair", SIGN_QUEST, false,
+                     [](ChapterOneBotTest& t) { return t.bird("reza1")["pos"] == WHERE_REZA1_STANDS_AT_THE_SIGN; },
+                     [](ChapterOneBotTest& t, const GardenJson& castBefore) {
+                         EXPECT_EQ(t.quest(SIGN_QUEST).value("state", ""), "init");
+                         for (auto it = castBefore.begin(); it != castBefore.end(); ++it)
+                             for (const char* field : {"pos", "show", "skin"})
+                                 EXPECT_EQ(t.bird(it.key()).value(field, GardenJson()),
+                                           it.value().value(field, GardenJson()))
+                                     << it.key() << " " << field;
+                         EXPECT_NE(app::UserData::getInstance().getShopName(), SHOP_NAME);
+                     },
+                     0}),
+    [](const testing::TestParamInfo<Interruption>& info) { return std::string(info.param.what); });
 
 }  // namespace

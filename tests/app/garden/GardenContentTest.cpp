@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/garden/BirdActionManager.h"
+#include "app/config/GardenConfig.h"
 #include "app/garden/BuildEffectManager.h"
 #include "app/garden/GardenFunc.h"
 #include "app/garden/GardenManager.h"
@@ -118,6 +119,16 @@ protected:
     void expectBird(const StoryCall& call, const std::string& where) const {
         if (call.hasBird) { EXPECT_TRUE(birds.contains(call.bird)) << call.bird << " in " << where; }
     }
+    /// The garden model of the shipped chapters, with the story scripts on the search path.
+    std::shared_ptr<app::GardenManager> shippedGarden() {
+        engine::FileUtils::getInstance()->setSearchPaths({std::string(GAME_SOURCE_DIR) + "/res",
+                                                          std::string(GAME_SOURCE_DIR) + "/"});
+        quiet = std::make_unique<engine::LogCapture>();  // chapters 2 to 5 are still to come
+        auto garden = std::make_shared<app::GardenManager>();
+        game().plugSeams({.gardenModel = garden});
+        garden->init();
+        return garden;
+    }
     [[nodiscard]] int dramaLength(const std::string& id) const {
         return dramas.contains(id) ? int(dramas[id].size()) : 0;
     }
@@ -127,6 +138,7 @@ protected:
     GardenJson quests = GardenJson::object(), repairs = GardenJson::object(), elements = GardenJson::object(),
                dramas = GardenJson::object(), birds, sounds;
     std::map<std::string, GardenJson> texts = {{"en", GardenJson::object()}, {"zh", GardenJson::object()}};
+    std::unique_ptr<engine::LogCapture> quiet;
 };
 
 TEST_F(GardenContentTest, EveryIdAChapterFileNamesExistsAndEveryTextHasBothLanguages) {
@@ -346,12 +358,7 @@ TEST_F(GardenContentTest, EveryCharacterScriptIsAFlatListOfItsCommandsWithTexts)
 TEST_F(GardenContentTest, EveryBehaviourTheAISettingsNameGivesItsCharacterSomethingToDo) {
     // A behaviour run by another character than the main one keeps only that character's actions,
     // so a line written for the wrong speaker would leave its entry empty, never drawn.
-    engine::FileUtils::getInstance()->setSearchPaths({std::string(GAME_SOURCE_DIR) + "/res",
-                                                      std::string(GAME_SOURCE_DIR) + "/"});
-    engine::LogCapture quiet;  // chapters 2 to 5 are still to come
-    auto garden = std::make_shared<app::GardenManager>();
-    game().plugSeams({.gardenModel = garden});
-    garden->init();
+    auto garden = shippedGarden();
     auto& story = *game().birdActions();
     for (auto bird = garden->aiConfig().begin(); bird != garden->aiConfig().end(); ++bird)
         for (auto trigger = bird->begin(); trigger != bird->end(); ++trigger)
@@ -360,6 +367,106 @@ TEST_F(GardenContentTest, EveryBehaviourTheAISettingsNameGivesItsCharacterSometh
                 EXPECT_FALSE(story.getActionListByStoryId(bird.key(), script).empty())
                     << bird.key() << " " << trigger.key() << " " << script;
             }
+}
+
+// The AI draws a character's behaviours whenever no story directs it: a behaviour whose
+// characters the story has hidden or parked off the map would play where nobody sees it (or bring
+// a character back that the story sent away). Walking the chapter's road, each scene's cast
+// changes are played as the story engine plays them, and every behaviour the AI can draw at each
+// point of the road must find its characters on the map.
+TEST_F(GardenContentTest, NoAIEntryCanBeDrawnWhileItsCharacterIsHiddenOrParkedByTheStory) {
+    auto garden = shippedGarden();
+    std::vector<std::string> road;  // the quests in the order the chapters offer them
+    for (auto offered = garden->getAllTriggerQuestIds(); !offered.empty(); offered = garden->getAllTriggerQuestIds()) {
+        road.push_back(offered[0]);
+        garden->updateQuestFinished(offered[0], "complete", std::string("step_complete_0"));
+    }
+    ASSERT_FALSE(road.empty());
+
+    std::map<std::string, std::vector<StoryCall>> scenes, behaviours;
+    for (auto& script : readScripts(app::STORY_PLAY_FOLDER)) scenes[script.name] = std::move(script.calls);
+    for (auto& script : readScripts(app::STORY_LOGIC_FOLDER)) behaviours[script.name] = std::move(script.calls);
+
+    struct Member {
+        bool shown = false;
+        double x = 0, y = 0;
+    };
+    std::map<std::string, Member> cast;
+    for (auto it = birds.begin(); it != birds.end(); ++it)
+        cast[it.key()] = {it.value().value("show", 0) == 1, it.value()["pos"].value("x", 0.0),
+                          it.value()["pos"].value("y", 0.0)};
+    const auto onMap = [&](const std::string& id) {
+        const Member& m = cast[id];
+        const engine::Size map = app::GardenConfig::mapScrollSize();
+        return m.shown && m.x >= 0 && m.y >= 0 && m.x <= map.width && m.y <= map.height;
+    };
+    const auto play = [&](const std::string& sceneName) {
+        for (const auto& call : scenes[sceneName]) {
+            if (!call.hasBird || !cast.count(call.bird)) continue;
+            Member& m = cast[call.bird];
+            // The executor brings every other character a command names onto the map first.
+            if (call.bird != "reza" && call.command != "GetBird") m.shown = true;
+            if (call.command == "SetRoleVisible") m.shown = call.options.get("visible").asString() != "false";
+            if (call.command == "RemoveBird") m.shown = false;
+            if (call.command == "AddBird") m.shown = true;
+            if (call.command == "SetBirdToPoint" || call.command == "WalkToPoint") {
+                m.x = call.options.get("x").toNumber().value_or(m.x);
+                m.y = call.options.get("y").toNumber().value_or(m.y);
+            }
+        }
+    };
+    const auto sceneOf = [&](const std::string& questId, const char* state) {
+        return quests[questId].contains(state) ? quests[questId][state].value("story", "") : std::string();
+    };
+
+    std::set<std::string> complete;
+    const auto done = [&](const std::string& id) { return !id.empty() && complete.count(id) > 0; };
+    const auto requiredByADoneQuest = [&](const std::string& id) {
+        for (const auto& q : complete)
+            for (const auto& require : quests[q]["require_quest"])
+                if (gardenIdText(require) == id) return true;
+        return false;
+    };
+    // The characters a behaviour shows, as `bird` runs it (another character keeps only its own lines).
+    const auto performers = [&](const std::string& bird, const std::string& script) {
+        Ids who;
+        for (const auto& call : behaviours[script]) {
+            if (!call.hasBird || call.command == "Wait" || call.command == "Spawn") continue;
+            if (bird == "reza" || call.bird == bird) who.insert(call.bird);
+        }
+        return who;
+    };
+    for (size_t k = 0; k <= road.size(); ++k) {
+        // After the k-th quest's scene and the next quest's opening, which the trigger check plays.
+        if (k > 0) play(sceneOf(road[k - 1], "state_complete"));
+        if (k < road.size()) play(sceneOf(road[k], "state_init"));
+        const std::string lastDone = k > 0 ? road[k - 1] : "";
+        const std::string where = k > 0 ? "after " + lastDone : "at the first entry";
+        for (auto bird = garden->aiConfig().begin(); bird != garden->aiConfig().end(); ++bird) {
+            const std::string id = bird.key();
+            // A character's controller runs while it is shown; the main character's always.
+            if (id != "reza" && !cast[id].shown) continue;
+            std::vector<std::string> drawable;
+            for (const auto& entry : bird.value().value("daily", GardenJson::array())) {
+                const std::string type = entry.value("type", "none"), start = entry.value("startCondition", "");
+                // Only the main character draws "complete" entries, right after the story of their quest.
+                if (type == "complete" && (id != "reza" || (!start.empty() && start != lastDone))) continue;
+                if ((start.empty() || done(start)) && !done(entry.value("endCondition", ""))) drawable.push_back(entry["id"]);
+            }
+            for (const auto& entry : bird.value().value("level", GardenJson::array())) {
+                const bool started = entry.contains("startCondition") &&
+                                     (entry["startCondition"] == "" || done(entry["startCondition"]));
+                const std::string end = entry.value("endCondition", "");
+                if (started && !(!end.empty() && requiredByADoneQuest(end))) drawable.push_back(entry["id"]);
+            }
+            // A tap draws the "leader" entries: a character hidden or off the map gets none.
+            for (const auto& script : drawable)
+                for (const auto& who : performers(id, script))
+                    EXPECT_TRUE(onMap(who)) << id << " can draw " << script << " " << where << ", while " << who
+                                            << " is " << (cast[who].shown ? "parked off the map" : "hidden");
+        }
+        if (k < road.size()) complete.insert(road[k]);
+    }
 }
 
 }  // namespace

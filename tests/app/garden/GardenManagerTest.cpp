@@ -62,6 +62,34 @@ TEST_F(GardenModelTest, LoadingChainsTheChaptersAndNumbersDepthsAndProgress) {
     for (const auto& [id, chapter] : chapters) EXPECT_EQ(GardenManager::getChapterIdByQuestName(id), chapter) << id;
 }
 
+// The first stage's goal is 100 Bv (json/vip_level.json): a quest whose reward brings the Bv to it
+// tells the player that the stage can go up; one without a reward, or short of the goal, does not.
+TEST_F(GardenModelTest, ARewardReachingTheStagesGoalShowsTheStageHint) {
+    auto receiver = std::make_shared<RecordingReceiver>();
+    app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", receiver);
+    auto& user = app::UserData::getInstance();
+    ASSERT_EQ(user.getUserVipLevel(), 1);
+    struct Case {
+        const char* quest;
+        double bvBefore;
+        bool hint;
+    };
+    const std::vector<Case> cases = {
+        {"ch1_c", 0, false},   // 50 short of the goal
+        {"ch1_d", 50, true},   // exactly the goal
+        {"ch1_b", 100, false}, // no reward
+        {"ch1_a", 300, true},  // past the goal
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quest);
+        user.setCurrentBv(c.bvBefore);
+        const int hints = receiver->count("ShowTips");
+        garden->updateQuestFinished(c.quest, "complete", std::string("step_complete_0"));
+        EXPECT_EQ(receiver->count("ShowTips"), hints + (c.hint ? 1 : 0));
+        if (c.hint) { EXPECT_EQ(receiver->last("ShowTips")->get("text").asString(), "YOU CAN UPDATE YOUR STAGE!!!"); }
+    }
+}
+
 TEST_F(GardenModelTest, LeavingInitChargesTheStarsAndCreditsTheBvOnce) {
     auto receiver = std::make_shared<RecordingReceiver>();
     auto& scene = *receiver;

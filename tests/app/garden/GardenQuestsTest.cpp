@@ -6,6 +6,10 @@
 
 #include "app/data/UserData.h"
 #include "app/garden/GardenQuests.h"
+#include "app/garden/base/BuildBase.h"
+#include "app/garden/base/ElementManager.h"
+#include "app/garden/base/MapCoordinates.h"
+#include "app/garden/base/TiledMapLayer.h"
 #include "engine/JsonLimits.h"
 #include "tests/app/garden/FakeQuestFlowHost.h"
 #include "tests/app/garden/QuestTestSupport.h"
@@ -237,6 +241,82 @@ TEST_F(GardenQuestsMapTest, APreviewedOptionGoesAndWhatItRemovedComesBackWhenThe
     EXPECT_FALSE(elements()->getElement("e_table_c"));
     EXPECT_TRUE(elements()->getElement("e_dirt"));
     EXPECT_EQ(state("ch1_clean"), "init");
+}
+
+// A long press on a completed quest's building, or the furniture overlay naming it, opens the
+// quest's design strip (which charges for the designs not owned): another design keeps the quest
+// complete with that step, owned; closing the strip puts the quest's own design back. A building
+// that carries no quest opens nothing.
+TEST_F(GardenQuestsMapTest, TheDesignOfACompletedQuestChangesByLongPressOrFurnitureAndItsCancelPutsItBack) {
+    struct Case {
+        const char* what;
+        const char* element;
+        bool longPress;            // else "ChooseFurniture"
+        std::string chosen;        // "" closes the strip
+    };
+    const std::vector<Case> cases = {
+        {"a long press and another design", "e_table_b", true, "step_complete_2"},
+        {"the furniture overlay and a cancel", "e_table_b", false, ""},
+        {"a building of no quest", "e_dirt", false, ""},
+    };
+    buildMap();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        garden->updateQuestFinished("ch1_clean", "complete", std::string("step_complete_1"));
+        for (const char* id : {"e_table_b", "e_table_c", "e_dirt"})
+            if (elements()->getElement(id)) elements()->removeElement(id);
+        ASSERT_TRUE(elements()->createElement(c.element));
+        auto bound = std::dynamic_pointer_cast<app::BuildBase>(elements()->getElement("e_table_b"));
+        if (bound) bound->bindQuestInfo("ch1_clean", "step_complete_1");
+        stage->calls.clear();
+        garden->selectAvatar = 1;
+
+        if (c.longPress) {
+            flow->checkMessage("LongClick", engine::Value::parseJsonOrThrow("{}"));  // on empty ground
+            EXPECT_FALSE(stage->logged("openDesignChoice"));
+            // Inside the building's tap rectangle, above its anchor at the map point (200, 200).
+            auto layer = app::TiledMapManager::getInstance()->getElementLayer();
+            const engine::Vec2 on =
+                layer->convertToWorldSpace(app::mapcoords::mapToNode(app::MapPoint{200, 200}) + engine::Vec2(0, 50));
+            engine::Value pos = engine::Value::table();
+            pos.set("x", on.x);
+            pos.set("y", on.y);
+            engine::Value data = engine::Value::table();
+            data.set("pos", pos);
+            flow->checkMessage("LongClick", data);
+        } else {
+            engine::Value data = engine::Value::table();
+            data.set("bid", c.element);
+            flow->checkMessage("ChooseFurniture", data);
+        }
+        if (!bound || std::string(c.element) != "e_table_b") {
+            EXPECT_FALSE(stage->logged("openDesignChoice"));
+            continue;
+        }
+        ASSERT_TRUE(stage->logged("openDesignChoice"));
+        EXPECT_TRUE(stage->logged("hideBtnWhenSelectBuilding"));
+        EXPECT_TRUE(stage->designParams.get("fromDesign").asBool());
+        EXPECT_EQ(stage->designParams.get("select_step").asString(), "step_complete_1");
+        EXPECT_EQ(stage->designParams.get("repair").get("questId").asString(), "ch1_clean");
+        EXPECT_EQ(stage->designParams.get("repair").get("id").asString(), "ch1_clean_repair");
+
+        if (!c.chosen.empty()) {
+            stage->designOk(c.chosen);
+            EXPECT_TRUE(stage->logged("initRepair ch1_clean " + c.chosen));
+            EXPECT_EQ(garden->selectAvatar, 3);
+            EXPECT_TRUE(stage->logged("changeAvatarOfAll ch1_clean"));
+        } else {
+            stage->designCancel();
+            EXPECT_FALSE(elements()->getElement("e_table_b"));  // every design's pieces go, ...
+            EXPECT_TRUE(stage->logged("initRepair ch1_clean step_complete_1"));  // ... its own come back
+            EXPECT_EQ(garden->selectAvatar, 1);
+        }
+        const std::string step = c.chosen.empty() ? "step_complete_1" : c.chosen;
+        EXPECT_EQ(state("ch1_clean"), "complete");
+        EXPECT_EQ((*garden->getQuestById("ch1_clean"))["step"], step);
+        EXPECT_EQ(savedQuest("ch1_clean")["own_steps"].value(step, 0), 1);
+        EXPECT_TRUE(stage->logged("showBtnWhenSelectBuilding"));
+    }
 }
 
 TEST_F(GardenQuestsMapTest, EveryGardenMessageReachesItsHandler) {

@@ -1,10 +1,16 @@
 // The garden's saves and its own server queue against a fake game server: what
-// survives a restart, what a damaged file reads as, when the queue sends, what
+// survives a restart, what a damaged file is read as, when the queue sends, what
 // the merged request holds and when records leave it, the account a queue
 // belongs to, and the pull of a first entry.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "app/config/config.h"
+#include "app/garden/BirdActionManager.h"
+#include "app/garden/StoryRecord.h"
 #include "tests/app/garden/GardenModelTestSupport.h"
+#include "velk/GameConfig.h"
 
 namespace garden_test {
 namespace {
@@ -18,7 +24,7 @@ Ids questIds(const GardenJson& merged) {
     return ids;
 }
 
-TEST_F(GardenModelTest, QuestStatesSurviveARestartAndADamagedSaveReadsAsEmpty) {
+TEST_F(GardenModelTest, QuestStatesSurviveARestart) {
     app::UserData::getInstance().updateLevelStar(1, 3);
     garden->updateQuestFinished("ch1_a", "complete", std::string("step_complete_0"));
     garden->updateQuestFinished("ch1_b", "complete", std::string("step_complete_0"));
@@ -37,12 +43,117 @@ TEST_F(GardenModelTest, QuestStatesSurviveARestartAndADamagedSaveReadsAsEmpty) {
     GardenManager::updateUseStarNum(0);
     garden->loadLocalSave();
     EXPECT_EQ(GardenManager::getUseStarNum(), 3);
+}
 
-    writeWritable(GardenManager::QUEST_SAVE, "{\"ch1_a\": {\"state\": ");
-    restartWithNewGarden();
-    garden->loadLocalSave();
-    EXPECT_EQ(state("ch1_a"), "init");
-    EXPECT_TRUE(logged("is damaged"));
+// Each garden save cut in half (as by a crash in the middle of a copy) is kept aside, never
+// overwritten, and its previous generation is read in its place.
+TEST_F(GardenModelTest, ADamagedSaveIsKeptAsideAndItsPreviousGenerationRead) {
+    struct SaveCase {
+        const char* file;
+        std::function<void(int)> change;   // the n-th change, saved (n = 1, 2)
+        std::function<GardenJson()> read;  // what its owner reads back
+    };
+    const auto questKeys = [](const GardenJson& save) {
+        GardenJson keys = GardenJson::array();
+        for (auto it = save.begin(); it != save.end(); ++it) keys.push_back(it.key());
+        return keys;
+    };
+    const std::vector<SaveCase> cases = {
+        {GardenManager::QUEST_SAVE,
+         [&](int n) { garden->updateQuestFinished(n == 1 ? "ch1_a" : "ch1_b", "complete", std::string("step_complete_0")); },
+         [&] { return questKeys(GardenManager::loadQuestFromDB()); }},
+        {GardenManager::BIRD_SAVE,
+         [&](int n) {
+             garden->birds()["lily"]["pos"] = {{"x", 10 * n}, {"y", 7}};
+             garden->saveBirdDataToDB();
+         },
+         [&] { return GardenManager::loadBirdDataFromDB()["lily"]["pos"]["x"]; }},
+        {GardenSyncQueue::QUEUE_FILE,
+         [&](int n) { garden->updateQuestFinished(n == 1 ? "ch1_c" : "ch1_d", "complete", std::string("step_complete_0")); },
+         [&] { return GardenJson(garden->syncQueue().getSaveQuery().size()); }},
+        {app::GardenManualData::FILE_NAME,
+         [&](int n) {
+             garden->manualData().row(1)->exp = 100 * n;
+             garden->manualData().saveData();
+         },
+         [&] {
+             app::GardenManualData album;
+             album.loadData();
+             return GardenJson(album.row(1)->exp);
+         }},
+        {app::StoryRecord::FILE_NAME,
+         [&](int n) {
+             app::StoryRecord record;
+             record.scene = "scene_" + std::to_string(n);
+             record.write();
+         },
+         [&] { return GardenJson(app::StoryRecord::read().value_or(app::StoryRecord{}).scene); }},
+    };
+    for (const auto& save : cases) {
+        SCOPED_TRACE(save.file);
+        save.change(1);
+        const GardenJson afterFirstChange = save.read();
+        save.change(2);
+        ASSERT_NE(save.read(), afterFirstChange);
+        auto text = engine::FileUtils::getInstance()->getStringFromFile(writable(save.file));
+        ASSERT_TRUE(text && text->size() > 2);
+        const std::string cut = text->substr(0, text->size() / 2);
+        writeWritable(save.file, cut);
+
+        restartWithNewGarden();
+        EXPECT_EQ(save.read(), afterFirstChange);
+        EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(writable(std::string(save.file) + ".unreadable.1")),
+                  cut);
+        EXPECT_TRUE(logged("used the previous generation"));
+        logs->clear();
+    }
+}
+
+// What a garden entry does with a scene the story record says a quit cut short: before its repair
+// the cast goes back to where the scene found it; after it (also when only the quest's save tells,
+// the quit coming between the two saves) the rest is played; another account's scene is dropped.
+TEST_F(GardenModelTest, AnEntrySettlesTheSceneTheStoryRecordHoldsByWhereItWasCut) {
+    struct Case {
+        const char* what;
+        const char* account;
+        bool repairSaved;  // the quest's save holds the scene's repair
+        bool castBack;
+        bool restPlays;
+    };
+    const std::vector<Case> cases = {
+        {"before its repair", "account-a", false, true, false},
+        {"between the repair's save and the record's", "account-a", true, false, true},
+        {"of another account", "account-b", false, false, false},
+    };
+    auto& story = *game().birdActions();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartWithNewGarden();
+        garden->loadLocalSave();
+        app::StoryRecord record;
+        record.account = c.account;
+        record.scene = "ch1_a_complete";
+        record.questId = "ch1_a";
+        record.repair = app::StoryRecord::RepairBefore{"ch1_a", "init", 0};
+        record.cast["lily"] = {{"pos", {{"x", 1}, {"y", 2}}}, {"show", 1}, {"skin", "default"}};
+        record.rest = {{"lily", "SetBirdToPoint", engine::Value::parseJson(R"({"x": 5, "y": 6})").value},
+                       {"reza", "ExcuteRepair", engine::Value::parseJson(R"({"questId": "ch1_a"})").value},
+                       {"lily", "RemoveBird", engine::Value()}};
+        record.write();
+        garden->birds()["lily"]["pos"] = {{"x", 5}, {"y", 6}};
+        garden->saveBirdDataToDB();
+        if (c.repairSaved) garden->updateQuestFinished("ch1_a", "complete", std::string("step_complete_0"));
+        logs->clear();
+
+        story.inStory = true;  // of a garden that has gone
+        story.restoreInterruptedScene();
+        EXPECT_FALSE(story.inStory);
+        EXPECT_EQ(GardenManager::loadBirdDataFromDB()["lily"]["pos"]["x"], c.castBack ? 1 : 5);
+        // Without a main character the rest cannot play: it is logged and the story ends.
+        EXPECT_EQ(story.resumeInterruptedScene(), c.restPlays);
+        EXPECT_EQ(logged("cut short after its repair"), c.restPlays);
+        EXPECT_FALSE(app::StoryRecord::read());
+    }
 }
 
 TEST_F(GardenModelTest, OfflineChangesWaitAndGoOutMergedAtTheNextChangeOnline) {
@@ -138,6 +249,23 @@ TEST_F(GardenModelTest, TheQueueOfAnotherAccountIsSetAsideNotSent) {
     EXPECT_EQ(aside[0]["uuid"], "account-a");
     answerSuccess();
     EXPECT_TRUE(readWritable(GardenSyncQueue::QUEUE_FILE).empty());
+}
+
+TEST_F(GardenModelTest, TheDesktopPlatformAndTheHouseDebugSendNothingAndKeepTheQueue) {
+    online = true;
+    for (const bool desktop : {true, false}) {
+        SCOPED_TRACE(desktop ? "mac" : "house debug");
+        ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("platform", desktop ? "mac" : "android"));
+        app::gameState().IsOpenHouseDebug = !desktop;
+        submitted.clear();
+        garden->updateQuestFinished(desktop ? "ch1_a" : "ch1_b", "complete", std::string("step_complete_0"));
+        EXPECT_TRUE(submitted.empty());
+    }
+    EXPECT_EQ(garden->syncQueue().getSaveQuery().size(), 4u);
+    app::gameState().IsOpenHouseDebug = false;
+    garden->syncQueue().resend();
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(questIds(submitted[0]), (Ids{"ch1_a", "ch1_b"}));
 }
 
 TEST_F(GardenModelTest, SignedOutNothingIsSentAndNothingQueuedIsLost) {

@@ -142,6 +142,19 @@ TEST_F(GardenSceneTest, AFirstEntryPullsTheGardenAndBuildsItAlsoWhenThePullFails
     EXPECT_TRUE(dovaz());
 }
 
+// The scene's pull leaves the used stars (a started timed quest's are not rebuilt from the
+// complete quests); only the title scene's pull starts them again from 0.
+TEST_F(GardenSceneTest, AFirstEntryPullKeepsTheUsedStars) {
+    app::GardenManager::setIsFirstEnterGarden(true);
+    app::GardenManager::updateUseStarNum(7);
+    server->onPullAllGardenData = [&](const std::string&, app::ServerReply ok, app::ServerReply) {
+        ok(engine::Value::parseJson(R"({"data": {"quests": [], "birds": []}})").value);
+    };
+    auto scene = enterDirectly();
+    ASSERT_TRUE(scene->isBuilt());
+    EXPECT_EQ(app::GardenManager::getUseStarNum(), 7);
+}
+
 TEST_F(GardenSceneTest, AFirstEntryWithoutAServerBuildsAtOnce) {
     app::GardenManager::setIsFirstEnterGarden(true);
     app::gameState().IsNoServerDebug = true;

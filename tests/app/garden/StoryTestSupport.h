@@ -64,9 +64,10 @@ public:
     std::vector<bool> mainThread;
     std::shared_ptr<State> state;
     int pauses = 0;
+    int resumes = 0;
 
     void pause() override { ++pauses; }
-    void resume() override {}
+    void resume() override { ++resumes; }
     void randomState() override {}
     void doCustomerAction(bool) override {}
     void levelAI(bool) override {}

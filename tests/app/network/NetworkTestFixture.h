@@ -126,6 +126,9 @@ protected:
         return n;
     }
 
+    /// The lines logged so far.
+    [[nodiscard]] const std::vector<std::string>& loggedLines() const { return m_logs->lines(); }
+
     std::unique_ptr<devserver::GameServer> server;
     std::vector<engine::Value> accountUpdates;  // what the cloud backend was sent
 

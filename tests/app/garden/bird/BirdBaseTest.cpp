@@ -54,6 +54,25 @@ TEST(BirdFacingTest, NamesDirectionsAndFacings) {
         EXPECT_EQ(BirdBase::facingOf(left), "left") << left;
 }
 
+// A character is a node, and entering or leaving the scene is the node's business: its behaviour
+// starts only when it is asked for (after its talk bubble is on), so it never talks without one.
+TEST_F(BirdBaseTest, EnteringOrLeavingTheMapStartsOrDropsNoBehaviour) {
+    plug(true);
+    auto lily = BirdBase::create({{"id", "lily"}, {"spine", "lily"}});
+    auto& ai = *factory->controllers.at("lily");
+    for (int i = 0; i < 2; ++i) {
+        scene->addChild(lily);
+        step(0.1f);
+        lily->removeFromParent();
+    }
+    EXPECT_EQ(ai.resumes, 0);
+    EXPECT_EQ(ai.pauses, 0);
+    lily->resumeBehaviour();
+    lily->pauseBehaviour();
+    EXPECT_EQ(ai.resumes, 1);
+    EXPECT_EQ(ai.pauses, 1);
+}
+
 TEST_F(BirdBaseTest, WalksAThreeCellPathAndCallsBackAtItsTime) {
     const Vec2 start = app::mapcoords::cellCentreNode({50, 100});
     dovaz->setPoint(app::mapcoords::nodeToMap(start));

@@ -1,7 +1,8 @@
 // The shipped AI settings: every character of the bird table has a daily
-// behaviour it can reach (an "idle" one, which costs no power and needs no
-// quest), every behaviour names a script that exists, and each customer lists
-// its arrival and departure first.
+// behaviour it can reach for good (an "idle" one, which costs no power, from
+// the quest that brings the character onto the map if any, with no end),
+// every behaviour names a script that exists, and each customer lists its
+// arrival and departure first.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,7 +35,7 @@ TEST_F(AISettingContentTest, EveryCharacterReachesADailyBehaviourAndEveryScriptE
         ASSERT_TRUE(ai.contains(bird.key()));
         bool reachable = false;
         for (const auto& entry : ai[bird.key()].value("daily", GardenJson::array()))
-            reachable = reachable || (entry.value("type", "") == "idle" && entry.value("startCondition", "").empty());
+            reachable = reachable || (entry.value("type", "") == "idle" && entry.value("endCondition", "").empty());
         EXPECT_TRUE(reachable);
     }
     for (auto bird = ai.begin(); bird != ai.end(); ++bird) {

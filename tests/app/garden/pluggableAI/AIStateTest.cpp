@@ -140,6 +140,36 @@ TEST_F(AIStateTest, AnimationsLockTheAIAndStoreSkinsAsTheyName) {
     EXPECT_FALSE(stage->logged("setBirdSkin lily default"));
 }
 
+// The rest of a scene cut short by a quit, played again: only what lasts, at once, in order; a name
+// entry still owed waits as in the scene. The story reports each action done.
+TEST_F(AIStateTest, ASettledSceneDoesOnlyWhatItsActionsLeaveBehind) {
+    play({action("lily", "WalkToPoint", R"({"x": 10, "y": 20, "settle": true})"),
+          action("reza", "Wait", R"({"delay": 5, "settle": true})"),
+          action("reza", "StartDrama", R"({"id": "ch1_clean", "settle": true})"),
+          action("reza", "AddCheckPoint", R"({"event": "drama", "step": 2, "settle": true})"),
+          action("lily", "ShowText", R"({"text": "hello", "delay": 2, "settle": true})"),
+          action("lily", "PlayAnimation", R"({"animation": "wave", "skin": "apron", "settle": true})"),
+          action("lily", "PlayAnimation", R"({"animation": "rattan_loop", "loop": 1, "delay": 3, "settle": true})"),
+          action("reza", "SetBirdName", R"({"settle": true})"),
+          action("lily", "RemoveBird", R"({"settle": true})")});
+    EXPECT_TRUE(stage->logged("setBirdPoint lily 10,20"));
+    EXPECT_FALSE(stage->logged("walkToPoint lily"));
+    EXPECT_FALSE(stage->logged("startDrama ch1_clean"));
+    EXPECT_FALSE(stage->logged("showText lily"));
+    EXPECT_FALSE(stage->logged("playAnimation lily wave"));
+    EXPECT_TRUE(stage->logged("setBirdSkin lily apron"));
+    EXPECT_TRUE(stage->logged("playAnimation lily rattan_loop"));  // a loop is the look it leaves
+    EXPECT_TRUE(garden->getIsBirdLock("lily"));
+    EXPECT_EQ(stage->pending.count("playAnimation lily rattan_loop"), 0u);
+    ASSERT_EQ(left(), 2u);  // the name entry waits for a name
+    EXPECT_EQ(stage->advanced.size(), 7u);
+    ASSERT_TRUE(stage->complete("updateShopName"));
+    EXPECT_TRUE(stage->logged("removeBird lily"));
+    EXPECT_EQ(stage->storiesEnded, 1);
+    EXPECT_EQ(stage->advanced.back(), "RemoveBird");
+    EXPECT_TRUE(stage->restAfter.empty());
+}
+
 TEST_F(AIStateTest, AHiddenCharacterIsShownAndAnUnknownOneIsSkipped) {
     play({action("kiko", "ShowText", R"({"text": "hello"})"), action("ghost", "WalkToPoint", R"({"x": 1})"),
           action("reza", "AddCheckPoint", R"({"event": "x"})")});

@@ -45,6 +45,8 @@ public:
     }
 
     std::vector<std::string> calls;
+    std::vector<std::string> advanced;  // the story actions reported done, in order
+    app::ActionList restAfter;          // what the story had left at the last report
     std::map<std::string, Completion> pending;
     std::map<std::string, app::ActionList> scripts;  // script id -> actions (any character)
     std::string questId;
@@ -74,6 +76,10 @@ public:
     void showBuildingEffect(const engine::Value&, Completion done) override { keep("showBuildingEffect", done); }
     void setBuildingVisible(const engine::Value&) override { calls.push_back("setBuildingVisible"); }
     void setShade(const engine::Value&) override { calls.push_back("setShade"); }
+    void storyAdvanced(const app::StoryAction& finished, const app::ActionList& rest) override {
+        advanced.push_back(finished.name);
+        restAfter = rest;
+    }
 
     // The characters
     bool hasBirdOnMap(const std::string& birdId) const override { return m_nodes.count(birdId) > 0; }

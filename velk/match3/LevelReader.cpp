@@ -1,0 +1,660 @@
+#include "velk/match3/LevelReader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+namespace velk::match3 {
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr size_t MAX_LAYERS = 8;
+constexpr size_t MAX_LIST = 2048;        // entries of any one feature list
+constexpr size_t MAX_FILL_ENTRIES = 4096;
+constexpr size_t MAX_DIG_PAIRS = 64;
+constexpr size_t MAX_ERRORS = 64;
+constexpr size_t MAX_MORE = 64;
+constexpr int MAX_COUNT = 1'000'000;
+
+struct TooDeep {};
+
+std::optional<int> wholeNumber(const json& v) {
+    if (v.is_number_integer()) {
+        const auto n = v.get<int64_t>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return std::nullopt;
+        return static_cast<int>(n);
+    }
+    if (v.is_number_unsigned()) {
+        const auto n = v.get<uint64_t>();
+        if (n > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(n);
+    }
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (!(d >= -2e9 && d <= 2e9)) return std::nullopt;
+        const auto n = static_cast<int>(d);
+        if (static_cast<double>(n) != d) return std::nullopt;
+        return n;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> numberOrText(const json& v) {
+    if (v.is_string()) {
+        const auto& s = v.get_ref<const std::string&>();
+        int n = 0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+        if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+        return n;
+    }
+    return wholeNumber(v);
+}
+
+bool flag(const json& v) {
+    if (v.is_boolean()) return v.get<bool>();
+    const auto n = wholeNumber(v);
+    return n && *n > 0;
+}
+
+class Reader {
+public:
+    Reader(const ElementTable& table, ReadResult& out) : m_table(table), m_out(out), m_spec(out.spec) {}
+
+    void read(const json& record);
+
+private:
+    const ElementTable& m_table;
+    ReadResult& m_out;
+    LevelSpec& m_spec;
+    std::vector<int> m_occupant;  // per cell, a kind index (0 none) of the blocker or piece
+    std::vector<uint8_t> m_layers;  // per cell, a bit per layer already taken
+
+    void error(std::string field, int x, int y, std::string message) {
+        if (m_out.errors.size() < MAX_ERRORS)
+            m_out.errors.push_back({std::move(field), x, y, std::move(message)});
+    }
+    void error(std::string field, std::string message) { error(std::move(field), -1, -1, std::move(message)); }
+    [[nodiscard]] bool onBoard(int x, int y) const { return x >= 0 && y >= 0 && x < m_spec.cols && y < m_spec.rows; }
+    [[nodiscard]] bool playable(int x, int y) const { return onBoard(x, y) && m_layers[m_spec.cell(x, y)] != 0; }
+
+    /// A list field: absent is fine, anything but an array is an error.
+    const json* list(const json& record, const char* field, size_t limit) {
+        const auto it = record.find(field);
+        if (it == record.end() || it->is_null()) return nullptr;
+        if (!it->is_array()) {
+            error(field, "not a list");
+            return nullptr;
+        }
+        if (it->size() > limit) {
+            error(field, "too many entries (" + std::to_string(it->size()) + ")");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    /// "<code>" or "<code>:<more>", as a kind of the table; -1 after naming the fault.
+    int elementText(const json& v, const std::string& field, int x, int y, bool fullId, std::string* more = nullptr);
+    std::optional<std::pair<int, int>> cellOf(const json& entry, size_t at, const std::string& field);
+    std::vector<int> numbers(const json& entry, size_t count, const std::string& field);
+
+    void readSize(const json& record);
+    void readData(const json& data);
+    void place(int kind, int x, int y, std::string more);
+    void readTargets(const json& record);
+    void readBirds(const json& record);
+    void readFillQueue(const json& record);
+    void readWalls(const json& record);
+    void readTeleporters(const json& record);
+    void readSpawners(const json& record);
+    void readDigModel(const json& record);
+    void readEditorConfig(const json& record);
+    void readFamilyFields(const json& record);
+    void readCellList(const json& record, const char* field, size_t width, std::vector<std::vector<int>>& out,
+                      std::initializer_list<size_t> cells, std::initializer_list<size_t> counts);
+};
+
+int Reader::elementText(const json& v, const std::string& field, int x, int y, bool fullId, std::string* more) {
+    if (!v.is_string()) {
+        error(field, x, y, "not an element text");
+        return -1;
+    }
+    const auto& s = v.get_ref<const std::string&>();
+    const size_t colon = s.find(':');
+    const std::string_view code = std::string_view(s).substr(0, colon);
+    if (colon != std::string::npos && s.size() - colon - 1 > MAX_MORE) {
+        error(field, x, y, "malformed element text \"" + s.substr(0, 16) + "...\"");
+        return -1;
+    }
+    int number = 0;
+    const auto [end, ec] = std::from_chars(code.data(), code.data() + code.size(), number);
+    if (code.empty() || code.size() > 7 || ec != std::errc() || end != code.data() + code.size()) {
+        error(field, x, y, "malformed element text \"" + s.substr(0, 24) + "\"");
+        return -1;
+    }
+    const int elementId = fullId ? number : number + 10000;
+    const int kind = m_table.indexOf(elementId);
+    if (kind < 0) {
+        error(field, x, y, (fullId ? "unknown element " : "unknown code ") + std::string(code));
+        return -1;
+    }
+    if (more && colon != std::string::npos) *more = s.substr(colon + 1);
+    return kind;
+}
+
+std::optional<std::pair<int, int>> Reader::cellOf(const json& entry, size_t at, const std::string& field) {
+    if (!entry.is_array() || entry.size() < at + 2) {
+        error(field, "malformed entry");
+        return std::nullopt;
+    }
+    const auto x = wholeNumber(entry[at]);
+    const auto y = wholeNumber(entry[at + 1]);
+    if (!x || !y) {
+        error(field, "malformed entry");
+        return std::nullopt;
+    }
+    if (!onBoard(*x, *y)) {
+        error(field, *x, *y, "a coordinate off the board");
+        return std::nullopt;
+    }
+    return std::pair{*x, *y};
+}
+
+std::vector<int> Reader::numbers(const json& entry, size_t count, const std::string& field) {
+    std::vector<int> out;
+    if (!entry.is_array() || entry.size() < count) {
+        error(field, "malformed entry");
+        return out;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const auto n = numberOrText(entry[i]);
+        if (!n) {
+            error(field, "malformed entry");
+            return {};
+        }
+        out.push_back(*n);
+    }
+    return out;
+}
+
+void Reader::readSize(const json& record) {
+    const auto mode = record.find("mapMode");
+    if (mode != record.end()) m_spec.dig = wholeNumber(*mode) == 5;
+
+    const auto data = record.find("data");
+    int dataRows = 0, dataCols = 0;
+    if (data != record.end() && data->is_array())
+        for (const auto& layer : *data)
+            if (layer.is_array()) {
+                dataRows = std::max(dataRows, static_cast<int>(std::min<size_t>(layer.size(), 1000)));
+                for (const auto& row : layer)
+                    if (row.is_array()) dataCols = std::max(dataCols, static_cast<int>(std::min<size_t>(row.size(), 1000)));
+            }
+    auto size = [&](const char* field, int fromData, int limit) {
+        const auto it = record.find(field);
+        if (it == record.end()) return std::min(fromData, limit);
+        const auto n = wholeNumber(*it);
+        if (!n || *n < 1 || *n > limit) {
+            error(field, "must be a whole number from 1 to " + std::to_string(limit));
+            return 0;
+        }
+        return *n;
+    };
+    m_spec.cols = size("col", dataCols, LevelSpec::MAX_COLS);
+    m_spec.rows = size("row", dataRows, LevelSpec::MAX_ROWS);
+    if (m_spec.cols == 0 || m_spec.rows == 0) {
+        if (m_out.errors.empty()) error("data", "no cells");
+        return;
+    }
+    if (!m_spec.dig && m_spec.rows > LevelSpec::MAX_NORMAL_ROWS)
+        error("row", "a normal level has at most " + std::to_string(LevelSpec::MAX_NORMAL_ROWS) + " rows");
+}
+
+void Reader::place(int kind, int x, int y, std::string more) {
+    const ElementKind& k = m_table[static_cast<size_t>(kind)];
+    if (k.layer == Layer::None) {
+        if (k.has(EFFECT_ONLY)) error("data", x, y, "element " + std::to_string(k.id) + " cannot stand on the board");
+        return;  // nothing here
+    }
+    if (k.layer == Layer::Edge) {
+        error("data", x, y, "edge element " + std::to_string(k.id) + " belongs in wall");
+        return;
+    }
+    const int cell = m_spec.cell(x, y);
+    // Blockers and pieces share the cell's one occupant slot.
+    const Layer slot = k.layer == Layer::Blocker ? Layer::Piece : k.layer;
+    const auto bit = static_cast<uint8_t>(1u << static_cast<unsigned>(slot));
+    if (m_layers[cell] & bit) {
+        error("data", x, y, "two elements of one layer in a cell");
+        return;
+    }
+    m_layers[cell] |= bit;
+    if (slot == Layer::Piece) m_occupant[cell] = kind;
+    m_spec.elements.push_back({x, y, kind, std::move(more)});
+}
+
+void Reader::readData(const json& data) {
+    if (!data.is_array()) {
+        error("data", "not a list of layers");
+        return;
+    }
+    if (data.size() > MAX_LAYERS) {
+        error("data", "too many layers (" + std::to_string(data.size()) + ")");
+        return;
+    }
+    for (const auto& layer : data) {
+        if (!layer.is_array()) {
+            error("data", "a layer is not a list of rows");
+            continue;
+        }
+        for (size_t y = 0; y < layer.size(); ++y) {
+            const auto& row = layer[y];
+            if (!row.is_array()) {
+                error("data", -1, static_cast<int>(std::min<size_t>(y, 9999)), "a row is not a list of cells");
+                continue;
+            }
+            for (size_t x = 0; x < row.size(); ++x) {
+                const int cx = static_cast<int>(std::min<size_t>(x, 9999)), cy = static_cast<int>(std::min<size_t>(y, 9999));
+                if (!onBoard(cx, cy)) {
+                    error("data", cx, cy, "a coordinate off the board");
+                    break;
+                }
+                std::string more;
+                const int kind = elementText(row[x], "data", cx, cy, false, &more);
+                if (kind >= 0) place(kind, cx, cy, std::move(more));
+            }
+            m_spec.dataRows = std::max(m_spec.dataRows, static_cast<int>(std::min<size_t>(y + 1, 9999)));
+        }
+    }
+    m_spec.dataRows = std::min(m_spec.dataRows, m_spec.rows);
+}
+
+void Reader::readTargets(const json& record) {
+    const json* targets = list(record, "targets", 256);
+    if (!targets) return;
+    for (const auto& entry : *targets) {
+        if (!entry.is_array() || entry.size() < 2) continue;  // not a target entry
+        const auto targetId = numberOrText(entry[0]);
+        const auto count = numberOrText(entry[1]);
+        if (!targetId || !count) continue;
+        if (*count < 0) {
+            error("targets", "negative count " + std::to_string(*count) + " for " + std::to_string(*targetId));
+            continue;
+        }
+        if (m_spec.targets.size() >= LevelSpec::MAX_TARGETS) {
+            error("targets", "more than " + std::to_string(LevelSpec::MAX_TARGETS) + " targets");
+            return;
+        }
+        m_spec.targets.emplace_back(*targetId, std::min(*count, MAX_COUNT));
+    }
+}
+
+void Reader::readBirds(const json& record) {
+    const json* birds = list(record, "birdsPer", LevelSpec::MAX_BIRDS);
+    if (!birds) return;
+    for (const auto& entry : *birds) {
+        if (entry.is_null()) continue;  // a hole in a list written from a sparse table
+        if (!entry.is_array() || entry.size() < 2) {
+            error("birdsPer", "malformed entry");
+            continue;
+        }
+        const int kind = elementText(entry[0], "birdsPer", -1, -1, true);
+        const auto weight = numberOrText(entry[1]);
+        if (kind < 0) continue;
+        if (!weight) {
+            error("birdsPer", "malformed weight");
+            continue;
+        }
+        if (*weight < 0) {
+            error("birdsPer", "negative count " + std::to_string(*weight));
+            continue;
+        }
+        if (!m_table[static_cast<size_t>(kind)].has(SPAWNABLE)) {
+            error("birdsPer", "element " + std::to_string(m_table[static_cast<size_t>(kind)].id) + " cannot be spawned");
+            continue;
+        }
+        m_spec.birdsPer.emplace_back(kind, std::min(*weight, MAX_COUNT));
+    }
+}
+
+void Reader::readFillQueue(const json& record) {
+    const json* queue = list(record, "fillQueue", MAX_LIST);
+    if (!queue) return;
+    m_spec.fillQueue.assign(static_cast<size_t>(m_spec.cols), {});
+    size_t total = 0;
+    for (size_t x = 0; x < queue->size(); ++x) {
+        const auto& column = (*queue)[x];
+        if (!column.is_array()) {
+            error("fillQueue", "a column is not a list");
+            continue;
+        }
+        if (column.empty()) continue;
+        if (x >= static_cast<size_t>(m_spec.cols)) {
+            error("fillQueue", static_cast<int>(std::min<size_t>(x, 9999)), 0, "a coordinate off the board");
+            continue;
+        }
+        total += column.size();
+        if (total > MAX_FILL_ENTRIES) {
+            error("fillQueue", "too many entries");
+            return;
+        }
+        for (const auto& text : column) {
+            if (text.is_null()) continue;
+            const int kind = elementText(text, "fillQueue", static_cast<int>(x), -1, false);
+            if (kind < 0) continue;
+            const ElementKind& k = m_table[static_cast<size_t>(kind)];
+            if (k.layer != Layer::Piece || !(k.has(FALLS) || k.has(RANDOM_PIECE))) {
+                error("fillQueue", static_cast<int>(x), -1, "element " + std::to_string(k.id) + " cannot fall in");
+                continue;
+            }
+            m_spec.fillQueue[x].push_back(kind);
+        }
+    }
+}
+
+void Reader::readWalls(const json& record) {
+    const json* walls = list(record, "wall", MAX_LIST);
+    if (!walls) return;
+    for (const auto& entry : *walls) {
+        if (entry.is_null()) continue;
+        const auto cell = cellOf(entry, 0, "wall");
+        if (!cell) continue;
+        const auto rest = entry.size() >= 4 ? std::optional(std::pair{numberOrText(entry[2]), wholeNumber(entry[3])})
+                                            : std::nullopt;
+        if (!rest || !rest->first || !rest->second || (*rest->second != 0 && *rest->second != 1)) {
+            error("wall", cell->first, cell->second, "malformed entry");
+            continue;
+        }
+        const int kind = m_table.indexOf(*rest->first);
+        if (kind < 0 || m_table[static_cast<size_t>(kind)].layer != Layer::Edge) {
+            error("wall", cell->first, cell->second, "unknown wall " + std::to_string(*rest->first));
+            continue;
+        }
+        m_spec.walls.push_back({cell->first, cell->second, kind, *rest->second});
+    }
+}
+
+void Reader::readTeleporters(const json& record) {
+    std::vector<int> incoming(static_cast<size_t>(m_spec.cols * m_spec.rows), 0);
+    std::vector<int> outgoing(incoming.size(), 0);
+    auto link = [&](const char* field, std::pair<int, int> a, std::pair<int, int> b) {
+        if (!playable(a.first, a.second)) return error(field, a.first, a.second, "a teleporter on a hole");
+        if (!playable(b.first, b.second)) return error(field, b.first, b.second, "a teleporter on a hole");
+        const int from = m_spec.cell(a.first, a.second), to = m_spec.cell(b.first, b.second);
+        if (from == to) return error(field, a.first, a.second, "a teleporter into its own cell");
+        if (outgoing[from]++ || incoming[to]++)
+            return error(field, a.first, a.second, "two teleporters share an end");
+        if (m_spec.teleporters.size() >= LevelSpec::MAX_TELEPORTERS)
+            return error(field, a.first, a.second, "more than " + std::to_string(LevelSpec::MAX_TELEPORTERS) + " teleporters");
+        m_spec.teleporters.push_back({from, to});
+    };
+    if (const json* transfer = list(record, "transfer", MAX_LIST))
+        for (const auto& entry : *transfer) {
+            if (entry.is_null()) continue;
+            const auto a = cellOf(entry, 0, "transfer");
+            const auto b = a ? cellOf(entry, 2, "transfer") : std::nullopt;
+            if (a && b) link("transfer", *a, *b);
+        }
+
+    const json* portal = list(record, "portal", 2);
+    if (!portal) return;
+    // [0]: the ends of numbered pairs, ["10250:<pair>", x, y] (entrance) or "10251:<pair>" (exit),
+    // as a list or a list of lists; [1]: [pair, x, y, effect] for the swirl drawn at an end.
+    std::vector<std::pair<int, std::pair<int, int>>> entrances, exits;
+    auto end = [&](const json& entry) {
+        if (entry.is_null()) return;
+        if (!entry.is_array() || entry.size() < 3 || !entry[0].is_string()) return error("portal", "malformed entry");
+        const auto& text = entry[0].get_ref<const std::string&>();
+        const size_t colon = text.find(':');
+        int elementId = 0, pair = 0;
+        const auto code = std::string_view(text).substr(0, colon);
+        const auto more = colon == std::string::npos ? std::string_view() : std::string_view(text).substr(colon + 1);
+        const auto r1 = std::from_chars(code.data(), code.data() + code.size(), elementId);
+        const auto r2 = std::from_chars(more.data(), more.data() + more.size(), pair);
+        if (r1.ec != std::errc() || r1.ptr != code.data() + code.size() || r2.ec != std::errc() ||
+            r2.ptr != more.data() + more.size() || (elementId != 10250 && elementId != 10251))
+            return error("portal", "malformed end \"" + text.substr(0, 24) + "\"");
+        const auto cell = cellOf(entry, 1, "portal");
+        if (!cell) return;
+        (elementId == 10250 ? entrances : exits).push_back({pair, *cell});
+    };
+    if (portal->size() >= 1 && (*portal)[0].is_array()) {
+        const auto& ends = (*portal)[0];
+        if (ends.size() > MAX_LIST) return error("portal", "too many entries");
+        for (const auto& item : ends) {
+            if (item.is_array() && !item.empty() && item[0].is_array()) {
+                if (item.size() > MAX_LIST) return error("portal", "too many entries");
+                for (const auto& inner : item) end(inner);
+            } else {
+                end(item);
+            }
+        }
+    }
+    if (portal->size() >= 2 && (*portal)[1].is_array()) {
+        if ((*portal)[1].size() > MAX_LIST) return error("portal", "too many entries");
+        for (const auto& effect : (*portal)[1])
+            if (!effect.is_null()) cellOf(effect, 1, "portal");
+    }
+    for (const auto& [pair, a] : entrances) {
+        bool found = false;
+        for (const auto& [otherPair, b] : exits)
+            if (otherPair == pair) {
+                link("portal", a, b);
+                found = true;
+                break;
+            }
+        if (!found) error("portal", a.first, a.second, "pair " + std::to_string(pair) + " has no exit");
+    }
+}
+
+void Reader::readSpawners(const json& record) {
+    const json* spawners = list(record, "spawners", MAX_LIST);
+    if (!spawners) return;
+    for (const auto& entry : *spawners) {
+        if (entry.is_null()) continue;
+        const auto cell = cellOf(entry, 0, "spawners");
+        if (!cell) continue;
+        if (!playable(cell->first, cell->second)) {
+            error("spawners", cell->first, cell->second, "a spawner on a hole");
+            continue;
+        }
+        const int index = m_spec.cell(cell->first, cell->second);
+        if (std::find(m_spec.spawners.begin(), m_spec.spawners.end(), index) == m_spec.spawners.end())
+            m_spec.spawners.push_back(index);
+    }
+}
+
+void Reader::readDigModel(const json& record) {
+    const json* model = list(record, "digModel", MAX_DIG_PAIRS * 2);
+    if (!model) return;
+    if (model->size() % 2 != 0) return error("digModel", "not a list of id, count pairs");
+    long total = 0;
+    for (size_t i = 0; i < model->size(); i += 2) {
+        const auto elementId = numberOrText((*model)[i]);
+        const auto count = numberOrText((*model)[i + 1]);
+        if (!elementId || !count) {
+            error("digModel", "malformed pair");
+            continue;
+        }
+        if (*count < 0) {
+            error("digModel", "negative count " + std::to_string(*count) + " for " + std::to_string(*elementId));
+            continue;
+        }
+        if (*count == 0) continue;
+        const int kind = m_table.indexOf(*elementId);
+        if (kind < 0) {
+            error("digModel", "unknown element " + std::to_string(*elementId));
+            continue;
+        }
+        const ElementKind& k = m_table[static_cast<size_t>(kind)];
+        if (k.layer != Layer::Blocker && k.layer != Layer::Piece) {
+            error("digModel", "element " + std::to_string(*elementId) + " cannot be buried");
+            continue;
+        }
+        // What the data already holds counts toward the whole dig.
+        int placed = 0;
+        for (const auto& e : m_spec.elements) placed += e.kind == kind;
+        const int buried = std::max(0, *count - placed);
+        total += buried;
+        if (buried > 0) m_spec.digModel.emplace_back(kind, buried);
+    }
+    if (!m_spec.dig) return;
+    const long generated = static_cast<long>(m_spec.rows - m_spec.dataRows) * m_spec.cols;
+    if (total > generated)
+        error("digModel", std::to_string(total) + " elements for " + std::to_string(generated) + " buried cells");
+}
+
+void Reader::readEditorConfig(const json& record) {
+    const auto it = record.find("editorConfig");
+    if (it == record.end() || it->is_null()) return;
+    if (!it->is_array()) return error("editorConfig", "not a list");
+    // [level, set name, native tutorial flag, its item ids or null, star total, top level]
+    if (it->size() >= 3) m_spec.guide = flag((*it)[2]);
+    if (it->size() >= 4 && !(*it)[3].is_null()) {
+        const auto& items = (*it)[3];
+        if (!items.is_array() || items.size() > LevelSpec::MAX_GUIDE_ITEMS)
+            return error("editorConfig", "item ids are not a short list of ids");
+        for (const auto& item : items) {
+            const auto n = numberOrText(item);
+            if (!n) return error("editorConfig", "malformed item id");
+            m_spec.guideItems.push_back(*n);
+        }
+    }
+}
+
+void Reader::readCellList(const json& record, const char* field, size_t width, std::vector<std::vector<int>>& out,
+                          std::initializer_list<size_t> cells, std::initializer_list<size_t> counts) {
+    const json* entries = list(record, field, MAX_LIST);
+    if (!entries) return;
+    for (const auto& entry : *entries) {
+        if (entry.is_null()) continue;
+        std::vector<int> values = numbers(entry, width, field);
+        if (values.empty()) continue;
+        bool good = true;
+        for (size_t at : cells)
+            if (!onBoard(values[at], values[at + 1])) {
+                error(field, values[at], values[at + 1], "a coordinate off the board");
+                good = false;
+            }
+        for (size_t at : counts)
+            if (values[at] < 0) {
+                error(field, "negative count " + std::to_string(values[at]));
+                good = false;
+            }
+        if (good) out.push_back(std::move(values));
+    }
+}
+
+void Reader::readFamilyFields(const json& record) {
+    readCellList(record, "box", 3, m_spec.boxes, {0}, {2});
+    readCellList(record, "randomBoxInfo", 2, m_spec.randomBoxes, {}, {1});
+    readCellList(record, "absorb", 3, m_spec.absorbers, {0}, {2});
+    readCellList(record, "beltData", 5, m_spec.belts, {0, 3}, {});
+    readCellList(record, "windMill", 2, m_spec.windmills, {0}, {});
+    const json* ladder = list(record, "ladder", MAX_LIST);
+    if (!ladder) return;
+    // One ladder as [[x, y], ...] bottom to top, or a list of them.
+    const bool single = !ladder->empty() && (*ladder)[0].is_array() && !(*ladder)[0].empty() && !(*ladder)[0][0].is_array();
+    auto path = [&](const json& rungs) {
+        if (!rungs.is_array() || rungs.size() > MAX_LIST) return error("ladder", "malformed ladder");
+        std::vector<std::pair<int, int>> cells;
+        for (const auto& rung : rungs)
+            if (!rung.is_null())
+                if (const auto cell = cellOf(rung, 0, "ladder")) cells.push_back(*cell);
+        m_spec.ladders.push_back(std::move(cells));
+    };
+    if (single) {
+        path(*ladder);
+    } else {
+        for (const auto& rungs : *ladder) path(rungs);
+    }
+}
+
+void Reader::read(const json& record) {
+    if (!record.is_object()) return error("record", "not a JSON object");
+    readSize(record);
+    if (!m_out.errors.empty()) return;
+    m_occupant.assign(static_cast<size_t>(m_spec.cols * m_spec.rows), 0);
+    m_layers.assign(m_occupant.size(), 0);
+
+    const auto step = record.find("step");
+    if (step == record.end()) {
+        error("step", "missing");
+    } else if (const auto moves = numberOrText(*step); !moves) {
+        error("step", "not a number");
+    } else if (*moves < 0) {
+        error("step", "negative count " + std::to_string(*moves));
+    } else {
+        m_spec.moves = std::min(*moves, 9999);
+    }
+
+    const auto data = record.find("data");
+    if (data == record.end()) {
+        error("data", "missing");
+    } else {
+        readData(*data);
+    }
+    if (m_spec.dig) {
+        // The rows below the data are made at load: they are playable cells.
+        for (int y = m_spec.dataRows; y < m_spec.rows; ++y)
+            for (int x = 0; x < m_spec.cols; ++x) m_layers[m_spec.cell(x, y)] |= 1u << static_cast<unsigned>(Layer::Floor);
+    }
+    readTargets(record);
+    readBirds(record);
+    readFillQueue(record);
+    readWalls(record);
+    readTeleporters(record);
+    readSpawners(record);
+    readDigModel(record);
+    readEditorConfig(record);
+    readFamilyFields(record);
+    for (const auto& [field, out] : {std::pair{"addThreeStep", &m_spec.addThreeStep},
+                                     std::pair{"transToBombAmount", &m_spec.transToBomb},
+                                     std::pair{"transToWaterAmount", &m_spec.transToWater}}) {
+        const auto it = record.find(field);
+        if (it != record.end()) *out = flag(*it);
+    }
+}
+
+}  // namespace
+
+std::string LoadError::text() const {
+    std::string out = field;
+    if (x >= 0 && y >= 0) {
+        out += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    } else if (x >= 0) {
+        out += " (column " + std::to_string(x) + ")";
+    } else if (y >= 0) {
+        out += " (row " + std::to_string(y) + ")";
+    }
+    return out + ": " + message;
+}
+
+ReadResult readLevel(std::string_view recordJson, const ElementTable& table) {
+    ReadResult result;
+    if (recordJson.size() > MAX_RECORD_BYTES) {
+        result.errors.push_back({"record", -1, -1, "larger than " + std::to_string(MAX_RECORD_BYTES) + " bytes"});
+        return result;
+    }
+    json record;
+    try {
+        record = json::parse(recordJson.begin(), recordJson.end(), [](int depth, json::parse_event_t, json&) {
+            if (depth > MAX_RECORD_DEPTH) throw TooDeep{};
+            return true;
+        });
+    } catch (const TooDeep&) {
+        result.errors.push_back({"record", -1, -1, "nested deeper than " + std::to_string(MAX_RECORD_DEPTH)});
+        return result;
+    } catch (const json::exception& e) {
+        result.errors.push_back({"record", -1, -1, std::string("not JSON: ") + e.what()});
+        return result;
+    }
+    Reader(table, result).read(record);
+    return result;
+}
+
+}  // namespace velk::match3
