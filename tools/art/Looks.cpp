@@ -337,7 +337,16 @@ void paintIcon(Canvas& c, const Picture& p) {
         cairo_new_path(cr);
     }
     dropShadow(cr, w / 2, h * 0.86, s * 0.32, s * 0.08, 0.22);
+    // A frame of a spin (0..1 of a half turn) squeezes the glyph across, as a coin turning.
+    const double spin = number(p, "spin", -1);
+    cairo_save(cr);
+    if (spin >= 0) {
+        cairo_translate(cr, w / 2, 0);
+        cairo_scale(cr, std::max(0.15, std::fabs(std::cos(spin * M_PI))), 1);
+        cairo_translate(cr, -w / 2, 0);
+    }
     glyph(cr, g, w / 2, h / 2, s * number(p, "glyphScale", 0.8));
+    cairo_restore(cr);
     const std::string text = field(p, "text");
     if (!text.empty()) label(cr, text, w * 0.72, h * 0.78, s * 0.3, palette::white, palette::outline, s * 0.04);
 }

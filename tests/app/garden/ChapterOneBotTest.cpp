@@ -28,6 +28,7 @@
 #include "engine/EditBox.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/engine/Input.h"
+#include "velk/SoundPlayer.h"
 
 namespace {
 
@@ -80,9 +81,13 @@ class ChapterOneBotTest : public testing_support::NetworkTest {
 protected:
     void SetUp() override {
         NetworkTest::SetUp();
+        // The chapter as it ships: its data, and the art and sound the build draws.
         engine::FileUtils::getInstance()->setSearchPaths(
-            {std::string(GAME_SOURCE_DIR) + "/res", std::string(GAME_SOURCE_DIR)});
+            {std::string(GAME_SOURCE_DIR) + "/res", std::string(GAME_SOURCE_DIR), GAME_ART_DIR});
         app::utils::setLanguage("en");
+        // The sound table as the start reads it, so every sound the chapter plays is looked up.
+        const auto table = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json");
+        ASSERT_TRUE(table && velk::SoundPlayer::getInstance()->init(*table, false, false));
         ASSERT_TRUE(registerPlayer());
         plugGame();
     }
@@ -301,14 +306,15 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
     EXPECT_EQ(played.size(), all.size()) << ::testing::PrintToString(played);
     EXPECT_EQ(namesEntered, 1);  // the shop sign asks for the name
     EXPECT_EQ(app::UserData::getInstance().getShopName(), SHOP_NAME);
-    // An error line is a fault; what this build still lacks (art, sounds and skeletons not
-    // packaged, the chapters to come) is reported once.
-    const std::regex missing(
-        "error: (Sprite: sprite frame '.*' not found|SpriteFrameCache: sprite sheet '.*': not found|"
-        "skeleton .*: file not found .*|sound: unknown (sound|music) id '.*'|"
-        "(GardenManager|ElementManager): chapter [2-5] .*)");
+    // An error line is a fault; what this build still lacks (the chapters to come) is reported
+    // once. Every picture, sheet, skeleton and sound the chapter names is drawn by the build.
+    const std::regex missing("error: (GardenManager|ElementManager): chapter [2-5] .*");
+    // Sounds, skeletons with their atlases, animations and skins are all made; the garden's
+    // frames are drawn too, but this garden is built without the scene switcher that loads them.
+    const std::regex notMade("sound: missing file|skeleton atlas|found no animation|no skin '");
     std::set<std::string> reported;
     for (const auto& line : loggedLines()) {
+        EXPECT_FALSE(std::regex_search(line, notMade)) << line;
         if (line.rfind("error", 0) != 0) continue;
         EXPECT_TRUE(std::regex_match(line, missing)) << line;
         EXPECT_TRUE(reported.insert(line).second) << "reported again: " << line;
