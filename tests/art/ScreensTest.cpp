@@ -100,6 +100,9 @@ std::string runGame(const Screen& screen, int port, const fs::path& folder) {
 
 class ScreensTest : public ::testing::TestWithParam<Screen> {};
 
+/// The garden of chapter 1 with its popups and dialogue, as 32-bit pixels (README, "Art and sound").
+constexpr double GARDEN_BUDGET_MB = 104;
+
 TEST_P(ScreensTest, ShowsDrawnArtWithNoMissingResource) {
     const Screen& screen = GetParam();
     const fs::path folder = fs::temp_directory_path() / ("fg-screen-" + std::to_string(getpid()) + "-" + screen.name);
@@ -132,14 +135,18 @@ TEST_P(ScreensTest, ShowsDrawnArtWithNoMissingResource) {
 INSTANTIATE_TEST_SUITE_P(
     MainScreens, ScreensTest,
     ::testing::Values(
-        Screen{"title", 240, {}, 48}, Screen{"garden", 600, {"isDebugHotUpdate=true", "gardenScene=true"}, 96},
-        Screen{
-            "quest", 1600, {"isDebugHotUpdate=true", "gardenScene=true", "gardenQuestToDo=ch1_clean_up_the_shop"}, 96},
+        Screen{"title", 240, {}, 48},
+        Screen{"garden", 600, {"isDebugHotUpdate=true", "gardenScene=true"}, GARDEN_BUDGET_MB},
+        Screen{"quest",
+               1600,
+               {"isDebugHotUpdate=true", "gardenScene=true", "gardenQuestToDo=ch1_clean_up_the_shop"},
+               GARDEN_BUDGET_MB},
         Screen{"popup",
                180,
                {"isDebugHotUpdate=true", "demoPopup=TipBox", R"(demoPopupParams={"tipDesc":"TipBox_00002"})"},
                96},
-        Screen{"dialogue", 200, {"isDebugHotUpdate=true", "dramaPreview=tests/fixtures/garden/drama"}, 96}),
+        Screen{
+            "dialogue", 200, {"isDebugHotUpdate=true", "dramaPreview=tests/fixtures/garden/drama"}, GARDEN_BUDGET_MB}),
     [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 }  // namespace

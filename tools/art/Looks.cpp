@@ -686,7 +686,8 @@ void paintWalls(Canvas& c, const Picture& p) {
     const double rise = h * 0.16;
     const double lx = 4, ly = h / 2, tx = w / 2, ty = 2, rx = w - 4, ry = h / 2;
     for (int side = 0; side < 2; ++side) {
-        const double ax = side == 0 ? lx : tx, ay = side == 0 ? ly : ty, bx = side == 0 ? tx : rx, by = side == 0 ? ty : ry;
+        const double ax = side == 0 ? lx : tx, ay = side == 0 ? ly : ty, bx = side == 0 ? tx : rx,
+                     by = side == 0 ? ty : ry;
         cairo_move_to(cr, ax, ay);
         cairo_line_to(cr, bx, by);
         cairo_line_to(cr, bx, by + rise);
