@@ -13,6 +13,7 @@
 #include "app/Game.h"
 #include "app/GlobalErrorHandler.h"
 #include "app/MyApp.h"
+#include "app/battlescene/BoardPreview.h"
 #include "app/config/config.h"
 #include "app/garden/DramaMgr.h"
 #include "app/garden/DramaPreview.h"
@@ -114,7 +115,9 @@ int main(int argc, char** argv) {
             game.plugSeams(std::move(seams));
             // The configured servers are then on loopback: reachable with no network at all.
             if (standIn) engine::HttpClient::setReachabilityOverride(true);
-            if (app::showGardenMapPreviewIfSwitched() || app::showDramaPreviewIfSwitched()) return;
+            if (app::showGardenMapPreviewIfSwitched() || app::showDramaPreviewIfSwitched() ||
+                app::showBoardPreviewIfSwitched())
+                return;
             if (app::isDemoSceneSwitched()) {
                 app::showDemoScene();
                 return;

@@ -8,6 +8,9 @@
 //   - copying a board                                        at most 1 F
 //   - heap allocations in a warm tap (a replaced operator new)  0
 //   - the greedy bot over the fixture levels                 at least 1,000 level plays a minute
+//   - the board node's busiest frame (a converter-and-rocket combination on a full 9 x 9
+//     board) against one frame of 81 plain sprites with 81 labels, through the same
+//     director and software renderer                        at most 3 x
 // The machine's load moves the numbers: each pair runs alternately and the medians are
 // compared. Run a RelWithDebInfo build: build/bench/board_bench
 #include <algorithm>
@@ -25,6 +28,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
+#include "engine/SdlRenderer.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "velk/BoardArt.h"
+#include "velk/GameBoard.h"
 #include "velk/match3/Bot.h"
 
 // GCC takes malloc in a replaced operator new for a mismatch with delete.
@@ -139,6 +153,7 @@ std::string grid(const std::vector<std::string>& rows) {
                 case 'r': row.push_back("9000:"); break;
                 case 'v': row.push_back("9010:"); break;
                 case 'm': row.push_back("9020:"); break;
+                case 'c': row.push_back("9031:"); break;
                 default: row.push_back(std::to_string(10 + (c - '0')) + ":");
             }
         }
@@ -185,6 +200,87 @@ std::optional<std::string> readFile(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// --- The board node's frames ----------------------------------------------------------------
+
+constexpr float FRAME = 1.f / 60;
+// A 9 x 9 board fits the canvas at this scale; the plain sprites are drawn at it too.
+constexpr float BOARD_SCALE = 0.75f;
+
+std::shared_ptr<engine::Texture2D> solidTexture(int side, uint8_t shade) {
+    std::vector<uint8_t> px(static_cast<size_t>(side) * side * 4, shade);
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    return engine::Texture2D::create(side, side, std::move(px), "bench-" + std::to_string(shade));
+}
+
+// A fresh director drawing into a software surface, with a 93-point picture under every name the
+// board draws, so that no placeholder is drawn.
+engine::Director* freshDirector() {
+    engine::Director::resetInstance();
+    auto* director = engine::Director::getInstance();
+    auto renderer = engine::SdlRenderer::createSoftware(1334, 750);
+    if (!renderer) {
+        std::fprintf(stderr, "board_bench: no software renderer\n");
+        std::exit(1);
+    }
+    director->setRenderer(std::move(renderer));
+    auto texture = solidTexture(93, 180);
+    for (const auto& name : velk::boardart::allFrames())
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+            engine::SpriteFrame::createWithTexture(texture, {0, 0, 93, 93}), name.substr(1));
+    return director;
+}
+
+double microsSince(Clock::time_point since) { return std::chrono::duration<double, std::micro>(Clock::now() - since).count(); }
+
+// Each frame of the playback of a converter tapped beside a rocket, in microseconds.
+std::vector<double> combinationFrames(const std::string& record) {
+    auto* director = freshDirector();
+    auto scene = engine::Scene::create();
+    auto board = velk::GameBoard::create();
+    if (!board->initWithJsonData(record)) std::exit(1);
+    board->setScale(BOARD_SCALE);
+    board->setPosition(330, 30);
+    scene->addChild(board);
+    director->runWithScene(scene);
+    board->startGame();
+    director->step(FRAME);
+    director->getEventDispatcher()->handleTouchBegan(0, board->getCellWorldCentre(4, 4));
+    director->getEventDispatcher()->handleTouchEnded(0, board->getCellWorldCentre(4, 4));
+    std::vector<double> frames;
+    while (!board->isPlaybackIdle() && frames.size() < 2000) {
+        const auto start = Clock::now();
+        director->step(FRAME);
+        frames.push_back(microsSince(start));
+    }
+    return frames;
+}
+
+double plainFrame() {
+    auto* director = freshDirector();
+    auto scene = engine::Scene::create();
+    auto texture = solidTexture(93, 120);
+    for (int i = 0; i < N * N; ++i) {
+        const float cell = 93 * BOARD_SCALE;
+        const engine::Vec2 at(330 + (static_cast<float>(i % N) + 0.5f) * cell, 30 + (static_cast<float>(i / N) + 0.5f) * cell);
+        auto sprite = engine::Sprite::createWithTexture(texture);
+        sprite->setScale(BOARD_SCALE);
+        sprite->setPosition(at);
+        scene->addChild(sprite);
+        auto label = engine::Label::createWithTTF(std::to_string(i), "fonts/Latinotype-Boldlt.ttf", 20);
+        label->setPosition(at);
+        scene->addChild(label);
+    }
+    director->runWithScene(scene);
+    director->step(FRAME);  // the labels make their textures
+    std::vector<double> frames;
+    for (int i = 0; i < 400; ++i) {
+        const auto start = Clock::now();
+        director->step(FRAME);
+        frames.push_back(microsSince(start));
+    }
+    return median(frames);
 }
 
 }  // namespace
@@ -284,5 +380,29 @@ int main() {
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
     }
     report("the greedy bot over the fixture levels, plays a minute", plays / seconds * 60, 1000, "", false);
+
+    // A red converter beside a rocket in the middle of a full board: every red becomes a rocket.
+    std::vector<std::string> fullRows = randomRows(13);
+    fullRows[4][4] = 'c';
+    fullRows[4][5] = 'r';
+    const std::string full = grid(fullRows);
+    std::vector<std::vector<double>> runs;
+    std::vector<double> plainFrames;
+    for (int run = 0; run < 15; ++run) {
+        runs.push_back(combinationFrames(full));
+        plainFrames.push_back(plainFrame());
+    }
+    // The same frame of each run (the plays are identical), its median; then the busiest frame.
+    double busiest = 0;
+    for (size_t f = 0; f < runs.front().size(); ++f) {
+        std::vector<double> at;
+        for (const auto& r : runs)
+            if (f < r.size()) at.push_back(r[f]);
+        busiest = std::max(busiest, median(at));
+    }
+    const double baselineFrame = median(plainFrames);
+    std::printf("a frame of 81 sprites and 81 labels: %.1f us\n", baselineFrame);
+    report("the board node's busiest frame, against it", busiest / baselineFrame, 3, "x");
+    engine::Director::resetInstance();
     return 0;
 }

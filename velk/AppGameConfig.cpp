@@ -30,9 +30,13 @@ std::string AppGameConfig::GetInitResVersion() { return text("initResVersion"); 
 std::string AppGameConfig::GetInitMapVersion() { return text("initMapVersion"); }
 std::string AppGameConfig::GetGardenMapPreview() { return text("gardenMapPreview"); }
 std::string AppGameConfig::GetGardenQuestToDo() { return text("gardenQuestToDo"); }
+std::string AppGameConfig::GetGardenChapter() { return text("gardenChapter"); }
 std::string AppGameConfig::GetDramaPreview() { return text("dramaPreview"); }
 std::string AppGameConfig::GetDemoPopup() { return text("demoPopup"); }
 std::string AppGameConfig::GetDemoPopupParams() { return text("demoPopupParams"); }
+std::string AppGameConfig::GetBoardSeed() { return text("boardSeed"); }
+std::string AppGameConfig::GetBoardPreview() { return text("boardPreview"); }
+std::string AppGameConfig::GetBoardTaps() { return text("boardTaps"); }
 
 std::string AppGameConfig::describeSwitch(const std::string& name) {
     static const std::map<std::string, const char*> what = {
@@ -49,9 +53,13 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"initMapVersion", "the build's first map version"},
         {"gardenMapPreview", "development: a folder whose chapter 1 elements the map preview shows"},
         {"gardenQuestToDo", "development: a quest id the garden advances when it is entered"},
+        {"gardenChapter", "development: the house-debug chapter (1-5) the first garden entry chooses"},
         {"dramaPreview", "development: a folder whose drama \"fixture\" plays over and over"},
         {"demoPopup", "development: the popup, by name, that the demo scene opens"},
         {"demoPopupParams", "development: that popup's parameters as JSON"},
+        {"boardSeed", "development: the seed every match-3 board is loaded with"},
+        {"boardPreview", "development: a level file whose match-3 board is shown alone and played"},
+        {"boardTaps", "development: taps \"x:y,x:y\" the board preview makes once its board is idle"},
     };
     const auto it = what.find(name);
     if (it == what.end()) return "";

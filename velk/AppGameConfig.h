@@ -29,6 +29,9 @@ public:
     static std::string GetGardenMapPreview();
     /// Development builds: a quest id the garden advances (toDoTask) when it is entered ("" for none).
     static std::string GetGardenQuestToDo();
+    /// Development builds: the chapter (its number as text) that the garden's first entry of the run
+    /// chooses in house debug mode ("" for none).
+    static std::string GetGardenChapter();
     /// Development builds: a folder of garden chapter files whose drama "fixture" plays, over
     /// and over, instead of the demo scene ("" for none).
     static std::string GetDramaPreview();
@@ -36,6 +39,12 @@ public:
     /// its parameters as JSON ("" for none).
     static std::string GetDemoPopup();
     static std::string GetDemoPopupParams();
+    /// Development builds: the seed every match-3 board is loaded with, as text ("" for a draw).
+    static std::string GetBoardSeed();
+    /// Development builds: a level file the board preview shows alone instead of the start, and
+    /// the taps ("x:y,x:y") it makes once the board is idle ("" for none).
+    static std::string GetBoardPreview();
+    static std::string GetBoardTaps();
 
     /// The switch names the command line accepts ("isForceUnzip", ...).
     static std::vector<std::string> switchNames();

@@ -32,8 +32,12 @@
 //   switches.initMapVersion      the build's initial map version, "1"
 //   switches.gardenMapPreview    development: a folder whose chapter element file the map preview shows, ""
 //   switches.gardenQuestToDo     development: the quest the garden advances on entry, ""
+//   switches.gardenChapter       development: the house-debug chapter the garden's entry chooses, ""
 //   switches.demoPopup           development: the popup the demo scene opens instead of its own, ""
 //   switches.demoPopupParams     development: that popup's parameters as JSON, ""
+//   switches.boardSeed           development: the seed every match-3 board is loaded with, "" (a draw)
+//   switches.boardPreview        development: a level file the board preview shows alone, ""
+//   switches.boardTaps           development: "x:y,..." taps the board preview makes, ""
 //   saveFile.cipherKey           XXTEA key of the save files (never logged)
 //   saveFile.userDataSigningKey  32 hex digits signing "pop_data" (never logged)
 //   saveFile.logDataSigningKey   32 hex digits signing "log_data" (never logged)

@@ -211,19 +211,24 @@ std::optional<LevelData> MapFactory::getLevelData(std::optional<int> level) {
         if (file.empty() || (!tried.empty() && tried.front() == file)) continue;
         tried.push_back(file);
         std::string why;
-        auto json = readJson(file, OrderedJson::value_t::object, why);
-        LevelData record;
-        if (json && record.init(*json, targetTable())) {
-            record.set("levelDiff", getLevelDiff(n));
+        if (auto record = readLevelFile(file, why)) {
+            record->set("levelDiff", getLevelDiff(n));
             return record;
         }
-        if (json) why = "it holds no fields";
         if (!why.empty()) logUnreadable(file, why);
     }
     std::string where;
     for (const auto& file : tried) where += (where.empty() ? "" : ", ") + file;
     engine::logError("MapFactory: no level file for level ", n, " in mode \"", m_mode, "\" (",
                      where.empty() ? "no level set" : "tried " + where, ")");
+    return std::nullopt;
+}
+
+std::optional<LevelData> MapFactory::readLevelFile(const std::string& file, std::string& why) {
+    auto json = readJson(file, OrderedJson::value_t::object, why);
+    LevelData record;
+    if (json && record.init(*json, targetTable())) return record;
+    if (json) why = "it holds no fields";
     return std::nullopt;
 }
 

@@ -72,6 +72,9 @@ public:
     /// The level's record, from the chosen set, else from "flower"; nothing (logged once)
     /// when neither holds a readable file.
     [[nodiscard]] std::optional<LevelData> getLevelData(std::optional<int> level = std::nullopt);
+    /// The record of one level file (a name on the search path), with the shipped target table;
+    /// nothing with the reason in `why`, which stays empty when the file is missing.
+    [[nodiscard]] static std::optional<LevelData> readLevelFile(const std::string& file, std::string& why);
     /// The player's difficulty variant of the level in normal mode; 0 in the other modes.
     [[nodiscard]] int getLevelDiff(int level) const;
     /// The level's `difficulty` (the file is read each call); 0 when it has no record.

@@ -1,5 +1,7 @@
 #include "app/garden/GardenScene.h"
 
+#include <cmath>
+
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
 #include "app/LoadingLayer.h"
@@ -18,6 +20,7 @@
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenSceneStage.h"
 #include "app/garden/GardenSceneStoryOps.h"
+#include "app/garden/StoryLanguage.h"
 #include "app/garden/GardenTouchLayer.h"
 #include "app/garden/TimeQuestNode.h"
 #include "app/garden/astar/PathfindManager.h"
@@ -41,6 +44,7 @@
 #include "engine/ScrollView.h"
 #include "engine/Sequence.h"
 #include "engine/SpriteFrameCache.h"
+#include "velk/AppGameConfig.h"
 #include "velk/SkeletonNode.h"
 #include "velk/SoundPlayer.h"
 #include "velk/VelkDevice.h"
@@ -73,6 +77,25 @@ MapPoint birdPosition(const GardenJson& bird) {
     return {pos->value("x", 0.f), pos->value("y", 0.f)};
 }
 
+/// Development: the switch "gardenChapter" stands in for the house-debug chapter choice, whose panel
+/// nothing opens: the first garden entry of the run turns the house debug mode on and chooses the
+/// chapter, so the garden loads with every quest of the chapters before it complete.
+void chooseDevelopmentChapter() {
+    const std::string chosen = velk::AppGameConfig::GetGardenChapter();
+    auto& state = gameState();
+    auto* garden = GardenManager::getInstance();
+    if (chosen.empty() || state.gardenChapterChosen || !garden || !velk::AppGameConfig::GetIsDebugHotUpdate()) return;
+    state.gardenChapterChosen = true;
+    const auto chapter = readPlainNumber(chosen);
+    if (!chapter || *chapter != std::floor(*chapter) || *chapter < 1 || *chapter > GardenManager::OPEN_CHAPTER_ID) {
+        engine::logWarning("GardenScene: gardenChapter names no chapter: ", chosen);
+        return;
+    }
+    if (!state.IsOpenHouseDebug) state.toggleOpenHouseDebug();
+    garden->setSelectChapterId(static_cast<int>(*chapter));
+    engine::logInfo("GardenScene: house debug, chapter ", static_cast<int>(*chapter));
+}
+
 }  // namespace
 
 void registerGardenModules(ModuleRegistry& registry) {
@@ -98,6 +121,7 @@ GardenScene::~GardenScene() = default;
 
 void GardenScene::onEnter() {
     engine::Scene::onEnter();
+    chooseDevelopmentChapter();
     if (auto curtain = LoadingLayer::current(); curtain && curtain->getParent() != this) {
         curtain->removeFromParent();
         addChild(curtain, Z_CURTAIN);

@@ -349,6 +349,11 @@ int Board::wallAt(int cell, int side) const {
     return k ? kind(k).id : 0;
 }
 
+int Board::wallHpAt(int cell, int side) const {
+    if (cell < 0 || static_cast<size_t>(cell) >= m_cells.size()) return 0;
+    return side == 0 ? m_cells[static_cast<size_t>(cell)].wallBottomHp : m_cells[static_cast<size_t>(cell)].wallRightHp;
+}
+
 uint32_t Board::pieceAt(int cell) const {
     return cell >= 0 && static_cast<size_t>(cell) < m_cells.size() ? m_cells[static_cast<size_t>(cell)].piece : 0;
 }
@@ -624,6 +629,13 @@ void Board::legalMoves(std::vector<Move>& out) const {
     for (size_t word = 0, words = (static_cast<size_t>(rows * cols) + 63) / 64; word < words; ++word)
         for (uint64_t bits = moves[word]; bits; bits &= bits - 1)
             out.push_back({static_cast<int16_t>(first + static_cast<int>(word * 64) + __builtin_ctzll(bits))});
+}
+
+void Board::groupAt(int cell, std::vector<int16_t>& out) const {
+    out.clear();
+    if (cell < 0 || static_cast<size_t>(cell) >= m_cells.size()) return;
+    Workspace::Lease lease(m_cells.size());
+    if (collectGroup(cell, out) < 2) out.clear();
 }
 
 bool Board::apply(Move move, EventSink& sink) {

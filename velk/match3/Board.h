@@ -88,6 +88,8 @@ public:
     [[nodiscard]] int hpAt(int cell, Layer layer) const;
     /// The wall on a cell's bottom (side 0) or right (side 1) edge, 0 for none.
     [[nodiscard]] int wallAt(int cell, int side) const;
+    /// The hp left of that wall, 0 for none.
+    [[nodiscard]] int wallHpAt(int cell, int side) const;
     [[nodiscard]] uint32_t pieceAt(int cell) const;
     /// Where the piece with this stable id stands now, -1 when it is gone.
     [[nodiscard]] int cellOfPiece(uint32_t piece) const;
@@ -95,6 +97,8 @@ public:
     // --- Moves ----------------------------------------------------------------------------
     /// One tap per group (its lowest cell) and one per special, in cell order; empty unless playing.
     void legalMoves(std::vector<Move>& out) const;
+    /// The cells of the group a tap on `cell` would clear; none when a tap there clears no group.
+    void groupAt(int cell, std::vector<int16_t>& out) const;
     /// Plays a tap. False, with the board unchanged, for a tap that is no move (a lone piece
     /// shakes). With a booster armed the tap uses the booster where it applies.
     bool apply(Move move, EventSink& sink);

@@ -1,10 +1,12 @@
-// A player's road through chapter 1 on the shipped content: a fresh record
-// registered on the stand-in game server, the garden composed as the game
-// composes it, and every quest played in the order the chapter offers them
-// (the stars granted through the level record). The bot taps the dialogue
-// through, names the shop when the entry opens, takes the design strip's
-// choice when one opens, and between quests leaves the garden as a player
-// going to a level would, now and then over a restart of the game.
+// A player's road through chapters 1 and 2 on the shipped content: a fresh
+// record registered on the stand-in game server, the garden composed as the
+// game composes it, and every quest played in the order the chapters offer
+// them (the stars granted through the level record). The bot taps the
+// dialogue through, names the shop when the entry opens, takes the design
+// strip's choice when one opens, goes on past the new-zone celebration (a
+// logged stand-in until its panel exists), and between quests leaves the
+// garden as a player going to a level would, now and then over a restart of
+// the game.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -35,13 +37,15 @@ namespace {
 using app::GardenJson;
 
 const std::string SHOP_NAME = "Bloom";
+const std::vector<std::string> CHAPTERS = {"ch1_", "ch2_"};  // the quest id prefixes of the chapters played
+const std::string TIDY_QUEST = "ch2_tidy_up_the_bedroom";
 // The scene that names the shop ends the stretch in which reza1 stands in for reza.
 const std::string SIGN_QUEST = "ch1_choose_a_sign_and_name_for_the_shop";
 const GardenJson WHERE_REZA1_STANDS_AT_THE_SIGN = {{"x", 4600}, {"y", 5920}};
 const GardenJson PARKED = {{"x", -3206}, {"y", -22}};  // off the map, where the stories park reza
 // The design the bot takes when the strip offers several (from 1): not the preselected first.
 constexpr int DESIGN_SLOT = 2;
-// Longer than any chapter-1 scene plays: a story still running then has stalled.
+// Longer than any scene of the chapters plays: a story still running then has stalled.
 constexpr float STORY_LIMIT_SEC = 300.f;
 constexpr float FRAME_SEC = 1.f / 30.f;
 
@@ -108,6 +112,7 @@ protected:
     }
     void restartOverTheSameFolder() {
         restart();
+        app::utils::setLanguage("en");  // the device's language, read again by the new process
         plugGame();
     }
 
@@ -232,6 +237,30 @@ protected:
             EXPECT_FALSE(elements->getElement(app::gardenIdText(id))) << app::gardenIdText(id) << " of " << questId;
     }
 
+    /// What the chapter's quests, in the order played, left standing stands on the map, and what
+    /// they took away and no later quest brought back is gone.
+    void expectChapterOnMap(const std::vector<std::string>& played, const std::string& prefix) {
+        std::set<std::string> standing, gone;
+        auto list = [&](const GardenJson& step, const char* name) {
+            std::vector<std::string> ids;
+            for (const auto& id : step.value(name, GardenJson::array())) ids.push_back(app::gardenIdText(id));
+            return ids;
+        };
+        for (const auto& questId : played) {
+            if (questId.rfind(prefix, 0) != 0) continue;
+            const GardenJson& quest = *garden->getQuestById(questId);
+            const GardenJson& repair = garden->repairs()[quest.value("repair_id", std::string())];
+            const GardenJson& step = repair[quest.value("step", std::string())];
+            if (quest.value("initStoryPlay", 0) == 1)
+                for (const auto& id : list(repair["step_init_0"], "init_add")) standing.insert(id), gone.erase(id);
+            for (const auto& id : list(step, "remove")) standing.erase(id), gone.insert(id);
+            for (const auto& id : list(step, "add")) standing.insert(id), gone.erase(id);
+        }
+        auto* elements = app::ElementManager::getInstance();
+        for (const auto& id : standing) EXPECT_TRUE(elements->getElement(id)) << id << " stands";
+        for (const auto& id : gone) EXPECT_FALSE(elements->getElement(id)) << id << " is gone";
+    }
+
     std::shared_ptr<app::GardenManager> garden;
     std::shared_ptr<HeardQuestFlow> flow;
     std::weak_ptr<app::InputNamePanel> answeredEntry;
@@ -243,16 +272,24 @@ private:
     int m_level = 1;
 };
 
-TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
+TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshRecord) {
     std::vector<std::string> played;
     std::set<std::string> withDesigns;
+    size_t chapter = 0;
     // What the quest page offers, asked inside the garden (the entry loads the saved garden).
     for (auto scene = enterGarden(); !garden->getAllTriggerQuestIds().empty(); scene = enterGarden()) {
         const auto offered = garden->getAllTriggerQuestIds();
-        ASSERT_EQ(offered.size(), 1u) << "chapter 1 is one road";
+        ASSERT_EQ(offered.size(), 1u) << "each chapter is one road";
         const std::string questId = offered[0];
-        ASSERT_LT(played.size(), 40u) << "the chapter never ends";
+        ASSERT_LT(played.size(), 60u) << "the chapters never end";
         SCOPED_TRACE(questId);
+        // A chapter opens once the one before it is done; the garden says which one is current.
+        if (questId.rfind(CHAPTERS[chapter], 0) != 0) {
+            ++chapter;
+            ASSERT_LT(chapter, CHAPTERS.size()) << "a chapter the bot does not know";
+            ASSERT_EQ(questId.rfind(CHAPTERS[chapter], 0), 0u) << "a chapter was skipped";
+        }
+        EXPECT_EQ(garden->getCurChapterId(), int(chapter) + 1);
 
         // A quest with an opening has played it at the entry, and the save says so.
         if (quest(questId)["state_init"].contains("story")) {
@@ -295,10 +332,11 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
         if (played.size() % 5 == 0) restartOverTheSameFolder();
     }
 
-    // Every quest the chapter holds, played once; the shop was named on the way.
+    // Every quest the chapters hold, played once; the shop was named on the way.
+    EXPECT_EQ(chapter + 1, CHAPTERS.size()) << "the bot never reached the last chapter";
     std::set<std::string> all;
     for (auto it = garden->quests().begin(); it != garden->quests().end(); ++it) {
-        if (it.key().rfind("ch1_", 0) != 0) continue;
+        if (it.key().rfind(CHAPTERS[0], 0) != 0 && it.key().rfind(CHAPTERS[1], 0) != 0) continue;
         all.insert(it.key());
         EXPECT_EQ(it.value().value("state", std::string()), "complete") << it.key();
     }
@@ -306,12 +344,21 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
     EXPECT_EQ(played.size(), all.size()) << ::testing::PrintToString(played);
     EXPECT_EQ(namesEntered, 1);  // the shop sign asks for the name
     EXPECT_EQ(app::UserData::getInstance().getShopName(), SHOP_NAME);
+<<<<<<< HEAD
     // An error line is a fault; what this build still lacks (the chapters to come) is reported
     // once. Every picture, sheet, skeleton and sound the chapter names is drawn by the build.
     const std::regex missing("error: (GardenManager|ElementManager): chapter [2-5] .*");
     // Sounds, skeletons with their atlases, animations and skins are all made; the garden's
     // frames are drawn too, but this garden is built without the scene switcher that loads them.
     const std::regex notMade("sound: missing file|skeleton atlas|found no animation|no skin '");
+=======
+    // An error line is a fault; what this build still lacks (art, sounds and skeletons not
+    // packaged, the chapters to come) is reported once.
+    const std::regex missing(
+        "error: (Sprite: sprite frame '.*' not found|SpriteFrameCache: sprite sheet '.*': not found|"
+        "skeleton .*: file not found .*|sound: unknown (sound|music) id '.*'|"
+        "(GardenManager|ElementManager): chapter [3-5] .*)");
+>>>>>>> main
     std::set<std::string> reported;
     for (const auto& line : loggedLines()) {
         EXPECT_FALSE(std::regex_search(line, notMade)) << line;
@@ -322,6 +369,61 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChapterOnePlaysInTurnFromAFreshRecord) {
     EXPECT_FALSE(withDesigns.empty());
     EXPECT_EQ(std::set<std::string>(designsChosenFor.begin(), designsChosenFor.end()), withDesigns);
     EXPECT_EQ(designsChosenFor.size(), withDesigns.size());
+
+    // The bedroom stands as its quests left it, over a last entry, and the bear lives in it.
+    quitAndRestart();
+    enterGarden();
+    expectChapterOnMap(played, CHAPTERS[1]);
+    EXPECT_TRUE(onMap("2_071_1")) << "the new bed";
+    EXPECT_EQ(shown("bear"), 1);
+    EXPECT_TRUE(onMap("bear"));
+}
+
+// A quit between the bedroom scene's hiding of reza and the bear and their showing leaves both
+// hidden in the saves; the garden still makes its main character, the quest is still open, and
+// playing it again shows both.
+TEST_F(ChapterOneBotTest, AQuitBetweenTheBedroomsHideAndShowLeavesBothHiddenUntilTheSceneIsPlayedAgain) {
+    // The road up to the tidying, recorded as played after the first entry's pull, with the bear
+    // that the gift brought.
+    enterGarden();
+    for (auto offered = garden->getAllTriggerQuestIds(); !offered.empty() && offered[0] != TIDY_QUEST;
+         offered = garden->getAllTriggerQuestIds()) {
+        const GardenJson& options = quest(offered[0])["state_complete"]["repair"]["step"];
+        garden->setInitStoryPlay(offered[0]);
+        garden->updateQuestFinished(offered[0], "complete", app::gardenIdText(options[0]));
+    }
+    ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{TIDY_QUEST});
+    garden->birds()["bear"]["show"] = 1;
+    garden->saveBirdDataToDB();
+    ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
+    leaveGarden();
+    auto scene = enterGarden();
+    ASSERT_FALSE(story().inStory);
+
+    // The shown flag the bird save holds for a character, -1 when it holds none.
+    auto savedShown = [](const std::string& id) {
+        const GardenJson saved = app::GardenManager::loadBirdDataFromDB();
+        return saved.contains(id) ? saved[id].value("show", -1) : -1;
+    };
+    auto hiddenInSaves = [&] { return savedShown("reza") == 0 && savedShown("bear") == 0; };
+    flow->completeQuest(*scene, TIDY_QUEST);
+    ASSERT_TRUE(playStory(TIDY_QUEST, hiddenInSaves)) << "the scene never hid them";
+    quitAndRestart();
+
+    EXPECT_TRUE(hiddenInSaves());
+    const GardenJson quests = app::GardenManager::loadQuestFromDB();
+    EXPECT_FALSE(quests.contains(TIDY_QUEST) && quests[TIDY_QUEST].value("state", std::string()) == "complete");
+    scene = enterGarden();
+    EXPECT_TRUE(app::ElementManager::getInstance()->getElement("reza")) << "the garden makes its main character";
+    EXPECT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{TIDY_QUEST});
+
+    flow->completeQuest(*scene, TIDY_QUEST);
+    ASSERT_TRUE(playUntilStoryEnds(TIDY_QUEST));
+    EXPECT_EQ(quest(TIDY_QUEST).value("state", std::string()), "complete");
+    for (const char* id : {"reza", "bear"}) {
+        EXPECT_EQ(savedShown(id), 1) << id;
+        EXPECT_TRUE(onMap(id)) << id;
+    }
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The shipped garden data: every id one file names exists where it should,
-// every garden text has its texts in both garden languages, chapter 1 holds
-// the quests its scenes repair, all reachable one after another, and every
-// story script reads, names only what exists and keeps the form the story
-// engine relies on (one repair of its own quest, rising checkpoints that a
-// drama can release, the closing marker last).
+// every garden text has its texts in both garden languages, each chapter holds
+// the quests its scenes repair, all reachable one after another and chapter
+// after chapter, and every story script reads, names only what exists and
+// keeps the form the story engine relies on (one repair of its own quest,
+// rising checkpoints that a drama can release, no held line a tap can cut
+// short, the closing marker last). The bedroom chapter's scenes and scripts
+// keep the counts and forms of their tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -186,45 +190,96 @@ TEST_F(GardenContentTest, EveryIdAChapterFileNamesExistsAndEveryTextHasBothLangu
     // Each element's picture is drawn by the art generator at its cells' size (tests/art).
 }
 
-TEST_F(GardenContentTest, ChapterOneHoldsTheQuestsItsScenesRepairAllReachableInTurn) {
-    const Ids expected = {"ch1_arrange_a_bouquet_for_olivia", "ch1_choose_a_sign_and_name_for_the_shop",
-                          "ch1_choose_new_wall_design", "ch1_clean_up_the_shop", "ch1_comfort_olivia",
-                          "ch1_enter_the_shop", "ch1_fix_the_flower_display", "ch1_fix_the_steps",
-                          "ch1_fix_up_the_work_station", "ch1_install_lighting_around_the_room",
-                          "ch1_put_down_a_rug", "ch1_rebuild_the_shelves", "ch1_rebuild_the_shelves_half",
-                          "ch1_replace_the_floor", "ch1_replace_the_work_station", "ch1_see_who_is_at_the_door",
-                          "ch1_start_new_day", "ch1_stock_the_shelves_with_flowers", "ch1_unload_the_flowers",
-                          "ch1_upgrade_front_desk_and_workstation"};
-    Ids found;
-    const GardenJson chapterOne = read(chapterFile(1, "quest.json"));
-    for (auto it = chapterOne.begin(); it != chapterOne.end(); ++it) found.insert(it.key());
-    EXPECT_EQ(found, expected);
+// What each chapter's scenes repair: its quests, those with an opening scene, and the
+// characters its scenes name.
+struct ChapterQuests {
+    int chapter;
+    Ids quests;
+    Ids opened;
+    std::vector<const char*> birds;
+};
 
-    // The six quests with an opening scene name it; every quest names its completion scene.
-    const Ids opened = {"ch1_clean_up_the_shop", "ch1_fix_up_the_work_station", "ch1_replace_the_floor",
-                        "ch1_see_who_is_at_the_door", "ch1_start_new_day", "ch1_stock_the_shelves_with_flowers"};
-    for (auto it = chapterOne.begin(); it != chapterOne.end(); ++it) {
-        EXPECT_EQ(it.value()["state_complete"].value("story", std::string()), it.key() + "_complete");
-        EXPECT_EQ(it.value()["state_init"].contains("story"), opened.count(it.key()) == 1) << it.key();
+const std::vector<ChapterQuests>& shippedChapters() {
+    static const std::vector<ChapterQuests> chapters = {
+        {1,
+         {"ch1_arrange_a_bouquet_for_olivia", "ch1_choose_a_sign_and_name_for_the_shop", "ch1_choose_new_wall_design",
+          "ch1_clean_up_the_shop", "ch1_comfort_olivia", "ch1_enter_the_shop", "ch1_fix_the_flower_display",
+          "ch1_fix_the_steps", "ch1_fix_up_the_work_station", "ch1_install_lighting_around_the_room",
+          "ch1_put_down_a_rug", "ch1_rebuild_the_shelves", "ch1_rebuild_the_shelves_half", "ch1_replace_the_floor",
+          "ch1_replace_the_work_station", "ch1_see_who_is_at_the_door", "ch1_start_new_day",
+          "ch1_stock_the_shelves_with_flowers", "ch1_unload_the_flowers", "ch1_upgrade_front_desk_and_workstation"},
+         {"ch1_clean_up_the_shop", "ch1_fix_up_the_work_station", "ch1_replace_the_floor", "ch1_see_who_is_at_the_door",
+          "ch1_start_new_day", "ch1_stock_the_shelves_with_flowers"},
+         {"reza", "reza1", "lily", "kiko", "olivia", "bus", "lucas_car"}},
+        {2,
+         {"ch2_carpet_the_bedroom", "ch2_choose_a_wardrobe", "ch2_cover_the_floorboard_with_a_rug",
+          "ch2_decorates_flower", "ch2_decorates_room", "ch2_fix_the_steps", "ch2_get_the_door", "ch2_open_the_gift",
+          "ch2_patch_the_broken_floorboard", "ch2_pick_out_a_new_wardrobe", "ch2_refurbish_the_vanity",
+          "ch2_refurbish_the_vanity_table", "ch2_repair_banister", "ch2_repair_the_banister",
+          "ch2_repair_the_window", "ch2_replace_the_broken_bed", "ch2_replace_the_old_bed", "ch2_start_new_day",
+          "ch2_tidy_up_the_bedroom", "ch2_uncover_the_bed", "ch2_unjam_drawer_of_vanity_tabale",
+          "ch2_unjam_the_drawer"},
+         {"ch2_carpet_the_bedroom", "ch2_fix_the_steps", "ch2_get_the_door", "ch2_repair_the_banister",
+          "ch2_uncover_the_bed"},
+         {"reza", "reza1", "lily", "kiko", "bear"}},
+    };
+    return chapters;
+}
+
+TEST_F(GardenContentTest, EachChapterHoldsTheQuestsItsScenesRepairAllReachableInTurn) {
+    for (const auto& chapter : shippedChapters()) {
+        SCOPED_TRACE("chapter " + std::to_string(chapter.chapter));
+        const GardenJson file = read(chapterFile(chapter.chapter, "quest.json"));
+        Ids found;
+        for (auto it = file.begin(); it != file.end(); ++it) {
+            found.insert(it.key());
+            EXPECT_EQ(it.value()["state_complete"].value("story", std::string()), it.key() + "_complete");
+            EXPECT_EQ(it.value()["state_init"].contains("story"), chapter.opened.count(it.key()) == 1) << it.key();
+            if (chapter.opened.count(it.key())) {
+                EXPECT_EQ(it.value()["state_init"]["story"], it.key() + "_init");
+            }
+        }
+        EXPECT_EQ(found, chapter.quests);
+        for (const char* bird : chapter.birds) EXPECT_TRUE(birds.contains(bird)) << bird;
     }
-    const GardenJson birds = read("json/garden/birdConfig.json");
-    for (const char* bird : {"reza", "reza1", "lily", "kiko", "olivia", "bus", "lucas_car"})
-        EXPECT_TRUE(birds.contains(bird)) << bird;
 
-    engine::LogCapture quiet;  // chapters 2 to 5 are still to come
+    engine::LogCapture quiet;  // chapters 3 to 5 are still to come
     app::utils::setLanguage("en");
     auto garden = std::make_shared<app::GardenManager>();
     game().plugSeams({.gardenModel = garden});
     garden->init();
     EXPECT_EQ(app::GText("BirdText_fix_up_the_work_station_1"), "Now I can work properly.");
+    EXPECT_EQ(app::GText("BirdText_ch2_repalace_the_old_bed_1"), "Goodbye, wobbly old bed!");
+    // A later chapter's first quests name no prerequisite in their file; loading chains them to the
+    // last quests of the chapter before.
+    for (const auto& chapter : shippedChapters()) {
+        if (chapter.chapter == 1) continue;
+        const auto first = app::GardenManager::getLastQuests(read(chapterFile(chapter.chapter, "quest.json"))).second;
+        ASSERT_FALSE(first.empty());
+        for (const auto& id : first) {
+            std::vector<std::string> required;
+            for (const auto& r : (*garden->getQuestById(id))["require_quest"]) required.push_back(gardenIdText(r));
+            EXPECT_EQ(required, garden->lastQuests().at(chapter.chapter - 1)) << id;
+        }
+    }
+    // Played as the quest page offers them: one road, each chapter whole before the next opens.
+    auto chapterAt = shippedChapters().begin();
     Ids done;
     for (auto available = garden->getAllTriggerQuestIds(); !available.empty();
          available = garden->getAllTriggerQuestIds()) {
-        ASSERT_EQ(available.size(), 1u) << "chapter 1 is one road";
+        ASSERT_EQ(available.size(), 1u) << "each chapter is one road";
+        if (!chapterAt->quests.count(available[0])) {
+            EXPECT_EQ(done, chapterAt->quests) << "a chapter opened before the one before it was done";
+            done.clear();
+            ++chapterAt;
+            ASSERT_NE(chapterAt, shippedChapters().end()) << available[0];
+        }
+        EXPECT_EQ(garden->getCurChapterId(), chapterAt->chapter) << available[0];
         garden->updateQuestFinished(available[0], "complete", std::string("step_complete_0"));
         done.insert(available[0]);
     }
-    EXPECT_EQ(done, expected);
+    EXPECT_EQ(done, chapterAt->quests);
+    EXPECT_EQ(std::next(chapterAt), shippedChapters().end()) << "a chapter was never reached";
     EXPECT_EQ(garden->getCurChapterId(), 1);  // every last quest complete
 }
 
@@ -242,10 +297,23 @@ TEST_F(GardenContentTest, EverySceneNamesWhatExistsAndKeepsTheRulesOfAScene) {
 
         int repairs = 0, lastStep = 0, endStep = 0, blackScreenStep = 0;
         std::string firstDrama;
+        // A line that holds the queue until its bubble calls back never shows where a tap or the
+        // dialogue's end can close the bubble first: the story would wait for ever.
+        bool dialogueTakesTaps = false, dialogueEnding = false;
         for (const auto& call : scene.calls) {
             const auto& o = call.options;
             const std::string where = scene.name + ":" + std::to_string(call.line);
             expectBird(call, where);
+            if (call.command == "ShowText" && o.has("delay")) {
+                EXPECT_FALSE(dialogueTakesTaps || dialogueEnding) << "a held line while a dialogue shows at " << where;
+            }
+            if (call.command != "AddCheckPoint") dialogueEnding = false;
+            if (call.command == "StartDrama" || call.command == "ShowDrama") dialogueTakesTaps = true;
+            if (call.command == "HideDrama") dialogueTakesTaps = false;
+            if (call.command == "AddCheckPoint" && o.get("info").asString() == "end") {
+                dialogueTakesTaps = false;
+                dialogueEnding = true;
+            }
             if (call.command == "AddLastAction") { EXPECT_EQ(&call, &scene.calls.back()) << where; }
             if (call.command == "ExcuteRepair") {
                 ++repairs;
@@ -323,6 +391,190 @@ TEST_F(GardenContentTest, EverySceneNamesWhatExistsAndKeepsTheRulesOfAScene) {
             const std::string story = quest.value().contains(state) ? quest.value()[state].value("story", "") : "";
             if (!story.empty()) { EXPECT_TRUE(names.count(story)) << quest.key() << " " << state << " " << story; }
         }
+}
+
+// The scenes of the bedroom chapter, counted as their table counts them.
+TEST_F(GardenContentTest, ChapterTwoScenesKeepTheFactsOfTheirTable) {
+    struct Tally {
+        int completeRepairs = 0, initRepairs = 0, scenesWithDrama = 0, coinFlights = 0, scenesWithCoins = 0, texts = 0;
+        Ids dramaIds, textKeys, staggers;
+        std::map<std::string, Ids> staggersOf;  // scene -> the staggers of its effect entries
+    } tally;
+    Ids names;
+    std::map<std::string, std::vector<StoryCall>> byName;
+    for (auto& scene : readScripts(app::STORY_PLAY_FOLDER)) {
+        if (scene.name.rfind("ch2_", 0) != 0) continue;
+        names.insert(scene.name);
+        bool drama = false;
+        int coins = 0;
+        for (const auto& call : scene.calls) {
+            const auto& o = call.options;
+            if (call.command == "ExcuteRepair") {
+                ++(o.get("state").asString() == "init" ? tally.initRepairs : tally.completeRepairs);
+            } else if (call.command == "StartDrama") {
+                drama = true;
+                tally.dramaIds.insert(o.get("id").asString());
+            } else if (call.command == "MoneyStatus") {
+                ++coins;
+            } else if (call.command == "ShowText") {
+                ++tally.texts;
+                tally.textKeys.insert(o.get("text").asString());
+            } else if (call.command == "PlayBuildingEffect") {
+                const auto& effects = o.get("effects");
+                for (size_t i = 1; i <= effects.length(); ++i)
+                    tally.staggersOf[scene.name].insert(effects.get(double(i)).get("delay").asString());
+            }
+        }
+        tally.scenesWithDrama += drama;
+        tally.coinFlights += coins;
+        tally.scenesWithCoins += coins > 0;
+        byName[scene.name] = std::move(scene.calls);
+    }
+    Ids expected;
+    for (const auto& chapter : shippedChapters())
+        if (chapter.chapter == 2)
+            for (const auto& quest : chapter.quests) {
+                expected.insert(quest + "_complete");
+                if (chapter.opened.count(quest)) expected.insert(quest + "_init");
+            }
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names.size(), 27u);
+
+    EXPECT_EQ(tally.completeRepairs, 22);
+    EXPECT_EQ(tally.initRepairs, 4);  // the opening of the door gets its repair from the engine
+    for (const auto& call : byName["ch2_get_the_door_init"]) EXPECT_NE(call.command, "ExcuteRepair");
+    EXPECT_EQ(tally.scenesWithDrama, 20);
+    EXPECT_EQ(tally.dramaIds.size(), 17u);
+    EXPECT_EQ(tally.coinFlights, 25);
+    EXPECT_EQ(tally.scenesWithCoins, 10);
+    EXPECT_EQ(tally.texts, 10);
+    EXPECT_EQ(tally.textKeys.size(), 8u);
+    const std::map<std::string, std::string> otherStagger = {{"ch2_carpet_the_bedroom_complete", "0.8"},
+                                                             {"ch2_repair_banister_complete", "0.8"},
+                                                             {"ch2_fix_the_steps_complete", "1.6"}};
+    for (const auto& [scene, staggers] : tally.staggersOf) {
+        const auto other = otherStagger.find(scene);
+        EXPECT_EQ(staggers, Ids{other == otherStagger.end() ? "0.4" : other->second}) << scene;
+    }
+
+    // Keys as they are written, misspellings and all.
+    for (const char* drama : {"ch2_refurbish_vanity_tabale", "ch2_unjam_drawer_of_vanity_tabale", "ch2_answer_the_phone",
+                              "ch2_answer_the_phone_init", "ch2_repair_banister", "ch2_repair_banister_init"})
+        EXPECT_TRUE(tally.dramaIds.count(drama)) << drama;
+    EXPECT_TRUE(tally.textKeys.count("BirdText_ch2_repalace_the_old_bed_1"));
+    EXPECT_TRUE(quests.contains("ch2_unjam_drawer_of_vanity_tabale"));
+    // The drawer's letter is ten lines long, so the end marker of the twin scene, at eleven, is its end.
+    EXPECT_EQ(dramaLength("ch2_unjam_drawer_of_vanity_tabale"), 10);
+
+    // The arrival waits for the curtain's second step; the door's opening waits half a second.
+    auto indexOf = [&](const std::string& scene, const std::function<bool(const StoryCall&)>& match) {
+        const auto& calls = byName[scene];
+        const auto it = std::find_if(calls.begin(), calls.end(), match);
+        return it == calls.end() ? -1 : int(it - calls.begin());
+    };
+    auto command = [](const char* name) { return [name](const StoryCall& c) { return c.command == name; }; };
+    const int curtain = indexOf("ch2_carpet_the_bedroom_init", [](const StoryCall& c) {
+        return c.command == "AddCheckPoint" && c.options.get("event").asString() == "blackscreen";
+    });
+    ASSERT_GE(curtain, 0);
+    EXPECT_EQ(byName["ch2_carpet_the_bedroom_init"][size_t(curtain)].options.get("step").asString(), "2");
+    EXPECT_LT(indexOf("ch2_carpet_the_bedroom_init", command("DarkNight")), curtain);
+    EXPECT_GT(indexOf("ch2_carpet_the_bedroom_init", command("ExcuteRepair")), curtain);
+    EXPECT_LT(indexOf("ch2_get_the_door_init", command("Wait")), indexOf("ch2_get_the_door_init", command("StartDrama")));
+    // The new zone is celebrated after the steps' dialogue, before kiko goes and the coins fly.
+    const std::string steps = "ch2_fix_the_steps_init";
+    const int zone = indexOf(steps, command("CallWindows"));
+    ASSERT_GE(zone, 0);
+    EXPECT_EQ(byName[steps][size_t(zone)].options.get("name").asString(), "NewZoneUnlocked");
+    EXPECT_LT(indexOf(steps, [](const StoryCall& c) { return c.options.get("info").asString() == "end"; }), zone);
+    EXPECT_LT(zone, indexOf(steps, command("RemoveBird")));
+    EXPECT_LT(zone, indexOf(steps, command("MoneyStatus")));
+    // The day ends on a repaired quest: night and the black screen come after the repair.
+    EXPECT_LT(indexOf("ch2_start_new_day_complete", command("ExcuteRepair")),
+              indexOf("ch2_start_new_day_complete", command("DarkNight")));
+    // The bedroom's hand-over hides and shows reza and the bear before the repair.
+    const std::string tidy = "ch2_tidy_up_the_bedroom_complete";
+    int hides = 0, shows = 0;
+    for (const auto& call : byName[tidy])
+        if (call.command == "SetRoleVisible") ++(call.options.get("visible").asString() == "false" ? hides : shows);
+    EXPECT_EQ(hides, 2);
+    EXPECT_EQ(shows, 2);
+    const int lastShow = [&] {
+        int last = -1;
+        for (size_t i = 0; i < byName[tidy].size(); ++i)
+            if (byName[tidy][i].command == "SetRoleVisible") last = int(i);
+        return last;
+    }();
+    EXPECT_LT(lastShow, indexOf(tidy, command("ExcuteRepair")));
+}
+
+// The bedroom chapter's character scripts are all reza's, with their keys formed as the chapter forms them.
+TEST_F(GardenContentTest, ChapterTwoCharacterScriptsAreRezasWithTheirKeys) {
+    auto baseOf = [](const std::string& id) { return id.substr(0, id.find_last_not_of("0123456789") + 1); };
+    auto numberOf = [](const std::string& id) {
+        const std::string digits = id.substr(id.find_last_not_of("0123456789") + 1);
+        return digits.empty() ? std::string("1") : digits;
+    };
+    const Ids talkWithTalk = {"ch2_choose_a_new_wardrobe1", "ch2_repair_banister1", "ch2_tidy_up_the_room1"};
+    const Ids withoutLine = {"ch2_random_fix_the_step2", "ch2_random_fix_the_step3"};
+    const Ids withoutClosingWait = {"ch2_random_fix_the_step2", "ch2_random_fix_the_step3", "ch2_random_answer_the_door1"};
+    std::map<std::string, int> families;
+    Ids named;
+    for (const auto& script : readScripts(app::STORY_LOGIC_FOLDER)) {
+        if (script.name.rfind("ch2_", 0) != 0) continue;
+        SCOPED_TRACE(script.name);
+        named.insert(script.name);
+        std::vector<std::string> keys;
+        for (const auto& call : script.calls) {
+            if (call.hasBird) { EXPECT_EQ(call.bird, "reza"); }
+            if (call.command == "ShowText") keys.push_back(call.options.get("text").asString());
+        }
+        const std::string base = baseOf(script.name), k = numberOf(script.name);
+        std::string family, key;
+        if (base.rfind("ch2_random_", 0) == 0) {
+            family = "walk-about";
+            key = base == "ch2_random_fix_the_floor" ? "AiTalk_ch2_random_fix the floor_talk_" + k
+                                                     : "AiTalk_" + base + "_talk_" + k;
+        } else if (base == "ch2_task_win" || base == "ch2_task_lose") {
+            family = base == "ch2_task_win" ? "won" : "lost";
+            key = std::string("AiTalk_ch2_task_") + (base == "ch2_task_win" ? "win" : "fail") + "_talk_" + k;
+        } else if (base == "ch2_whole_words") {
+            family = "chatter";
+            key = "AiTalk_ch2_whole_words_talk_" + k;
+        } else {
+            family = "quest talk";
+            key = "AiTalk_" + base + (talkWithTalk.count(script.name) ? "_talk_" : "_") + k;
+        }
+        ++families[family];
+        EXPECT_EQ(keys, withoutLine.count(script.name) ? std::vector<std::string>{} : std::vector<std::string>{key});
+        const bool closingWait = script.calls.size() >= 2 && script.calls[script.calls.size() - 2].command == "Wait";
+        EXPECT_EQ(closingWait, !withoutClosingWait.count(script.name));
+    }
+    EXPECT_EQ(families, (std::map<std::string, int>{
+                            {"quest talk", 14}, {"walk-about", 26}, {"won", 6}, {"lost", 6}, {"chatter", 6}}));
+
+    // Reza's settings name every one: level reactions by their outcome, the rest in her daily list,
+    // each bounded by the chapter's quests.
+    const GardenJson setting = read(chapterFile(2, "AI_Setting.json"));
+    ASSERT_TRUE(setting.contains("reza"));
+    for (auto bird = setting.begin(); bird != setting.end(); ++bird) {
+        if (bird.key() == "reza") continue;
+        for (const auto& list : bird.value())
+            for (const auto& entry : list) { EXPECT_NE(entry.value("id", "").rfind("ch2_", 0), 0u) << bird.key(); }
+    }
+    Ids inSetting;
+    for (auto list = setting["reza"].begin(); list != setting["reza"].end(); ++list)
+        for (const auto& entry : list.value()) {
+            const std::string id = entry.value("id", "");
+            inSetting.insert(id);
+            const bool reaction = id.rfind("ch2_task_", 0) == 0;
+            EXPECT_EQ(list.key(), reaction ? "level" : "daily") << id;
+            if (reaction) { EXPECT_EQ(entry.value("win", -1), id.rfind("ch2_task_win", 0) == 0 ? 1 : 0) << id; }
+            const std::string end = entry.value("endCondition", ""), start = entry.value("startCondition", "");
+            EXPECT_EQ(end.rfind("ch2_", 0), 0u) << id;
+            EXPECT_TRUE(quests.contains(start) && quests.contains(end)) << id;
+        }
+    EXPECT_EQ(inSetting, named);
 }
 
 TEST_F(GardenContentTest, EveryDramaShowsKnownPortraitsAndTexts) {

@@ -1,6 +1,6 @@
 // The quest flow plugged into a real garden scene: the entry's trigger check,
-// the timed-quest watch living as long as the scene, the development switch
-// that advances a quest on entry, and an opening or a completion story that
+// the timed-quest watch living as long as the scene, the development switches
+// that advance a quest and choose the house-debug chapter on entry, and an opening or a completion story that
 // cannot be played leaving the garden idle rather than in a story.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "app/garden/pluggableAI/AIStateControllerFactory.h"
 #include "app/garden/pluggableAI/StoryActionStage.h"
 #include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
 #include "engine/ScrollView.h"
 #include "app/garden/pluggableAI/StoryActionHost.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
@@ -273,6 +274,40 @@ TEST_F(SceneQuestFlowTest, TheQuestSwitchAdvancesItsQuestOnEntryAndAMissingStory
     EXPECT_FALSE(inStory());
     scene->completeQuest("no_such_quest");  // an unknown quest changes nothing
     EXPECT_FALSE(inStory());
+}
+
+// The chapter switch stands in for the house-debug chapter choice: the run's first entry turns the
+// mode on and chooses the chapter, so the chapters before it load complete; a later entry leaves
+// the mode as the console set it, and a number that names no chapter changes nothing.
+TEST_F(SceneQuestFlowTest, TheChapterSwitchChoosesTheHouseDebugChapterAtTheRunsFirstEntry) {
+    auto& config = velk::GameConfig::getInstance();
+    ASSERT_FALSE(config.setOverride("switches.gardenChapter", "2"));
+    enterDirectly();
+    EXPECT_FALSE(app::gameState().IsOpenHouseDebug) << "only a development build takes the switch";
+    EXPECT_EQ(app::GardenManager::getSelectChapterId(), 1);
+
+    ASSERT_FALSE(config.setOverride("switches.isDebugHotUpdate", "true"));
+    for (const char* wrong : {"0", "6", "1.5", "two"}) {
+        app::gameState().gardenChapterChosen = false;
+        ASSERT_FALSE(config.setOverride("switches.gardenChapter", wrong));
+        enterDirectly();
+        EXPECT_FALSE(app::gameState().IsOpenHouseDebug) << wrong;
+        EXPECT_TRUE(logged(std::string("gardenChapter names no chapter: ") + wrong));
+    }
+    app::gameState().gardenChapterChosen = false;
+    ASSERT_FALSE(config.setOverride("switches.gardenChapter", "2"));
+    enterDirectly();
+    EXPECT_TRUE(app::gameState().IsOpenHouseDebug);
+    EXPECT_EQ(app::GardenManager::getSelectChapterId(), 2);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("GARDEN_SELECT_CHAPTERID", 0), 2);
+    for (const char* id : {"ch1_shop", "ch1_sign"}) {
+        EXPECT_EQ(garden->getQuestById(id)->value("state", ""), "complete") << id;
+        EXPECT_EQ(garden->getQuestById(id)->value("initStoryPlay", 0), 1) << id;
+    }
+
+    app::gameState().toggleOpenHouseDebug();  // the console's "debug"
+    enterDirectly();
+    EXPECT_FALSE(app::gameState().IsOpenHouseDebug);
 }
 
 TEST_F(SceneQuestFlowTest, ASpeedUpOfferReachesTheScenesTimedQuestNodeWhichLogsItOnce) {

@@ -1,0 +1,4 @@
+function RunScript()
+	Wait("bear", {delay = "10"})
+	AddLastAction()
+end

@@ -1,0 +1,10 @@
+function RunScript()
+	WalkToPoint("reza", {x = "3650", y = "4120", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "DL_look", loop = "-1", skin = "apron", dir = "-1", name = "reza"})
+	WalkToPoint("reza", {x = "4400", y = "4150", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	ShowText("reza", {text = "AiTalk_ch2_random_answer_the_door_talk_4", delay = "2.5"})
+	PlayAnimation("reza", {animation = "UL_consider2", loop = "-1", delay = "2.5", skin = "apron", dir = "-1", name = "reza"})
+	Spawn("reza", {len = 2})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

@@ -1,0 +1,10 @@
+function RunScript()
+	WalkToPoint("reza", {x = "4300", y = "2420", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "UL_look", loop = "-1", skin = "apron", dir = "-1", name = "reza"})
+	WalkToPoint("reza", {x = "4600", y = "2700", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	ShowText("reza", {text = "AiTalk_ch2_random_choose_a_wardrobe_talk_1", delay = "2.5"})
+	PlayAnimation("reza", {animation = "UL_consider", loop = "-1", delay = "2.5", skin = "apron", dir = "-1", name = "reza"})
+	Spawn("reza", {len = 2})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

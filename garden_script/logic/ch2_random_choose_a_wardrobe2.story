@@ -1,0 +1,10 @@
+function RunScript()
+	WalkToPoint("reza", {x = "3950", y = "2500", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "UR_consider2", loop = "-1", skin = "apron", dir = "-1", name = "reza"})
+	WalkToPoint("reza", {x = "4250", y = "2380", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	ShowText("reza", {text = "AiTalk_ch2_random_choose_a_wardrobe_talk_2", delay = "2.5"})
+	PlayAnimation("reza", {animation = "UL_happy", loop = "-1", delay = "2.5", skin = "apron", dir = "-1", name = "reza"})
+	Spawn("reza", {len = 2})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

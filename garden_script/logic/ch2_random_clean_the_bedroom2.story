@@ -1,0 +1,10 @@
+function RunScript()
+	WalkToPoint("reza", {x = "4500", y = "2900", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "UL_clean", loop = "-1", skin = "apron", dir = "-1", name = "reza"})
+	WalkToPoint("reza", {x = "3900", y = "2750", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	ShowText("reza", {text = "AiTalk_ch2_random_clean_the_bedroom_talk_2", delay = "2.5"})
+	PlayAnimation("reza", {animation = "DR_consider", loop = "-1", delay = "2.5", skin = "apron", dir = "-1", name = "reza"})
+	Spawn("reza", {len = 2})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

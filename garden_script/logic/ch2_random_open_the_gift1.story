@@ -1,0 +1,10 @@
+function RunScript()
+	WalkToPoint("reza", {x = "3850", y = "4000", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "UR_look", loop = "-1", skin = "apron", dir = "-1", name = "reza"})
+	WalkToPoint("reza", {x = "4250", y = "4100", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	ShowText("reza", {text = "AiTalk_ch2_random_open_the_gift_talk_1", delay = "2.5"})
+	PlayAnimation("reza", {animation = "UL_consider", loop = "-1", delay = "2.5", skin = "apron", dir = "-1", name = "reza"})
+	Spawn("reza", {len = 2})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

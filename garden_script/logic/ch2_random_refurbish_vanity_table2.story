@@ -1,0 +1,10 @@
+function RunScript()
+	WalkToPoint("reza", {x = "4000", y = "2650", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "UL_consider", loop = "-1", skin = "apron", dir = "-1", name = "reza"})
+	WalkToPoint("reza", {x = "3700", y = "2800", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	ShowText("reza", {text = "AiTalk_ch2_random_refurbish_vanity_table_talk_2", delay = "2.5"})
+	PlayAnimation("reza", {animation = "UL_clean", loop = "-1", delay = "2.5", skin = "apron", dir = "-1", name = "reza"})
+	Spawn("reza", {len = 2})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

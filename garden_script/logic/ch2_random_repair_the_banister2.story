@@ -1,0 +1,10 @@
+function RunScript()
+	WalkToPoint("reza", {x = "4900", y = "3050", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "DL_look", loop = "-1", skin = "apron", dir = "-1", name = "reza"})
+	WalkToPoint("reza", {x = "4450", y = "2850", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	ShowText("reza", {text = "AiTalk_ch2_random_repair_the_banister_talk_2", delay = "2.5"})
+	PlayAnimation("reza", {animation = "DR_consider", loop = "-1", delay = "2.5", skin = "apron", dir = "-1", name = "reza"})
+	Spawn("reza", {len = 2})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

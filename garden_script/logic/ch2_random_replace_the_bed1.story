@@ -1,0 +1,11 @@
+function RunScript()
+	WalkToPoint("reza", {x = "4620", y = "2600", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "UR_look", loop = "-1", skin = "apron", dir = "-1", name = "reza"})
+	PlayAnimation("reza", {animation = "UR_perspiration", loop = "-1", skin = "apron", dir = "-1", name = "reza"})
+	WalkToPoint("reza", {x = "4400", y = "2750", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "UR_consider", loop = "-1", skin = "apron", dir = "-1", name = "reza"})
+	ShowText("reza", {text = "AiTalk_ch2_random_replace_the_bed_talk_1", delay = "2.5"})
+	PlayAnimation("reza", {animation = "DL_consider2", loop = "-1", skin = "apron", dir = "-1", name = "reza"})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

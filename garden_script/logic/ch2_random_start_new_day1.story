@@ -1,0 +1,10 @@
+function RunScript()
+	WalkToPoint("reza", {x = "4200", y = "4100", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "DR_clean", loop = "-1", skin = "apron", dir = "-1", name = "reza"})
+	WalkToPoint("reza", {x = "3900", y = "4050", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	ShowText("reza", {text = "AiTalk_ch2_random_start_new_day_talk_1", delay = "2.5"})
+	PlayAnimation("reza", {animation = "DL_perspiration", loop = "-1", delay = "2.5", skin = "apron", dir = "-1", name = "reza"})
+	Spawn("reza", {len = 2})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

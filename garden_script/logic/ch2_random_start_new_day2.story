@@ -1,0 +1,10 @@
+function RunScript()
+	WalkToPoint("reza", {x = "4450", y = "4000", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "UL_look", loop = "-1", skin = "apron", dir = "-1", name = "reza"})
+	WalkToPoint("reza", {x = "4000", y = "3950", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "DL_breath", loop = "-1", skin = "apron", dir = "-1", name = "reza"})
+	ShowText("reza", {text = "AiTalk_ch2_random_start_new_day_talk_2", delay = "2.5"})
+	PlayAnimation("reza", {animation = "DL_bow", loop = "-1", skin = "apron", dir = "-1", name = "reza"})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

@@ -1,0 +1,5 @@
+function RunScript()
+	ShowText("reza", {text = "AiTalk_ch2_replace_the_broken_bed_1", delay = "2.5"})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

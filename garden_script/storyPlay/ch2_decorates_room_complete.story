@@ -1,0 +1,13 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "4300", y = "2520", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "4350", y = "2300", time = "1", canvScale = "0.65", delay = "1"})
+	PlayAnimation("reza", {animation = "UL_hammer", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch2_decorates_room", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDrop", id = {"2_092_4","2_092_2","2_092_3",}, delay = "0.4"},}})
+	PlayEffect("reza", {name = "clean_star1", type = "spine", x = "3850", y = "2000", animation = "run", skin = "default", dir = "1", bottom = "-1", keep = "0", loop = "-1", delay = "0"})
+	PlayEffect("reza", {name = "clean_star2", type = "spine", x = "4750", y = "2000", animation = "run", skin = "default", dir = "1", bottom = "-1", keep = "0", loop = "-1", delay = "0"})
+	PlayAnimation("reza", {animation = "DL_happy", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	MoneyStatus("reza", {x = "4300", y = "2200", moeny = "600"})
+	MoneyStatus("reza", {x = "4380", y = "2200", moeny = "600"})
+	AddLastAction()
+end

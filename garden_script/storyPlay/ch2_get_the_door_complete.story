@@ -1,0 +1,11 @@
+function RunScript()
+	MoveCameraToPoint("reza", {x = "3950", y = "3980", time = "1", canvScale = "0.75", delay = "1"})
+	ExcuteRepair("reza", {questId = "ch2_get_the_door", state = "complete", auto = "true"})
+	SetBirdToPoint("reza", {x = "3950", y = "4080", skin = "", animation = "", delay = "0"})
+	PlayAnimation("reza", {animation = "DR_ringup1", loop = "-1", skin = "apron", dir = "1", name = "reza"})
+	PlayAnimation("reza", {animation = "DR_ringup2", loop = "1", skin = "apron", dir = "1", name = "reza"})
+	StartDrama("reza", {id = "ch2_answer_the_phone"})
+	AddCheckPoint("reza", {event = "drama", step = "7"})
+	PlayAnimation("reza", {animation = "DR_ringup3", loop = "-1", skin = "apron", dir = "1", name = "reza"})
+	AddLastAction()
+end

@@ -1,0 +1,10 @@
+function RunScript()
+	MoveCameraToPoint("reza", {x = "4200", y = "2320", time = "1", canvScale = "0.7", delay = "1"})
+	PlayAnimation("reza", {animation = "UR_look", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch2_pick_out_a_new_wardrobe", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDrop", id = {"2_071_9","2_071_10","2_071_11",}, delay = "0.4"},}})
+	PlayEffect("reza", {name = "buildingcomplete", type = "particle", x = "4100", y = "2200", loop = "-1", delay = "0"})
+	PlayEffect("reza", {name = "buildingcomplete", type = "particle", x = "4300", y = "2200", loop = "-1", delay = "0"})
+	PlayAnimation("reza", {animation = "DL_applause", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	AddLastAction()
+end

@@ -1,0 +1,13 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "3680", y = "2760", skin = "", animation = "", delay = "0"})
+	SetBirdToPoint("lily", {x = "3860", y = "2820", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "3650", y = "2850", time = "1", canvScale = "0.65", delay = "1"})
+	PlayAnimation("reza", {animation = "UL_clean", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDisappear", id = {"2_003_3","2_001_3",}, delay = "0.4"},}})
+	ExcuteRepair("reza", {questId = "ch2_refurbish_the_vanity", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDropFadeIn", id = {"2_071_6","2_071_7","2_071_8",}, delay = "0.4"},}})
+	PlayEffect("reza", {name = "buildingcomplete", type = "particle", x = "3550", y = "2640", loop = "-1", delay = "0"})
+	PlayAnimation("lily", {animation = "DL_applause", loop = "-1", skin = "default", dir = "1", name = "lily"})
+	StartDrama("reza", {id = "ch2_refurbish_vanity_tabale"})
+	AddLastAction()
+end

@@ -1,0 +1,10 @@
+function RunScript()
+	MoveCameraToPoint("reza", {x = "4800", y = "2460", time = "1", canvScale = "0.75", delay = "1"})
+	PlayAnimation("reza", {animation = "UR_consider", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch2_replace_the_old_bed", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDrop", id = {"2_071","2_071_1","2_071_2",}, delay = "0.4"},}})
+	PlayEffect("reza", {name = "buildingcomplete", type = "particle", x = "4700", y = "2420", loop = "-1", delay = "0"})
+	PlayEffect("reza", {name = "buildingcomplete", type = "particle", x = "4900", y = "2460", loop = "-1", delay = "0"})
+	ShowText("reza", {text = "BirdText_ch2_repalace_the_old_bed_1", delay = "2"})
+	AddLastAction()
+end

@@ -1,0 +1,11 @@
+function RunScript()
+	MoveCameraToPoint("reza", {x = "3650", y = "3050", time = "1", canvScale = "0.75", delay = "1"})
+	ExcuteRepair("reza", {questId = "ch2_unjam_the_drawer", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicChangeAppear", id = {"2_003_1",}, delay = "0.4"},}})
+	ShowText("reza", {text = "BirdText_ch2_unjam_drawer_of_vanity_tabale_1", delay = "2"})
+	StartDrama("reza", {id = "ch2_unjam_drawer_of_vanity_tabale"})
+	AddCheckPoint("reza", {event = "drama", step = "11", info = "end"})
+	WalkToPoint("lily", {x = "5250", y = "2450", speed = "140", straight = "0", animation = "", skin = "", delay = "0"})
+	RemoveBird("lily")
+	AddLastAction()
+end
