@@ -23,6 +23,7 @@
 #include "engine/FileUtils.h"
 #include "engine/FontCache.h"
 #include "tests/support/app/AppTest.h"
+#include "velk/BoardArt.h"
 #include "velk/SpineCache.h"
 
 namespace {
@@ -182,6 +183,7 @@ TEST_F(ArtManifestTest, TheTablesOfScenesLevelsItemsAndTheWorldMapNameOnlyMadeRe
             else
                 art.skeleton(r.file + ".json", r.file + ".atlas", r.file + ".pvr.ccz", "world map");
         }
+    for (const auto& frame : velk::boardart::allFrames()) art.image(frame, "the board's pictures");
     for (const auto& font : {"fonts/Latinotype-Boldlt.ttf", "fonts/Microsoft_Yahei.ttf", "Arial", ""})
         art.expect(fs::exists(engine::FontCache::getInstance()->resolveFontPath(font)),
                    std::string("font '") + font + "'", "font table");

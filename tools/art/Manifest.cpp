@@ -89,8 +89,34 @@ std::vector<std::string> characterAnimations(const Json& manifest, const fs::pat
             for (const auto& e : j) walk(e);
         }
     };
-    for (const auto& table : a.value("tables", Json::array())) walk(readJson(root / table.get<std::string>()));
+    // A table named with "{c}" stands for that file of every chapter that has one.
+    for (const auto& table : a.value("tables", Json::array())) {
+        std::string name = table.get<std::string>();
+        const auto mark = name.find("{c}");
+        if (mark == std::string::npos) {
+            walk(readJson(root / name));
+            continue;
+        }
+        for (int c = 1; c <= 99; ++c) {
+            std::string file = name;
+            file.replace(mark, 3, std::to_string(c));
+            if (fs::exists(root / file)) walk(readJson(root / file));
+        }
+    }
     return {names.begin(), names.end()};
+}
+
+/// The chapter folders under `garden` ("chapter1", "chapter2", ...) by their number.
+std::map<int, fs::path> chapterFolders(const fs::path& garden) {
+    std::map<int, fs::path> out;
+    if (!fs::is_directory(garden)) return out;
+    for (const auto& entry : fs::directory_iterator(garden)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_directory() || name.rfind("chapter", 0) != 0 || name.size() == 7) continue;
+        if (name.find_first_not_of("0123456789", 7) != std::string::npos) continue;
+        out[std::stoi(name.substr(7))] = entry.path();
+    }
+    return out;
 }
 
 /// The garden elements of the building lists. One that a part's repairs remove lies in that
@@ -118,9 +144,29 @@ void addGardenElements(const Json& rule, const fs::path& root, std::map<std::str
     for (auto it = parts.begin(); it != parts.end(); ++it)
         for (const auto& q : *it) partOfQuest[q.get<std::string>()] = std::stoi(it.key().substr(4));
     const Json& overrides = rule.value("overrides", Json::object());
-    for (const auto& chapter : rule.at("chapters")) {
-        const Json buildings = readJson(root / chapter.at("buildingList").get<std::string>());
-        const Json repairs = readJson(root / chapter.at("repair").get<std::string>());
+    for (const auto& [number, folder] : chapterFolders(root / rule.at("chapters").get<std::string>())) {
+        if (!fs::exists(folder / "buildingList.json")) continue;
+        const Json buildings = readJson(folder / "buildingList.json");
+        const Json repairs = fs::exists(folder / "repair.json") ? readJson(folder / "repair.json") : Json::object();
+        const std::string chapter = std::to_string(number);
+        auto chapterSheet = [&](const char* key) {
+            std::string name = rule.at(key).get<std::string>();
+            return name.replace(name.find("{c}"), 3, chapter);
+        };
+        // The quest page's icons, and the design strip's icon of each element that has one.
+        if (fs::exists(folder / "quest.json")) {
+            const Json quests = readJson(folder / "quest.json");
+            for (auto q = quests.begin(); q != quests.end(); ++q)
+                if (q->contains("icon") && q->at("icon").is_string())
+                    sheets[chapterSheet("questIcons")].push_back(pictureFrom(
+                        q->at("icon").get<std::string>() + ".png",
+                        Json{{"look", "icon"}, {"disc", true}, {"hue", "cream"}, {"size", {110, 110}}}));
+        }
+        for (auto b = buildings.begin(); b != buildings.end(); ++b)
+            if (b->contains("iconImg") && b->at("iconImg").is_string())
+                sheets[chapterSheet("designIcons")].push_back(
+                    pictureFrom(b->at("iconImg").get<std::string>() + ".png",
+                                Json{{"look", "icon"}, {"disc", true}, {"hue", "paper"}, {"size", {120, 120}}}));
         std::map<std::string, std::pair<std::string, int>> home;  // element -> (state, part)
         for (auto it = repairs.begin(); it != repairs.end(); ++it) {
             std::string quest = it.key();
@@ -190,11 +236,18 @@ std::vector<Job> readManifest(const fs::path& manifestFile, const fs::path& root
         for (auto f = list.begin(); f != list.end(); ++f) frames.push_back(pictureFrom(f.key(), *f));
     }
     if (manifest.contains("gardenElements")) addGardenElements(manifest.at("gardenElements"), root, sheets);
-    std::set<std::string> frameNames;
+    // The frame cache is one for the game: a name in two sheets (a quest icon two chapters share)
+    // must be the same picture in both.
+    std::map<std::string, Json> frameNames;
     for (auto& [name, frames] : sheets) {
         if (frames.empty()) throw std::runtime_error("sheet '" + name + "' has no frames");
-        for (const auto& f : frames)
-            if (!frameNames.insert(f.name).second) throw std::runtime_error("frame '" + f.name + "' is in two sheets");
+        for (const auto& f : frames) {
+            auto [it, fresh] = frameNames.emplace(f.name, describe(f));
+            if (!fresh && it->second != describe(f))
+                throw std::runtime_error("frame '" + f.name + "' is two different pictures in two sheets");
+        }
+        std::set<std::string> inSheet;
+        std::erase_if(frames, [&](const Picture& f) { return !inSheet.insert(f.name).second; });
         const std::string plist = name + ".plist";
         const std::string texture = textures.count(name) ? textures[name] : name + ".pvr.ccz";
         Json d = Json::array();
