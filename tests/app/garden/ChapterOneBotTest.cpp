@@ -344,21 +344,12 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshReco
     EXPECT_EQ(played.size(), all.size()) << ::testing::PrintToString(played);
     EXPECT_EQ(namesEntered, 1);  // the shop sign asks for the name
     EXPECT_EQ(app::UserData::getInstance().getShopName(), SHOP_NAME);
-<<<<<<< HEAD
     // An error line is a fault; what this build still lacks (the chapters to come) is reported
-    // once. Every picture, sheet, skeleton and sound the chapter names is drawn by the build.
-    const std::regex missing("error: (GardenManager|ElementManager): chapter [2-5] .*");
+    // once. Every picture, sheet, skeleton and sound the chapters name is drawn by the build.
+    const std::regex missing("error: (GardenManager|ElementManager): chapter [3-5] .*");
     // Sounds, skeletons with their atlases, animations and skins are all made; the garden's
     // frames are drawn too, but this garden is built without the scene switcher that loads them.
     const std::regex notMade("sound: missing file|skeleton atlas|found no animation|no skin '");
-=======
-    // An error line is a fault; what this build still lacks (art, sounds and skeletons not
-    // packaged, the chapters to come) is reported once.
-    const std::regex missing(
-        "error: (Sprite: sprite frame '.*' not found|SpriteFrameCache: sprite sheet '.*': not found|"
-        "skeleton .*: file not found .*|sound: unknown (sound|music) id '.*'|"
-        "(GardenManager|ElementManager): chapter [3-5] .*)");
->>>>>>> main
     std::set<std::string> reported;
     for (const auto& line : loggedLines()) {
         EXPECT_FALSE(std::regex_search(line, notMade)) << line;
