@@ -37,6 +37,10 @@ namespace {
 
 constexpr int kRate = 44100;
 
+/// Synthesizers load their sound font one at a time: the samples are shared between the
+/// synthesizers of a process, and a render must never read them while another load fills them.
+std::mutex g_fontLoad;
+
 /// Renders a score with its own synthesizer (each worker has one) into stereo samples.
 void render(const sound::Score& score, const std::string& soundFont, std::vector<float>& left,
             std::vector<float>& right) {
@@ -46,6 +50,7 @@ void render(const sound::Score& score, const std::string& soundFont, std::vector
     fluid_settings_setint(settings, "synth.chorus.active", 0);
     fluid_settings_setint(settings, "synth.reverb.active", 1);
     fluid_settings_setnum(settings, "synth.gain", 0.5);
+    std::unique_lock loading(g_fontLoad);
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (!synth || fluid_synth_sfload(synth, soundFont.c_str(), 1) == FLUID_FAILED) {
         if (synth) delete_fluid_synth(synth);
@@ -54,6 +59,7 @@ void render(const sound::Score& score, const std::string& soundFont, std::vector
     }
     for (int ch = 0; ch < 16; ++ch)
         if (ch != 9) fluid_synth_program_change(synth, ch, score.programs[ch]);
+    loading.unlock();
     const size_t frames = static_cast<size_t>(std::ceil(score.length * kRate));
     left.assign(frames, 0.f);
     right.assign(frames, 0.f);
