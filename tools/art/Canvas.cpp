@@ -84,6 +84,15 @@ void outline(cairo_t* cr, double width, const Rgb& color) {
     cairo_stroke_preserve(cr);
 }
 
+void outlinedStroke(cairo_t* cr, const Rgb& color, double inner, double outer) {
+    setColor(cr, palette::outline);
+    cairo_set_line_width(cr, outer);
+    cairo_stroke_preserve(cr);
+    setColor(cr, color);
+    cairo_set_line_width(cr, inner);
+    cairo_stroke(cr);
+}
+
 void dropShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
     if (rx <= 0 || ry <= 0) return;
     cairo_save(cr);

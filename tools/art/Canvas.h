@@ -90,6 +90,9 @@ void fillPattern(cairo_t* cr, cairo_pattern_t* pattern, const Rgb& from, const R
 void fillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom);
 /// Strokes the current path with the outline colour, keeping the path.
 void outline(cairo_t* cr, double width, const Rgb& color = palette::outline);
+/// Strokes the current path twice: `outer` wide in the outline colour, then `inner` wide in
+/// `color` over it (ticks, crosses, bars, arrows); the path is consumed.
+void outlinedStroke(cairo_t* cr, const Rgb& color, double inner, double outer);
 /// A soft dark ellipse under a shape.
 void dropShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.25);
 /// A disc fading from `alpha` at `inner` (pixels from the centre) to clear at `radius`.

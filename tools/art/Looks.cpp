@@ -289,12 +289,7 @@ void paintRound(Canvas& c, const Picture& p) {
         cairo_line_to(cr, w / 2 + r * 0.38, h / 2 + r * 0.38);
         cairo_move_to(cr, w / 2 + r * 0.38, h / 2 - r * 0.38);
         cairo_line_to(cr, w / 2 - r * 0.38, h / 2 + r * 0.38);
-        setColor(cr, palette::outline);
-        cairo_set_line_width(cr, r * 0.42);
-        cairo_stroke_preserve(cr);
-        setColor(cr, palette::white);
-        cairo_set_line_width(cr, r * 0.24);
-        cairo_stroke(cr);
+        outlinedStroke(cr, palette::white, r * 0.24, r * 0.42);
     } else {
         glyph(cr, field(p, "glyph", glyphForName(p.name)), w / 2, h / 2, r * 1.1);
     }
@@ -475,12 +470,7 @@ void paintCheck(Canvas& c, const Picture& p) {
         cairo_move_to(cr, s * 0.18, s * 0.52);
         cairo_line_to(cr, s * 0.42, s * 0.78);
         cairo_line_to(cr, s * 0.85, s * 0.2);
-        setColor(cr, palette::outline);
-        cairo_set_line_width(cr, s * 0.2);
-        cairo_stroke_preserve(cr);
-        setColor(cr, palette::green.lighter(0.2));
-        cairo_set_line_width(cr, s * 0.11);
-        cairo_stroke(cr);
+        outlinedStroke(cr, palette::green.lighter(0.2), s * 0.11, s * 0.2);
         return;
     }
     roundedRect(cr, s * 0.08, s * 0.08, s * 0.84, s * 0.84, s * 0.2);
@@ -592,12 +582,7 @@ void paintBoardThing(Canvas& c, const Picture& p) {
         cairo_line_to(cr, w * 0.92, h * 0.12);
         cairo_move_to(cr, w * 0.08, h * 0.88);
         cairo_line_to(cr, w * 0.92, h * 0.88);
-        setColor(cr, palette::outline);
-        cairo_set_line_width(cr, s * 0.09);
-        cairo_stroke_preserve(cr);
-        setColor(cr, hue.lighter(0.1));
-        cairo_set_line_width(cr, s * 0.05);
-        cairo_stroke(cr);
+        outlinedStroke(cr, hue.lighter(0.1), s * 0.05, s * 0.09);
     }
     std::string g = field(p, "glyph", glyphForName(p.name));
     if (!g.empty()) glyph(cr, g, w / 2, h / 2, s * number(p, "glyphScale", 0.72));
@@ -617,12 +602,7 @@ void paintBoardThing(Canvas& c, const Picture& p) {
                 cairo_move_to(cr, sgn * s * 0.42, 0);
                 cairo_line_to(cr, sgn * s * 0.3, s * 0.1);
             }
-            setColor(cr, palette::outline);
-            cairo_set_line_width(cr, s * 0.08);
-            cairo_stroke_preserve(cr);
-            setColor(cr, palette::yellow.lighter(0.3));
-            cairo_set_line_width(cr, s * 0.04);
-            cairo_stroke(cr);
+            outlinedStroke(cr, palette::yellow.lighter(0.3), s * 0.04, s * 0.08);
             cairo_rotate(cr, M_PI / 2);
         }
         cairo_restore(cr);
