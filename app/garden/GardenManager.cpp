@@ -176,12 +176,16 @@ void GardenManager::init() {
         if (auto words = readGardenJsonFile(chapterFile(chapter, "aiDrama.json"))) mergeByKey(m_wordDict, *words);
     }
 
-    // The chapter chain: a chapter's first quests wait for the last ones of the chapter before.
-    for (int chapter = 2; chapter <= OPEN_CHAPTER_ID; ++chapter) {
-        auto before = m_lastQuests.find(chapter - 1);
-        if (before == m_lastQuests.end() || !m_firstQuests.count(chapter)) continue;
-        for (const auto& id : m_firstQuests[chapter])
-            if (auto* q = quest(id)) (*q)["require_quest"] = before->second;
+    // The chapter chain: a chapter's first quests wait for the last ones of the chapter before. A
+    // chapter whose files are missing passes the chain on, so the next one does not open at once.
+    const std::vector<std::string>* before = nullptr;
+    for (int chapter = 1; chapter <= OPEN_CHAPTER_ID; ++chapter) {
+        auto last = m_lastQuests.find(chapter);
+        if (last == m_lastQuests.end()) continue;
+        if (before)
+            for (const auto& id : m_firstQuests[chapter])
+                if (auto* q = quest(id)) (*q)["require_quest"] = *before;
+        before = &last->second;
     }
 
     for (int day = 1; day <= OPEN_QUEST_DAY; ++day) m_dayQuestIds[day];

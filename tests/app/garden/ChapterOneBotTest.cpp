@@ -6,13 +6,16 @@
 // strip's choice when one opens, goes on past the new-zone celebration (a
 // logged stand-in until its panel exists), and between quests leaves the
 // garden as a player going to a level would, now and then over a restart of
-// the game.
+// the game. The island chapter's scenes that change more than the map are
+// played on the same garden, from a record that starts at chapter 4.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <regex>
 #include <set>
 
+#include "app/config/config.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BuildingSelectLayer.h"
 #include "app/garden/DramaLayer.h"
@@ -23,13 +26,16 @@
 #include "app/garden/SceneQuestFlow.h"
 #include "app/garden/StoryRecord.h"
 #include "app/garden/base/ElementManager.h"
+#include "app/garden/bird/BirdBase.h"
 #include "app/garden/pluggableAI/AIStateControllerFactory.h"
 #include "app/garden/pluggableAI/StoryActionStage.h"
 #include "app/garden/popupview/InputNamePanel.h"
 #include "app/common/ui/UIButton.h"
 #include "engine/EditBox.h"
+#include "engine/HttpClient.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/engine/Input.h"
+#include "velk/SkeletonNode.h"
 #include "velk/SoundPlayer.h"
 
 namespace {
@@ -277,7 +283,10 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshReco
     std::set<std::string> withDesigns;
     size_t chapter = 0;
     // What the quest page offers, asked inside the garden (the entry loads the saved garden).
-    for (auto scene = enterGarden(); !garden->getAllTriggerQuestIds().empty(); scene = enterGarden()) {
+    // The bot stops where the chapters it knows end: a later chapter that is already shipped opens then.
+    for (auto scene = enterGarden();
+         garden->getCurChapterId() <= int(CHAPTERS.size()) && !garden->getAllTriggerQuestIds().empty();
+         scene = enterGarden()) {
         const auto offered = garden->getAllTriggerQuestIds();
         ASSERT_EQ(offered.size(), 1u) << "each chapter is one road";
         const std::string questId = offered[0];
@@ -525,5 +534,231 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      0}),
     [](const testing::TestParamInfo<Interruption>& info) { return std::string(info.param.what); });
+
+// ---- The island chapter's scenes that change more than the map
+
+// A record started at chapter 4 by the house-debug chapter choice, the quests before the one played
+// completed in the model. The report filed twice gives one award; the wedding's cut-ins, played or
+// skipped, always let its story end; the piglet leaves the map with one scene and comes back,
+// barefoot, with the next that places him.
+class ChapterFourScenesTest : public ChapterOneBotTest {
+protected:
+    void SetUp() override {
+        ChapterOneBotTest::SetUp();
+        app::gameState().IsOpenHouseDebug = true;
+        garden->setSelectChapterId(4);
+        // The first entry pulls the garden from the server and plays the island's opening.
+        enterGarden();
+        leaveGarden();
+    }
+    /// Completes, in the model, every quest of the island's road before `questId`.
+    void completeRoadBefore(const std::string& questId) {
+        for (auto offered = garden->getAllTriggerQuestIds(); !offered.empty() && offered[0] != questId;
+             offered = garden->getAllTriggerQuestIds()) {
+            ASSERT_EQ(offered.size(), 1u);
+            garden->updateQuestFinished(offered[0], "complete", std::string("step_complete_0"));
+        }
+        ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{questId});
+    }
+    /// Buys the quest and plays its story to the end, `eachFrame` looking on before every frame.
+    void playQuest(app::GardenScene& scene, const std::string& questId, const std::function<void()>& eachFrame) {
+        buyQuest(scene, questId);
+        ASSERT_TRUE(story().inStory) << questId;
+        playStory(questId, [&] {  // looks on until the story ends
+            eachFrame();
+            return false;
+        });
+        EXPECT_FALSE(story().inStory) << questId;
+    }
+    /// The narration cut-ins on screen, in tree order.
+    [[nodiscard]] std::vector<engine::Node::Ptr> cutIns() const {
+        std::vector<engine::Node::Ptr> found;
+        std::function<void(const engine::Node::Ptr&)> walk = [&](const engine::Node::Ptr& node) {
+            if (node->getName() == "asideSpine") found.push_back(node);
+            for (const auto& child : node->getChildren()) walk(child);
+        };
+        if (auto running = director->getRunningScene()) walk(running);
+        return found;
+    }
+};
+
+TEST_F(ChapterFourScenesTest, TheReportFiledTwiceGivesOneAwardAndQueuesOneMoreRecord) {
+    const std::string questId = "ch4_file_report_with_the_animal_shelter";
+    completeRoadBefore(questId);
+    engine::HttpClient::setReachabilityOverride(false);  // the queue keeps what it is given
+    auto scene = enterGarden();
+    const GardenJson before = quest(questId);
+    const int usedBefore = garden->getUseStarNum();
+    const int bvBefore = app::UserData::getInstance().getCurrentBv();
+    auto records = [&] {
+        std::vector<int> rewards;  // the reward record that follows each record of the quest
+        const auto queue = garden->syncQueue().getSaveQuery();
+        for (size_t i = 0; i + 1 < queue.size(); ++i)
+            if (queue[i].value("questId", std::string()) == questId) rewards.push_back(queue[i + 1].value("reward_amount", -1));
+        return rewards;
+    };
+    const size_t recordsBefore = records().size();
+
+    playQuest(*scene, questId, [] {});
+    EXPECT_EQ(quest(questId).value("state", std::string()), "complete");
+    EXPECT_EQ(garden->getUseStarNum(), usedBefore + before.value("star", 0));
+    EXPECT_EQ(app::UserData::getInstance().getCurrentBv(), bvBefore + before.value("reward_amount", 0));
+    const auto rewards = records();
+    ASSERT_EQ(rewards.size() - recordsBefore, 2u) << "one record for each run of the repair";
+    EXPECT_EQ(std::vector<int>(rewards.end() - 2, rewards.end()), (std::vector<int>{before.value("reward_amount", 0), 0}));
+    engine::HttpClient::setReachabilityOverride(std::nullopt);
+}
+
+// The five cut-ins of the wedding come one after another by the scene's timings: the first two are
+// waited for, the farewell's second part starts 3 s after its first and the storm 0.3 s after that,
+// and the guests stand on the island 3.5 s after the storm began. A skip ends its own cut-in only:
+// skipped one by one, the timings hold and the story still ends.
+TEST_F(ChapterFourScenesTest, TheWeddingsCutInsPlayedOrSkippedKeepTheirTimingsAndLeadToItsEnd) {
+    const std::string questId = "ch4_commence_wedding_ceremony";
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "every cut-in skipped" : "every cut-in played");
+        if (skip) {  // the same wedding again, from the same road
+            garden->updateQuestFinished(questId, "init", std::nullopt);
+            garden->setInitStoryPlay(questId);
+        } else {
+            completeRoadBefore(questId);
+        }
+        garden->birds()["lily"]["show"] = 0;  // the guests come for the ceremony
+        garden->saveBirdDataToDB();
+        auto scene = enterGarden();
+        ASSERT_FALSE(onMap("lily"));
+        std::vector<float> starts;  // when each cut-in came up
+        float clock = 0.f, lilyAt = -1.f;
+        size_t skipped = 0;
+        std::weak_ptr<engine::Node> last;
+        playQuest(*scene, questId, [&] {
+            const auto layers = cutIns();
+            if (!layers.empty() && layers.back() != last.lock()) {
+                last = layers.back();
+                starts.push_back(clock);
+                // The repair came before anything was shown.
+                EXPECT_EQ(quest(questId).value("state", std::string()), "complete");
+                if (skip) {
+                    auto button = std::dynamic_pointer_cast<app::UIButton>(layers.back()->getChildByName("skip"));
+                    ASSERT_TRUE(button);
+                    step(0.25f);  // past the buttons' guard against double taps, on both clocks
+                    now += 0.25;
+                    clock += 0.25f;
+                    if (button->activate()) ++skipped;
+                }
+            }
+            if (lilyAt < 0 && onMap("lily")) lilyAt = clock;
+            clock += FRAME_SEC;
+        });
+        ASSERT_EQ(starts.size(), 5u);
+        if (skip) { EXPECT_EQ(skipped, 5u); }
+        EXPECT_TRUE(cutIns().empty());
+        const float frame = FRAME_SEC + 0.001f;
+        EXPECT_NEAR(starts[3] - starts[2], 3.f, frame);
+        EXPECT_NEAR(starts[4] - starts[3], 0.3f, frame);
+        ASSERT_GE(lilyAt, 0.f) << "the guests were never placed";
+        EXPECT_NEAR(lilyAt - starts[4], 3.5f, frame);
+        EXPECT_EQ(shown("lily"), 1);
+        EXPECT_FALSE(story().inStory);
+        leaveGarden();
+    }
+}
+
+// The piglet has his booties off again: the scene that brings him back to Lucas takes him off the
+// map first, and the next scene that places him adds him back in the stored skin "default", then
+// dresses him in the barefoot look "noshoes".
+TEST_F(ChapterFourScenesTest, ThePigletLeavesWithOneSceneAndComesBackBarefootWithTheNext) {
+    completeRoadBefore("ch4_give_the_piglet_some_pineapple");
+    auto scene = enterGarden();
+    playQuest(*scene, "ch4_give_the_piglet_some_pineapple", [] {});
+    EXPECT_EQ(shown("pig"), 1);
+    EXPECT_EQ(bird("pig").value("skin", std::string()), "noshoes");
+    leaveGarden();
+
+    completeRoadBefore("ch4_put_booties_back_on_piglet");
+    scene = enterGarden();
+    std::optional<int> pigShownWhenLucasCame;
+    playQuest(*scene, "ch4_put_booties_back_on_piglet", [&] {
+        if (!pigShownWhenLucasCame && app::ElementManager::getInstance()->getElement("lucas"))
+            pigShownWhenLucasCame = shown("pig");
+    });
+    EXPECT_EQ(pigShownWhenLucasCame, 0) << "the piglet was on the map when Lucas came";
+    EXPECT_EQ(shown("pig"), 0);
+    EXPECT_EQ(bird("pig").value("skin", std::string()), "default");
+    for (const char* visitor : {"lucas", "jasmine"}) EXPECT_EQ(shown(visitor), 0) << visitor;
+    leaveGarden();
+
+    scene = enterGarden();
+    EXPECT_FALSE(app::ElementManager::getInstance()->getElement("pig"));
+    std::string skinWhenBack;
+    playQuest(*scene, "ch4_make_new_dress_out_of_flowers", [&] {
+        if (skinWhenBack.empty() && app::ElementManager::getInstance()->getElement("pig"))
+            skinWhenBack = bird("pig").value("skin", std::string());
+    });
+    EXPECT_EQ(skinWhenBack, "default");
+    EXPECT_EQ(shown("pig"), 1);
+    EXPECT_EQ(bird("pig").value("skin", std::string()), "noshoes");
+    auto pig = std::dynamic_pointer_cast<app::BirdBase>(app::ElementManager::getInstance()->getElement("pig"));
+    ASSERT_TRUE(pig);
+    EXPECT_EQ(pig->getSpine()->getSkin(), "noshoes");
+    EXPECT_EQ(app::GardenManager::loadBirdDataFromDB()["pig"].value("skin", std::string()), "noshoes");
+}
+
+// A quit in the middle of an island scene after its repair: the next entry settles the rest, so the
+// wedding's guests stand on the island without its cut-ins, the visitors who walk off with the
+// piglet's booties are gone, and the napping piglet wakes in the look his scene gives him.
+TEST_F(ChapterFourScenesTest, AnIslandSceneCutShortAfterItsRepairIsSettledAtTheNextEntry) {
+    struct Cut {
+        std::string questId;
+        std::function<bool()> quitWhen;
+        std::string birdAtQuit, fieldAtQuit;  // what the scene has still to change when the game quits
+        GardenJson valueAtQuit;
+        std::function<void()> expectAfter;
+    };
+    const std::vector<Cut> cuts = {
+        {"ch4_put_booties_back_on_piglet",
+         [&] {
+             return quest("ch4_put_booties_back_on_piglet").value("state", "") == "complete" &&
+                    app::DramaMgr::getInstance()->getStoryLayer() != nullptr;  // in the dialogue
+         },
+         "jasmine", "show", 1,
+         [&] {
+             for (const char* gone : {"pig", "lucas", "jasmine"}) {
+                 EXPECT_EQ(shown(gone), 0) << gone;
+                 EXPECT_FALSE(onMap(gone)) << gone;
+             }
+         }},
+        {"ch4_get_some_shuteye",
+         [&] { return quest("ch4_get_some_shuteye").value("state", "") == "complete"; },
+         "pig", "skin", "noshoe",
+         [&] { EXPECT_EQ(bird("pig").value("skin", ""), "noshoes"); }},
+        {"ch4_commence_wedding_ceremony", [&] { return !cutIns().empty(); }, "lily", "show", 0,
+         [&] {
+             EXPECT_TRUE(cutIns().empty());
+             for (const char* guest : {"george", "lily", "kiko", "olivia"}) {
+                 EXPECT_EQ(shown(guest), 1) << guest;
+                 EXPECT_TRUE(onMap(guest)) << guest;
+             }
+         }},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.questId);
+        completeRoadBefore(cut.questId);
+        garden->birds()["lily"]["show"] = 0;  // the guests come for the ceremony
+        garden->saveBirdDataToDB();
+        auto scene = enterGarden();
+        buyQuest(*scene, cut.questId);
+        ASSERT_TRUE(playStory(cut.questId, cut.quitWhen)) << "the scene never came to that point";
+        EXPECT_EQ(quest(cut.questId).value("state", ""), "complete");
+        EXPECT_EQ(bird(cut.birdAtQuit)[cut.fieldAtQuit], cut.valueAtQuit) << cut.birdAtQuit;
+        quitAndRestart();
+        app::gameState().IsOpenHouseDebug = true;  // a new process reads the switch again
+        enterGarden();
+        EXPECT_FALSE(story().inStory);
+        EXPECT_FALSE(app::StoryRecord::read()) << "the story record still holds a scene";
+        cut.expectAfter();
+        leaveGarden();
+    }
+}
 
 }  // namespace

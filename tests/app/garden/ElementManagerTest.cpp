@@ -23,6 +23,8 @@ protected:
 };
 
 TEST_F(ElementManagerTest, RecordsOfOpenChaptersMergeAndBrokenChaptersAreSkipped) {
+    // The fixture chapters alone: the shipped chapters are not part of the fixture.
+    engine::FileUtils::getInstance()->setSearchPaths({std::string(TEST_FIXTURES_DIR) + "/garden/elements"});
     host->openChapter = 4;
     elements()->initData();
     EXPECT_TRUE(elements()->getElementData("a_house"));

@@ -5,16 +5,20 @@
 // keeps the form the story engine relies on (one repair of its own quest,
 // rising checkpoints that a drama can release, no held line a tap can cut
 // short, the closing marker last). The bedroom chapter's scenes and scripts
-// keep the counts and forms of their tables.
+// keep the counts and forms of their tables, the island chapter's scenes the
+// facts of theirs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "app/garden/BirdActionManager.h"
 #include "app/config/GardenConfig.h"
@@ -37,10 +41,16 @@ using app::gardenIdText;
 using Ids = std::set<std::string>;
 namespace fs = std::filesystem;
 
-// The scenes that a player never plays: the test scene, and the first spelling of
-// a quest id that the quest table no longer holds.
+// The scenes that a player never plays: the test scene, the first spelling of a quest id that the
+// quest table no longer holds, the island's first copy of its fire scene under a doubled prefix, and
+// the island's placeholder for what comes next. A quest for a scene without a repair could never
+// leave "init", and the chapter after it would never open.
 const std::string TEST_SCENE = "ch1_test_complete";
-const std::string LEFTOVER_QUEST = "ch1_upgrad_front_desk_and_workstation";
+const Ids SCENES_WITHOUT_QUEST = {TEST_SCENE, "ch1_upgrad_front_desk_and_workstation_complete",
+                                  "ch4_ch4_put_it_out_complete", "ch4_to_be_continue_complete"};
+const Ids SCENES_WITHOUT_REPAIR = {TEST_SCENE, "ch4_ch4_put_it_out_complete", "ch4_to_be_continue_complete"};
+// The island's report to the animal shelter is filed twice; the second run awards nothing.
+const std::string TWICE_REPAIRED_SCENE = "ch4_file_report_with_the_animal_shelter_complete";
 
 const Ids SPINE_EFFECTS = {"clean_star1", "clean_star2", "clean_star3", "water", "drip", "a_letter_c2",
                            "a_paper_c2", "a_small_shop_sign_fx_c1", "a_po_watertap_c1", "broken_watertap"};
@@ -222,6 +232,26 @@ const std::vector<ChapterQuests>& shippedChapters() {
          {"ch2_carpet_the_bedroom", "ch2_fix_the_steps", "ch2_get_the_door", "ch2_repair_the_banister",
           "ch2_uncover_the_bed"},
          {"reza", "reza1", "lily", "kiko", "bear"}},
+        {4,
+         {"ch4_add_a_centerpiece", "ch4_blow_up_some_balloons", "ch4_clean_the_platform", "ch4_clear_the_overgrowth",
+          "ch4_commence_wedding_ceremony", "ch4_decorate_the_gazebo", "ch4_decorate_the_gazebo_two",
+          "ch4_decorate_the_platform_one", "ch4_decorate_the_platform_three", "ch4_decorate_the_platform_two",
+          "ch4_design_some_flower_sculptures", "ch4_file_report_with_the_animal_shelter", "ch4_get_some_shuteye",
+          "ch4_give_George_a_call", "ch4_give_the_piglet_some_pineapple", "ch4_greet_Jaz", "ch4_grow_more_flowers_one",
+          "ch4_grow_more_flowers_two", "ch4_grow_the_flowers", "ch4_hang_up_some_lights", "ch4_lay_a_carpet",
+          "ch4_make_new_dress_out_of_flowers", "ch4_open_and_watch_it", "ch4_place_the_flower_arrangements",
+          "ch4_place_the_vases", "ch4_put_booties_back_on_piglet", "ch4_put_it_out", "ch4_reconstruct_the_gazebo",
+          "ch4_reconstruct_the_gazebo_two", "ch4_reconstruct_the_platform", "ch4_regrow_the_trees",
+          "ch4_repave_the_paths", "ch4_restore_the_archway", "ch4_restore_the_fountain", "ch4_roll_out_a_carpet",
+          "ch4_see_what_lucas_wants", "ch4_set_up_guest_chairs", "ch4_set_up_table_and_seating",
+          "ch4_set_up_the_tables", "ch4_shape_special_topiaries", "ch4_shape_special_topiaries_two",
+          "ch4_spread_rose_petals", "ch4_table_cake", "ch4_tend_to_the_foliage", "ch4_tidy_up_the_island",
+          "ch4_try_the_bootie_on_the_piglet"},
+         {"ch4_blow_up_some_balloons", "ch4_clear_the_overgrowth", "ch4_commence_wedding_ceremony",
+          "ch4_decorate_the_gazebo", "ch4_get_some_shuteye", "ch4_open_and_watch_it", "ch4_repave_the_paths",
+          "ch4_restore_the_fountain", "ch4_see_what_lucas_wants", "ch4_set_up_table_and_seating",
+          "ch4_tidy_up_the_island"},
+         {"reza", "george", "pig", "jasmine", "lucas", "lily", "kiko", "olivia"}},
     };
     return chapters;
 }
@@ -243,7 +273,7 @@ TEST_F(GardenContentTest, EachChapterHoldsTheQuestsItsScenesRepairAllReachableIn
         for (const char* bird : chapter.birds) EXPECT_TRUE(birds.contains(bird)) << bird;
     }
 
-    engine::LogCapture quiet;  // chapters 3 to 5 are still to come
+    engine::LogCapture quiet;  // the chapters still to come
     app::utils::setLanguage("en");
     auto garden = std::make_shared<app::GardenManager>();
     game().plugSeams({.gardenModel = garden});
@@ -251,15 +281,14 @@ TEST_F(GardenContentTest, EachChapterHoldsTheQuestsItsScenesRepairAllReachableIn
     EXPECT_EQ(app::GText("BirdText_fix_up_the_work_station_1"), "Now I can work properly.");
     EXPECT_EQ(app::GText("BirdText_ch2_repalace_the_old_bed_1"), "Goodbye, wobbly old bed!");
     // A later chapter's first quests name no prerequisite in their file; loading chains them to the
-    // last quests of the chapter before.
-    for (const auto& chapter : shippedChapters()) {
-        if (chapter.chapter == 1) continue;
-        const auto first = app::GardenManager::getLastQuests(read(chapterFile(chapter.chapter, "quest.json"))).second;
+    // last quests of the chapter before (a chapter still to come passes the chain on).
+    for (auto chapter = std::next(shippedChapters().begin()); chapter != shippedChapters().end(); ++chapter) {
+        const auto first = app::GardenManager::getLastQuests(read(chapterFile(chapter->chapter, "quest.json"))).second;
         ASSERT_FALSE(first.empty());
         for (const auto& id : first) {
             std::vector<std::string> required;
             for (const auto& r : (*garden->getQuestById(id))["require_quest"]) required.push_back(gardenIdText(r));
-            EXPECT_EQ(required, garden->lastQuests().at(chapter.chapter - 1)) << id;
+            EXPECT_EQ(required, garden->lastQuests().at(std::prev(chapter)->chapter)) << id;
         }
     }
     // Played as the quest page offers them: one road, each chapter whole before the next opens.
@@ -275,8 +304,8 @@ TEST_F(GardenContentTest, EachChapterHoldsTheQuestsItsScenesRepairAllReachableIn
             ASSERT_NE(chapterAt, shippedChapters().end()) << available[0];
         }
         EXPECT_EQ(garden->getCurChapterId(), chapterAt->chapter) << available[0];
+        ASSERT_TRUE(done.insert(available[0]).second) << available[0] << " is offered again";
         garden->updateQuestFinished(available[0], "complete", std::string("step_complete_0"));
-        done.insert(available[0]);
     }
     EXPECT_EQ(done, chapterAt->quests);
     EXPECT_EQ(std::next(chapterAt), shippedChapters().end()) << "a chapter was never reached";
@@ -373,17 +402,16 @@ TEST_F(GardenContentTest, EverySceneNamesWhatExistsAndKeepsTheRulesOfAScene) {
         } else {
             EXPECT_EQ(lastStep, 0) << "drama checkpoints without a drama";
         }
-        if (scene.name == TEST_SCENE) {
+        if (SCENES_WITHOUT_REPAIR.count(scene.name)) {
             EXPECT_EQ(repairs, 0);
         } else if (opening) {
             EXPECT_LE(repairs, 1);  // the engine adds the opening's repair when the scene has none
         } else {
-            EXPECT_EQ(repairs, 1);
+            EXPECT_EQ(repairs, scene.name == TWICE_REPAIRED_SCENE ? 2 : 1);
         }
-        if (scene.name != TEST_SCENE && quest != LEFTOVER_QUEST) { EXPECT_TRUE(quests.contains(quest)); }
+        EXPECT_EQ(quests.contains(quest), !SCENES_WITHOUT_QUEST.count(scene.name));
     }
-    EXPECT_FALSE(quests.contains(LEFTOVER_QUEST));
-    EXPECT_TRUE(names.count(TEST_SCENE) && names.count(LEFTOVER_QUEST + "_complete"));
+    for (const auto& scene : SCENES_WITHOUT_QUEST) EXPECT_TRUE(names.count(scene)) << scene;
 
     // Every story a quest state names is a scene on the shelf.
     for (auto quest = quests.begin(); quest != quests.end(); ++quest)
@@ -719,6 +747,662 @@ TEST_F(GardenContentTest, NoAIEntryCanBeDrawnWhileItsCharacterIsHiddenOrParkedBy
         }
         if (k < road.size()) complete.insert(road[k]);
     }
+}
+
+// ---- Chapter 4: the wedding on the island
+
+// An id list written with ranges: "4_764-4_775" stands for every id with a number between.
+std::vector<std::string> expandIds(const std::vector<std::string>& items) {
+    std::vector<std::string> ids;
+    for (const auto& item : items) {
+        const auto dash = item.find('-');
+        if (dash == std::string::npos) {
+            ids.push_back(item);
+            continue;
+        }
+        const int from = std::stoi(item.substr(2, dash - 2)), to = std::stoi(item.substr(dash + 3));
+        for (int n = from; n <= to; ++n) {
+            char id[16];
+            std::snprintf(id, sizeof id, "4_%03d", n);
+            ids.emplace_back(id);
+        }
+    }
+    return ids;
+}
+
+// One row of the chapter's table.
+struct IslandScene {
+    std::string name;
+    std::string repair;  // "complete", "twice", "init", "engine" (appended by the engine) or "none"
+    std::string drama;   // "" without a dialogue
+    std::vector<int> waits;
+    int end = 0;  // the end marker's step; 0 when the engine appends the end
+    int hides = 0;
+    int coins = 0;
+    std::array<int, 3> sparkles{};     // "clean_star1" to "clean_star3"
+    std::vector<std::string> texts{};  // "<bird>:<key>"
+};
+
+const std::vector<IslandScene>& islandScenes() {
+    static const std::vector<IslandScene> scenes = {
+        {"ch4_add_a_centerpiece_complete", "complete", "ch4_add_a_centerpiece_to_the_fountain", {}, 2, 0, 1, {0, 1, 0},
+         {"reza:BirdText_ch4_add_a_centerpiece_to_the_fountain_1"}},
+        {"ch4_blow_up_some_balloons_complete", "complete", "ch4_festoon_the_fountain_with_balloons", {}, 4, 0, 4, {0, 0, 4}},
+        {"ch4_blow_up_some_balloons_init", "init", "ch4_blow_up_some_balloons_init"},
+        {"ch4_ch4_put_it_out_complete", "none", "ch4_put_it_out", {}, 0, 0, 0, {}, {"reza:BirdText_ch4_put_it_out_1"}},
+        {"ch4_clean_the_platform_complete", "complete", "", {}, 0, 0, 1, {2, 2, 0}},
+        {"ch4_clear_the_overgrowth_complete", "complete", "ch4_clear_the_overgrowth"},
+        {"ch4_clear_the_overgrowth_init", "engine", "ch4_clear_the_overgrowth_init"},
+        {"ch4_commence_wedding_ceremony_complete", "complete", "ch4_commence_wedding_ceremony", {}, 4, 0, 1},
+        {"ch4_commence_wedding_ceremony_init", "engine", "ch4_commence_wedding_ceremony_init"},
+        {"ch4_decorate_the_gazebo_complete", "complete", "", {}, 0, 0, 1, {1, 0, 0}},
+        {"ch4_decorate_the_gazebo_init", "init", "ch4_decorate_the_gazebo_init"},
+        {"ch4_decorate_the_gazebo_two_complete", "complete", "ch4_decorate_the_gazebo", {}, 4, 0, 1, {3, 0, 0}},
+        {"ch4_decorate_the_platform_one_complete", "complete", "", {}, 0, 0, 1},
+        {"ch4_decorate_the_platform_three_complete", "complete", ""},
+        {"ch4_decorate_the_platform_two_complete", "complete", "ch4_decorate_the_platform_three", {}, 2, 0, 1, {2, 0, 0}},
+        {"ch4_design_some_flower_sculptures_complete", "complete", "ch4_add_a_centerpiece_to_the_fountain"},
+        {"ch4_file_report_with_the_animal_shelter_complete", "twice", "ch4_file_report_with_the_animal_shelter", {1}, 6},
+        {"ch4_get_some_shuteye_complete", "complete", "ch4_get_some_shuteye", {1, 2, 7}, 8},
+        {"ch4_get_some_shuteye_init", "init", "ch4_get_some_shuteye_init", {}, 2, 0, 1},
+        {"ch4_give_George_a_call_complete", "complete", "ch4_give_George_a_call", {}, 0, 1},
+        {"ch4_give_the_piglet_some_pineapple_complete", "complete", "ch4_give_the_piglet_some_pineapple"},
+        {"ch4_greet_Jaz_complete", "complete", "ch4_greet_Jaz", {}, 0, 0, 0, {}, {"reza:BirdText_ch4_greet_Jaz_1"}},
+        {"ch4_grow_more_flowers_one_complete", "complete", "", {}, 0, 0, 1, {0, 2, 0}},
+        {"ch4_grow_more_flowers_two_complete", "complete", "", {}, 0, 0, 1, {0, 5, 0}},
+        {"ch4_grow_the_flowers_complete", "complete", "ch4_grow_the_flowers", {}, 2, 0, 1, {0, 3, 0}},
+        {"ch4_hang_up_some_lights_complete", "complete", "", {}, 0, 0, 0, {},
+         {"reza:BirdText_ch4_string_up_lights_1", "george:BirdText_ch4_string_up_lights_2"}},
+        {"ch4_lay_a_carpet_complete", "complete", "", {}, 0, 0, 1},
+        {"ch4_make_new_dress_out_of_flowers_complete", "complete", "ch4_make_new_dress_out_of_flowers"},
+        {"ch4_open_and_watch_it_complete", "complete", "ch4_open_and_watch_it", {2, 3}, 6, 1, 1, {0, 1, 0}},
+        {"ch4_open_and_watch_it_init", "init", "ch4_open_the_package_init", {2}, 0, 1},
+        {"ch4_place_the_flower_arrangements_complete", "complete", "", {}, 0, 0, 1, {0, 0, 6}},
+        {"ch4_place_the_vases_complete", "complete", "ch4_place_the_flower_arrangements", {}, 2, 0, 1, {0, 2, 0}},
+        {"ch4_put_booties_back_on_piglet_complete", "complete", "ch4_put_booties_back_on_piglet", {4, 8, 10}, 12, 2, 0, {},
+         {"reza:BirdText_ch4_make_new_dress_out_of_flowers_3"}},
+        {"ch4_put_it_out_complete", "complete", "", {}, 0, 0, 1, {0, 0, 1}, {"reza:BirdText_ch4_put_it_out_1"}},
+        {"ch4_reconstruct_the_gazebo_complete", "complete", "", {}, 0, 0, 1, {2, 0, 0}},
+        {"ch4_reconstruct_the_gazebo_two_complete", "complete", "ch4_build_the_gazebo", {}, 3, 0, 1, {2, 2, 0}},
+        {"ch4_reconstruct_the_platform_complete", "complete", "ch4_reconstruct_the_platform", {}, 4, 0, 1, {2, 2, 0}},
+        {"ch4_regrow_the_trees_complete", "complete", "", {}, 0, 0, 1, {2, 0, 0}, {"reza:BirdText_ch4_regrow_the_trees_1"}},
+        {"ch4_repave_the_paths_complete", "complete", ""},
+        {"ch4_repave_the_paths_init", "engine", "ch4_repave_the_paths_init"},
+        {"ch4_restore_the_archway_complete", "complete", ""},
+        {"ch4_restore_the_fountain_complete", "complete", "ch4_remodel_large_fountain", {}, 3, 0, 1, {0, 2, 0},
+         {"reza:BirdText_ch4_remodel_large_fountain_1"}},
+        {"ch4_restore_the_fountain_init", "init", "ch4_remodel_the_fountain_init", {1, 2}, 5, 1},
+        {"ch4_roll_out_a_carpet_complete", "complete", "ch4_roll_carpet_down_aisle"},
+        {"ch4_see_what_lucas_wants_complete", "complete", "ch4_see_what_lucas_wants"},
+        {"ch4_see_what_lucas_wants_init", "engine", "ch4_see_what_lucas_wants_init", {1}, 0, 1},
+        {"ch4_set_up_guest_chairs_complete", "complete", "ch4_set_up_guest_chairs", {}, 2, 0, 1, {2, 0, 0}},
+        {"ch4_set_up_table_and_seating_complete", "complete", "", {}, 0, 0, 0, {},
+         {"reza:BirdText_ch4_set_up_table_and_seating_1"}},
+        {"ch4_set_up_table_and_seating_init", "init", "ch4_set_up_table_and_seating_init"},
+        {"ch4_set_up_the_tables_complete", "complete", "", {}, 0, 0, 2, {3, 0, 0}, {"reza:BirdText_ch4_set_up_the_tables_1"}},
+        {"ch4_shape_special_topiaries_complete", "complete", "", {}, 0, 0, 3, {3, 0, 0}},
+        {"ch4_shape_special_topiaries_two_complete", "complete", "", {}, 0, 0, 3, {3, 0, 0}},
+        {"ch4_spread_rose_petals_complete", "complete", "ch4_spread_rose_petals", {}, 2, 0, 1, {0, 0, 6}},
+        {"ch4_table_cake_complete", "complete", "", {}, 0, 0, 1},
+        {"ch4_tend_to_the_foliage_complete", "complete", "ch4_tend_to_the_foliage", {}, 2, 0, 4, {5, 0, 0}},
+        {"ch4_tidy_up_the_island_complete", "complete", "", {}, 0, 0, 1, {5, 0, 0},
+         {"reza:BirdText_ch4_tidy_up_the_island_1"}},
+        {"ch4_tidy_up_the_island_init", "init", "ch4_tidy_up_the_island_init", {1}, 3},
+        {"ch4_to_be_continue_complete", "none", ""},
+        {"ch4_try_the_bootie_on_the_piglet_complete", "complete", "ch4_try_the_bootie_on_the_piglet"},
+    };
+    return scenes;
+}
+
+// The building effects of the table, one entry per `PlayBuildingEffect` in scene order: its effects
+// (name, ids, stagger; "" where the table gives none), whether it stands before the scene's repair,
+// and its own `delay` (-1 without).
+struct IslandEffect {
+    std::vector<std::tuple<std::string, std::vector<std::string>, std::string>> entries;
+    bool before = false;
+    double delay = -1;
+};
+
+const std::map<std::string, std::vector<IslandEffect>>& islandEffects() {
+    using V = std::vector<std::string>;
+    static const std::map<std::string, std::vector<IslandEffect>> effects = {
+        {"ch4_tidy_up_the_island_init",
+         {{{{"dynamicDisappear", {"4_633-4_637", "4_642", "4_799", "4_801", "4_803", "4_805"}, ""}}, true},
+          {{{"dynamicScaleDisappearDelay", {"4_639-4_642"}, "0.2"}}, true},
+          {{{"dynamicScaleDisappearDelay", {"4_100", "4_620-4_623", "4_778-4_798"}, "0.1"}}, true},
+          {{{"dynamicDisappear", {"4_638"}, "0.1"}}, true}}},
+        {"ch4_tidy_up_the_island_complete", {{{{"dynamicDisappear", {"4_201", "4_811", "4_812"}, ""}}, true}}},
+        {"ch4_tend_to_the_foliage_complete",
+         {{{{"dynamicDisappear", {"4_613"}, ""}}, true}, {{{"dynamicDisappear", {"4_614"}, ""}}, true}}},
+        {"ch4_clean_the_platform_complete", {{{{"dynamicScaleDisappearDelay", {"4_794-4_797"}, ""}}, true}}},
+        {"ch4_repave_the_paths_complete",
+         {{{{"dynamicDisappear", {"4_200", "4_007"}, "0.3"}}, true}, {{{"dynamicDropFadeIn", {"4_201"}, ""}}}}},
+        {"ch4_regrow_the_trees_complete", {{{{"dynamicDropFadeIn", {"4_693-4_695"}, ""}}}}},
+        {"ch4_restore_the_fountain_complete", {{{{"dynamicDropFadeIn", {"4_696", "4_698", "4_700", "4_703"}, ""}}}}},
+        {"ch4_add_a_centerpiece_complete", {{{{"dynamicDrop", {"4_697", "4_699", "4_701"}, ""}}}}},
+        {"ch4_grow_the_flowers_complete", {{{{"dynamicDropFadeIn", {"4_702"}, ""}}}}},
+        {"ch4_reconstruct_the_platform_complete",
+         {{{{"dynamicDropFadeIn", V{"4_643", "4_644", "4_646", "4_648", "4_653", "4_655", "4_657", "4_662", "4_664",
+                                    "4_666", "4_806", "4_807"}, ""}}, false, 1}}},
+        {"ch4_decorate_the_platform_one_complete",
+         {{{{"dynamicDropFadeIn", V{"4_645", "4_647", "4_649-4_651", "4_654", "4_656", "4_658-4_660", "4_663", "4_665",
+                                    "4_667-4_669", "4_798", "4_800", "4_802", "4_804", "4_813", "4_814"}, "0.2"}}}}},
+        {"ch4_decorate_the_platform_two_complete", {{{{"dynamicDropFadeIn", {"4_652", "4_661", "4_670"}, ""}}}}},
+        {"ch4_reconstruct_the_gazebo_complete", {{{{"dynamicDropFadeIn", {"4_818"}, ""}}}}},
+        {"ch4_reconstruct_the_gazebo_two_complete",
+         {{{{"dynamicDrop", {"4_681", "4_683", "4_685"}, ""}, {"dynamicDropFadeIn", {"4_682", "4_684", "4_686"}, ""}}}}},
+        {"ch4_decorate_the_gazebo_complete", {{{{"dynamicDropFadeIn", {"4_677", "4_687-4_692"}, ""}}}}},
+        {"ch4_decorate_the_gazebo_two_complete", {{{{"dynamicDropFadeIn", {"4_677"}, ""}}}}},
+        {"ch4_open_and_watch_it_init", {{{{"dynamicDrop", {"4_761"}, ""}}}}},
+        {"ch4_open_and_watch_it_complete",
+         {{{{"dynamicDisappear", {"4_761"}, ""}}, true}, {{{"dynamicDropFadeIn", {"4_776"}, ""}}}}},
+        {"ch4_put_it_out_complete",
+         {{{{"dynamicScaleDisappear", {"4_776"}, ""}}, true}, {{{"dynamicDrop", {"4_762"}, ""}}}}},
+        {"ch4_make_new_dress_out_of_flowers_complete", {{{{"dynamicDropFadeIn", {"4_763"}, ""}}}}},
+        {"ch4_grow_more_flowers_one_complete", {{{{"dynamicDrop", {"4_624-4_626"}, "0.6"}}, false, 0.3}}},
+        {"ch4_grow_more_flowers_two_complete", {{{{"dynamicDrop", {"4_627-4_629"}, ""}}}}},
+        {"ch4_shape_special_topiaries_complete",
+         {{{{"dynamicDropFadeIn", {"4_630-4_632"}, "0.6"}, {"dynamicAppear", {"4_851-4_853"}, "0"}}},
+          {{{"dynamicAppear", {"4_848-4_850"}, ""}}}}},
+        {"ch4_shape_special_topiaries_two_complete", {{{{"dynamicAppear", {"4_854-4_856"}, "0"}}}}},
+        {"ch4_set_up_the_tables_complete",
+         {{{{"dynamicAppear", {"4_847", "4_857"}, ""}}}, {{{"dynamicAppear", {"4_674-4_676", "4_858-4_860"}, ""}}}}},
+        {"ch4_set_up_guest_chairs_complete", {{{{"dynamicAppear", {"4_671-4_673", "4_820-4_846"}, "0.2"}}}}},
+        {"ch4_place_the_vases_complete",
+         {{{{"dynamicAppear", {"4_704", "4_705", "4_723", "4_724", "4_742", "4_743"}, ""}}}}},
+        {"ch4_place_the_flower_arrangements_complete",
+         {{{{"dynamicAppear", {"4_706-4_722", "4_725-4_741", "4_744-4_760"}, ""}}}}},
+        {"ch4_lay_a_carpet_complete", {{{{"dynamicDropFadeIn", {"4_815-4_817"}, ""}}}}},
+        {"ch4_spread_rose_petals_complete", {{{{"dynamicDropFadeIn", {"4_678-4_680", "4_808-4_810"}, ""}}}}},
+        {"ch4_blow_up_some_balloons_complete", {{{{"dynamicDropFadeIn", {"4_764-4_775"}, ""}}}}},
+        {"ch4_table_cake_complete", {{{{"dynamicDropFadeIn", {"4_819"}, ""}}}}},
+    };
+    return effects;
+}
+
+class ChapterFourContentTest : public GardenContentTest {
+protected:
+    void SetUp() override {
+        GardenContentTest::SetUp();
+        for (auto& scene : readScripts(app::STORY_PLAY_FOLDER))
+            if (scene.name.starts_with("ch4_")) scenes[scene.name] = std::move(scene.calls);
+    }
+    /// The index of the first call of the scene that matches, or -1.
+    int indexOf(const std::string& scene, const std::function<bool(const StoryCall&)>& match) const {
+        const auto& calls = scenes.at(scene);
+        const auto it = std::find_if(calls.begin(), calls.end(), match);
+        return it == calls.end() ? -1 : int(it - calls.begin());
+    }
+    static std::function<bool(const StoryCall&)> command(const std::string& name) {
+        return [name](const StoryCall& c) { return c.command == name; };
+    }
+    static std::function<bool(const StoryCall&)> dramaCheckpoint(int step) {
+        return [step](const StoryCall& c) {
+            return c.command == "AddCheckPoint" && c.options.get("event").asString() == "drama" &&
+                   c.options.get("step").toNumber() == double(step);
+        };
+    }
+    static double number(const StoryCall& call, const char* key) {
+        return call.options.get(key).toNumber().value_or(-1);
+    }
+    /// The repair step's list of the quest (empty when absent).
+    Ids stepList(const std::string& questId, const std::string& step, const char* list) const {
+        Ids ids;
+        const GardenJson& repair = repairs[questId + "_repair"];
+        if (repair.contains(step))
+            for (const auto& id : repair[step].value(list, GardenJson::array())) ids.insert(gardenIdText(id));
+        return ids;
+    }
+
+    std::map<std::string, std::vector<StoryCall>> scenes;
+};
+
+TEST_F(ChapterFourContentTest, TheScenesRepairPlayTheirDialoguesAndShowTheirTextsAsTheTableSays) {
+    Ids names;
+    for (const auto& [name, calls] : scenes) names.insert(name);
+    Ids tabled, repaired, withoutRepair, engineRepaired, textScenes;
+    int completions = 0, openings = 0, texts = 0;
+    for (const auto& row : islandScenes()) {
+        SCOPED_TRACE(row.name);
+        tabled.insert(row.name);
+        ASSERT_TRUE(scenes.count(row.name));
+        const auto& calls = scenes.at(row.name);
+        const bool opening = row.name.ends_with("_init");
+        ++(opening ? openings : completions);
+        const std::string quest = row.name.substr(0, row.name.rfind('_'));
+
+        int repairsRun = 0, hides = 0, shows = 0, coins = 0, end = 0;
+        std::array<int, 3> sparkles{};
+        std::vector<int> waits;
+        std::vector<std::string> dramas, shown;
+        for (const auto& call : calls) {
+            const auto& o = call.options;
+            if (call.command == "ExcuteRepair") {
+                ++repairsRun;
+                EXPECT_EQ(o.get("auto").asString(), "true");
+                if (!opening) repaired.insert(o.get("questId").asString());
+            } else if (call.command == "StartDrama") {
+                dramas.push_back(o.get("id").asString());
+            } else if (call.command == "AddCheckPoint" && o.get("event").asString() == "drama") {
+                (o.get("info").asString() == "end" ? end : waits.emplace_back()) = int(number(call, "step"));
+            } else if (call.command == "HideDrama") {
+                ++hides;
+            } else if (call.command == "ShowDrama") {
+                ++shows;
+            } else if (call.command == "MoneyStatus") {
+                ++coins;
+            } else if (call.command == "PlayEffect") {
+                const std::string effect = o.get("name").asString();
+                ASSERT_TRUE(effect.starts_with("clean_star")) << effect;
+                EXPECT_EQ(o.get("type").asString(), "spine");
+                EXPECT_EQ(o.get("animation").asString(), "run");
+                ++sparkles.at(size_t(effect.back() - '1'));
+            } else if (call.command == "ShowText") {
+                shown.push_back(call.bird + ":" + o.get("text").asString());
+            }
+        }
+        const std::map<std::string, int> repairsOf = {{"complete", 1}, {"twice", 2}, {"init", 1}, {"engine", 0}, {"none", 0}};
+        EXPECT_EQ(repairsRun, repairsOf.at(row.repair));
+        if (row.repair == "none") withoutRepair.insert(row.name);
+        if (row.repair == "engine") engineRepaired.insert(row.name);
+        EXPECT_EQ(dramas, row.drama.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.drama});
+        EXPECT_EQ(waits, row.waits);
+        EXPECT_EQ(end, row.end);
+        EXPECT_EQ(hides, row.hides);
+        EXPECT_EQ(shows, row.hides);
+        EXPECT_EQ(coins, row.coins);
+        EXPECT_EQ(sparkles, row.sparkles);
+        EXPECT_EQ(shown, row.texts);
+        texts += int(shown.size());
+        if (!shown.empty()) textScenes.insert(row.name);
+        // A scene with a repair is a quest's, and the quest names it.
+        if (row.repair != "none") {
+            ASSERT_TRUE(quests.contains(quest));
+            EXPECT_EQ(quests[quest][opening ? "state_init" : "state_complete"].value("story", ""), row.name);
+        }
+    }
+    EXPECT_EQ(names, tabled);
+    EXPECT_EQ(completions, 48);
+    EXPECT_EQ(openings, 11);
+    EXPECT_EQ(withoutRepair, (Ids{"ch4_ch4_put_it_out_complete", "ch4_to_be_continue_complete"}));
+    EXPECT_EQ(engineRepaired, (Ids{"ch4_clear_the_overgrowth_init", "ch4_commence_wedding_ceremony_init",
+                                   "ch4_repave_the_paths_init", "ch4_see_what_lucas_wants_init"}));
+    EXPECT_EQ(texts, 12);
+    EXPECT_EQ(textScenes.size(), 11u);
+    EXPECT_FALSE(quests.contains("ch4_ch4_put_it_out") || quests.contains("ch4_to_be_continue"));
+    Ids chapterQuests;
+    for (auto it = quests.begin(); it != quests.end(); ++it)
+        if (it.key().starts_with("ch4_")) chapterQuests.insert(it.key());
+    EXPECT_EQ(chapterQuests, repaired) << "a quest for every scene with a repair, and none else";
+
+    // The dialogues named after another quest, as the table lists them.
+    std::multiset<std::string> otherDramas;
+    for (const auto& row : islandScenes()) {
+        const std::string own = row.name.ends_with("_init") ? row.name : row.name.substr(0, row.name.rfind('_'));
+        if (!row.drama.empty() && row.drama != own) otherDramas.insert(row.drama);
+    }
+    EXPECT_EQ(otherDramas, (std::multiset<std::string>{
+                               "ch4_add_a_centerpiece_to_the_fountain", "ch4_add_a_centerpiece_to_the_fountain",
+                               "ch4_festoon_the_fountain_with_balloons", "ch4_put_it_out", "ch4_decorate_the_gazebo",
+                               "ch4_decorate_the_platform_three", "ch4_open_the_package_init",
+                               "ch4_place_the_flower_arrangements", "ch4_build_the_gazebo", "ch4_remodel_large_fountain",
+                               "ch4_remodel_the_fountain_init", "ch4_roll_carpet_down_aisle"}));
+    for (const char* key : {"BirdText_ch4_add_a_centerpiece_to_the_fountain_1", "BirdText_ch4_string_up_lights_1",
+                            "BirdText_ch4_string_up_lights_2", "BirdText_ch4_remodel_large_fountain_1",
+                            "BirdText_ch4_make_new_dress_out_of_flowers_3"})
+        expectText(key, "chapter 4");
+
+    // The chapter's forms: nothing builds by itself, no sound, name, letter, night or hidden character.
+    for (const auto& [name, calls] : scenes)
+        for (const auto& call : calls)
+            for (const char* banned : {"BuildOn", "RemoveOn", "PlayAudio", "SetBirdName", "SetUserName",
+                                       "ShowLetterInStory", "DarkNight", "SetRoleVisible", "ShowBuildingEffect"})
+                EXPECT_NE(call.command, banned) << name << ":" << call.line;
+}
+
+TEST_F(ChapterFourContentTest, TheEffectsNameTheTablesPiecesAndFindThemOnTheIslandAsTheRoadGoes) {
+    // The effects of each scene, in order, with their place before or after the repair.
+    for (const auto& [name, calls] : scenes) {
+        SCOPED_TRACE(name);
+        const int repair = indexOf(name, command("ExcuteRepair"));
+        std::vector<IslandEffect> found;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i].command != "PlayBuildingEffect") continue;
+            IslandEffect effect;
+            const auto& list = calls[i].options.get("effects");
+            for (size_t k = 1; k <= list.length(); ++k) {
+                const auto& entry = list.get(double(k));
+                effect.entries.emplace_back(entry.get("effect").asString(), textList(entry.get("id")),
+                                            entry.get("delay").asString());
+            }
+            effect.before = repair >= 0 && int(i) < repair;
+            effect.delay = calls[i].options.has("delay") ? number(calls[i], "delay") : -1;
+            found.push_back(std::move(effect));
+        }
+        const auto tabled = islandEffects().find(name);
+        const std::vector<IslandEffect> none;
+        const auto& expected = tabled == islandEffects().end() ? none : tabled->second;
+        ASSERT_EQ(found.size(), expected.size());
+        for (size_t i = 0; i < found.size(); ++i) {
+            ASSERT_EQ(found[i].entries.size(), expected[i].entries.size()) << "effect " << i;
+            for (size_t k = 0; k < found[i].entries.size(); ++k) {
+                const auto& [effect, ids, stagger] = expected[i].entries[k];
+                EXPECT_EQ(std::get<0>(found[i].entries[k]), effect);
+                EXPECT_EQ(std::get<1>(found[i].entries[k]), expandIds(ids));
+                if (!stagger.empty()) { EXPECT_EQ(std::get<2>(found[i].entries[k]), stagger) << effect; }
+            }
+            EXPECT_EQ(found[i].before, expected[i].before) << "effect " << i;
+            EXPECT_EQ(found[i].delay, expected[i].delay) << "effect " << i;
+        }
+    }
+
+    // Along the road: what the island shows (every quest's waiting look, then what each scene's repair
+    // changes). Every effect finds pieces to animate, what a scene fades its repair takes away, and what
+    // a waiting look shows is gone or kept on purpose once its quest is complete.
+    Ids standing;
+    std::vector<std::string> road;
+    const GardenJson chapter = read(chapterFile(4, "quest.json"));
+    for (auto it = chapter.begin(); it != chapter.end(); ++it) {
+        const Ids look = stepList(it.key(), "step_init_0", "add");
+        standing.insert(look.begin(), look.end());
+    }
+    std::string next = app::GardenManager::getLastQuests(chapter).second.at(0);
+    while (!next.empty()) {
+        road.push_back(next);
+        const std::string done = next;
+        next.clear();
+        for (auto it = chapter.begin(); it != chapter.end(); ++it)
+            if (it.value()["require_quest"] == GardenJson::array({done})) next = it.key();
+    }
+    ASSERT_EQ(road.size(), 46u);
+    for (const auto& questId : road) {
+        for (const bool opening : {true, false}) {
+            const std::string name = questId + (opening ? "_init" : "_complete");
+            if (!scenes.count(name)) continue;
+            SCOPED_TRACE(name);
+            const std::string step = opening ? "step_init_0" : "step_complete_0";
+            const Ids removed = stepList(questId, step, "remove");
+            bool repaired = false;
+            auto repair = [&] {
+                for (const auto& id : stepList(questId, step, opening ? "init_add" : "add")) standing.insert(id);
+                for (const auto& id : removed) standing.erase(id);
+                repaired = true;
+            };
+            for (const auto& call : scenes.at(name)) {
+                if (call.command == "ExcuteRepair" && !repaired) repair();
+                if (call.command != "PlayBuildingEffect") continue;
+                const auto& list = call.options.get("effects");
+                for (size_t k = 1; k <= list.length(); ++k) {
+                    const auto& entry = list.get(double(k));
+                    const std::string effect = entry.get("effect").asString();
+                    Ids animated;
+                    for (const auto& id : textList(entry.get("id")))
+                        if (standing.count(id)) animated.insert(id);
+                    EXPECT_FALSE(animated.empty()) << effect << " finds nothing on the island";
+                    if (effect.find("Disappear") == std::string::npos) continue;
+                    for (const auto& id : animated) EXPECT_TRUE(removed.count(id)) << id << " fades but stays";
+                }
+            }
+            if (!repaired) repair();  // the engine's, behind the scene's last action
+        }
+        Ids look = stepList(questId, "step_init_0", "add");
+        const Ids kept = stepList(questId, "step_complete_0", "add"), gone = stepList(questId, "step_complete_0", "remove");
+        for (const auto& id : stepList(questId, "step_init_0", "init_add")) look.insert(id);
+        for (const auto& id : stepList(questId, "step_init_0", "remove")) look.erase(id);
+        for (const auto& id : look) EXPECT_TRUE(kept.count(id) || gone.count(id)) << id << " of " << questId;
+    }
+    EXPECT_EQ(road.back(), "ch4_commence_wedding_ceremony");
+    EXPECT_EQ(app::GardenManager::getLastQuests(chapter).first, std::vector<std::string>{road.back()});
+    for (const auto& questId : road) EXPECT_EQ(quests[questId].value("day", 0), 3) << questId;
+
+    // Hidden pieces come back within their scene; the hiding is the three scenes' of the table.
+    Ids hiding;
+    for (const auto& [name, calls] : scenes) {
+        Ids hidden;
+        for (const auto& call : calls) {
+            if (call.command != "SetBuildingVisible") continue;
+            for (const auto& id : textList(call.options.get("show"))) hidden.erase(id);
+            for (const auto& id : textList(call.options.get("hide"))) hidden.insert(id), hiding.insert(name);
+        }
+        EXPECT_TRUE(hidden.empty()) << name << " leaves " << *hidden.begin() << " hidden";
+    }
+    EXPECT_EQ(hiding, (Ids{"ch4_open_and_watch_it_init", "ch4_set_up_the_tables_complete",
+                           "ch4_shape_special_topiaries_complete"}));
+}
+
+TEST_F(ChapterFourContentTest, TheScenesStageTheIslandWithinTheirRangesAndHandTheCastOn) {
+    const Ids actions = {"breath", "look", "look1", "look_around", "applause", "applause2", "consider1", "consider2",
+                         "consider3", "wave", "happy", "joy", "surprised", "perspiration1", "perspiration2",
+                         "perspiration3", "phone1", "phone2", "phone3", "phone_take", "ringup1", "ringup2", "ringup3",
+                         "counting_money", "clean1", "clean2", "clean3", "weeding1", "weeding2", "sleep", "pineapple",
+                         "holdpig", "holdpig_loop"};
+    const Ids unskinned = {"ch4_lay_a_carpet_complete", "ch4_set_up_the_tables_complete", "ch4_table_cake_complete",
+                           "ch4_tend_to_the_foliage_complete", "ch4_tidy_up_the_island_init"};
+    std::map<std::string, Ids> castOf;  // bird -> the scenes that name it
+    Ids rezaSkins;
+    double smallestZoom = 1;
+    for (const auto& [name, calls] : scenes) {
+        SCOPED_TRACE(name);
+        std::string lastRezaSkin;
+        for (const auto& call : calls) {
+            const auto& o = call.options;
+            const std::string where = name + ":" + std::to_string(call.line);
+            if (call.hasBird && call.bird != "reza") castOf[call.bird].insert(name);
+            if (o.has("x")) {
+                EXPECT_TRUE(number(call, "x") >= 3154 && number(call, "x") <= 9495) << where;
+                EXPECT_TRUE(number(call, "y") >= 2208 && number(call, "y") <= 7942.5) << where;
+            }
+            if (o.has("canvScale")) {
+                EXPECT_TRUE(number(call, "canvScale") >= 0.3 && number(call, "canvScale") <= 0.75) << where;
+                smallestZoom = std::min(smallestZoom, number(call, "canvScale"));
+            }
+            if (call.command == "MoveCameraToPoint") {
+                EXPECT_TRUE(number(call, "time") >= 0.4 && number(call, "time") <= 2.5) << where;
+            }
+            if (call.command == "WalkToPoint") {
+                EXPECT_TRUE(number(call, "speed") >= 150 && number(call, "speed") <= 240) << where;
+                const std::string walk = o.get("animation").asString();
+                EXPECT_TRUE(walk.empty() || walk == "stair1" || walk == "pig") << walk << " at " << where;
+                EXPECT_EQ(o.get("straight").asString(), walk == "stair1" ? "1" : "0") << where;
+            }
+            if (call.command == "PlayAnimation") {
+                const std::string animation = o.get("animation").asString();
+                const auto cut = animation.find('_');
+                ASSERT_NE(cut, std::string::npos) << animation;
+                EXPECT_TRUE((Ids{"DL", "DR", "UL", "UR"}.count(animation.substr(0, cut))) &&
+                            actions.count(animation.substr(cut + 1)))
+                    << animation << " at " << where;
+                if (call.bird == "reza") lastRezaSkin = o.get("skin").asString();
+                if (call.bird == "reza" && lastRezaSkin != "default") rezaSkins.insert(name);
+            }
+            if (call.command == "SetBirdToPoint" && call.bird == "reza") {
+                EXPECT_EQ(o.get("skin").asString(), unskinned.count(name) ? "" : "apron") << where;
+            }
+        }
+        if (rezaSkins.count(name)) { EXPECT_EQ(lastRezaSkin, "apron") << "her last animation keeps the apron"; }
+    }
+    EXPECT_DOUBLE_EQ(smallestZoom, 0.3);
+    for (const auto& call : scenes.at("ch4_repave_the_paths_complete"))
+        if (call.command == "MoveCameraToPoint") { EXPECT_DOUBLE_EQ(number(call, "canvScale"), 0.3); }
+    EXPECT_EQ(rezaSkins, (Ids{"ch4_file_report_with_the_animal_shelter_complete", "ch4_give_George_a_call_complete",
+                              "ch4_restore_the_fountain_complete"}));
+
+    // The cast: george in 25 scenes, three of which only send him away first; the pig in 8, jasmine
+    // in 7, lucas in 2; lily, kiko and olivia at the wedding only.
+    EXPECT_EQ(castOf["george"].size(), 25u);
+    for (const char* scene : {"ch4_decorate_the_platform_one_complete", "ch4_decorate_the_platform_three_complete",
+                              "ch4_place_the_vases_complete"}) {
+        EXPECT_EQ(indexOf(scene, command("RemoveBird")), 0) << scene;
+        EXPECT_EQ(scenes.at(scene).front().bird, "george") << scene;
+        int named = 0;
+        for (const auto& call : scenes.at(scene)) named += call.bird == "george";
+        EXPECT_EQ(named, 1) << scene;
+    }
+    EXPECT_EQ(castOf["pig"].size(), 8u);
+    EXPECT_EQ(castOf["jasmine"].size(), 7u);
+    EXPECT_EQ(castOf["lucas"], (Ids{"ch4_put_booties_back_on_piglet_complete", "ch4_see_what_lucas_wants_complete"}));
+    for (const char* guest : {"lily", "kiko", "olivia"})
+        EXPECT_EQ(castOf[guest], Ids{"ch4_commence_wedding_ceremony_complete"}) << guest;
+    const std::string booties = "ch4_put_booties_back_on_piglet_complete";
+    EXPECT_EQ(indexOf(booties, command("RemoveBird")), 0);
+    EXPECT_EQ(scenes.at(booties).front().bird, "pig");
+    std::vector<std::string> leaving;
+    for (size_t i = size_t(indexOf(booties, [](const StoryCall& c) { return c.options.get("info").asString() == "end"; }));
+         i < scenes.at(booties).size(); ++i)
+        if (scenes.at(booties)[i].command == "RemoveBird") leaving.push_back(scenes.at(booties)[i].bird);
+    EXPECT_EQ(leaving, (std::vector<std::string>{"lucas", "jasmine"}));
+
+    // The pig's skins: "noshoes" persists wherever he animates; the nap shows "noshoe" until its second line.
+    for (const auto& scene : castOf["pig"]) {
+        std::vector<std::string> skins;
+        for (const auto& call : scenes.at(scene))
+            if (call.bird == "pig" && call.command == "PlayAnimation") skins.push_back(call.options.get("skin").asString());
+        if (scene == booties) {
+            EXPECT_TRUE(skins.empty());
+            continue;
+        }
+        ASSERT_FALSE(skins.empty()) << scene;
+        EXPECT_EQ(skins.back(), "noshoes") << scene;
+    }
+    const std::string nap = "ch4_get_some_shuteye_complete";
+    const int secondLine = indexOf(nap, dramaCheckpoint(2));
+    ASSERT_GT(secondLine, 0);
+    for (size_t i = 0; i < scenes.at(nap).size(); ++i) {
+        const auto& call = scenes.at(nap)[i];
+        if (call.bird == "pig" && call.command == "PlayAnimation") {
+            EXPECT_EQ(call.options.get("skin").asString(), int(i) < secondLine ? "noshoe" : "noshoes") << call.line;
+        }
+    }
+}
+
+TEST_F(ChapterFourContentTest, TheWeddingAndTheChaptersOtherMomentsComeInTheTablesOrder) {
+    // The wedding: its repair first, then the five cut-ins, the storm's with the wait beside it; the
+    // camera and the guests come after.
+    const std::string wedding = "ch4_commence_wedding_ceremony_complete";
+    const auto& calls = scenes.at(wedding);
+    EXPECT_EQ(calls.front().command, "ExcuteRepair");
+    std::vector<std::string> cutIns;
+    for (const auto& [name, sceneCalls] : scenes)
+        for (const auto& call : sceneCalls) {
+            if (call.command != "setAsideSpine") continue;
+            EXPECT_EQ(name, wedding);
+            EXPECT_EQ(call.options.get("spineSkin").asString(), "default");
+            cutIns.push_back(call.options.get("spineName").asString() + " " + call.options.get("spineAni").asString() +
+                             " " + (call.options.has("delay") ? call.options.get("delay").asString() : "-"));
+        }
+    EXPECT_EQ(cutIns, (std::vector<std::string>{"aside_part2 run -", "aside_party run -", "aside_farewell run 3",
+                                                 "aside_farewell stop 0.3", "aside_storm run -"}));
+    const int storm = indexOf(wedding, [](const StoryCall& c) { return c.options.get("spineName").asString() == "aside_storm"; });
+    ASSERT_GT(storm, 0);
+    EXPECT_EQ(calls[size_t(storm) + 1].command, "Wait");
+    EXPECT_DOUBLE_EQ(number(calls[size_t(storm) + 1], "delay"), 3.5);
+    EXPECT_EQ(calls[size_t(storm) + 2].command, "Spawn");
+    EXPECT_DOUBLE_EQ(number(calls[size_t(storm) + 2], "len"), 2);
+    EXPECT_EQ(calls[size_t(storm) + 3].command, "SetCameraToPoint");
+    EXPECT_GT(indexOf(wedding, command("SetBirdToPoint")), storm);
+
+    // The cake comes up as the package's dialogue reaches its second line, and only there.
+    const std::string package = "ch4_open_and_watch_it_complete";
+    const int cake = indexOf(package, command("WriteAnimation"));
+    ASSERT_GT(cake, 0);
+    EXPECT_EQ(scenes.at(package)[size_t(cake)].options.get("animationStr").asString(), "CakeAnimation");
+    EXPECT_EQ(cake - 1, indexOf(package, dramaCheckpoint(2)));
+    // The island opens with its celebration, 1 s after the opening's dialogue.
+    const std::string opening = "ch4_tidy_up_the_island_init";
+    const auto& open = scenes.at(opening);
+    ASSERT_GE(open.size(), 4u);
+    EXPECT_EQ(open[open.size() - 2].command, "CallWindows");
+    EXPECT_EQ(open[open.size() - 2].options.get("name").asString(), "NewZoneUnlocked");
+    EXPECT_EQ(open[open.size() - 3].command, "Wait");
+    EXPECT_DOUBLE_EQ(number(open[open.size() - 3], "delay"), 1);
+    EXPECT_EQ(open[open.size() - 4].options.get("info").asString(), "end");
+    for (const auto& [name, sceneCalls] : scenes) {
+        const bool written = indexOf(name, command("WriteAnimation")) >= 0, celebrated = indexOf(name, command("CallWindows")) >= 0;
+        EXPECT_EQ(written, name == package) << name;
+        EXPECT_EQ(celebrated, name == opening) << name;
+    }
+
+    // The black screens, and the repairs they hide.
+    const std::map<std::string, double> blackScreens = {{opening, 1},
+                                                         {"ch4_tend_to_the_foliage_complete", 1},
+                                                         {"ch4_get_some_shuteye_complete", 1.5},
+                                                         {"ch4_repave_the_paths_init", 1.5},
+                                                         {"ch4_restore_the_fountain_init", 1}};
+    for (const auto& [name, sceneCalls] : scenes) {
+        const int black = indexOf(name, command("BlackScreen"));
+        ASSERT_EQ(black >= 0, blackScreens.count(name) == 1) << name;
+        if (black < 0) continue;
+        EXPECT_DOUBLE_EQ(number(sceneCalls[size_t(black)], "stayTime"), blackScreens.at(name)) << name;
+        const int closed = indexOf(name, [](const StoryCall& c) {
+            return c.command == "AddCheckPoint" && c.options.get("event").asString() == "blackscreen" &&
+                   c.options.get("step").toNumber() == 1.0;
+        });
+        EXPECT_GT(closed, black) << name;
+        if (name != "ch4_repave_the_paths_init") { EXPECT_GT(indexOf(name, command("ExcuteRepair")), closed) << name; }
+    }
+    // Openings that build before their dialogue, right after it starts, or after it ends.
+    for (const char* name : {"ch4_blow_up_some_balloons_init", "ch4_decorate_the_gazebo_init", "ch4_set_up_table_and_seating_init"})
+        EXPECT_LT(indexOf(name, command("ExcuteRepair")), indexOf(name, command("StartDrama"))) << name;
+    EXPECT_EQ(indexOf("ch4_open_and_watch_it_init", command("ExcuteRepair")),
+              indexOf("ch4_open_and_watch_it_init", command("StartDrama")) + 1);
+    for (const char* name : {"ch4_get_some_shuteye_init", "ch4_restore_the_fountain_init"})
+        EXPECT_GT(indexOf(name, command("ExcuteRepair")),
+                  indexOf(name, [](const StoryCall& c) { return c.options.get("info").asString() == "end"; }))
+            << name;
+    EXPECT_GT(indexOf(opening, command("ExcuteRepair")), indexOf(opening, command("PlayBuildingEffect")));
+    // The report's two repairs, with one animation between.
+    const std::string report = "ch4_file_report_with_the_animal_shelter_complete";
+    const int first = indexOf(report, command("ExcuteRepair"));
+    EXPECT_EQ(scenes.at(report)[size_t(first) + 1].command, "PlayAnimation");
+    EXPECT_EQ(scenes.at(report)[size_t(first) + 2].command, "ExcuteRepair");
+    EXPECT_EQ(scenes.at(report)[size_t(first) + 2].options.get("questId"), scenes.at(report)[size_t(first)].options.get("questId"));
+
+    // The camera: set at once where the table says so, moved the times it says, or left to the quest's
+    // own camera point where the scene moves none.
+    for (const auto& [name, sceneCalls] : scenes) {
+        int moves = 0, sets = 0;
+        for (const auto& call : sceneCalls) moves += call.command == "MoveCameraToPoint", sets += call.command == "SetCameraToPoint";
+        const Ids setAtOnce = {wedding, "ch4_get_some_shuteye_complete", "ch4_restore_the_fountain_init",
+                               "ch4_tend_to_the_foliage_complete", opening};
+        EXPECT_EQ(sets, setAtOnce.count(name) ? 1 : 0) << name;
+        const std::map<std::string, int> counted = {{"ch4_grow_more_flowers_one_complete", 3}, {"ch4_grow_more_flowers_two_complete", 3},
+                                                    {"ch4_shape_special_topiaries_complete", 2}, {"ch4_shape_special_topiaries_two_complete", 2},
+                                                    {"ch4_open_and_watch_it_init", 1}, {"ch4_to_be_continue_complete", 1}};
+        if (counted.count(name)) { EXPECT_EQ(moves, counted.at(name)) << name; }
+        if (moves + sets == 0 && name.ends_with("_complete")) {
+            const std::string quest = name.substr(0, name.rfind('_'));
+            EXPECT_NE(quests[quest].value("camera", GardenJson::array({0, 0})), GardenJson::array({0, 0})) << name;
+        }
+    }
+    for (const char* name : {"ch4_roll_out_a_carpet_complete", "ch4_set_up_table_and_seating_complete", "ch4_restore_the_archway_complete"})
+        EXPECT_EQ(indexOf(name, command("MoveCameraToPoint")), -1) << name;
+    EXPECT_EQ(scenes.at("ch4_restore_the_archway_complete").size(), 2u) << "the repair alone";
+}
+
+// The island's pieces lie in an area of the map of their own, and the ids are the chapter's.
+TEST_F(ChapterFourContentTest, TheIslandsPiecesLieInTheirOwnAreaOfTheMap) {
+    const auto inIsland = [](const GardenJson& element) {
+        const double x = element.value("posX", 0.0), y = element.value("posY", 0.0);
+        return x >= 6900 && x <= 9450 && y >= 3700 && y <= 7900;
+    };
+    const GardenJson island = read(chapterFile(4, "buildingList.json"));
+    for (auto it = elements.begin(); it != elements.end(); ++it) {
+        EXPECT_EQ(inIsland(it.value()), island.contains(it.key())) << it.key();
+        if (!island.contains(it.key())) continue;
+        const std::string id = it.key();
+        ASSERT_TRUE(id.starts_with("4_")) << id;
+        const Ids others = {"007", "100", "200", "201", "300", "301", "400"};
+        const int number = std::stoi(id.substr(2, 3));
+        EXPECT_TRUE((number >= 613 && number <= 860) || others.count(id.substr(2, 3))) << id;
+    }
+    // Every piece of the list is one a repair of the chapter adds, removes or shows.
+    Ids named;
+    const GardenJson chapter = read(chapterFile(4, "quest.json"));
+    for (auto it = chapter.begin(); it != chapter.end(); ++it)
+        for (auto step = repairs[it.key() + "_repair"].begin(); step != repairs[it.key() + "_repair"].end(); ++step)
+            for (const char* list : {"add", "remove", "init_add"})
+                for (const auto& id : step.value().value(list, GardenJson::array())) named.insert(gardenIdText(id));
+    for (auto it = island.begin(); it != island.end(); ++it) EXPECT_TRUE(named.count(it.key())) << it.key();
 }
 
 }  // namespace

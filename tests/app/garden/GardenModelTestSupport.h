@@ -30,7 +30,9 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         logs = std::make_unique<engine::LogCapture>();
-        engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/garden/model", true);
+        // The fixture chapters alone: the shipped chapters beyond them are not part of the fixture.
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {std::string(TEST_FIXTURES_DIR) + "/garden/model", TEST_FIXTURES_DIR});
         app::UserData::getInstance().setGameUUID("account-a");
         server = std::make_shared<testing_support::FakeGameServer>();
         server->onSubmitGardenData = [this](const engine::Value& merged, app::ServerReply ok, app::ServerReply fail) {

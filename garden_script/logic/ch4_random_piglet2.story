@@ -1,0 +1,9 @@
+function RunScript()
+	WalkToPoint("reza", {x = "7550", y = "5600", speed = "100", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "UL_consider3", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ShowText("reza", {text = "AiTalk_ch4_random_piglet_talk_2", delay = "2.5"})
+	PlayAnimation("reza", {animation = "DR_happy", loop = "-1", delay = "2.5", skin = "default", dir = "1", name = "reza"})
+	Spawn("reza", {len = 2})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

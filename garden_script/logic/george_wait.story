@@ -1,0 +1,4 @@
+function RunScript()
+	Wait("george", {delay = "6"})
+	AddLastAction()
+end

@@ -1,0 +1,4 @@
+function RunScript()
+	Wait("jasmine", {delay = "6"})
+	AddLastAction()
+end

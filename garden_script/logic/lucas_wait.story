@@ -1,0 +1,4 @@
+function RunScript()
+	Wait("lucas", {delay = "6"})
+	AddLastAction()
+end

@@ -1,0 +1,4 @@
+function RunScript()
+	Wait("pig", {delay = "6"})
+	AddLastAction()
+end

@@ -1,0 +1,12 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "8450", y = "7450", skin = "apron", animation = "", delay = "0"})
+	SetBirdToPoint("george", {x = "8850", y = "7400", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "8700", y = "7050", time = "1.2", canvScale = "0.55", delay = "1.2"})
+	PlayAnimation("george", {animation = "UL_consider2", loop = "-1", skin = "default", dir = "1", name = "george"})
+	PlayAnimation("reza", {animation = "UR_look", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	Spawn("reza", {len = "2"})
+	ExcuteRepair("reza", {questId = "ch4_clear_the_overgrowth", state = "complete", auto = "true"})
+	PlayAnimation("reza", {animation = "DR_perspiration1", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	StartDrama("reza", {id = "ch4_clear_the_overgrowth"})
+	AddLastAction()
+end

@@ -1,0 +1,12 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "8600", y = "5000", skin = "apron", animation = "", delay = "0"})
+	SetBirdToPoint("george", {x = "9000", y = "4950", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "8800", y = "4550", time = "1", canvScale = "0.6", delay = "1"})
+	PlayAnimation("reza", {animation = "UR_happy", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch4_decorate_the_gazebo", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDropFadeIn", id = {"4_677","4_687","4_688","4_689","4_690","4_691","4_692",}, delay = "0.4"},}})
+	PlayEffect("reza", {name = "clean_star1", type = "spine", x = "8800", y = "4650", animation = "run", skin = "default", dir = "1", bottom = "-1", keep = "0", loop = "-1", delay = "0"})
+	MoneyStatus("reza", {x = "8800", y = "4600", moeny = "700"})
+	PlayAnimation("george", {animation = "DL_applause2", loop = "-1", skin = "default", dir = "1", name = "george"})
+	AddLastAction()
+end

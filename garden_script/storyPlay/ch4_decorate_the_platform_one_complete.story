@@ -1,0 +1,11 @@
+function RunScript()
+	RemoveBird("george")
+	SetBirdToPoint("reza", {x = "8450", y = "7400", skin = "apron", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "8700", y = "6950", time = "1", canvScale = "0.55", delay = "1"})
+	PlayAnimation("reza", {animation = "UR_happy", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch4_decorate_the_platform_one", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDropFadeIn", id = {"4_645","4_647","4_649","4_650","4_651","4_654","4_656","4_658","4_659","4_660","4_663","4_665","4_667","4_668","4_669","4_798","4_800","4_802","4_804","4_813","4_814",}, delay = "0.2"},}})
+	MoneyStatus("reza", {x = "8700", y = "6950", moeny = "650"})
+	PlayAnimation("reza", {animation = "DL_applause2", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	AddLastAction()
+end

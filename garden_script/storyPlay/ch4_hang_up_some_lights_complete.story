@@ -1,0 +1,11 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "8450", y = "7350", skin = "apron", animation = "", delay = "0"})
+	SetBirdToPoint("george", {x = "8900", y = "7300", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "8700", y = "6850", time = "1", canvScale = "0.55", delay = "1"})
+	PlayAnimation("reza", {animation = "UR_look_around", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch4_hang_up_some_lights", state = "complete", auto = "true"})
+	ShowText("reza", {text = "BirdText_ch4_string_up_lights_1", delay = "2"})
+	ShowText("george", {text = "BirdText_ch4_string_up_lights_2", delay = "2"})
+	PlayAnimation("george", {animation = "DL_applause", loop = "-1", skin = "default", dir = "1", name = "george"})
+	AddLastAction()
+end

@@ -1,0 +1,10 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "8200", y = "6050", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "8400", y = "6400", time = "1", canvScale = "0.6", delay = "1"})
+	WalkToPoint("reza", {x = "8550", y = "6750", speed = "150", straight = "0", animation = "", skin = "", delay = "0"})
+	ExcuteRepair("reza", {questId = "ch4_lay_a_carpet", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDropFadeIn", id = {"4_815","4_816","4_817",}, delay = "0.4"},}})
+	MoneyStatus("reza", {x = "8400", y = "6400", moeny = "800"})
+	PlayAnimation("reza", {animation = "UL_happy", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	AddLastAction()
+end

@@ -1,0 +1,13 @@
+function RunScript()
+	MoveCameraToPoint("reza", {x = "7400", y = "4850", time = "1", canvScale = "0.6", delay = "1"})
+	StartDrama("reza", {id = "ch4_open_the_package_init"})
+	ExcuteRepair("reza", {questId = "ch4_open_and_watch_it", state = "init", auto = "true"})
+	AddCheckPoint("reza", {event = "drama", step = "2"})
+	HideDrama("reza")
+	SetBuildingVisible("reza", {show = {}, hide = {"4_761",}})
+	Wait("reza", {delay = "1.2"})
+	SetBuildingVisible("reza", {show = {"4_761",}, hide = {}})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDrop", id = {"4_761",}, delay = "0.4"},}})
+	ShowDrama("reza")
+	AddLastAction()
+end

@@ -1,0 +1,13 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "7550", y = "5700", skin = "apron", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "7300", y = "5500", time = "1.2", canvScale = "0.55", delay = "1.2"})
+	PlayAnimation("reza", {animation = "UL_weeding1", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch4_regrow_the_trees", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDropFadeIn", id = {"4_693","4_694","4_695",}, delay = "0.4"},}})
+	PlayEffect("reza", {name = "clean_star1", type = "spine", x = "7200", y = "5350", animation = "run", skin = "default", dir = "1", bottom = "-1", keep = "0", loop = "-1", delay = "0"})
+	PlayEffect("reza", {name = "clean_star1", type = "spine", x = "7300", y = "5900", animation = "run", skin = "default", dir = "1", bottom = "-1", keep = "0", loop = "-1", delay = "0"})
+	MoneyStatus("reza", {x = "7300", y = "5600", moeny = "550"})
+	PlayAnimation("reza", {animation = "DL_happy", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ShowText("reza", {text = "BirdText_ch4_regrow_the_trees_1", delay = "2"})
+	AddLastAction()
+end

@@ -1,0 +1,10 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "7250", y = "5300", skin = "apron", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "7700", y = "5300", time = "2", canvScale = "0.3", delay = "2"})
+	PlayAnimation("reza", {animation = "UR_look_around", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDisappear", id = {"4_200","4_007",}, delay = "0.3"},}})
+	ExcuteRepair("reza", {questId = "ch4_repave_the_paths", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDropFadeIn", id = {"4_201",}, delay = "0.4"},}})
+	PlayAnimation("reza", {animation = "DR_joy", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	AddLastAction()
+end

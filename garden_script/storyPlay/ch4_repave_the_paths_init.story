@@ -1,0 +1,13 @@
+function RunScript()
+	MoveCameraToPoint("reza", {x = "7650", y = "4950", time = "1", canvScale = "0.5", delay = "1"})
+	SetBirdToPoint("reza", {x = "7650", y = "5150", skin = "apron", animation = "", delay = "0"})
+	PlayAnimation("reza", {animation = "DL_consider1", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	WalkToPoint("reza", {x = "6850", y = "4350", speed = "200", straight = "0", animation = "", skin = "", delay = "0"})
+	BlackScreen("reza", {stayTime = "1.5", id = "null"})
+	AddCheckPoint("reza", {event = "blackscreen", step = "1"})
+	SetBirdToPoint("reza", {x = "6950", y = "4300", skin = "apron", animation = "", delay = "0"})
+	AddCheckPoint("reza", {event = "blackscreen", step = "3"})
+	WalkToPoint("reza", {x = "7500", y = "5150", speed = "200", straight = "0", animation = "", skin = "", delay = "0"})
+	StartDrama("reza", {id = "ch4_repave_the_paths_init"})
+	AddLastAction()
+end

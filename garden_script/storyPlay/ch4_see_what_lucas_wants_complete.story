@@ -1,0 +1,13 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "7250", y = "4700", skin = "apron", animation = "", delay = "0"})
+	SetBirdToPoint("jasmine", {x = "7450", y = "4750", skin = "", animation = "", delay = "0"})
+	SetBirdToPoint("pig", {x = "7350", y = "4850", skin = "", animation = "", delay = "0"})
+	SetBirdToPoint("lucas", {x = "6850", y = "4300", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "7150", y = "4550", time = "1", canvScale = "0.6", delay = "1"})
+	WalkToPoint("lucas", {x = "7100", y = "4550", speed = "180", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("pig", {animation = "DL_happy", loop = "-1", skin = "noshoes", dir = "1", name = "pig"})
+	ExcuteRepair("reza", {questId = "ch4_see_what_lucas_wants", state = "complete", auto = "true"})
+	PlayAnimation("lucas", {animation = "UL_wave", loop = "-1", skin = "default", dir = "1", name = "lucas"})
+	StartDrama("reza", {id = "ch4_see_what_lucas_wants"})
+	AddLastAction()
+end

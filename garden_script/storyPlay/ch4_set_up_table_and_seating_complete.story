@@ -1,0 +1,11 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "7350", y = "6900", skin = "apron", animation = "", delay = "0"})
+	SetBirdToPoint("george", {x = "7650", y = "6750", skin = "", animation = "", delay = "0"})
+	PlayAnimation("george", {animation = "UL_consider2", loop = "-1", skin = "default", dir = "1", name = "george"})
+	PlayAnimation("reza", {animation = "UR_counting_money", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	Spawn("reza", {len = "2"})
+	ExcuteRepair("reza", {questId = "ch4_set_up_table_and_seating", state = "complete", auto = "true"})
+	ShowText("reza", {text = "BirdText_ch4_set_up_table_and_seating_1", delay = "2"})
+	PlayAnimation("reza", {animation = "DL_happy", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	AddLastAction()
+end

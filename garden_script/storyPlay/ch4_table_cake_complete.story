@@ -1,0 +1,10 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "7600", y = "7250", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "7700", y = "6950", time = "1", canvScale = "0.7", delay = "1"})
+	PlayAnimation("reza", {animation = "UR_consider2", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch4_table_cake", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDropFadeIn", id = {"4_819",}, delay = "0.4"},}})
+	MoneyStatus("reza", {x = "7700", y = "6850", moeny = "900"})
+	PlayAnimation("reza", {animation = "DL_joy", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	AddLastAction()
+end

@@ -1,0 +1,13 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "7300", y = "4800", skin = "apron", animation = "", delay = "0"})
+	SetBirdToPoint("pig", {x = "7450", y = "4850", skin = "", animation = "", delay = "0"})
+	SetBirdToPoint("jasmine", {x = "7600", y = "4780", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "7450", y = "4650", time = "1", canvScale = "0.65", delay = "1"})
+	PlayAnimation("reza", {animation = "DR_consider3", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch4_try_the_bootie_on_the_piglet", state = "complete", auto = "true"})
+	PlayAnimation("pig", {animation = "DL_surprised", loop = "-1", skin = "noshoes", dir = "1", name = "pig"})
+	PlayAnimation("jasmine", {animation = "DL_perspiration2", loop = "-1", skin = "default", dir = "1", name = "jasmine"})
+	Spawn("reza", {len = "2"})
+	StartDrama("reza", {id = "ch4_try_the_bootie_on_the_piglet"})
+	AddLastAction()
+end
