@@ -126,10 +126,17 @@ std::map<int, fs::path> chapterFolders(const fs::path& garden) {
 void addGardenElements(const Json& rule, const fs::path& root, std::map<std::string, std::vector<Picture>>& sheets) {
     const Json parts = readJson(root / rule.at("parts").get<std::string>());
     const Json resources = readJson(root / rule.at("resources").get<std::string>());
+    // "before" and "after" list each part's entries, as an array from part 1 or by part number.
+    auto entriesOf = [&](const char* list, int part) -> const Json* {
+        const Json& all = resources.at(list);
+        if (all.is_array()) return part >= 1 && part <= static_cast<int>(all.size()) ? &all[part - 1] : nullptr;
+        auto it = all.find(std::to_string(part));
+        return it == all.end() ? nullptr : &*it;
+    };
     auto sheetOf = [&](const char* list, int part) -> std::string {
-        const Json& entries = resources.at(list);
-        if (part < 1 || part > static_cast<int>(entries.size())) return "";
-        for (const auto& e : entries[part - 1])
+        const Json* entries = entriesOf(list, part);
+        if (!entries) return "";
+        for (const auto& e : *entries)
             if (e.is_array() && e.size() >= 2 && e[0] == 1) {
                 std::string plist = e[1].get<std::string>();
                 return plist.substr(0, plist.size() - 6);
@@ -203,9 +210,14 @@ void addGardenElements(const Json& rule, const fs::path& root, std::map<std::str
     // Every sheet the build-part file names is loaded, so each must exist, even one whose part
     // has no elements yet: it then holds one transparent frame.
     std::vector<std::string> named = {common};
-    for (const char* list : {"before", "after"})
-        for (size_t part = 1; part <= resources.at(list).size(); ++part)
-            named.push_back(sheetOf(list, static_cast<int>(part)));
+    for (const char* list : {"before", "after"}) {
+        const Json& all = resources.at(list);
+        if (all.is_array()) {
+            for (size_t part = 1; part <= all.size(); ++part) named.push_back(sheetOf(list, static_cast<int>(part)));
+        } else {
+            for (auto it = all.begin(); it != all.end(); ++it) named.push_back(sheetOf(list, std::stoi(it.key())));
+        }
+    }
     for (const auto& name : named)
         if (!name.empty() && sheets[name].empty())
             sheets[name].push_back(pictureFrom(name.substr(name.find_last_of('/') + 1) + "_empty.png",
