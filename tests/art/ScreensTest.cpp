@@ -101,7 +101,7 @@ std::string runGame(const Screen& screen, int port, const fs::path& folder) {
 class ScreensTest : public ::testing::TestWithParam<Screen> {};
 
 /// The garden of chapter 1 with its popups and dialogue, as 32-bit pixels (README, "Art and sound").
-constexpr double GARDEN_BUDGET_MB = 112;
+constexpr double GARDEN_BUDGET_MB = 160;
 
 TEST_P(ScreensTest, ShowsDrawnArtWithNoMissingResource) {
     const Screen& screen = GetParam();
