@@ -7,14 +7,17 @@
 // logged stand-in until its panel exists), and between quests leaves the
 // garden as a player going to a level would, now and then over a restart of
 // the game. The island chapter's scenes that change more than the map are
-// played on the same garden, from a record that starts at chapter 4.
+// played on the same garden, from a record that starts at chapter 4, and
+// chapter 5, the storm, after the chapters before it are recorded as played.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
 
+#include "app/common/BubbleEffect.h"
 #include "app/config/config.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BuildingSelectLayer.h"
@@ -23,6 +26,7 @@
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/GardenSceneEffects.h"
+#include "app/garden/GardenTouchLayer.h"
 #include "app/garden/SceneQuestFlow.h"
 #include "app/garden/StoryRecord.h"
 #include "app/garden/base/ElementManager.h"
@@ -32,6 +36,8 @@
 #include "app/garden/popupview/InputNamePanel.h"
 #include "app/common/ui/UIButton.h"
 #include "engine/EditBox.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/HttpClient.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/engine/Input.h"
@@ -159,6 +165,45 @@ protected:
             EXPECT_TRUE(playUntilStoryEnds(offered[0]));
             leaveGarden();
         }
+    }
+    /// The quest bought and played to its end, then checked as every quest of a chapter: the story
+    /// ended, the repair recorded, on the map, saved and sent, and a quest with several designs
+    /// asked for one (added to `withDesigns`) and keeps the one taken.
+    void playQuest(app::GardenScene& scene, const std::string& questId, std::set<std::string>& withDesigns) {
+        ASSERT_FALSE(story().inStory);
+        const size_t updatesBefore = server->receivedActions("family/update").size();
+        flow->messages.clear();
+        buyQuest(scene, questId);
+        ASSERT_TRUE(playUntilStoryEnds(questId));
+        EXPECT_NE(std::find(flow->messages.begin(), flow->messages.end(), "StoryFinished"), flow->messages.end());
+
+        EXPECT_EQ(garden->getQuestById(questId)->value("state", std::string()), "complete");
+        expectRepairOnMap(questId);
+        const GardenJson saved = app::GardenManager::loadQuestFromDB();
+        ASSERT_TRUE(saved.contains(questId));
+        EXPECT_EQ(saved[questId].value("state", std::string()), "complete");
+        ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
+        EXPECT_GT(server->receivedActions("family/update").size(), updatesBefore);
+
+        const GardenJson& options = quest(questId)["state_complete"]["repair"]["step"];
+        if (options.size() > 1) {
+            withDesigns.insert(questId);
+            EXPECT_EQ(designsChosenFor.empty() ? "" : designsChosenFor.back(), questId);
+            EXPECT_EQ(quest(questId)["step"], options[DESIGN_SLOT - 1]);
+            EXPECT_EQ(saved[questId]["own_steps"].value(options[DESIGN_SLOT - 1].get<std::string>(), 0), 1);
+        }
+    }
+    /// The quests before `questId` recorded as played after the first entry's pull (openings played,
+    /// first designs taken), in the order the chapters offer them; the garden still runs.
+    void recordPlayedBefore(const std::string& questId) {
+        enterGarden();
+        for (auto offered = garden->getAllTriggerQuestIds(); !offered.empty() && offered[0] != questId;
+             offered = garden->getAllTriggerQuestIds()) {
+            const GardenJson& options = quest(offered[0])["state_complete"]["repair"]["step"];
+            garden->setInitStoryPlay(offered[0]);
+            garden->updateQuestFinished(offered[0], "complete", app::gardenIdText(options[0]));
+        }
+        ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{questId});
     }
     /// A quit, as the process dies: nothing more of the running story is played.
     void quitAndRestart() {
@@ -311,31 +356,8 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshReco
         EXPECT_EQ(onMap("reza1"), !signed_);
         if (signed_) { EXPECT_NE(bird("reza")["pos"], PARKED); }
 
-        ASSERT_FALSE(story().inStory);
-        const size_t updatesBefore = server->receivedActions("family/update").size();
-        flow->messages.clear();
-        buyQuest(*scene, questId);
-        ASSERT_TRUE(playUntilStoryEnds(questId));
-        EXPECT_NE(std::find(flow->messages.begin(), flow->messages.end(), "StoryFinished"), flow->messages.end());
-
-        // The repair is recorded, on the map, saved and sent.
-        EXPECT_EQ(garden->getQuestById(questId)->value("state", std::string()), "complete");
-        expectRepairOnMap(questId);
-        const GardenJson saved = app::GardenManager::loadQuestFromDB();
-        ASSERT_TRUE(saved.contains(questId));
-        EXPECT_EQ(saved[questId].value("state", std::string()), "complete");
-        ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
-        EXPECT_GT(server->receivedActions("family/update").size(), updatesBefore);
+        ASSERT_NO_FATAL_FAILURE(playQuest(*scene, questId, withDesigns));
         played.push_back(questId);
-
-        // A quest with several designs asked for one, and keeps the one taken.
-        const GardenJson& options = quest(questId)["state_complete"]["repair"]["step"];
-        if (options.size() > 1) {
-            withDesigns.insert(questId);
-            EXPECT_EQ(designsChosenFor.empty() ? "" : designsChosenFor.back(), questId);
-            EXPECT_EQ(quest(questId)["step"], options[DESIGN_SLOT - 1]);
-            EXPECT_EQ(saved[questId]["own_steps"].value(options[DESIGN_SLOT - 1].get<std::string>(), 0), 1);
-        }
 
         leaveGarden();
         if (played.size() % 5 == 0) restartOverTheSameFolder();
@@ -385,14 +407,7 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshReco
 TEST_F(ChapterOneBotTest, AQuitBetweenTheBedroomsHideAndShowLeavesBothHiddenUntilTheSceneIsPlayedAgain) {
     // The road up to the tidying, recorded as played after the first entry's pull, with the bear
     // that the gift brought.
-    enterGarden();
-    for (auto offered = garden->getAllTriggerQuestIds(); !offered.empty() && offered[0] != TIDY_QUEST;
-         offered = garden->getAllTriggerQuestIds()) {
-        const GardenJson& options = quest(offered[0])["state_complete"]["repair"]["step"];
-        garden->setInitStoryPlay(offered[0]);
-        garden->updateQuestFinished(offered[0], "complete", app::gardenIdText(options[0]));
-    }
-    ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{TIDY_QUEST});
+    recordPlayedBefore(TIDY_QUEST);
     garden->birds()["bear"]["show"] = 1;
     garden->saveBirdDataToDB();
     ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
@@ -553,6 +568,10 @@ protected:
     }
     /// Completes, in the model, every quest of the island's road before `questId`.
     void completeRoadBefore(const std::string& questId) {
+        // The storm that opens chapter 5 follows the wedding at once: these tests look at the island
+        // as the wedding leaves it, and chapter 5's own tests play the storm.
+        garden->setInitStoryPlay("ch5_start_new_day");
+        garden->saveQuestToDB();
         for (auto offered = garden->getAllTriggerQuestIds(); !offered.empty() && offered[0] != questId;
              offered = garden->getAllTriggerQuestIds()) {
             ASSERT_EQ(offered.size(), 1u);
@@ -759,6 +778,276 @@ TEST_F(ChapterFourScenesTest, AnIslandSceneCutShortAfterItsRepairIsSettledAtTheN
         cut.expectAfter();
         leaveGarden();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Chapter 5 on the shipped content, after the chapters before it, as a player plays it.
+const std::string STORM_QUEST = "ch5_start_new_day";
+const std::string BATH_QUEST = "ch5_give_the_piglet_a_bath";
+const GardenJson FAR_CORNER = {{"x", 8595}, {"y", 1642.5}};  // where george sits out the storm
+const GardenJson AT_THE_OVERGROWTH = {{"x", 7020}, {"y", 3240}};
+const std::map<std::string, GardenJson> AT_THE_GREENHOUSE = {{"reza", {{"x", 8325}, {"y", 2272.5}}},
+                                                             {"kiko", {{"x", 8505}, {"y", 2272.5}}},
+                                                             {"pig", {{"x", 8370}, {"y", 2340}}},
+                                                             {"lucas", {{"x", 8550}, {"y", 2340}}}};
+const std::map<std::string, GardenJson> AT_THE_WELL = {{"reza", {{"x", 7020}, {"y", 3510}}},
+                                                       {"kiko", {{"x", 7200}, {"y", 3510}}},
+                                                       {"pig", {{"x", 7110}, {"y", 3555}}},
+                                                       {"lucas", {{"x", 7245}, {"y", 3577.5}}}};
+const std::map<std::string, GardenJson> AT_THE_BIRDHOUSE = {{"reza", {{"x", 6300}, {"y", 2340}}},
+                                                            {"george", {{"x", 6435}, {"y", 2317.5}}}};
+
+class ChapterFiveTest : public ChapterOneBotTest {
+protected:
+    /// The quests before `questId` recorded as played, with the cast as the earlier chapters leave
+    /// it; then the game restarts, as between two chapters.
+    void recordPlayedUpTo(const std::string& questId) {
+        recordPlayedBefore(questId);
+        // Reza plays herself from the shop's naming on, and the bear lives in the bedroom.
+        garden->birds()["reza"]["show"] = 1;
+        garden->birds()["reza"]["pos"] = {{"x", 4700}, {"y", 6200}};
+        garden->birds()["reza1"]["show"] = 0;
+        garden->birds()["bear"]["show"] = 1;
+        garden->saveBirdDataToDB();
+        ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
+        quitAndRestart();
+    }
+    /// Plays the running story and the stories that follow it at once; `watch` sees every frame.
+    void playStories(const std::string& what, const std::function<void()>& watch) {
+        for (int quiet = 0; quiet < 30;) {
+            if (story().inStory) {
+                quiet = 0;
+                playStory(what, [&] {
+                    watch();
+                    return false;
+                });
+            } else {
+                ++quiet;
+                watch();
+                step(FRAME_SEC);
+            }
+        }
+    }
+    /// The touches that reach the garden's map (its touch layer takes them without swallowing).
+    int& mapTaps(app::GardenScene& scene) {
+        auto layer = findNode<app::GardenTouchLayer>(scene.shared_from_this());
+        EXPECT_TRUE(layer);
+        auto listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+            ++m_mapTaps;
+            return false;
+        };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer.get());
+        return m_mapTaps;
+    }
+
+private:
+    int m_mapTaps = 0;
+};
+
+// The storm: the work site is built, the panic overlay stands for 11.5 s and takes every tap, the
+// story goes on after 6 s (the three characters leave, the dialogue starts while the bubbles are
+// still up) and nothing waits for the overlay once it has gone; george sits it out in his corner.
+// The morning after, george has gone home before the debris goes, the debris goes, the new zone
+// opens and reza walks to the overgrowth.
+TEST_F(ChapterFiveTest, TheStormTakesEveryTapAndTheMorningAfterClearsTheDebrisAndOpensTheNewZone) {
+    recordPlayedUpTo(STORM_QUEST);
+    auto scene = buildGarden();  // the storm plays at the entry
+    int& taps = mapTaps(*scene);
+    std::shared_ptr<app::BubbleEffect> panic;
+    for (int frame = 0; frame < 600 && !panic; ++frame) {
+        step(1.f / 60.f);
+        panic = findNode<app::BubbleEffect>(director->getRunningScene());
+    }
+    ASSERT_TRUE(panic) << "the storm never came";
+    EXPECT_EQ(quest(STORM_QUEST).value("initStoryPlay", 0), 1);
+    const GardenJson& site = garden->repairs()[STORM_QUEST + "_repair"];
+    for (const auto& id : site["step_init_0"]["init_add"])
+        EXPECT_TRUE(app::ElementManager::getInstance()->getElement(app::gardenIdText(id))) << id;
+
+    auto* dramas = app::DramaMgr::getInstance();
+    advance(0.5f);
+    testing_support::tapPoint({667.f, 375.f});
+    testing_support::tapPoint({200.f, 600.f});
+    advance(5.2f);  // 5.7 s
+    EXPECT_EQ(taps, 0);
+    EXPECT_FALSE(dramas->isRunning()) << "the story went on before its six seconds";
+    advance(0.5f);  // 6.2 s
+    EXPECT_TRUE(dramas->isRunning());
+    EXPECT_EQ(dramas->getDramaId(), "ch5_start_new_day_init");
+    for (const char* id : {"kiko", "lily", "olivia"}) {
+        EXPECT_EQ(shown(id), 0) << id;
+        EXPECT_FALSE(onMap(id)) << id;
+    }
+    advance(5.1f);  // 11.3 s
+    EXPECT_TRUE(panic->getParent());
+    advance(0.4f);  // 11.7 s
+    EXPECT_FALSE(panic->getParent());
+    ASSERT_TRUE(playUntilStoryEnds("the storm"));
+    EXPECT_EQ(bird("george")["pos"], FAR_CORNER);
+    EXPECT_TRUE(onMap("george"));
+    testing_support::tapPoint({667.f, 375.f});
+    EXPECT_EQ(taps, 1) << "once the storm is over the map takes its taps again";
+
+    buyQuest(*scene, STORM_QUEST);
+    const auto& debris = site["step_complete_0"]["remove"];
+    bool georgeGoneFirst = false;
+    ASSERT_TRUE(playStory(STORM_QUEST, [&] {
+        const bool debrisGoing = !app::ElementManager::getInstance()->getElement(app::gardenIdText(debris[0]));
+        if (debrisGoing) georgeGoneFirst = shown("george") == 0;
+        return debrisGoing;
+    }));
+    EXPECT_TRUE(georgeGoneFirst);
+    ASSERT_TRUE(playUntilStoryEnds(STORM_QUEST));
+    EXPECT_EQ(quest(STORM_QUEST).value("state", ""), "complete");
+    for (const auto& id : debris)
+        EXPECT_FALSE(app::ElementManager::getInstance()->getElement(app::gardenIdText(id))) << id;
+    EXPECT_TRUE(app::ElementManager::getInstance()->getElement("5_212")) << "the seating area's debris waits";
+    EXPECT_EQ(bird("reza")["pos"], AT_THE_OVERGROWTH);
+    // The new-zone celebration is passed over until its panel exists.
+    EXPECT_NE(std::find_if(loggedLines().begin(), loggedLines().end(),
+                           [](const std::string& line) { return line.find("CallWindows") != std::string::npos; }),
+              loggedLines().end());
+    EXPECT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{"ch5_clear_the_overgrowth"});
+}
+
+// A quit while the storm stands, after its work site is built: the next entry settles the rest
+// (the three gone, george in his corner). A quit in the morning after, before its repair: the
+// cast goes back as the scene found it and the debris waits for the quest to be played again.
+TEST_F(ChapterFiveTest, AQuitInTheStormOrBeforeTheMorningAftersRepairIsSettledAtTheNextEntry) {
+    recordPlayedUpTo(STORM_QUEST);
+    buildGarden();
+    ASSERT_TRUE(
+        playStory("the storm", [&] { return findNode<app::BubbleEffect>(director->getRunningScene()) != nullptr; }));
+    quitAndRestart();
+    auto scene = enterGarden();
+    EXPECT_FALSE(story().inStory);
+    EXPECT_FALSE(app::StoryRecord::read());
+    for (const char* id : {"kiko", "lily", "olivia"}) {
+        EXPECT_EQ(shown(id), 0) << id;
+        EXPECT_FALSE(onMap(id)) << id;
+    }
+    EXPECT_EQ(bird("george")["pos"], FAR_CORNER);
+    EXPECT_TRUE(onMap("george"));
+    ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{STORM_QUEST});
+
+    buyQuest(*scene, STORM_QUEST);
+    ASSERT_TRUE(playStory(STORM_QUEST, [&] { return shown("george") == 0; }));
+    quitAndRestart();
+    scene = enterGarden();
+    EXPECT_FALSE(app::StoryRecord::read());
+    EXPECT_EQ(quest(STORM_QUEST).value("state", ""), "init");
+    EXPECT_EQ(shown("george"), 1);
+    EXPECT_EQ(bird("george")["pos"], FAR_CORNER);
+    EXPECT_TRUE(app::ElementManager::getInstance()->getElement("5_126")) << "the fallen tree still lies there";
+    buyQuest(*scene, STORM_QUEST);
+    ASSERT_TRUE(playUntilStoryEnds(STORM_QUEST));
+    EXPECT_EQ(quest(STORM_QUEST).value("state", ""), "complete");
+    EXPECT_FALSE(app::ElementManager::getInstance()->getElement("5_126"));
+}
+
+// The bath moves its four characters to the greenhouse while its dialogue still shows, and they
+// are there for the next scene, over a restart.
+TEST_F(ChapterFiveTest, TheBathsFourAreAtTheGreenhouseBeforeItsDialogueEndsAndStayForTheNextScene) {
+    recordPlayedUpTo(BATH_QUEST);
+    auto scene = enterGarden();
+    buyQuest(*scene, BATH_QUEST);
+    auto* dramas = app::DramaMgr::getInstance();
+    ASSERT_TRUE(playStory(BATH_QUEST, [&] { return dramas->isRunning() && dramas->getDramaId() == BATH_QUEST; }));
+    for (const auto& [id, place] : AT_THE_WELL) EXPECT_EQ(bird(id)["pos"], place) << id << " as the dialogue starts";
+    ASSERT_TRUE(playStory(BATH_QUEST, [&] {
+        return dramas->isRunning() && dramas->getDramaId() == BATH_QUEST &&
+               dramas->getCurSId() == dramas->getStepCount();
+    })) << "the bath's dialogue never reached its last line";
+    for (const auto& [id, place] : AT_THE_GREENHOUSE) EXPECT_EQ(bird(id)["pos"], place) << id;
+    EXPECT_TRUE(story().inStory);
+    ASSERT_TRUE(playUntilStoryEnds(BATH_QUEST));
+    EXPECT_EQ(bird("pig").value("skin", ""), "shoe");
+
+    quitAndRestart();
+    scene = enterGarden();
+    for (const auto& [id, place] : AT_THE_GREENHOUSE) {
+        EXPECT_EQ(bird(id)["pos"], place) << id;
+        EXPECT_EQ(shown(id), 1) << id;
+        EXPECT_TRUE(onMap(id)) << id;
+    }
+    ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{"ch5_place_a_couch"});
+    buyQuest(*scene, "ch5_place_a_couch");
+    ASSERT_TRUE(playUntilStoryEnds("ch5_place_a_couch"));
+    for (const auto& [id, place] : AT_THE_GREENHOUSE) EXPECT_EQ(bird(id)["pos"], place) << id;
+}
+
+// The planting scene plays the birdhouse's opening dialogue and its walk, and the birdhouse's
+// opening, which follows it, plays them again: the dialogue shows twice.
+TEST_F(ChapterFiveTest, TheBirdhousesOpeningDialogueShowsOnceWithEachOfItsTwoScenes) {
+    const std::string plants = "ch5_decorate_with_sturdy_plants";
+    recordPlayedUpTo(plants);
+    auto scene = enterGarden();
+    buyQuest(*scene, plants);
+    std::vector<std::string> dialogues;
+    bool running = false;
+    playStories(plants, [&] {
+        auto* dramas = app::DramaMgr::getInstance();
+        if (dramas->isRunning() && !running) dialogues.push_back(dramas->getDramaId());
+        running = dramas->isRunning();
+    });
+    EXPECT_EQ(dialogues, (std::vector<std::string>{"ch5_build_a_birdhouse_init", "ch5_build_a_birdhouse_init"}));
+    EXPECT_EQ(quest(plants).value("state", ""), "complete");
+    EXPECT_EQ(quest("ch5_build_a_birdhouse").value("initStoryPlay", 0), 1);
+    for (const auto& [id, place] : AT_THE_BIRDHOUSE) EXPECT_EQ(bird(id)["pos"], place) << id;
+}
+
+// Every quest of chapter 5 played in turn after the chapters before it, each checked as the
+// chapters' bot checks its quests, over a restart now and then; the chapter ends with every
+// quest of every chapter complete and the garden as its quests left it.
+TEST_F(ChapterFiveTest, EveryQuestOfChapterFivePlaysInTurnAfterTheChaptersBefore) {
+    recordPlayedUpTo(STORM_QUEST);
+    std::vector<std::string> played;
+    std::set<std::string> withDesigns;
+    for (auto scene = enterGarden(); !garden->getAllTriggerQuestIds().empty(); scene = enterGarden()) {
+        const auto offered = garden->getAllTriggerQuestIds();
+        ASSERT_EQ(offered.size(), 1u) << "the chapter is one road";
+        const std::string questId = offered[0];
+        ASSERT_EQ(questId.rfind("ch5_", 0), 0u) << questId;
+        ASSERT_LT(played.size(), 40u) << "the chapter never ends";
+        SCOPED_TRACE(questId);
+        EXPECT_EQ(garden->getCurChapterId(), 5);
+        if (quest(questId)["state_init"].contains("story")) {
+            EXPECT_EQ(quest(questId).value("initStoryPlay", 0), 1);
+            EXPECT_EQ(app::GardenManager::loadQuestFromDB()[questId].value("initStoryPlay", 0), 1);
+        }
+
+        ASSERT_NO_FATAL_FAILURE(playQuest(*scene, questId, withDesigns));
+        played.push_back(questId);
+        leaveGarden();
+        if (played.size() % 5 == 0) restartOverTheSameFolder();
+    }
+    EXPECT_EQ(played.size(), 36u) << ::testing::PrintToString(played);
+    for (auto it = garden->quests().begin(); it != garden->quests().end(); ++it)
+        EXPECT_EQ(it.value().value("state", std::string()), "complete") << it.key();
+    EXPECT_EQ(garden->getCurChapterId(), 1);  // every chapter's last quests complete
+    EXPECT_EQ(withDesigns,
+              (std::set<std::string>{"ch5_place_a_couch", "ch5_put_down_a_table", "ch5_replace_the_fence"}));
+    EXPECT_EQ(designsChosenFor.size(), withDesigns.size());
+    const std::regex missing(
+        "error: (Sprite: sprite frame '.*' not found|SpriteFrameCache: sprite sheet '.*': not found|"
+        "skeleton .*: file not found .*|sound: unknown (sound|music) id '.*'|"
+        "(GardenManager|ElementManager): chapter [3-4] .*)");
+    for (const auto& line : loggedLines())
+        if (line.rfind("error", 0) == 0) { EXPECT_TRUE(std::regex_match(line, missing)) << line; }
+
+    // Over a last entry: the garden stands as the chapter left it, the four friends at the
+    // greenhouse, the pig in its shoes, and the friends the storm sent home still away.
+    quitAndRestart();
+    enterGarden();
+    expectChapterOnMap(played, "ch5_");
+    for (const auto& [id, place] : AT_THE_GREENHOUSE) EXPECT_EQ(bird(id)["pos"], place) << id;
+    EXPECT_EQ(bird("pig").value("skin", ""), "shoe");
+    for (const char* id : {"lily", "olivia"}) EXPECT_FALSE(onMap(id)) << id;
+    EXPECT_TRUE(onMap("george"));
 }
 
 }  // namespace

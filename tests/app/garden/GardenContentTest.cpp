@@ -6,7 +6,8 @@
 // rising checkpoints that a drama can release, no held line a tap can cut
 // short, the closing marker last). The bedroom chapter's scenes and scripts
 // keep the counts and forms of their tables, the island chapter's scenes the
-// facts of theirs.
+// facts of theirs, and the storm chapter's scenes their table's facts, spots
+// and order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,7 +138,7 @@ protected:
     std::shared_ptr<app::GardenManager> shippedGarden() {
         engine::FileUtils::getInstance()->setSearchPaths({std::string(GAME_SOURCE_DIR) + "/res",
                                                           std::string(GAME_SOURCE_DIR) + "/"});
-        quiet = std::make_unique<engine::LogCapture>();  // chapters 2 to 5 are still to come
+        quiet = std::make_unique<engine::LogCapture>();  // the chapters still to come
         auto garden = std::make_shared<app::GardenManager>();
         game().plugSeams({.gardenModel = garden});
         garden->init();
@@ -252,6 +253,23 @@ const std::vector<ChapterQuests>& shippedChapters() {
           "ch4_restore_the_fountain", "ch4_see_what_lucas_wants", "ch4_set_up_table_and_seating",
           "ch4_tidy_up_the_island"},
          {"reza", "george", "pig", "jasmine", "lucas", "lily", "kiko", "olivia"}},
+        {5,
+         {"ch5_add_a_birdbath_to_the_house", "ch5_add_compost_bins", "ch5_add_fish_to_the_pond",
+          "ch5_attach_nose_to_tiki", "ch5_build_a_birdhouse", "ch5_call_an_exterminator", "ch5_check_the_shed",
+          "ch5_clean_the_greenhouse", "ch5_clear_the_overgrowth", "ch5_clear_the_roots_from_pathway",
+          "ch5_construct_the_new_greenhouse", "ch5_decorate_the_pond", "ch5_decorate_with_sturdy_plants",
+          "ch5_dismantle_Greenhouse", "ch5_exit_the_greenhouse", "ch5_fill_the_compost_bins",
+          "ch5_fill_the_greenhouse_with_flowers", "ch5_fill_the_greenhouse_with_flowers_half", "ch5_fix_up_the_shed",
+          "ch5_give_the_piglet_a_bath", "ch5_help_Kiko_out_of_the_pond", "ch5_move_the_nest_to_the_birdhouse",
+          "ch5_pick_up_after_the_storm", "ch5_place_a_couch", "ch5_put_down_a_table", "ch5_recover_buried_treasure",
+          "ch5_remove_the_hornet_hive", "ch5_repair_the_well", "ch5_replace_the_fence",
+          "ch5_restore_backup_generator", "ch5_see_what_happened_outside", "ch5_set_up_a_seating_area",
+          "ch5_spread_compost_around_plants", "ch5_start_new_day", "ch5_toss_a_coin_in_the_wishing_well",
+          "ch5_unblock_the_water_flow"},
+         {"ch5_add_fish_to_the_pond", "ch5_attach_nose_to_tiki", "ch5_build_a_birdhouse",
+          "ch5_construct_the_new_greenhouse", "ch5_exit_the_greenhouse", "ch5_see_what_happened_outside",
+          "ch5_start_new_day"},
+         {"reza", "george", "kiko", "lucas", "pig", "lily", "olivia"}},
     };
     return chapters;
 }
@@ -280,6 +298,8 @@ TEST_F(GardenContentTest, EachChapterHoldsTheQuestsItsScenesRepairAllReachableIn
     garden->init();
     EXPECT_EQ(app::GText("BirdText_fix_up_the_work_station_1"), "Now I can work properly.");
     EXPECT_EQ(app::GText("BirdText_ch2_repalace_the_old_bed_1"), "Goodbye, wobbly old bed!");
+    EXPECT_EQ(app::GText("BirdText_ch5_clean_the_roots_from_pathway_1"),
+              "The path is clear! Now I can finally get through.");
     // A later chapter's first quests name no prerequisite in their file; loading chains them to the
     // last quests of the chapter before (a chapter still to come passes the chain on).
     for (auto chapter = std::next(shippedChapters().begin()); chapter != shippedChapters().end(); ++chapter) {
@@ -1403,6 +1423,415 @@ TEST_F(ChapterFourContentTest, TheIslandsPiecesLieInTheirOwnAreaOfTheMap) {
             for (const char* list : {"add", "remove", "init_add"})
                 for (const auto& id : step.value().value(list, GardenJson::array())) named.insert(gardenIdText(id));
     for (auto it = island.begin(); it != island.end(); ++it) EXPECT_TRUE(named.count(it.key())) << it.key();
+}
+
+// The storm chapter's scenes, as their table gives them.
+struct ChapterFiveScene {
+    const char* name;
+    const char* drama;          // "" without one
+    std::vector<int> waits;     // the written drama checkpoints before the end
+    int end;                    // the written end marker, 0 for none
+    std::vector<std::pair<const char*, const char*>> texts;  // speaker and key, in order
+};
+
+const std::vector<ChapterFiveScene>& chapterFiveScenes() {
+    static const std::vector<ChapterFiveScene> scenes = {
+        {"ch5_add_a_birdbath_to_the_house_complete", "ch5_add_a_birdbath_to_the_house", {}, 0, {}},
+        {"ch5_add_compost_bins_complete", "ch5_add_compost_bins", {}, 0, {}},
+        {"ch5_add_fish_to_the_pond_complete", "ch5_add_fish_to_the_pond", {}, 0, {}},
+        {"ch5_add_fish_to_the_pond_init", "ch5_add_fish_to_the_pond_init", {3}, 0, {}},
+        {"ch5_attach_nose_to_tiki_complete", "ch5_attach_nose_to_tiki", {}, 0, {}},
+        {"ch5_attach_nose_to_tiki_init", "ch5_attach_nose_to_tiki_init", {}, 0, {}},
+        {"ch5_build_a_birdhouse_complete", "ch5_build_a_birdhouse", {}, 0, {}},
+        {"ch5_build_a_birdhouse_init", "ch5_build_a_birdhouse_init", {2}, 0, {}},
+        {"ch5_call_an_exterminator_complete", "ch5_call_an_exterminator", {1}, 4, {}},
+        {"ch5_check_the_shed_complete", "ch5_check_the_shed", {1}, 4, {}},
+        {"ch5_clean_the_greenhouse_complete", "", {}, 0, {}},
+        {"ch5_clear_the_overgrowth_complete", "ch5_clean_the_overgrowth", {}, 0, {}},
+        {"ch5_clear_the_roots_from_pathway_complete", "", {}, 0,
+         {{"reza", "BirdText_ch5_clean_the_roots_from_pathway_1"}}},
+        {"ch5_construct_the_new_greenhouse_complete", "ch5_construct_the_greenhouse", {3}, 7, {}},
+        {"ch5_construct_the_new_greenhouse_init", "ch5_construct_the_greenhouse_init", {}, 0, {}},
+        {"ch5_decorate_the_pond_complete", "ch5_decorate_the_pond", {}, 0, {}},
+        {"ch5_decorate_with_sturdy_plants_complete", "ch5_build_a_birdhouse_init", {3}, 0,
+         {{"reza", "BirdText_ch5_decorate_with_sturdy_plants_1"}}},
+        {"ch5_dismantle_Greenhouse_complete", "ch5_dismantle_greenhouse", {}, 0, {}},
+        {"ch5_exit_the_greenhouse_complete", "ch5_exit_the_greenhouse", {1}, 0, {}},
+        {"ch5_exit_the_greenhouse_init", "ch5_exit_the_greenhouse_init", {}, 0, {}},
+        {"ch5_fill_the_compost_bins_complete", "", {}, 0, {}},
+        {"ch5_fill_the_greenhouse_with_flowers_complete", "", {}, 0, {}},
+        {"ch5_fill_the_greenhouse_with_flowers_half_complete", "ch5_fill_the_greenhouse_with_flowers", {}, 0, {}},
+        {"ch5_fix_up_the_shed_complete", "ch5_fix_up_the_shed", {}, 0, {}},
+        {"ch5_give_the_piglet_a_bath_complete", "ch5_give_the_piglet_a_bath", {}, 0,
+         {{"lucas", "BirdText_ch5_give_the_piglet_a_bath_1"}, {"reza", "BirdText_ch5_give_the_piglet_a_bath_2"},
+          {"kiko", "BirdText_ch5_give_the_piglet_a_bath_3"}, {"pig", "BirdText_ch5_give_the_piglet_a_bath_4"}}},
+        {"ch5_help_Kiko_out_of_the_pond_complete", "ch5_help_kiko_out_of_the_pond", {}, 0, {}},
+        {"ch5_move_the_nest_to_the_birdhouse_complete", "ch5_move_the_nest_into_the_birdhouse", {}, 0, {}},
+        {"ch5_pick_up_after_the_storm_complete", "", {}, 0,
+         {{"reza", "BirdText_ch5_pick_up_after_the_storm_1"}, {"lucas", "BirdText_ch5_pick_up_after_the_storm_2"}}},
+        {"ch5_place_a_couch_complete", "", {}, 0,
+         {{"kiko", "BirdText_ch5_place_a_couch_1"}, {"lucas", "BirdText_ch5_place_a_couch_2"},
+          {"reza", "BirdText_ch5_place_a_couch_3"}}},
+        {"ch5_put_down_a_table_complete", "", {}, 0,
+         {{"reza", "BirdText_ch5_put_down_a_table_1"}, {"kiko", "BirdText_ch5_put_down_a_table_2"},
+          {"lucas", "BirdText_ch5_put_down_a_table_3"}}},
+        {"ch5_recover_buried_treasure_complete", "ch5_recover_buried_treasure", {}, 4, {}},
+        {"ch5_remove_the_hornet_hive_complete", "ch5_remove_the_hornet_hive", {1}, 5, {}},
+        {"ch5_repair_the_well_complete", "ch5_repair_the_well", {}, 0, {}},
+        {"ch5_replace_the_fence_complete", "ch5_repalce_the_fence", {}, 0, {}},
+        {"ch5_restore_backup_generator_complete", "ch5_restore_the_backup_generator", {}, 0, {}},
+        {"ch5_see_what_happened_outside_complete", "ch5_see_what_happened_outside", {}, 0, {}},
+        {"ch5_see_what_happened_outside_init", "ch5_see_what_happened_outside_init", {3}, 0, {}},
+        {"ch5_set_up_a_seating_area_complete", "", {}, 0,
+         {{"reza", "BirdText_ch5_set_up_a_seating_area_1"}, {"lucas", "BirdText_ch5_set_up_a_seating_area_2"}}},
+        {"ch5_spread_compost_around_plants_complete", "ch5_spread_compost_around_plants", {}, 0, {}},
+        {"ch5_start_new_day_complete", "ch5_start_new_day", {1}, 2, {}},
+        {"ch5_start_new_day_init", "ch5_start_new_day_init", {}, 4, {}},
+        {"ch5_toss_a_coin_in_the_wishing_well_complete", "ch5_toss_a_coin_in_the_wishing_well", {}, 0, {}},
+        {"ch5_unblock_the_water_flow_complete", "ch5_unblock_the_water_flow", {}, 0, {}},
+    };
+    return scenes;
+}
+
+/// "5_<from>" to "5_<to>", the element ids between.
+std::vector<std::string> chapterFiveIds(int from, int to) {
+    std::vector<std::string> ids;
+    for (int n = from; n <= to; ++n) ids.push_back("5_" + std::to_string(n));
+    return ids;
+}
+
+TEST_F(GardenContentTest, ChapterFiveScenesKeepTheFactsOfTheirTable) {
+    std::map<std::string, std::vector<StoryCall>> byName;
+    for (auto& scene : readScripts(app::STORY_PLAY_FOLDER))
+        if (scene.name.rfind("ch5_", 0) == 0) byName[scene.name] = std::move(scene.calls);
+    Ids names, expected;
+    for (const auto& [name, calls] : byName) names.insert(name);
+    for (const auto& scene : chapterFiveScenes()) expected.insert(scene.name);
+    ASSERT_EQ(names, expected);
+    EXPECT_EQ(names.size(), 43u);
+
+    auto number = [](const StoryCall& c, const char* key) { return c.options.get(key).toNumber().value_or(-1e9); };
+    auto text = [](const StoryCall& c, const char* key) { return c.options.get(key).asString(); };
+    int completeRepairs = 0, initRepairs = 0, withDrama = 0, texts = 0, withEffects = 0;
+    Ids dramaIds, textKeys;
+    std::map<std::string, Ids> removed;  // scene -> the characters it takes off the map
+    Ids pigInShoes;
+    for (const auto& facts : chapterFiveScenes()) {
+        SCOPED_TRACE(facts.name);
+        const auto& calls = byName[facts.name];
+        const bool opening = std::string(facts.name).ends_with("_init");
+        std::vector<std::string> dramas;
+        std::vector<int> waits;
+        int end = 0;
+        std::vector<std::pair<std::string, std::string>> lines;
+        bool effects = false, rezaPlaced = false;
+        for (const auto& call : calls) {
+            const std::string& c = call.command;
+            if (c == "ExcuteRepair") ++(text(call, "state") == "init" ? initRepairs : completeRepairs);
+            if (c == "StartDrama") dramas.push_back(text(call, "id"));
+            if (c == "AddCheckPoint" && text(call, "event") == "drama") {
+                const int step = int(number(call, "step"));
+                if (text(call, "info") == "end") end = step;
+                else waits.push_back(step);
+            }
+            if (c == "ShowText") lines.emplace_back(call.bird, text(call, "text"));
+            if (c == "PlayBuildingEffect") effects = true;
+            if (c == "RemoveBird") removed[facts.name].insert(call.bird);
+            // No coins, sparkles, sounds or popups but the new zone's celebration.
+            for (const char* none : {"MoneyStatus", "PlayEffect", "PlayTopEffect", "PlayAudio", "SetBirdName",
+                                     "SetUserName", "ShowLetterInStory", "setAsideSpine"})
+                EXPECT_NE(c, none);
+            if (c == "CallWindows") { EXPECT_EQ(std::string(facts.name), "ch5_start_new_day_complete"); }
+            // Only the pig's shoes are a skin that stays.
+            if (c == "PlayAnimation" && text(call, "skin") != "default") {
+                EXPECT_EQ(call.bird, "pig");
+                EXPECT_EQ(text(call, "skin"), "shoe");
+                pigInShoes.insert(facts.name);
+            }
+            if (c == "SetBirdToPoint" && call.bird == "reza" && !opening && !rezaPlaced) {
+                rezaPlaced = true;
+                const bool plain = std::string(facts.name) == "ch5_clear_the_roots_from_pathway_complete" ||
+                                   std::string(facts.name) == "ch5_decorate_with_sturdy_plants_complete";
+                EXPECT_EQ(text(call, "skin"), plain ? "default" : "apron");
+            }
+            // Lily and Olivia only leave the map in the storm.
+            if (call.bird == "lily" || call.bird == "olivia") {
+                EXPECT_EQ(std::string(facts.name), "ch5_start_new_day_init");
+                EXPECT_EQ(c, "RemoveBird");
+            }
+            // The staging inside the table's ranges.
+            if (c == "SetBirdToPoint" || c == "WalkToPoint" || c == "MoveCameraToPoint" || c == "SetCameraToPoint") {
+                EXPECT_GE(number(call, "x"), 1816);
+                EXPECT_LE(number(call, "x"), 8600);
+                EXPECT_GE(number(call, "y"), 1628);
+                EXPECT_LE(number(call, "y"), 5708);
+            }
+            if (c == "MoveCameraToPoint" || c == "SetCameraToPoint") {
+                EXPECT_GE(number(call, "canvScale"), 0.3);
+                EXPECT_LE(number(call, "canvScale"), 0.75);
+            }
+            if (c == "WalkToPoint") {
+                EXPECT_GE(number(call, "speed"), 150);
+                EXPECT_LE(number(call, "speed"), 240);
+            }
+        }
+        EXPECT_EQ(dramas, facts.drama[0] ? std::vector<std::string>{facts.drama} : std::vector<std::string>{});
+        EXPECT_EQ(waits, facts.waits);
+        EXPECT_EQ(end, facts.end);
+        if (end) { EXPECT_EQ(end, dramaLength(facts.drama) + 1); }
+        for (int wait : facts.waits) EXPECT_LE(wait, dramaLength(facts.drama));
+        std::vector<std::pair<std::string, std::string>> want;
+        for (const auto& [bird, key] : facts.texts) want.emplace_back(bird, key);
+        EXPECT_EQ(lines, want);
+        withDrama += !dramas.empty();
+        for (const auto& id : dramas) dramaIds.insert(id);
+        texts += int(lines.size());
+        for (const auto& line : lines) textKeys.insert(line.second);
+        withEffects += effects;
+    }
+    EXPECT_EQ(completeRepairs, 36);
+    EXPECT_EQ(initRepairs, 1);  // the storm's; the engine appends the other six openings' repairs
+    for (const auto& [name, calls] : byName) {
+        if (!name.ends_with("_init") || name == "ch5_start_new_day_init") continue;
+        for (const auto& call : calls) EXPECT_NE(call.command, "ExcuteRepair") << name;
+    }
+    EXPECT_EQ(withDrama, 35);
+    EXPECT_EQ(dramaIds.size(), 34u);
+    EXPECT_EQ(texts, 16);
+    EXPECT_EQ(textKeys.size(), 16u);
+    EXPECT_EQ(withEffects, 9);
+    EXPECT_EQ(pigInShoes, (Ids{"ch5_add_fish_to_the_pond_complete", "ch5_attach_nose_to_tiki_complete",
+                               "ch5_decorate_the_pond_complete", "ch5_give_the_piglet_a_bath_complete",
+                               "ch5_repair_the_well_complete", "ch5_set_up_a_seating_area_complete",
+                               "ch5_toss_a_coin_in_the_wishing_well_complete", "ch5_unblock_the_water_flow_complete"}));
+    EXPECT_EQ(removed, (std::map<std::string, Ids>{{"ch5_start_new_day_init", {"kiko", "lily", "olivia"}},
+                                                   {"ch5_start_new_day_complete", {"george"}},
+                                                   {"ch5_construct_the_new_greenhouse_complete", {"george"}},
+                                                   {"ch5_exit_the_greenhouse_complete", {"kiko"}},
+                                                   {"ch5_add_fish_to_the_pond_init", {"lucas"}},
+                                                   {"ch5_remove_the_hornet_hive_complete", {"kiko"}}}));
+
+    // The building effects, on the ids the table names, each before or after its repair as it
+    // takes pieces away or brings them.
+    using Entry = std::tuple<std::string, std::vector<std::string>, std::string>;  // effect, ids, stagger
+    auto plus = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::map<std::string, std::vector<Entry>> effects = {
+        {"ch5_build_a_birdhouse_complete", {{"dynamicDrop", {"5_192", "5_232", "5_233"}, "0.4"}}},
+        {"ch5_clear_the_overgrowth_complete", {{"dynamicScaleDisappear", {"5_102"}, "0.4"}}},
+        {"ch5_clear_the_roots_from_pathway_complete",
+         {{"dynamicDisappear", {"5_159"}, "0.4"},
+          {"dynamicDisappear", {"5_005"}, "0.4"},
+          {"dynamicScaleDisappearDelay",
+           {"5_003", "5_004", "5_105", "5_158", "5_165", "5_006", "5_161", "5_007", "5_106", "5_010", "5_009",
+            "5_160", "5_011", "5_100"},
+           "0.4"}}},
+        {"ch5_decorate_with_sturdy_plants_complete",
+         {{"dynamicDropFadeIn",
+           {"5_172", "5_171", "5_170", "5_169", "5_168", "5_167", "5_174", "5_175", "5_177"},
+           "0.4"}}},
+        {"ch5_fix_up_the_shed_complete", {{"dynamicDrop", {"5_195", "5_246", "5_247"}, "0.4"}}},
+        {"ch5_pick_up_after_the_storm_complete", {{"dynamicDisappear", chapterFiveIds(212, 231), "0"}}},
+        {"ch5_repair_the_well_complete", {{"dynamicDrop", {"5_198", "5_248", "5_249"}, "0.4"}}},
+        {"ch5_set_up_a_seating_area_complete", {{"dynamicDrop", {"5_180", "5_234", "5_235"}, "0.4"}}},
+        {"ch5_start_new_day_complete",
+         {{"dynamicDisappear", {"5_127", "5_128", "5_129", "5_210", "5_166"}, "0"},
+          {"dynamicDisappear", plus(chapterFiveIds(112, 117), chapterFiveIds(119, 125)), "0.1"},
+          {"dynamicScaleDisappearDelay", chapterFiveIds(130, 149), "0.2"},
+          {"dynamicDisappear", {"5_126"}, "0.4"}}},
+    };
+    for (const auto& [name, want] : effects) {
+        SCOPED_TRACE(name);
+        std::vector<Entry> found;
+        int repairAt = -1;
+        std::vector<int> at;
+        for (size_t i = 0; i < byName[name].size(); ++i) {
+            const StoryCall& call = byName[name][i];
+            if (call.command == "ExcuteRepair") repairAt = int(i);
+            if (call.command != "PlayBuildingEffect") continue;
+            const auto& list = call.options.get("effects");
+            for (size_t k = 1; k <= list.length(); ++k) {
+                const auto& entry = list.get(double(k));
+                found.emplace_back(entry.get("effect").asString(), textList(entry.get("id")),
+                                   entry.get("delay").asString());
+                at.push_back(int(i));
+            }
+        }
+        EXPECT_EQ(found, want);
+        for (size_t k = 0; k < found.size(); ++k) {
+            const bool takesAway = std::get<0>(found[k]).find("Disappear") != std::string::npos;
+            EXPECT_EQ(at[k] < repairAt, takesAway) << std::get<0>(found[k]);
+        }
+    }
+}
+
+// Each scene of the storm chapter gathers at one of its spots, at the spot's camera point, and a
+// character has one place there that every scene at the spot uses.
+TEST_F(GardenContentTest, ChapterFiveGathersAtItsSpotsWithOnePlaceForEachCharacter) {
+    using Cast = std::vector<const char*>;
+    struct Spot {
+        double x, y;
+        std::vector<std::pair<const char*, Cast>> scenes;  // each with its cast at the spot
+    };
+    const Cast two = {"reza", "kiko"}, four = {"reza", "kiko", "pig", "lucas"}, withPig = {"pig", "reza"},
+               withGeorge = {"reza", "george"}, helpers = {"reza", "lucas", "pig"};
+    const std::map<std::string, Spot> spots = {
+        {"greenhouse",
+         {8412, 2024,
+          {{"ch5_add_compost_bins_complete", two}, {"ch5_clean_the_greenhouse_complete", two},
+           {"ch5_fill_the_compost_bins_complete", two}, {"ch5_fill_the_greenhouse_with_flowers_complete", two},
+           {"ch5_fill_the_greenhouse_with_flowers_half_complete", two}, {"ch5_restore_backup_generator_complete", two},
+           {"ch5_place_a_couch_complete", four}, {"ch5_put_down_a_table_complete", four},
+           {"ch5_spread_compost_around_plants_complete", four}, {"ch5_give_the_piglet_a_bath_complete", four},
+           {"ch5_see_what_happened_outside_complete", {"reza"}},
+           {"ch5_construct_the_new_greenhouse_complete", withGeorge},
+           {"ch5_construct_the_new_greenhouse_init", withGeorge}}}},
+        {"pond",
+         {6688, 2816,
+          {{"ch5_add_fish_to_the_pond_complete", withPig}, {"ch5_attach_nose_to_tiki_complete", withPig},
+           {"ch5_decorate_the_pond_complete", withPig}, {"ch5_toss_a_coin_in_the_wishing_well_complete", withPig},
+           {"ch5_unblock_the_water_flow_complete", withPig},
+           {"ch5_help_Kiko_out_of_the_pond_complete", {"lucas", "kiko", "pig", "reza"}},
+           {"ch5_see_what_happened_outside_complete", {"kiko", "pig", "lucas"}},
+           {"ch5_add_fish_to_the_pond_init", {}}}}},
+        {"birdhouse",
+         {6366, 2238,
+          {{"ch5_add_a_birdbath_to_the_house_complete", withGeorge}, {"ch5_build_a_birdhouse_complete", withGeorge},
+           {"ch5_move_the_nest_to_the_birdhouse_complete", withGeorge}, {"ch5_replace_the_fence_complete", withGeorge},
+           {"ch5_build_a_birdhouse_init", withGeorge}, {"ch5_decorate_with_sturdy_plants_complete", withGeorge}}}},
+        {"shed",
+         {6780, 2004,
+          {{"ch5_call_an_exterminator_complete", withGeorge}, {"ch5_check_the_shed_complete", withGeorge},
+           {"ch5_fix_up_the_shed_complete", withGeorge}, {"ch5_remove_the_hornet_hive_complete", withGeorge}}}},
+        {"old greenhouse",
+         {7998, 2366,
+          {{"ch5_dismantle_Greenhouse_complete", withGeorge}, {"ch5_recover_buried_treasure_complete", withGeorge}}}},
+        {"seating area",
+         {7366, 2596,
+          {{"ch5_exit_the_greenhouse_complete", {"reza", "lucas", "pig", "kiko"}},
+           {"ch5_pick_up_after_the_storm_complete", helpers}, {"ch5_set_up_a_seating_area_complete", helpers},
+           {"ch5_start_new_day_init", {"reza"}}, {"ch5_see_what_happened_outside_init", {}}}}},
+        {"well", {7100, 3404, {{"ch5_repair_the_well_complete", four}, {"ch5_give_the_piglet_a_bath_complete", four}}}},
+    };
+    std::map<std::string, std::vector<StoryCall>> byName;
+    for (auto& scene : readScripts(app::STORY_PLAY_FOLDER))
+        if (scene.name.rfind("ch5_", 0) == 0) byName[scene.name] = std::move(scene.calls);
+    using Point = std::pair<double, double>;
+    auto point = [](const StoryCall& call) {
+        return Point{call.options.get("x").toNumber().value_or(0), call.options.get("y").toNumber().value_or(0)};
+    };
+    for (const auto& [spot, where] : spots) {
+        SCOPED_TRACE(spot);
+        // A character's points in every scene at the spot: where it is placed or walks to.
+        std::map<std::string, std::vector<std::set<Point>>> pointsOf;
+        for (const auto& [name, cast] : where.scenes) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(byName.count(name));
+            bool camera = false;
+            std::map<std::string, std::set<Point>> here;
+            for (const auto& call : byName[name]) {
+                if (call.command == "MoveCameraToPoint" || call.command == "SetCameraToPoint")
+                    camera = camera || point(call) == Point{where.x, where.y};
+                if (call.command == "SetBirdToPoint" || call.command == "WalkToPoint")
+                    here[call.bird].insert(point(call));
+            }
+            EXPECT_TRUE(camera) << "no camera at the spot";
+            for (const char* bird : cast) {
+                EXPECT_TRUE(here.count(bird)) << bird << " is not placed";
+                pointsOf[bird].push_back(here[bird]);
+            }
+        }
+        for (const auto& [bird, scenes] : pointsOf) {
+            if (scenes.size() < 2) continue;
+            std::set<Point> shared = scenes.front();
+            for (const auto& points : scenes) {
+                std::set<Point> both;
+                for (const auto& p : points)
+                    if (shared.count(p)) both.insert(p);
+                shared = both;
+            }
+            EXPECT_FALSE(shared.empty()) << bird << " has no one place at the " << spot;
+        }
+    }
+}
+
+// The order of the storm, its morning after and the bath: what the Part says happens before what.
+TEST_F(GardenContentTest, ChapterFivesStormMorningAfterAndBathKeepTheirOrder) {
+    std::map<std::string, std::vector<StoryCall>> byName;
+    for (auto& scene : readScripts(app::STORY_PLAY_FOLDER))
+        if (scene.name.rfind("ch5_", 0) == 0) byName[scene.name] = std::move(scene.calls);
+    auto indexOf = [&](const std::string& scene, const std::function<bool(const StoryCall&)>& match, int from = 0) {
+        const auto& calls = byName[scene];
+        for (size_t i = size_t(from); i < calls.size(); ++i)
+            if (match(calls[i])) return int(i);
+        return -1;
+    };
+    auto command = [](const char* name, const char* bird = nullptr) {
+        return [name, bird](const StoryCall& c) { return c.command == name && (!bird || c.bird == bird); };
+    };
+    auto endMarker = [](const StoryCall& c) { return c.options.get("info").asString() == "end"; };
+
+    // The storm: the work site first after the camera, the panic overlay with its six seconds, the
+    // three removals, then the dialogue, and george off to his corner after its end.
+    const std::string storm = "ch5_start_new_day_init";
+    const int overlay = indexOf(storm, command("WriteAnimation"));
+    ASSERT_GE(overlay, 0);
+    EXPECT_EQ(byName[storm][size_t(overlay)].options.get("animationStr").asString(), "BubbleEffect");
+    EXPECT_EQ(byName[storm][size_t(overlay)].options.get("delay").asString(), "6");
+    EXPECT_EQ(indexOf(storm, command("ExcuteRepair")), indexOf(storm, command("MoveCameraToPoint")) + 1);
+    const int drama = indexOf(storm, command("StartDrama"));
+    for (const char* bird : {"kiko", "lily", "olivia"}) {
+        const int removal = indexOf(storm, command("RemoveBird", bird));
+        EXPECT_GT(removal, overlay) << bird;
+        EXPECT_LT(removal, drama) << bird;
+    }
+    const int georgeWalks = indexOf(storm, command("WalkToPoint", "george"));
+    EXPECT_GT(georgeWalks, indexOf(storm, endMarker));
+    EXPECT_EQ(indexOf(storm, command("WalkToPoint", "george"), georgeWalks + 1), -1) << "he stays in his corner";
+
+    // The morning after: george gone first, the debris before the repair, the celebration between
+    // two waits of a second behind it, and only then reza's walk and the dialogue.
+    const std::string morning = "ch5_start_new_day_complete";
+    const auto& calls = byName[morning];
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().command, "RemoveBird");
+    EXPECT_EQ(calls.front().bird, "george");
+    const int black = indexOf(morning, command("BlackScreen"));
+    EXPECT_EQ(calls[size_t(black)].options.get("stayTime").asString(), "1.5");
+    const int zoomOut = indexOf(morning, command("SetCameraToPoint"));
+    EXPECT_GT(zoomOut, black);
+    EXPECT_EQ(calls[size_t(zoomOut)].options.get("canvScale").asString(), "0.3");
+    const int repair = indexOf(morning, command("ExcuteRepair"));
+    EXPECT_LT(indexOf(morning, command("PlayBuildingEffect")), repair);
+    const int zone = indexOf(morning, command("CallWindows"));
+    EXPECT_EQ(calls[size_t(zone)].options.get("name").asString(), "NewZoneUnlocked");
+    for (int wait : {zone - 1, zone + 1}) {
+        EXPECT_EQ(calls[size_t(wait)].command, "Wait");
+        EXPECT_EQ(calls[size_t(wait)].options.get("delay").asString(), "1");
+    }
+    EXPECT_GT(zone, repair);
+    const int walk = indexOf(morning, command("WalkToPoint", "reza"));
+    EXPECT_GT(walk, zone);
+    EXPECT_GT(indexOf(morning, command("StartDrama")), walk);
+
+    // The bath: the dialogue starts, and without waiting for it the four lines, the black screen and
+    // the four characters placed at the greenhouse follow; the engine's end waits behind them.
+    const std::string bath = "ch5_give_the_piglet_a_bath_complete";
+    const int dialogue = indexOf(bath, command("StartDrama"));
+    ASSERT_GE(dialogue, 0);
+    EXPECT_EQ(indexOf(bath, [](const StoryCall& c) { return c.options.get("event").asString() == "drama"; }), -1);
+    int placedAtTheGreenhouse = 0;
+    for (size_t i = size_t(dialogue); i < byName[bath].size(); ++i) {
+        const StoryCall& call = byName[bath][i];
+        if (call.command == "ShowText") { EXPECT_FALSE(call.options.has("delay")) << call.line; }
+        if (call.command == "SetBirdToPoint") {
+            ++placedAtTheGreenhouse;
+            EXPECT_GT(int(i), indexOf(bath, command("BlackScreen"))) << call.bird;
+        }
+    }
+    EXPECT_EQ(placedAtTheGreenhouse, 4);
 }
 
 }  // namespace

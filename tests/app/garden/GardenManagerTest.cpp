@@ -62,6 +62,17 @@ TEST_F(GardenModelTest, LoadingChainsTheChaptersAndNumbersDepthsAndProgress) {
     for (const auto& [id, chapter] : chapters) EXPECT_EQ(GardenManager::getChapterIdByQuestName(id), chapter) << id;
 }
 
+TEST_F(GardenModelTest, AChapterWhoseFilesAreMissingPassesTheChainToTheNextOne) {
+    // Chapters 1 and 3 alone: chapter 3 waits for chapter 1's end, not for nothing.
+    engine::FileUtils::getInstance()->setSearchPaths({std::string(TEST_FIXTURES_DIR) + "/garden/gap"});
+    plugNewGarden();
+    EXPECT_EQ(ids((*garden->getQuestById("ch3_a"))["require_quest"]), Ids{"ch1_b"});
+    EXPECT_EQ(garden->getAllTriggerQuestIds(), Ids{"ch1_a"});
+    for (const char* id : {"ch1_a", "ch1_b"}) garden->updateQuestFinished(id, "complete", std::string("step_complete_0"));
+    EXPECT_EQ(garden->getCurChapterId(), 3);
+    EXPECT_EQ(garden->getAllTriggerQuestIds(), Ids{"ch3_a"});
+}
+
 // The first stage's goal is 100 Bv (json/vip_level.json): a quest whose reward brings the Bv to it
 // tells the player that the stage can go up; one without a reward, or short of the goal, does not.
 TEST_F(GardenModelTest, ARewardReachingTheStagesGoalShowsTheStageHint) {

@@ -1,0 +1,10 @@
+function RunScript()
+	MoveCameraToPoint("reza", {x = "6688", y = "2816", time = "1", canvScale = "0.55", delay = "1"})
+	StartDrama("reza", {id = "ch5_add_fish_to_the_pond_init"})
+	AddCheckPoint("reza", {event = "drama", step = "3"})
+	HideDrama("reza")
+	WalkToPoint("lucas", {x = "5895", y = "3397.5", speed = "220", straight = "0", animation = "", skin = "", delay = "0"})
+	RemoveBird("lucas")
+	ShowDrama("reza")
+	AddLastAction()
+end

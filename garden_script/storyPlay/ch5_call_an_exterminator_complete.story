@@ -1,0 +1,13 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "6705", y = "2092.5", skin = "apron", animation = "", delay = "0"})
+	SetBirdToPoint("george", {x = "6885", y = "2092.5", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "6780", y = "2004", time = "1.5", canvScale = "0.6", delay = "1.5"})
+	PlayAnimation("reza", {animation = "DL_phone1", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch5_call_an_exterminator", state = "complete", auto = "true"})
+	StartDrama("reza", {id = "ch5_call_an_exterminator"})
+	AddCheckPoint("reza", {event = "drama", step = "1"})
+	PlayAnimation("reza", {animation = "DL_phone2", loop = "1", skin = "default", dir = "1", name = "reza"})
+	AddCheckPoint("reza", {event = "drama", step = "4", info = "end"})
+	PlayAnimation("reza", {animation = "DL_phone3", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	AddLastAction()
+end

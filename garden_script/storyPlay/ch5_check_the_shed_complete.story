@@ -1,0 +1,13 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "6705", y = "2092.5", skin = "apron", animation = "", delay = "0"})
+	SetBirdToPoint("george", {x = "6885", y = "2092.5", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "6780", y = "2004", time = "1.5", canvScale = "0.6", delay = "1.5"})
+	PlayAnimation("george", {animation = "UL_look", loop = "-1", skin = "default", dir = "1", name = "george"})
+	ExcuteRepair("reza", {questId = "ch5_check_the_shed", state = "complete", auto = "true"})
+	StartDrama("reza", {id = "ch5_check_the_shed"})
+	AddCheckPoint("reza", {event = "drama", step = "1"})
+	PlayAnimation("reza", {animation = "DL_perspiration", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	AddCheckPoint("reza", {event = "drama", step = "4", info = "end"})
+	PlayAnimation("george", {animation = "DL_consider", loop = "-1", skin = "default", dir = "1", name = "george"})
+	AddLastAction()
+end

@@ -1,0 +1,11 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "8325", y = "2272.5", skin = "apron", animation = "", delay = "0"})
+	SetBirdToPoint("kiko", {x = "8505", y = "2272.5", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "8412", y = "2024", time = "1.5", canvScale = "0.6", delay = "1.5"})
+	PlayAnimation("reza", {animation = "UL_clean", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	PlayAnimation("kiko", {animation = "UR_clean", loop = "-1", skin = "default", dir = "1", name = "kiko"})
+	Spawn("reza", {len = "2"})
+	ExcuteRepair("reza", {questId = "ch5_clean_the_greenhouse", state = "complete", auto = "true"})
+	PlayAnimation("reza", {animation = "DL_happy", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	AddLastAction()
+end

@@ -1,0 +1,11 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "7020", y = "3240", skin = "apron", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "6950", y = "3100", time = "1", canvScale = "0.6", delay = "1"})
+	PlayAnimation("reza", {animation = "UL_weeding", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicScaleDisappear", id = {"5_102",}, delay = "0.4"},}})
+	ExcuteRepair("reza", {questId = "ch5_clear_the_overgrowth", state = "complete", auto = "true"})
+	WalkToPoint("reza", {x = "6885", y = "3127.5", speed = "160", straight = "0", animation = "", skin = "", delay = "0"})
+	PlayAnimation("reza", {animation = "UL_look", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	StartDrama("reza", {id = "ch5_clean_the_overgrowth"})
+	AddLastAction()
+end

@@ -1,0 +1,12 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "7920", y = "2475", skin = "apron", animation = "", delay = "0"})
+	SetBirdToPoint("george", {x = "8055", y = "2452.5", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "7998", y = "2366", time = "1.5", canvScale = "0.6", delay = "1.5"})
+	PlayAnimation("george", {animation = "UL_hammer", loop = "-1", skin = "default", dir = "1", name = "george"})
+	PlayAnimation("reza", {animation = "UR_clean", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	Spawn("reza", {len = "2"})
+	ExcuteRepair("reza", {questId = "ch5_dismantle_Greenhouse", state = "complete", auto = "true"})
+	PlayAnimation("george", {animation = "DL_consider", loop = "-1", skin = "default", dir = "1", name = "george"})
+	StartDrama("reza", {id = "ch5_dismantle_greenhouse"})
+	AddLastAction()
+end

@@ -1,0 +1,4 @@
+function RunScript()
+	StartDrama("reza", {id = "ch5_exit_the_greenhouse_init"})
+	AddLastAction()
+end

@@ -1,0 +1,10 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "6300", y = "2340", skin = "apron", animation = "", delay = "0"})
+	SetBirdToPoint("george", {x = "6435", y = "2317.5", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "6366", y = "2238", time = "1.5", canvScale = "0.6", delay = "1.5"})
+	PlayAnimation("reza", {animation = "UL_carry", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch5_move_the_nest_to_the_birdhouse", state = "complete", auto = "true"})
+	PlayAnimation("george", {animation = "DL_happy", loop = "-1", skin = "default", dir = "1", name = "george"})
+	StartDrama("reza", {id = "ch5_move_the_nest_into_the_birdhouse"})
+	AddLastAction()
+end

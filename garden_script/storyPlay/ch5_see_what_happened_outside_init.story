@@ -1,0 +1,11 @@
+function RunScript()
+	MoveCameraToPoint("reza", {x = "7366", y = "2596", time = "1", canvScale = "0.55", delay = "1"})
+	StartDrama("reza", {id = "ch5_see_what_happened_outside_init"})
+	AddCheckPoint("reza", {event = "drama", step = "3"})
+	HideDrama("reza")
+	MoveCameraToPoint("reza", {x = "7500", y = "2500", time = "2", canvScale = "0.45"})
+	WalkToPoint("kiko", {x = "6795", y = "2902.5", speed = "240", straight = "0", animation = "", skin = "", delay = "0"})
+	Spawn("reza", {len = "2"})
+	ShowDrama("reza")
+	AddLastAction()
+end

@@ -1,0 +1,10 @@
+function RunScript()
+	SetBirdToPoint("pig", {x = "6660", y = "2970", skin = "", animation = "", delay = "0"})
+	SetBirdToPoint("reza", {x = "6570", y = "2925", skin = "apron", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "6688", y = "2816", time = "1.5", canvScale = "0.6", delay = "1.5"})
+	PlayAnimation("reza", {animation = "UL_look", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch5_toss_a_coin_in_the_wishing_well", state = "complete", auto = "true"})
+	PlayAnimation("pig", {animation = "DL_happy", loop = "-1", skin = "shoe", dir = "1", name = "pig"})
+	StartDrama("reza", {id = "ch5_toss_a_coin_in_the_wishing_well"})
+	AddLastAction()
+end
