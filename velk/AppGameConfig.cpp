@@ -31,6 +31,7 @@ std::string AppGameConfig::GetInitMapVersion() { return text("initMapVersion"); 
 std::string AppGameConfig::GetGardenMapPreview() { return text("gardenMapPreview"); }
 std::string AppGameConfig::GetGardenQuestToDo() { return text("gardenQuestToDo"); }
 std::string AppGameConfig::GetGardenChapter() { return text("gardenChapter"); }
+std::string AppGameConfig::GetGardenNameEntry() { return text("gardenNameEntry"); }
 std::string AppGameConfig::GetDramaPreview() { return text("dramaPreview"); }
 std::string AppGameConfig::GetDemoPopup() { return text("demoPopup"); }
 std::string AppGameConfig::GetDemoPopupParams() { return text("demoPopupParams"); }
@@ -54,6 +55,7 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"gardenMapPreview", "development: a folder whose chapter 1 elements the map preview shows"},
         {"gardenQuestToDo", "development: a quest id the garden advances when it is entered"},
         {"gardenChapter", "development: the house-debug chapter (1-5) the first garden entry chooses"},
+        {"gardenNameEntry", "development: the name a story's name entry (the shop's, the pig's) takes without asking"},
         {"dramaPreview", "development: a folder whose drama \"fixture\" plays over and over"},
         {"demoPopup", "development: the popup, by name, that the demo scene opens"},
         {"demoPopupParams", "development: that popup's parameters as JSON"},

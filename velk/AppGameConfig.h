@@ -32,6 +32,7 @@ public:
     /// Development builds: the chapter (its number as text) that the garden's first entry of the run
     /// chooses in house debug mode ("" for none).
     static std::string GetGardenChapter();
+    static std::string GetGardenNameEntry();  // development: the name a story's name entry takes
     /// Development builds: a folder of garden chapter files whose drama "fixture" plays, over
     /// and over, instead of the demo scene ("" for none).
     static std::string GetDramaPreview();

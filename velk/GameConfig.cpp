@@ -72,6 +72,7 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.gardenMapPreview", Type::Text, ""},
         {"switches.gardenQuestToDo", Type::Text, ""},
         {"switches.gardenChapter", Type::Text, ""},
+        {"switches.gardenNameEntry", Type::Text, ""},
         {"switches.dramaPreview", Type::Text, ""},
         {"switches.demoPopup", Type::Text, ""},
         {"switches.demoPopupParams", Type::Text, ""},

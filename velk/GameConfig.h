@@ -33,6 +33,7 @@
 //   switches.gardenMapPreview    development: a folder whose chapter element file the map preview shows, ""
 //   switches.gardenQuestToDo     development: the quest the garden advances on entry, ""
 //   switches.gardenChapter       development: the house-debug chapter the garden's entry chooses, ""
+//   switches.gardenNameEntry     development: the name a story's name entry takes without asking, ""
 //   switches.demoPopup           development: the popup the demo scene opens instead of its own, ""
 //   switches.demoPopupParams     development: that popup's parameters as JSON, ""
 //   switches.boardSeed           development: the seed every match-3 board is loaded with, "" (a draw)

@@ -30,6 +30,7 @@
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
+#include "velk/AppGameConfig.h"
 #include "velk/SkeletonNode.h"
 #include "velk/SoundPlayer.h"
 #include "velk/SpineCache.h"
@@ -380,6 +381,13 @@ engine::Node::Ptr GardenSceneStoryOps::showResource(const engine::Vec2& target, 
 
 void GardenSceneStoryOps::openNameEntry(const std::string& type,
                                         std::function<void(const std::string& name, const Value& close)> onName) {
+    // Development: a headless run, which nobody types into, takes the switch's name as if typed.
+    if (velk::AppGameConfig::GetIsDebugHotUpdate())
+        if (const std::string typed = velk::AppGameConfig::GetGardenNameEntry(); !typed.empty()) {
+            engine::logInfo("GardenSceneStoryOps: the name entry takes ", typed, " (gardenNameEntry)");
+            onName(typed, Value());
+            return;
+        }
     Value params = Value::table();
     params.set("type", type);
     params.set("cb", PopupCallbacks::wrapWithArgument([onName = std::move(onName)](const Value& entry) {

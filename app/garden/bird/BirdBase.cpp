@@ -292,6 +292,23 @@ void BirdBase::fastFinishCurrentBehaviuor() {
 
 engine::Vec2 BirdBase::getCurPoint() const { return m_spine->getPosition(); }
 
+std::vector<engine::Rect> BirdBase::getTouchRects() const {
+    std::vector<engine::Rect> rects;
+    auto list = m_config.find("rectArr");
+    if (!isVisible() || list == m_config.end() || !list->is_array()) return rects;
+    const engine::Vec2 feet = getCurPoint();
+    for (const auto& r : *list) {
+        if (!r.is_object()) continue;
+        auto number = [&r](const char* key) {
+            auto it = r.find(key);
+            return it != r.end() && it->is_number() ? it->get<float>() : 0.f;
+        };
+        const float height = number("height");
+        rects.push_back({feet.x + number("x"), feet.y + number("y") - height, number("width"), height});
+    }
+    return rects;
+}
+
 engine::Vec2 BirdBase::getRegionLeftPos() const { return getCurPoint() - engine::Vec2(REGION_HALF_WIDTH, 0.f); }
 
 engine::Vec2 BirdBase::getRegionRightPos() const { return getCurPoint() + engine::Vec2(REGION_HALF_WIDTH, 0.f); }

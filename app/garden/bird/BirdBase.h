@@ -82,6 +82,9 @@ public:
     [[nodiscard]] engine::Vec2 getRegionLeftPos() const override;
     [[nodiscard]] engine::Vec2 getRegionRightPos() const override;
     [[nodiscard]] engine::Vec2 getCurPoint() const override;
+    /// The bird record's tap rectangles (x, y of the top-left corner above the feet) where it stands
+    /// now, in element-layer points; none while it is hidden.
+    [[nodiscard]] std::vector<engine::Rect> getTouchRects() const override;
 
     // ---- its AI ----
     /// Its controller drops the current behaviour (a story directs it meanwhile).

@@ -1,6 +1,7 @@
 #include "app/garden/pluggableAI/AIState.h"
 
 #include <cmath>
+#include <set>
 
 #include "app/garden/GardenManager.h"
 #include "app/garden/MessageCenter.h"
@@ -27,6 +28,13 @@ bool has(const Value& options, const char* key) { return options.isTable() && !o
 double roundedSeconds(double seconds) { return std::floor(seconds + 0.5); }
 
 bool isSpawn(const Value& options) { return options.get("spawn").isTruthy(); }
+
+/// The commands a character performs; every other command belongs to the story and needs no character.
+bool isCharacterCommand(const std::string& name) {
+    static const std::set<std::string> commands = {"SetBirdToPoint", "WalkToPoint", "PlayAnimation", "ShowText",
+                                                   "ShowChatImage", "AddBird", "RemoveBird", "SetRoleVisible"};
+    return commands.count(name) > 0;
+}
 
 }  // namespace
 
@@ -155,9 +163,12 @@ void AIState::excuteAction(const std::string& birdId, const std::string& name, c
     auto host = m_host.lock();
     auto* garden = GardenManager::getInstance();
     if (!host || !m_stateController) return;
-    if (!birdId.empty() && (!garden || !garden->birds().contains(birdId))) {
-        // A script may name a character the bird table lacks: it cannot be shown, so its line is skipped.
-        engine::logWarning("AIState: ", name, " for ", birdId, " is skipped: no such character");
+    const bool unknown = birdId.empty() ? isCharacterCommand(name) : !garden || !garden->birds().contains(birdId);
+    if (unknown) {
+        // A script may name a character the bird table lacks (or none at all): it cannot be shown, so its
+        // line is skipped.
+        if (birdId.empty()) engine::logWarning("AIState: ", name, " names no character and is skipped");
+        else engine::logWarning("AIState: ", name, " for ", birdId, " is skipped: no such character");
         doNextAction();
         return;
     }

@@ -211,6 +211,11 @@ void AIStateController::stateFinish() {
                                                               false, NEXT_PICK_KEY, m_alive.handle());
 }
 
+void AIStateController::pause() {
+    engine::Director::getInstance()->getScheduler()->unschedule(NEXT_PICK_KEY, this);
+    destroyState();
+}
+
 void AIStateController::killCurrentState() {
     destroyState();
     m_todoMainThread = false;

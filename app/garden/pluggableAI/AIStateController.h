@@ -69,7 +69,9 @@ public:
     void resetCondition(AICandidates candidates = {});
     void transitionToState(std::shared_ptr<AIState> state);
     void destroyState();
-    void pause() override { destroyState(); }
+    /// Drops the current behaviour and a next pick still waiting for its frame: another state
+    /// directs the character now.
+    void pause() override;
     void resume() override { randomState(); }
     /// Called by the current state when its list is empty.
     void stateFinish();

@@ -1,16 +1,18 @@
-// A player's road through chapters 1 and 2 on the shipped content: a fresh
+// A player's road through chapters 1 to 3 on the shipped content: a fresh
 // record registered on the stand-in game server, the garden composed as the
 // game composes it, and every quest played in the order the chapters offer
 // them (the stars granted through the level record). The bot taps the
-// dialogue through, names the shop when the entry opens, takes the design
-// strip's choice when one opens, goes on past the new-zone celebration (a
-// logged stand-in until its panel exists), and between quests leaves the
-// garden as a player going to a level would, now and then over a restart of
-// the game. The island chapter's scenes that change more than the map are
-// played on the same garden, from a record that starts at chapter 4, and
-// chapter 5, the storm, after the chapters before it are recorded as played.
+// dialogue through, names the shop and the piglet when their entries open,
+// takes the design strip's choice when one opens, goes on past the new-zone
+// celebration (a logged stand-in until its panel exists), taps the first
+// customer who waits at the shop, and between quests leaves the garden as a
+// player going to a level would, now and then over a restart of the game.
+// The island chapter's scenes that change more than the map are played on the
+// same garden, from a record that starts at chapter 4, and chapter 5, the
+// storm, after the chapters before it are recorded as played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -39,7 +41,9 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/HttpClient.h"
+#include "tests/app/garden/StoryPlayerSupport.h"
 #include "tests/app/network/NetworkTestFixture.h"
+#include "tests/support/app/FakeSeams.h"
 #include "tests/support/engine/Input.h"
 #include "velk/SkeletonNode.h"
 #include "velk/SoundPlayer.h"
@@ -49,7 +53,8 @@ namespace {
 using app::GardenJson;
 
 const std::string SHOP_NAME = "Bloom";
-const std::vector<std::string> CHAPTERS = {"ch1_", "ch2_"};  // the quest id prefixes of the chapters played
+const std::vector<std::string> CHAPTERS = {"ch1_", "ch2_", "ch3_"};  // the quest id prefixes of the chapters played
+const std::string PIG_NAME = "Truffle";
 const std::string TIDY_QUEST = "ch2_tidy_up_the_bedroom";
 // The scene that names the shop ends the stretch in which reza1 stands in for reza.
 const std::string SIGN_QUEST = "ch1_choose_a_sign_and_name_for_the_shop";
@@ -59,7 +64,7 @@ const GardenJson PARKED = {{"x", -3206}, {"y", -22}};  // off the map, where the
 constexpr int DESIGN_SLOT = 2;
 // Longer than any scene of the chapters plays: a story still running then has stalled.
 constexpr float STORY_LIMIT_SEC = 300.f;
-constexpr float FRAME_SEC = 1.f / 30.f;
+constexpr float FRAME_SEC = garden_test::StoryPlayer::FRAME_SEC;
 
 /// The game's quest flow, and a record of the garden messages that reach it.
 class HeardQuestFlow : public app::GardenQuestFlow {
@@ -83,49 +88,46 @@ public:
     std::vector<std::string> messages;
 };
 
-/// The first node of that type in the tree under `root`.
-template <typename T>
-std::shared_ptr<T> findNode(const engine::Node::Ptr& root) {
-    if (!root) return nullptr;
-    if (auto found = std::dynamic_pointer_cast<T>(root)) return found;
-    for (const auto& child : root->getChildren())
-        if (auto found = findNode<T>(child)) return found;
-    return nullptr;
-}
 
-class ChapterOneBotTest : public testing_support::NetworkTest {
+class ChapterOneBotTest : public garden_test::ShippedGardenTest {
 protected:
     void SetUp() override {
-        NetworkTest::SetUp();
-        // The chapter as it ships: its data, and the art and sound the build draws.
+        ShippedGardenTest::SetUp();
+        // The chapters as they ship: their data, and the art and sound the build draws.
         engine::FileUtils::getInstance()->setSearchPaths(
             {std::string(GAME_SOURCE_DIR) + "/res", std::string(GAME_SOURCE_DIR), GAME_ART_DIR});
-        app::utils::setLanguage("en");
-        // The sound table as the start reads it, so every sound the chapter plays is looked up.
+        // The sound table as the start reads it, so every sound the chapters play is looked up.
         const auto table = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json");
         ASSERT_TRUE(table && velk::SoundPlayer::getInstance()->init(*table, false, false));
-        ASSERT_TRUE(registerPlayer());
         plugGame();
     }
 
     /// The garden's seams as the game plugs them, new (a new process has new ones).
     void plugGame() {
-        auto seams = game().seams();
         garden = std::make_shared<app::GardenManager>();
         flow = std::make_shared<HeardQuestFlow>();
-        seams.gardenModel = garden;
-        seams.gardenEffects = std::make_shared<app::GardenSceneEffects>();
-        seams.characterAI =
-            std::make_shared<app::AIStateControllerFactory>(std::make_shared<app::StoryActionStage>());
-        seams.gardenQuestFlow = flow;
-        seams.dialogue = std::make_shared<app::DramaDialogue>();
-        game().plugSeams(std::move(seams));
-        garden->init();
+        garden_test::plugShippedGarden(game(), garden, flow, hud);
     }
     void restartOverTheSameFolder() {
-        restart();
-        app::utils::setLanguage("en");  // the device's language, read again by the new process
+        restartProcess();
         plugGame();
+    }
+
+    /// An error line is a fault; only what this build still lacks (the chapters the bot does not
+    /// play, as `chapters`, a character class) is reported, once each. Every picture, sheet,
+    /// skeleton with its atlas, animation, skin and sound the chapters name is made by the build.
+    void expectNothingMissing(const std::string& chapters) {
+        const std::regex missing("error: (GardenManager|ElementManager): chapter " + chapters + " .*");
+        const std::regex notMade(
+            "sound: (missing file|unknown (sound|music) id)|skeleton atlas|: file not found|found no animation|"
+            "no skin '|sprite frame '.*' not found|sprite sheet '.*': not found|not packaged");
+        std::set<std::string> reported;
+        for (const auto& line : loggedLines()) {
+            EXPECT_FALSE(std::regex_search(line, notMade)) << line;
+            if (line.rfind("error", 0) != 0) continue;
+            EXPECT_TRUE(std::regex_match(line, missing)) << line;
+            EXPECT_TRUE(reported.insert(line).second) << "reported again: " << line;
+        }
     }
 
     static app::BirdActionManager& story() { return *app::BirdActionManager::getInstance(); }
@@ -178,7 +180,7 @@ protected:
         EXPECT_NE(std::find(flow->messages.begin(), flow->messages.end(), "StoryFinished"), flow->messages.end());
 
         EXPECT_EQ(garden->getQuestById(questId)->value("state", std::string()), "complete");
-        expectRepairOnMap(questId);
+        garden_test::expectRepairOnMap(*garden, questId);
         const GardenJson saved = app::GardenManager::loadQuestFromDB();
         ASSERT_TRUE(saved.contains(questId));
         EXPECT_EQ(saved[questId].value("state", std::string()), "complete");
@@ -188,7 +190,7 @@ protected:
         const GardenJson& options = quest(questId)["state_complete"]["repair"]["step"];
         if (options.size() > 1) {
             withDesigns.insert(questId);
-            EXPECT_EQ(designsChosenFor.empty() ? "" : designsChosenFor.back(), questId);
+            EXPECT_EQ(player.designsChosenFor().empty() ? "" : player.designsChosenFor().back(), questId);
             EXPECT_EQ(quest(questId)["step"], options[DESIGN_SLOT - 1]);
             EXPECT_EQ(saved[questId]["own_steps"].value(options[DESIGN_SLOT - 1].get<std::string>(), 0), 1);
         }
@@ -221,7 +223,7 @@ public:
         return element && element->isVisible();
     }
     [[nodiscard]] bool nameEntryOpen() const {
-        return findNode<app::InputNamePanel>(director->getRunningScene()) != nullptr;
+        return garden_test::findNode<app::InputNamePanel>(director->getRunningScene()) != nullptr;
     }
 
 protected:
@@ -231,61 +233,9 @@ protected:
         step(0.f);
     }
 
-    /// Plays the running story as a player: the dialogue tapped through, the shop named, the
-    /// design strip's choice taken. False (with the quest named) when it does not end in time.
-    bool playUntilStoryEnds(const std::string& what) { return playStory(what, nullptr); }
-    /// Plays the running story until `until` holds (true), or until it ends (false).
+    bool playUntilStoryEnds(const std::string& what) { return player.playUntilStoryEnds(what); }
     bool playStory(const std::string& what, const std::function<bool()>& until) {
-        float played = 0.f, sinceTap = 0.f;
-        while (story().inStory) {
-            if (until && until()) return true;
-            if (played > STORY_LIMIT_SEC) {
-                ADD_FAILURE() << "the story of " << what << " never ended";
-                return false;
-            }
-            answerOpenPanels();
-            if (auto overlay = app::DramaMgr::getInstance()->getStoryLayer();
-                overlay && overlay->getParent() && sinceTap >= 1.f) {
-                testing_support::tapPoint({667.f, 375.f});
-                sinceTap = 0.f;
-            }
-            step(FRAME_SEC);
-            played += FRAME_SEC;
-            sinceTap += FRAME_SEC;
-        }
-        return !until;
-    }
-    void answerOpenPanels() {
-        auto running = director->getRunningScene();
-        // Each panel answered once: it may take a moment to close.
-        if (auto entry = findNode<app::InputNamePanel>(running); entry && entry != answeredEntry.lock()) {
-            answeredEntry = entry;
-            entry->getField()->setText(SHOP_NAME);
-            entry->onEditingEnded();
-            EXPECT_TRUE(entry->getOkButton()->activate());
-            ++namesEntered;
-        }
-        if (auto strip = findNode<app::BuildingSelectLayer>(running); strip && strip != answeredStrip.lock()) {
-            answeredStrip = strip;
-            strip->chooseSlot(DESIGN_SLOT);
-            strip->onConfirm();
-            designsChosenFor.push_back(story().questId.value_or(""));
-        }
-    }
-
-    /// What the quest's recorded state added stands on the map; what it removed is gone.
-    void expectRepairOnMap(const std::string& questId) {
-        const GardenJson* quest = garden->getQuestById(questId);
-        ASSERT_TRUE(quest);
-        const std::string repairId = quest->value("repair_id", std::string());
-        const std::string stepId = quest->value("step", std::string());
-        ASSERT_TRUE(garden->repairs().contains(repairId)) << questId;
-        const GardenJson& stepOf = garden->repairs()[repairId][stepId];
-        auto* elements = app::ElementManager::getInstance();
-        for (const auto& id : stepOf.value("add", GardenJson::array()))
-            EXPECT_TRUE(elements->getElement(app::gardenIdText(id))) << app::gardenIdText(id) << " of " << questId;
-        for (const auto& id : stepOf.value("remove", GardenJson::array()))
-            EXPECT_FALSE(elements->getElement(app::gardenIdText(id))) << app::gardenIdText(id) << " of " << questId;
+        return player.playStory(what, until);
     }
 
     /// What the chapter's quests, in the order played, left standing stands on the map, and what
@@ -314,16 +264,14 @@ protected:
 
     std::shared_ptr<app::GardenManager> garden;
     std::shared_ptr<HeardQuestFlow> flow;
-    std::weak_ptr<app::InputNamePanel> answeredEntry;
-    std::weak_ptr<app::BuildingSelectLayer> answeredStrip;
-    int namesEntered = 0;
-    std::vector<std::string> designsChosenFor;  // the quest of each design strip answered
+    garden_test::StoryPlayer player{{SHOP_NAME, PIG_NAME}, DESIGN_SLOT, STORY_LIMIT_SEC};
+    std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
 
 private:
     int m_level = 1;
 };
 
-TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshRecord) {
+TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneToThreePlaysInTurnFromAFreshRecord) {
     std::vector<std::string> played;
     std::set<std::string> withDesigns;
     size_t chapter = 0;
@@ -335,7 +283,7 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshReco
         const auto offered = garden->getAllTriggerQuestIds();
         ASSERT_EQ(offered.size(), 1u) << "each chapter is one road";
         const std::string questId = offered[0];
-        ASSERT_LT(played.size(), 60u) << "the chapters never end";
+        ASSERT_LT(played.size(), 100u) << "the chapters never end";
         SCOPED_TRACE(questId);
         // A chapter opens once the one before it is done; the garden says which one is current.
         if (questId.rfind(CHAPTERS[chapter], 0) != 0) {
@@ -359,6 +307,14 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshReco
         ASSERT_NO_FATAL_FAILURE(playQuest(*scene, questId, withDesigns));
         played.push_back(questId);
 
+        // The first customer waits at the shop: a tap plays the tap's scene and opens the order.
+        if (questId == "ch3_customer1") {
+            garden_test::tapCharacter(flow->flow.questsOf(*scene), "customer");
+            ASSERT_TRUE(playUntilStoryEnds("ch3_customer0"));
+            EXPECT_EQ(garden_test::flowerOrders(hud->hud->node()), std::vector<std::string>{"customer"});
+            garden_test::closeFlowerOrders(hud->hud->node());
+        }
+
         leaveGarden();
         if (played.size() % 5 == 0) restartOverTheSameFolder();
     }
@@ -367,30 +323,32 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshReco
     EXPECT_EQ(chapter + 1, CHAPTERS.size()) << "the bot never reached the last chapter";
     std::set<std::string> all;
     for (auto it = garden->quests().begin(); it != garden->quests().end(); ++it) {
-        if (it.key().rfind(CHAPTERS[0], 0) != 0 && it.key().rfind(CHAPTERS[1], 0) != 0) continue;
-        all.insert(it.key());
-        EXPECT_EQ(it.value().value("state", std::string()), "complete") << it.key();
+        const std::string& id = it.key();
+        if (std::none_of(CHAPTERS.begin(), CHAPTERS.end(), [&](const auto& c) { return id.rfind(c, 0) == 0; }))
+            continue;
+        // Every quest is complete: the one the customer tap completes (never offered) too.
+        EXPECT_EQ(it.value().value("state", std::string()), "complete") << id;
+        if (it.value().value("init_scene", 0) == 0) all.insert(id);
     }
     EXPECT_EQ(std::set<std::string>(played.begin(), played.end()), all);
     EXPECT_EQ(played.size(), all.size()) << ::testing::PrintToString(played);
-    EXPECT_EQ(namesEntered, 1);  // the shop sign asks for the name
+    EXPECT_EQ(player.namesEntered(), 2);  // the shop sign asks for the name, the piglet for its own
+    EXPECT_EQ(player.pigNamesEntered(), 1);
     EXPECT_EQ(app::UserData::getInstance().getShopName(), SHOP_NAME);
-    // An error line is a fault; what this build still lacks (the chapters to come) is reported
-    // once. Every picture, sheet, skeleton and sound the chapters name is drawn by the build.
-    const std::regex missing("error: (GardenManager|ElementManager): chapter [3-5] .*");
-    // Sounds, skeletons with their atlases, animations and skins are all made; the garden's
-    // frames are drawn too, but this garden is built without the scene switcher that loads them.
-    const std::regex notMade("sound: missing file|skeleton atlas|found no animation|no skin '");
-    std::set<std::string> reported;
-    for (const auto& line : loggedLines()) {
-        EXPECT_FALSE(std::regex_search(line, notMade)) << line;
-        if (line.rfind("error", 0) != 0) continue;
-        EXPECT_TRUE(std::regex_match(line, missing)) << line;
-        EXPECT_TRUE(reported.insert(line).second) << "reported again: " << line;
+    EXPECT_EQ(app::UserData::getInstance().getPigName(), PIG_NAME);
+    expectNothingMissing("[4-5]");
+    // Chapter 3's oldest pair names characters the garden lacks: their lines are skipped, and it plays on.
+    for (const char* skipped : {"PlayAnimation names no character and is skipped",
+                                "SetBirdToPoint for Murrow is skipped", "WalkToPoint for Dovaz is skipped"}) {
+        const auto& lines = loggedLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.find(skipped) != std::string::npos; }))
+            << skipped;
     }
+    EXPECT_FALSE(garden->birds().contains(""));
     EXPECT_FALSE(withDesigns.empty());
-    EXPECT_EQ(std::set<std::string>(designsChosenFor.begin(), designsChosenFor.end()), withDesigns);
-    EXPECT_EQ(designsChosenFor.size(), withDesigns.size());
+    EXPECT_EQ(std::set<std::string>(player.designsChosenFor().begin(), player.designsChosenFor().end()), withDesigns);
+    EXPECT_EQ(player.designsChosenFor().size(), withDesigns.size());
 
     // The bedroom stands as its quests left it, over a last entry, and the bear lives in it.
     quitAndRestart();
@@ -399,6 +357,12 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneAndTwoPlaysInTurnFromAFreshReco
     EXPECT_TRUE(onMap("2_071_1")) << "the new bed";
     EXPECT_EQ(shown("bear"), 1);
     EXPECT_TRUE(onMap("bear"));
+    // The garden outside the shop too; the piglet lives in its pen, George, Lily and Jaz have gone home.
+    expectChapterOnMap(played, CHAPTERS[2]);
+    EXPECT_TRUE(onMap("3_038_21")) << "the piglet's hut";
+    EXPECT_EQ(shown("pig"), 1);
+    EXPECT_TRUE(onMap("pig"));
+    for (const char* gone : {"george", "lily", "jasmine", "jasmine_car"}) EXPECT_EQ(shown(gone), 0) << gone;
 }
 
 // A quit between the bedroom scene's hiding of reza and the bear and their showing leaves both
@@ -472,10 +436,10 @@ TEST_P(ChapterInterruptionTest, AStoryCutShortByAQuitIsSettledAtTheNextEntry) {
     ASSERT_TRUE(playStory(cut.questId, [&] { return cut.quitWhen(*this); })) << "the scene never came to that point";
 
     quitAndRestart();
-    const int namesBefore = namesEntered;
+    const int namesBefore = player.namesEntered();
     enterGarden();
     EXPECT_FALSE(story().inStory);
-    EXPECT_EQ(namesEntered - namesBefore, cut.namesAskedAfter);
+    EXPECT_EQ(player.namesEntered() - namesBefore, cut.namesAskedAfter);
     EXPECT_FALSE(app::StoryRecord::read()) << "the story record still holds a scene";
     cut.expectAfter(*this, castBefore);
 
@@ -833,7 +797,7 @@ protected:
     }
     /// The touches that reach the garden's map (its touch layer takes them without swallowing).
     int& mapTaps(app::GardenScene& scene) {
-        auto layer = findNode<app::GardenTouchLayer>(scene.shared_from_this());
+        auto layer = garden_test::findNode<app::GardenTouchLayer>(scene.shared_from_this());
         EXPECT_TRUE(layer);
         auto listener = engine::EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
@@ -860,7 +824,7 @@ TEST_F(ChapterFiveTest, TheStormTakesEveryTapAndTheMorningAfterClearsTheDebrisAn
     std::shared_ptr<app::BubbleEffect> panic;
     for (int frame = 0; frame < 600 && !panic; ++frame) {
         step(1.f / 60.f);
-        panic = findNode<app::BubbleEffect>(director->getRunningScene());
+        panic = garden_test::findNode<app::BubbleEffect>(director->getRunningScene());
     }
     ASSERT_TRUE(panic) << "the storm never came";
     EXPECT_EQ(quest(STORM_QUEST).value("initStoryPlay", 0), 1);
@@ -921,7 +885,7 @@ TEST_F(ChapterFiveTest, AQuitInTheStormOrBeforeTheMorningAftersRepairIsSettledAt
     recordPlayedUpTo(STORM_QUEST);
     buildGarden();
     ASSERT_TRUE(
-        playStory("the storm", [&] { return findNode<app::BubbleEffect>(director->getRunningScene()) != nullptr; }));
+        playStory("the storm", [&] { return garden_test::findNode<app::BubbleEffect>(director->getRunningScene()) != nullptr; }));
     quitAndRestart();
     auto scene = enterGarden();
     EXPECT_FALSE(story().inStory);
@@ -1026,18 +990,16 @@ TEST_F(ChapterFiveTest, EveryQuestOfChapterFivePlaysInTurnAfterTheChaptersBefore
         if (played.size() % 5 == 0) restartOverTheSameFolder();
     }
     EXPECT_EQ(played.size(), 36u) << ::testing::PrintToString(played);
+    // Every quest the quest page offers is complete (a scene-setup quest, the customer tap's, is not offered).
     for (auto it = garden->quests().begin(); it != garden->quests().end(); ++it)
-        EXPECT_EQ(it.value().value("state", std::string()), "complete") << it.key();
+        if (it.value().value("init_scene", 0) == 0) {
+            EXPECT_EQ(it.value().value("state", std::string()), "complete") << it.key();
+        }
     EXPECT_EQ(garden->getCurChapterId(), 1);  // every chapter's last quests complete
     EXPECT_EQ(withDesigns,
               (std::set<std::string>{"ch5_place_a_couch", "ch5_put_down_a_table", "ch5_replace_the_fence"}));
-    EXPECT_EQ(designsChosenFor.size(), withDesigns.size());
-    const std::regex missing(
-        "error: (Sprite: sprite frame '.*' not found|SpriteFrameCache: sprite sheet '.*': not found|"
-        "skeleton .*: file not found .*|sound: unknown (sound|music) id '.*'|"
-        "(GardenManager|ElementManager): chapter [3-4] .*)");
-    for (const auto& line : loggedLines())
-        if (line.rfind("error", 0) == 0) { EXPECT_TRUE(std::regex_match(line, missing)) << line; }
+    EXPECT_EQ(player.designsChosenFor().size(), withDesigns.size());
+    expectNothingMissing("[3-4]");
 
     // Over a last entry: the garden stands as the chapter left it, the four friends at the
     // greenhouse, the pig in its shoes, and the friends the storm sent home still away.

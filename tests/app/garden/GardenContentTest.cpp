@@ -5,9 +5,9 @@
 // keeps the form the story engine relies on (one repair of its own quest,
 // rising checkpoints that a drama can release, no held line a tap can cut
 // short, the closing marker last). The bedroom chapter's scenes and scripts
-// keep the counts and forms of their tables, the island chapter's scenes the
-// facts of theirs, and the storm chapter's scenes their table's facts, spots
-// and order.
+// keep the counts and forms of their tables, the garden and the island
+// chapters' scenes and scripts the facts of theirs, and the storm chapter's
+// scenes their table's facts, spots and order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "app/garden/BirdActionManager.h"
 #include "app/config/GardenConfig.h"
 #include "app/garden/BuildEffectManager.h"
+#include "app/garden/GardenAudioConfig.h"
 #include "app/garden/GardenFunc.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/ParticlePresets.h"
@@ -43,13 +44,23 @@ using Ids = std::set<std::string>;
 namespace fs = std::filesystem;
 
 // The scenes that a player never plays: the test scene, the first spelling of a quest id that the
-// quest table no longer holds, the island's first copy of its fire scene under a doubled prefix, and
-// the island's placeholder for what comes next. A quest for a scene without a repair could never
-// leave "init", and the chapter after it would never open.
+// quest table no longer holds, the first draft of the garden's sprinkler scene (the quest names the
+// one that builds by itself), the island's first copy of its fire scene under a doubled prefix, and
+// the island's placeholder for what comes next. A quest for a scene without a repair (the garden's
+// fence painting, the island's placeholder) could never leave "init", and the chapter after it
+// would never open.
 const std::string TEST_SCENE = "ch1_test_complete";
-const Ids SCENES_WITHOUT_QUEST = {TEST_SCENE, "ch1_upgrad_front_desk_and_workstation_complete",
-                                  "ch4_ch4_put_it_out_complete", "ch4_to_be_continue_complete"};
-const Ids SCENES_WITHOUT_REPAIR = {TEST_SCENE, "ch4_ch4_put_it_out_complete", "ch4_to_be_continue_complete"};
+const Ids SCENES_WITHOUT_QUEST = {TEST_SCENE,
+                                  "ch1_upgrad_front_desk_and_workstation_complete",
+                                  "ch3_turn_on_sprinklers_complete",
+                                  "ch3_paint_new_fence_complete",
+                                  "ch4_ch4_put_it_out_complete",
+                                  "ch4_to_be_continue_complete"};
+const Ids SCENES_WITHOUT_REPAIR = {TEST_SCENE, "ch3_paint_new_fence_complete", "ch4_ch4_put_it_out_complete",
+                                   "ch4_to_be_continue_complete"};
+// The garden chapter's oldest pair stages characters by ids of an older draft, which the bird table lacks.
+const Ids LEGACY_SCENES = {"ch3_repair_fence_complete", "ch3_repair_fence_init"};
+const Ids LEGACY_BIRDS = {"", "Murrow", "Dovaz"};
 // The island's report to the animal shelter is filed twice; the second run awards nothing.
 const std::string TWICE_REPAIRED_SCENE = "ch4_file_report_with_the_animal_shelter_complete";
 
@@ -131,8 +142,16 @@ protected:
     void expectElements(const engine::Value& list, const std::string& where) const {
         for (const auto& id : textList(list)) expectElement(id, where);
     }
-    void expectBird(const StoryCall& call, const std::string& where) const {
-        if (call.hasBird) { EXPECT_TRUE(birds.contains(call.bird)) << call.bird << " in " << where; }
+    void expectBird(const StoryCall& call, const std::string& script, const std::string& where) const {
+        if (!call.hasBird || birds.contains(call.bird)) return;
+        EXPECT_TRUE(LEGACY_SCENES.count(script) && LEGACY_BIRDS.count(call.bird)) << call.bird << " in " << where;
+    }
+    /// An animation the garden plays a sound for names a sound of the sound table.
+    void expectAnimationSound(const StoryCall& call, const std::string& where) const {
+        if (call.command != "PlayAnimation") return;
+        if (auto sound = app::gardenAudioFor(call.options.get("animation").asString())) {
+            EXPECT_TRUE(sounds.contains(*sound)) << *sound << " at " << where;
+        }
     }
     /// The garden model of the shipped chapters, with the story scripts on the search path.
     std::shared_ptr<app::GardenManager> shippedGarden() {
@@ -233,6 +252,19 @@ const std::vector<ChapterQuests>& shippedChapters() {
          {"ch2_carpet_the_bedroom", "ch2_fix_the_steps", "ch2_get_the_door", "ch2_repair_the_banister",
           "ch2_uncover_the_bed"},
          {"reza", "reza1", "lily", "kiko", "bear"}},
+        {3,
+         {"ch3_build_a_small_flowerbed", "ch3_build_an_archway", "ch3_call_george", "ch3_call_jasmine",
+          "ch3_catch_the_piglet", "ch3_construct_a_pigpen", "ch3_customer0", "ch3_customer1", "ch3_customer1_1",
+          "ch3_customer2", "ch3_customer2_2", "ch3_decorate_the_wedding_arch", "ch3_design_a_new_sign",
+          "ch3_feed_the_piglet", "ch3_greet_the_new_client", "ch3_have_tea_with_jaz",
+          "ch3_help_george_repair_sprinklers", "ch3_landscape_the_flower_beds",
+          "ch3_landscape_the_remaining_flower_beds", "ch3_lay_a_new_walkway", "ch3_mend_the_fence", "ch3_name_piglet",
+          "ch3_offer_tea_and_umbrella", "ch3_place_a_mailbox", "ch3_place_flower_displays", "ch3_rebuild_the_bridge",
+          "ch3_rebuild_the_sunken_dock", "ch3_repair_fence", "ch3_replace_fence_around_garden",
+          "ch3_replace_the_awning", "ch3_set_up_the_seating_area", "ch3_turn_on_the_sprinklers"},
+         {"ch3_greet_the_new_client", "ch3_lay_a_new_walkway", "ch3_mend_the_fence", "ch3_place_a_mailbox",
+          "ch3_repair_fence"},
+         {"reza", "lily", "george", "pig", "jasmine", "jasmine_car", "customer", "customer2", "olivia"}},
         {4,
          {"ch4_add_a_centerpiece", "ch4_blow_up_some_balloons", "ch4_clean_the_platform", "ch4_clear_the_overgrowth",
           "ch4_commence_wedding_ceremony", "ch4_decorate_the_gazebo", "ch4_decorate_the_gazebo_two",
@@ -291,11 +323,8 @@ TEST_F(GardenContentTest, EachChapterHoldsTheQuestsItsScenesRepairAllReachableIn
         for (const char* bird : chapter.birds) EXPECT_TRUE(birds.contains(bird)) << bird;
     }
 
-    engine::LogCapture quiet;  // the chapters still to come
     app::utils::setLanguage("en");
-    auto garden = std::make_shared<app::GardenManager>();
-    game().plugSeams({.gardenModel = garden});
-    garden->init();
+    auto garden = shippedGarden();  // the chapters still to come are skipped
     EXPECT_EQ(app::GText("BirdText_fix_up_the_work_station_1"), "Now I can work properly.");
     EXPECT_EQ(app::GText("BirdText_ch2_repalace_the_old_bed_1"), "Goodbye, wobbly old bed!");
     EXPECT_EQ(app::GText("BirdText_ch5_clean_the_roots_from_pathway_1"),
@@ -311,14 +340,21 @@ TEST_F(GardenContentTest, EachChapterHoldsTheQuestsItsScenesRepairAllReachableIn
             EXPECT_EQ(required, garden->lastQuests().at(std::prev(chapter)->chapter)) << id;
         }
     }
-    // Played as the quest page offers them: one road, each chapter whole before the next opens.
+    // Played as the quest page offers them: one road, each chapter whole before the next opens
+    // (a scene-setup quest, the customer tap's, is never offered).
+    const auto offered = [&](const ChapterQuests& chapter) {
+        Ids ids;
+        for (const auto& id : chapter.quests)
+            if (garden->getQuestById(id)->value("init_scene", 0) == 0) ids.insert(id);
+        return ids;
+    };
     auto chapterAt = shippedChapters().begin();
     Ids done;
     for (auto available = garden->getAllTriggerQuestIds(); !available.empty();
          available = garden->getAllTriggerQuestIds()) {
         ASSERT_EQ(available.size(), 1u) << "each chapter is one road";
         if (!chapterAt->quests.count(available[0])) {
-            EXPECT_EQ(done, chapterAt->quests) << "a chapter opened before the one before it was done";
+            EXPECT_EQ(done, offered(*chapterAt)) << "a chapter opened before the one before it was done";
             done.clear();
             ++chapterAt;
             ASSERT_NE(chapterAt, shippedChapters().end()) << available[0];
@@ -327,7 +363,7 @@ TEST_F(GardenContentTest, EachChapterHoldsTheQuestsItsScenesRepairAllReachableIn
         ASSERT_TRUE(done.insert(available[0]).second) << available[0] << " is offered again";
         garden->updateQuestFinished(available[0], "complete", std::string("step_complete_0"));
     }
-    EXPECT_EQ(done, chapterAt->quests);
+    EXPECT_EQ(done, offered(*chapterAt));
     EXPECT_EQ(std::next(chapterAt), shippedChapters().end()) << "a chapter was never reached";
     EXPECT_EQ(garden->getCurChapterId(), 1);  // every last quest complete
 }
@@ -352,7 +388,8 @@ TEST_F(GardenContentTest, EverySceneNamesWhatExistsAndKeepsTheRulesOfAScene) {
         for (const auto& call : scene.calls) {
             const auto& o = call.options;
             const std::string where = scene.name + ":" + std::to_string(call.line);
-            expectBird(call, where);
+            expectBird(call, scene.name, where);
+            expectAnimationSound(call, where);
             if (call.command == "ShowText" && o.has("delay")) {
                 EXPECT_FALSE(dialogueTakesTaps || dialogueEnding) << "a held line while a dialogue shows at " << where;
             }
@@ -649,7 +686,8 @@ TEST_F(GardenContentTest, EveryCharacterScriptIsAFlatListOfItsCommandsWithTexts)
         for (const auto& call : script.calls) {
             const std::string where = script.name + ":" + std::to_string(call.line);
             EXPECT_TRUE(CHARACTER_COMMANDS.count(call.command)) << call.command << " at " << where;
-            expectBird(call, where);
+            expectBird(call, script.name, where);
+            expectAnimationSound(call, where);
             if (call.command == "ShowText") expectText(call.options.get("text").asString(), where);
         }
     }
@@ -1832,6 +1870,258 @@ TEST_F(GardenContentTest, ChapterFivesStormMorningAfterAndBathKeepTheirOrder) {
         }
     }
     EXPECT_EQ(placedAtTheGreenhouse, 4);
+}
+
+// ---- Chapter 3: the garden outside the shop
+
+class ChapterThreeContentTest : public GardenContentTest {
+protected:
+    void SetUp() override {
+        GardenContentTest::SetUp();
+        for (auto& scene : readScripts(app::STORY_PLAY_FOLDER))
+            if (scene.name.starts_with("ch3_")) scenes.push_back(std::move(scene));
+        for (auto& script : readScripts(app::STORY_LOGIC_FOLDER))
+            if (script.name.starts_with("ch3_")) scripts.push_back(std::move(script));
+    }
+    static Ids idsOf(const std::vector<Script>& list) {
+        Ids names;
+        for (const auto& script : list) names.insert(script.name);
+        return names;
+    }
+    static std::vector<const StoryCall*> callsOf(const Script& script, const std::string& command) {
+        std::vector<const StoryCall*> found;
+        for (const auto& call : script.calls)
+            if (call.command == command) found.push_back(&call);
+        return found;
+    }
+    static double number(const StoryCall& call, const char* key) {
+        return call.options.get(key).toNumber().value_or(-1);
+    }
+
+    std::vector<Script> scenes, scripts;
+};
+
+TEST_F(ChapterThreeContentTest, TheScenesRepairTheirQuestsAndHandTheCastOnAsTheirTableSays) {
+    int completions = 0, openings = 0;
+    Ids repaired, openingsWithoutRepair, dramasWithoutEnd;
+    std::map<std::string, std::vector<std::string>> castChanges;  // scene -> "+bird" added, "-bird" removed
+    for (const auto& scene : scenes) {
+        (scene.name.ends_with("_init") ? openings : completions) += 1;
+        const auto repairs = callsOf(scene, "ExcuteRepair");
+        for (const auto* repair : repairs)
+            if (repair->options.get("state").asString() == "complete")
+                repaired.insert(repair->options.get("questId").asString());
+        if (scene.name.ends_with("_init") && repairs.empty()) openingsWithoutRepair.insert(scene.name);
+        bool ends = false;
+        for (const auto* check : callsOf(scene, "AddCheckPoint")) ends = ends || check->options.get("info").asString() == "end";
+        if (!callsOf(scene, "StartDrama").empty() && !ends) dramasWithoutEnd.insert(scene.name);
+        for (const auto& call : scene.calls)
+            if (call.command == "AddBird" || call.command == "RemoveBird")
+                castChanges[scene.name].push_back((call.command == "AddBird" ? "+" : "-") + call.bird);
+    }
+    EXPECT_EQ(completions, 34);
+    EXPECT_EQ(openings, 5);
+    EXPECT_EQ(repaired.size(), 33u);
+    EXPECT_FALSE(repaired.count("ch3_paint_new_fence"));
+    EXPECT_EQ(openingsWithoutRepair, (Ids{"ch3_greet_the_new_client_init", "ch3_lay_a_new_walkway_init",
+                                          "ch3_repair_fence_init"}));
+    EXPECT_EQ(dramasWithoutEnd, (Ids{"ch3_lay_a_new_walkway_complete", "ch3_repair_fence_complete",
+                                     "ch3_repair_fence_init", "ch3_replace_fence_around_garden_complete"}));
+    const std::map<std::string, std::vector<std::string>> expectedCast = {
+        {"ch3_build_an_archway_complete", {"-george"}},
+        {"ch3_rebuild_the_bridge_complete", {"-george"}},
+        {"ch3_help_george_repair_sprinklers_complete", {"+george"}},
+        {"ch3_catch_the_piglet_complete", {"-pig"}},
+        {"ch3_construct_a_pigpen_complete", {"+pig"}},
+        {"ch3_turn_on_the_sprinklers_complete", {"+pig"}},
+        {"ch3_greet_the_new_client_init", {"-lily"}},
+        {"ch3_greet_the_new_client_complete", {"+jasmine_car", "+jasmine"}},
+        {"ch3_have_tea_with_jaz_complete", {"-jasmine", "-jasmine_car"}},
+        {"ch3_customer1_1_complete", {"-customer"}},
+        {"ch3_customer2_2_complete", {"-olivia"}}};
+    EXPECT_EQ(castChanges, expectedCast);
+
+}
+
+TEST_F(ChapterThreeContentTest, EachSceneShowsWhatItsOwnRepairAddsAndTakesAway) {
+    // What each quest's completion steps add and remove, and which quests add an element.
+    std::map<std::string, Ids> added, removed;
+    std::map<std::string, Ids> adders;
+    const GardenJson chapterThree = read(chapterFile(3, "quest.json"));
+    for (auto it = chapterThree.begin(); it != chapterThree.end(); ++it) {
+        const GardenJson& repair = repairs[it.key() + "_repair"];
+        Ids standing;  // what the quest shows while it waits: its init step
+        for (const char* list : {"add", "init_add"})
+            for (const auto& id : repair["step_init_0"][list]) standing.insert(id.get<std::string>());
+        for (const auto& step : it.value()["state_complete"]["repair"]["step"]) {
+            const GardenJson& record = repair[step.get<std::string>()];
+            for (const auto& id : record["add"]) {
+                added[it.key()].insert(id.get<std::string>());
+                adders[id.get<std::string>()].insert(it.key());
+            }
+            for (const auto& id : record["remove"]) {
+                removed[it.key()].insert(id.get<std::string>());
+                EXPECT_TRUE(standing.count(id.get<std::string>())) << id << " is taken away by " << it.key()
+                                                                    << " but not shown before it";
+            }
+        }
+    }
+    for (const auto& [element, by] : adders) EXPECT_EQ(by.size(), 1u) << element << " is added twice";
+
+    for (const auto& scene : scenes) {
+        if (SCENES_WITHOUT_QUEST.count(scene.name) || !scene.name.ends_with("_complete")) continue;
+        SCOPED_TRACE(scene.name);
+        const std::string quest = scene.name.substr(0, scene.name.size() - 9);
+        Ids built = added[quest];
+        bool repaired = false;
+        for (const auto& call : scene.calls) {
+            if (call.command == "ExcuteRepair") repaired = true;
+            if (call.command == "BuildOn")
+                for (const auto& id : textList(call.options.get("buildId"))) built.insert(id);
+            if (call.command != "PlayBuildingEffect") continue;
+            const auto& effects = call.options.get("effects");
+            for (size_t i = 1; i <= effects.length(); ++i) {
+                // An entry shows at least one piece of this repair: what it takes away before it,
+                // what it builds after it.
+                const auto list = textList(effects.get(double(i)).get("id"));
+                const Ids& own = repaired ? built : removed[quest];
+                EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const std::string& id) { return own.count(id); }))
+                    << "line " << call.line << " entry " << i;
+            }
+        }
+    }
+    const GardenJson& sprinkled = repairs["ch3_turn_on_the_sprinklers_repair"]["step_complete_0"];
+    EXPECT_EQ(sprinkled["add"], GardenJson::array({"3_021"}));
+    EXPECT_EQ(sprinkled["remove"], GardenJson::array({"3_003_2"}));
+}
+
+TEST_F(ChapterThreeContentTest, EveryCompletionSceneButTwoHasItsQuestAndTheCustomerTapsQuestIsNeverOffered) {
+    Ids withQuest;
+    for (const auto& scene : scenes)
+        if (!SCENES_WITHOUT_QUEST.count(scene.name) && scene.name.ends_with("_complete"))
+            withQuest.insert(scene.name.substr(0, scene.name.size() - 9));
+    const GardenJson chapterThree = read(chapterFile(3, "quest.json"));
+    Ids found;
+    for (auto it = chapterThree.begin(); it != chapterThree.end(); ++it) found.insert(it.key());
+    EXPECT_EQ(found, withQuest);
+    EXPECT_EQ(found.size(), 32u);
+    // The customer tap's quest costs nothing and is never offered: a tap is its road.
+    const GardenJson& tap = chapterThree["ch3_customer0"];
+    EXPECT_EQ(tap.value("star", -1), 0);
+    EXPECT_EQ(tap.value("init_scene", 0), 1);
+}
+
+TEST_F(ChapterThreeContentTest, TheScenesStageWithinTheGardenOutsideTheShop) {
+    int flights = 0, afterAWait = 0;
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        const StoryCall* before = nullptr;
+        for (const auto& call : scene.calls) {
+            const std::string where = scene.name + ":" + std::to_string(call.line);
+            if (call.options.isTable() && !call.options.get("x").isNil()) {
+                EXPECT_TRUE(number(call, "x") >= 1125 && number(call, "x") <= 6840) << where;
+                EXPECT_TRUE(number(call, "y") >= 2758 && number(call, "y") <= 5228) << where;
+            }
+            if (call.command == "MoveCameraToPoint") {
+                EXPECT_TRUE(number(call, "time") >= 0.4 && number(call, "time") <= 9) << where;
+                if (!call.options.get("canvScale").isNil()) {
+                    EXPECT_TRUE(number(call, "canvScale") >= 0.4 && number(call, "canvScale") <= 0.8) << where;
+                }
+            }
+            if (call.command == "WalkToPoint") {
+                EXPECT_TRUE(number(call, "speed") >= 100 && number(call, "speed") <= 240) << where;
+            }
+            if (call.command == "Wait") { EXPECT_TRUE(number(call, "delay") >= 0.1 && number(call, "delay") <= 5) << where; }
+            if (call.command == "PlayAnimation" && !call.options.get("delay").isNil()) {
+                EXPECT_TRUE(number(call, "delay") >= 0.02 && number(call, "delay") <= 9) << where;
+            }
+            if (call.command == "MoneyStatus") {
+                ++flights;
+                // A flight right after another one counts the wait before that one.
+                afterAWait += before && ((before->command == "Wait" && number(*before, "delay") == 2) ||
+                                         before->command == "MoneyStatus");
+            }
+            before = &call;
+        }
+    }
+    EXPECT_GT(afterAWait * 2, flights) << afterAWait << " of " << flights << " coin flights close after 2 s";
+}
+
+TEST_F(ChapterThreeContentTest, TheCharacterScriptsSpeakTheirOwnLinesAndWalkTheCustomersInAndOut) {
+    EXPECT_EQ(scripts.size(), 51u);
+    const Ids jasmineTalks = {"ch3_greet_the_new_client3", "ch3_have_tea_with_jaz2", "ch3_have_tea_with_jaz3"};
+    const std::map<std::string, std::string> chatterSpeaker = {
+        {"Reza", "reza"}, {"George", "george"}, {"Jasmine", "jasmine"}, {"Kiko", "kiko"}};
+    int talks = 0, customers = 0, wins = 0, losses = 0, chatter = 0;
+    for (const auto& script : scripts) {
+        SCOPED_TRACE(script.name);
+        const auto lines = callsOf(script, "ShowText");
+        const std::string& id = script.name;
+        const std::string base = id.substr(0, id.find_last_not_of("0123456789") + 1);
+        const std::string k = id.substr(base.size());
+        if (id.starts_with("ch3_task_win") || id.starts_with("ch3_task_lose")) {
+            const bool won = id.starts_with("ch3_task_win");
+            (won ? wins : losses) += 1;
+            // The fifth lost reaction shows the sixth line; no script shows a fifth.
+            const std::string key = won ? "AiTalk_ch3_task_win_talk_" + k
+                                        : "AiTalk_ch3_task_fail_talk_" + std::string(k == "5" ? "6" : k);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0]->options.get("text").asString(), key);
+            EXPECT_EQ(lines[0]->bird, "reza");
+            ASSERT_GE(script.calls.size(), 5u);
+            EXPECT_EQ(script.calls.front().command, "Wait");
+            EXPECT_EQ(number(script.calls.front(), "delay"), 1);
+            const auto& hold = *callsOf(script, "PlayAnimation").at(0);
+            EXPECT_EQ(number(hold, "delay"), 2.5);
+            EXPECT_EQ(hold.options.get("skin").asString(), "apron");
+        } else if (id.starts_with("ch3_whole_words_")) {
+            ++chatter;
+            const std::string name = base.substr(std::string("ch3_whole_words_").size());
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0]->bird, chatterSpeaker.at(name));
+            EXPECT_EQ(lines[0]->options.get("text").asString(), "AiTalk_ch3_whole_words_" + name + "_talk_" + k);
+        } else if (id.starts_with("ch3_customer") || id.starts_with("ch3_olivia") || id.starts_with("ch3_visit")) {
+            ++customers;
+            EXPECT_TRUE(lines.empty());
+            const auto walks = callsOf(script, "WalkToPoint");
+            ASSERT_EQ(walks.size(), 1u);
+            EXPECT_EQ(number(*walks[0], "speed"), 170);
+            const std::string visitor = walks[0]->bird;
+            const auto placed = callsOf(script, "SetBirdToPoint");
+            if (!placed.empty()) {  // an arrival: from the entry point to a waiting spot, breathing there
+                EXPECT_EQ(number(*placed[0], "x"), visitor == "olivia" ? 1870 : 1840);
+                EXPECT_TRUE(number(*walks[0], "x") >= 3958 && number(*walks[0], "x") <= 4288);
+                EXPECT_TRUE(number(*walks[0], "y") >= 3570 && number(*walks[0], "y") <= 3678);
+                EXPECT_EQ(callsOf(script, "PlayAnimation").at(0)->options.get("animation").asString(), "DL_breath");
+            } else {
+                EXPECT_EQ(callsOf(script, "RemoveBird").empty(), id.starts_with("ch3_visit"));
+            }
+        } else {
+            ++talks;
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0]->bird, jasmineTalks.count(id) ? "jasmine" : "reza");
+            EXPECT_EQ(lines[0]->options.get("text").asString(), "AiTalk_" + base + "_talk_" + k);
+        }
+        EXPECT_EQ(script.calls.end()[-2].command, "Wait");
+        EXPECT_EQ(script.calls.end()[-2].bird, "reza");
+        EXPECT_EQ(number(script.calls.end()[-2], "delay"), 0.1);
+    }
+    EXPECT_EQ(talks, 18);
+    EXPECT_EQ(customers, 10);
+    EXPECT_EQ(wins, 6);
+    EXPECT_EQ(losses, 5);
+    EXPECT_EQ(chatter, 12);
+
+    // Every one of them is named by the AI settings.
+    Ids named;
+    for (int chapter = 1; chapter <= app::GardenManager::OPEN_CHAPTER_ID; ++chapter) {
+        if (!exists(chapterFile(chapter, "AI_Setting.json"))) continue;
+        const GardenJson ai = read(chapterFile(chapter, "AI_Setting.json"));
+        for (const auto& bird : ai)
+            for (const auto& list : bird)
+                for (const auto& entry : list) named.insert(entry.value("id", ""));
+    }
+    for (const auto& script : scripts) EXPECT_TRUE(named.count(script.name)) << script.name;
 }
 
 }  // namespace

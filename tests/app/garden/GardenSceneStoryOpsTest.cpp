@@ -24,6 +24,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Label.h"
 #include "engine/UserDefault.h"
+#include "velk/GameConfig.h"
 #include "tests/app/garden/GardenMapTestSupport.h"
 #include "tests/support/app/FakeSeams.h"
 #include "tests/support/engine/Input.h"
@@ -324,6 +325,23 @@ TEST_F(GardenSceneStoryOpsTest, OtherRefusalsShowTheErrorBoxAndThePigNameStaysLo
     enterName("Tuffy");
     EXPECT_EQ(storyWent, 1);
     EXPECT_EQ(app::UserData::getInstance().getPigName(), "Tuffy");
+}
+
+TEST_F(GardenSceneStoryOpsTest, TheNameSwitchAnswersTheEntryInADevelopmentBuildOnly) {
+    auto& config = velk::GameConfig::getInstance();
+    ASSERT_FALSE(config.setOverride("switches.gardenNameEntry", "Truffle"));
+    int storyWent = 0;
+    ops->updatePigName([&] { ++storyWent; });  // not a development build: the entry asks
+    EXPECT_TRUE(nameEntryOpen());
+    EXPECT_EQ(storyWent, 0);
+    scene->removeChildByName(app::InputNamePanel::MODULE);
+    app::AdministrateFrame::getInstance()->clear();
+
+    ASSERT_FALSE(config.setOverride("switches.isDebugHotUpdate", "true"));
+    ops->updatePigName([&] { ++storyWent; });
+    EXPECT_FALSE(nameEntryOpen());
+    EXPECT_EQ(storyWent, 1);
+    EXPECT_EQ(app::UserData::getInstance().getPigName(), "Truffle");
 }
 
 TEST_F(GardenSceneStoryOpsTest, TheHudGoesForAStoryAndTipsFloatAway) {

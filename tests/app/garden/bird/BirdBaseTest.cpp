@@ -195,5 +195,21 @@ TEST_F(BirdBaseTest, SetPointFadesToThePointBeforeCallingBack) {
     EXPECT_EQ(dovaz->getRegionLeftPos(), dovaz->getCurPoint() - Vec2(45, 0));
 }
 
+TEST_F(BirdBaseTest, ItsRecordsTapRectangleStandsAboveItsFeetWhereverItIsAndNowhereWhileHidden) {
+    auto customer = BirdBase::create(
+        {{"id", "customer"}, {"spine", "customer"}, {"rectArr", {{{"x", -50}, {"y", 150}, {"width", 100}, {"height", 150}}}}});
+    scene->addChild(customer);
+    customer->setPoint({4120, 3640});
+    advance(1.f);
+    const Vec2 feet = app::mapcoords::mapToNode({4120, 3640});
+    const auto rects = customer->getTouchRects();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].origin, feet + Vec2(-50, 0));
+    EXPECT_EQ(rects[0].size, engine::Size(100, 150));
+    customer->setVisible(false);
+    EXPECT_TRUE(customer->getTouchRects().empty());
+    EXPECT_TRUE(dovaz->getTouchRects().empty());  // a record without rectangles is never hit
+}
+
 }  // namespace
 }  // namespace garden_test

@@ -2,10 +2,11 @@
 // behaviour it can reach for good (an "idle" one, which costs no power, from
 // the quest that brings the character onto the map if any, with no end),
 // every behaviour names a script that exists, and each customer lists its
-// arrival and departure first.
+// arrival and departure first, as entries it never draws for itself.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "app/config/config.h"
 #include "app/garden/GardenManager.h"
@@ -54,11 +55,17 @@ TEST_F(AISettingContentTest, EveryCharacterReachesADailyBehaviourAndEveryScriptE
                 }
             }
     }
+    // The rota comes with the first entry and goes with the second. "complete" entries cost more power
+    // than a character other than the main one ever has, so a customer never draws them on its own.
+    const std::map<std::string, std::pair<std::string, std::string>> rota = {
+        {"customer", {"ch3_customer1_1", "ch3_customer1_2"}}, {"olivia", {"ch3_olivia1_1", "ch3_olivia1_2"}}};
+    ASSERT_EQ(rota.size(), app::CUSTOMER_NAME_LIST.size());
     for (const auto& name : app::CUSTOMER_NAME_LIST) {
         const auto& daily = ai[name]["daily"];
         ASSERT_GE(daily.size(), 2u) << name;
-        EXPECT_EQ(daily[0]["id"], name + "_arrive");
-        EXPECT_EQ(daily[1]["id"], name + "_leave");
+        EXPECT_EQ(daily[0]["id"], rota.at(name).first);
+        EXPECT_EQ(daily[1]["id"], rota.at(name).second);
+        for (int i : {0, 1}) EXPECT_EQ(daily[i].value("type", ""), "complete") << name;
     }
 }
 

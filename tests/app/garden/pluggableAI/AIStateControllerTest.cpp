@@ -133,6 +133,13 @@ TEST_F(AIStateControllerTest, ABehaviourWithoutWaitsStartsTheNextPickInALaterFra
     EXPECT_EQ(std::count(stage->calls.begin(), stage->calls.end(), "load lily_hum"), 1);
     advance(1.f / 60.f);
     EXPECT_EQ(std::count(stage->calls.begin(), stage->calls.end(), "load lily_hum"), 2);
+
+    // A story that takes the character over meanwhile keeps it: the waiting pick is dropped.
+    lily->pause();
+    advance(1.f);
+    EXPECT_EQ(std::count(stage->calls.begin(), stage->calls.end(), "load lily_hum"), 2);
+    lily->resume();
+    EXPECT_EQ(std::count(stage->calls.begin(), stage->calls.end(), "load lily_hum"), 3);
 }
 
 TEST_F(AIStateControllerTest, TheMainCharactersDelayComesBeforeItsNextBehaviour) {

@@ -172,11 +172,17 @@ TEST_F(AIStateTest, ASettledSceneDoesOnlyWhatItsActionsLeaveBehind) {
 
 TEST_F(AIStateTest, AHiddenCharacterIsShownAndAnUnknownOneIsSkipped) {
     play({action("kiko", "ShowText", R"({"text": "hello"})"), action("ghost", "WalkToPoint", R"({"x": 1})"),
-          action("reza", "AddCheckPoint", R"({"event": "x"})")});
+          action("", "PlayAnimation", R"({"animation": "UL_look", "skin": "apron"})"),
+          action("", "SetBirdToPoint", R"({"x": 1, "y": 2})"), action("reza", "AddCheckPoint", R"({"event": "x"})")});
     EXPECT_TRUE(stage->logged("addBird kiko"));
     EXPECT_TRUE(stage->logged("pause kiko"));
     EXPECT_FALSE(stage->logged("walkToPoint ghost"));
     EXPECT_TRUE(logged("WalkToPoint for ghost is skipped"));
+    // A character command without a character is skipped the same way, and stores no skin for nobody.
+    EXPECT_FALSE(stage->logged("playAnimation  UL_look"));
+    EXPECT_TRUE(logged("PlayAnimation names no character and is skipped"));
+    EXPECT_TRUE(logged("SetBirdToPoint names no character and is skipped"));
+    EXPECT_FALSE(app::GardenManager::getInstance()->birds().contains(""));
     EXPECT_EQ(left(), 1u);
 }
 

@@ -1,0 +1,5 @@
+function RunScript()
+	ShowText("reza", {text = "AiTalk_ch3_call_george_talk_1", delay = "2.5"})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

@@ -1,0 +1,5 @@
+function RunScript()
+	ShowText("reza", {text = "AiTalk_ch3_have_tea_with_jaz_talk_1", delay = "2.5"})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

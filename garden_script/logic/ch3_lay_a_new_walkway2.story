@@ -1,0 +1,5 @@
+function RunScript()
+	ShowText("reza", {text = "AiTalk_ch3_lay_a_new_walkway_talk_2", delay = "2.5"})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

@@ -1,0 +1,8 @@
+function RunScript()
+	GetBird("olivia")
+	SetBirdToPoint("olivia", {x = "1870", y = "3926"})
+	WalkToPoint("olivia", {x = "4200", y = "3620", speed = "170"})
+	PlayAnimation("olivia", {animation = "DL_breath", loop = "1", delay = "0.1", skin = "default", dir = "1", name = "olivia"})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

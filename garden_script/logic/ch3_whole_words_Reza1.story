@@ -1,0 +1,5 @@
+function RunScript()
+	ShowText("reza", {text = "AiTalk_ch3_whole_words_Reza_talk_1", delay = "2.5"})
+	Wait("reza", {delay = "0.1"})
+	AddLastAction()
+end

@@ -1,0 +1,4 @@
+function RunScript()
+	Wait("jasmine_car", {delay = "10"})
+	AddLastAction()
+end

@@ -1,0 +1,13 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "4250", y = "3720", skin = "apron", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "4250", y = "3620", time = "1", canvScale = "0.7", delay = "1"})
+	PlayAnimation("reza", {animation = "DR_ringup1", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	StartDrama("reza", {id = "ch3_call_jasmine"})
+	AddCheckPoint("reza", {event = "drama", step = "1"})
+	ExcuteRepair("reza", {questId = "ch3_call_jasmine", state = "complete", auto = "true"})
+	PlayAnimation("reza", {animation = "DR_ringup2", loop = "1", skin = "default", dir = "1", name = "reza"})
+	AddCheckPoint("reza", {event = "drama", step = "11", info = "end"})
+	PlayAnimation("reza", {animation = "DR_ringup3", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	PlayAnimation("reza", {animation = "D_cheer", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	AddLastAction()
+end

@@ -1,0 +1,12 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "5450", y = "3230", skin = "apron", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "5600", y = "3050", time = "1.5", canvScale = "0.65", delay = "1.5"})
+	PlayAnimation("reza", {animation = "UR_clean", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch3_decorate_the_wedding_arch", state = "complete", auto = "true"})
+	PlayAnimation("reza", {animation = "DR_happy", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	StartDrama("reza", {id = "ch3_decorate_the_wedding_arch"})
+	AddCheckPoint("reza", {event = "drama", step = "2", info = "end"})
+	Wait("reza", {delay = "2"})
+	MoneyStatus("reza", {x = "5600", y = "3050", moeny = "500"})
+	AddLastAction()
+end

@@ -1,0 +1,12 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "4250", y = "3780", skin = "", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "4250", y = "3420", time = "1.5", canvScale = "0.6", delay = "1.5"})
+	PlayAnimation("reza", {animation = "UL_woodwork", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDisappear", id = {"3_004", "3_002_3", "3_004_1", "3_004_2", "3_004_3",}, delay = "0.3"},}})
+	ExcuteRepair("reza", {questId = "ch3_design_a_new_sign", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDropFadeIn", id = {"3_015", "3_023", "3_022", "3_014", "3_013_40", "3_013_39", "3_013_38",}, delay = "0.3"},}})
+	MoveCameraToPoint("reza", {x = "4250", y = "3500", time = "1", canvScale = "0.75", delay = "1"})
+	PlayAnimation("reza", {animation = "DL_happy", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ShowText("reza", {text = "BirdText_ch3_design_a_new_sign_1", delay = "2.5"})
+	AddLastAction()
+end

@@ -1,0 +1,10 @@
+function RunScript()
+	MoveCameraToPoint("reza", {x = "2000", y = "3900", time = "1.5", canvScale = "0.6", delay = "1.5"})
+	StartDrama("reza", {id = "ch3_greet_the_new_client_init"})
+	AddCheckPoint("reza", {event = "drama", step = "3", info = "end"})
+	RemoveBird("lily")
+	Wait("reza", {delay = "2"})
+	MoneyStatus("reza", {x = "2000", y = "3900", moeny = "500"})
+	MoneyStatus("reza", {x = "2150", y = "3850", moeny = "500"})
+	AddLastAction()
+end

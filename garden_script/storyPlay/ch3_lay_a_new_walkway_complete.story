@@ -1,0 +1,13 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "2250", y = "3960", skin = "", animation = "", delay = "0"})
+	PlayAnimation("reza", {animation = "UL_carry", loop = "-1", skin = "apron", dir = "1", name = "reza"})
+	MoveCameraToPoint("reza", {x = "2900", y = "3800", time = "1.5", canvScale = "0.55", delay = "1.5"})
+	ExcuteRepair("reza", {questId = "ch3_lay_a_new_walkway", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDropFadeIn", id = {"3_038_12", "3_038_13", "3_038_14",}, delay = "0.4"},}})
+	WalkToPoint("reza", {x = "2950", y = "3850", speed = "150", straight = "0", animation = "", skin = "", delay = "0"})
+	ShowText("reza", {text = "BirdText_ch3_lay_a_new_walkway_1", delay = "2"})
+	WalkToPoint("reza", {x = "3560", y = "3760", speed = "170", straight = "0", animation = "", skin = "", delay = "0"})
+	ShowText("reza", {text = "BirdText_ch3_lay_a_new_walkway_2", delay = "2"})
+	StartDrama("reza", {id = "ch3_lay_a_new_walkway"})
+	AddLastAction()
+end

@@ -1,0 +1,10 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "3600", y = "3200", skin = "", animation = "", delay = "0"})
+	PlayAnimation("reza", {animation = "UL_carry", loop = "-1", skin = "apron", dir = "1", name = "reza"})
+	MoveCameraToPoint("reza", {x = "3400", y = "3100", time = "1.5", canvScale = "0.55", delay = "1.5"})
+	ExcuteRepair("reza", {questId = "ch3_place_flower_displays", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDropFadeIn", id = {"3_038_3", "3_038_4", "3_038_2", "3_038", "3_037", "3_038_1", "3_038_26", "3_038_25", "3_038_27", "3_038_28", "3_038_30", "3_038_31", "3_038_29", "3_038_32", "3_038_34", "3_038_33",}, delay = "0.2"},}})
+	PlayAnimation("reza", {animation = "DL_happy", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ShowText("reza", {text = "BirdText_ch3_place_flower_displays_1", delay = "2.5"})
+	AddLastAction()
+end

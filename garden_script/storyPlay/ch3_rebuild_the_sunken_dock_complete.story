@@ -1,0 +1,11 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "5900", y = "4900", skin = "", animation = "", delay = "0"})
+	PlayAnimation("reza", {animation = "DR_carry", loop = "-1", skin = "apron", dir = "1", name = "reza"})
+	MoveCameraToPoint("reza", {x = "6250", y = "4950", time = "1.5", canvScale = "0.6", delay = "1.5"})
+	ExcuteRepair("reza", {questId = "ch3_rebuild_the_sunken_dock", state = "complete", auto = "true"})
+	PlayBuildingEffect("reza", {effects = {{effect = "dynamicDrop", id = {"3_038_22", "3_038_23", "3_038_24",}, delay = "0.4"},}})
+	MoveCameraToPoint("reza", {x = "6300", y = "5050", time = "1.2", canvScale = "0.75", delay = "1"})
+	PlayAnimation("reza", {animation = "DR_happy", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ShowText("reza", {text = "BirdText_ch3_rebuild_the_sunken_dock_1", delay = "2.5"})
+	AddLastAction()
+end

@@ -1,0 +1,13 @@
+function RunScript()
+	SetBirdToPoint("reza", {x = "3250", y = "4720", skin = "apron", animation = "", delay = "0"})
+	MoveCameraToPoint("reza", {x = "3050", y = "4620", time = "1.5", canvScale = "0.65", delay = "1.5"})
+	PlayAnimation("reza", {animation = "L_hydrovalve", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	ExcuteRepair("reza", {questId = "ch3_turn_on_sprinklers", state = "complete", auto = "true"})
+	PlayEffect("reza", {name = "broken_watertap", type = "spine", x = "3000", y = "4640", animation = "run", skin = "default", dir = "1", bottom = "-1", keep = "0", loop = "-1", delay = "1.5"})
+	PlayAnimation("reza", {animation = "DL_perspiration", loop = "-1", skin = "default", dir = "1", name = "reza"})
+	StartDrama("reza", {id = "ch3_turn_on_sprinklers"})
+	AddCheckPoint("reza", {event = "drama", step = "4", info = "end"})
+	Wait("reza", {delay = "2"})
+	MoneyStatus("reza", {x = "3050", y = "4650", moeny = "500"})
+	AddLastAction()
+end
