@@ -60,11 +60,12 @@ protected:
         return run(std::string("'") + ART_GENERATOR + "' --manifest '" + manifest.string() + "' --root '" +
                    GAME_SOURCE_DIR + "' --out '" + out.string() + "'");
     }
-    std::string sound(const fs::path& out) {
-        return run(std::string("'") + SOUND_GENERATOR + "' --recipes '" + GAME_SOURCE_DIR +
-                   "/tools/sound/sounds.json' --table '" + GAME_SOURCE_DIR + "/res/audio/config.json' --out '" +
-                   out.string() + "'");
+    static std::string soundCommand(const fs::path& out, const std::string& options = "") {
+        return std::string("'") + SOUND_GENERATOR + "' --recipes '" + GAME_SOURCE_DIR +
+               "/tools/sound/sounds.json' --table '" + GAME_SOURCE_DIR + "/res/audio/config.json' --out '" +
+               out.string() + "'" + options;
     }
+    std::string sound(const fs::path& out) { return run(soundCommand(out)); }
     static void expectSameFiles(const fs::path& a, const fs::path& b, const std::string& list) {
         const auto files = listed(a / list);
         ASSERT_FALSE(files.empty());
@@ -101,8 +102,10 @@ TEST_F(GeneratorTest, ArtIsTheSameBytesEveryRunAndRedrawsOnlyWhatChanged) {
 }
 
 TEST_F(GeneratorTest, SoundIsTheSameBytesEveryRunAndEveryFileIsAudible) {
-    sound(m_root / "a");
-    sound(m_root / "b");
+    // One sound at a time beside a full parallel run, both at once: a render must not depend on
+    // what else runs.
+    run("{ " + soundCommand(m_root / "a", " --jobs 1") + " & first=$!; " + soundCommand(m_root / "b") +
+        " && wait $first; }");
     expectSameFiles(m_root / "a", m_root / "b", "sound-files.txt");
     EXPECT_EQ(jobsRun(sound(m_root / "a")), 0) << "a second run renders nothing";
 

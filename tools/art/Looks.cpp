@@ -573,6 +573,34 @@ void paintBoardThing(Canvas& c, const Picture& p) {
         cairo_fill_preserve(cr);
         outline(cr, std::max(2.0, s * 0.05), hue.darker(0.4));
         cairo_new_path(cr);
+    } else if (plate == "dot") {
+        // A pip: a small glossy disc.
+        cairo_arc(cr, w / 2, h / 2, s * 0.4, 0, 2 * M_PI);
+        fillPattern(cr, cairo_pattern_create_radial(w * 0.4, h * 0.35, s * 0.05, w / 2, h / 2, s * 0.45),
+                    hue.lighter(0.5), hue.darker(0.1));
+        outline(cr, std::max(1.0, s * 0.1));
+        cairo_new_path(cr);
+    } else if (plate == "star") {
+        // A converter: a star in the colour it turns pieces into.
+        starPath(cr, w / 2, h / 2, s * 0.47, s * 0.24, 5);
+        fillPattern(cr, cairo_pattern_create_radial(w / 2, h * 0.4, s * 0.05, w / 2, h / 2, s * 0.5), hue.lighter(0.4),
+                    hue.darker(0.15));
+        outline(cr, std::max(2.0, s * 0.05));
+        cairo_new_path(cr);
+    } else if (plate == "strip") {
+        // A wall along a cell's edge: a plank or stone strip with its joints.
+        const double b = std::max(1.5, h * 0.1);
+        roundedRect(cr, b, b, w - 2 * b, h - 2 * b, h * 0.3);
+        fillVertical(cr, 0, h, hue.lighter(0.25), hue.darker(0.2));
+        outline(cr, b);
+        cairo_new_path(cr);
+        for (int i = 1; i <= 3; ++i) {
+            cairo_move_to(cr, w * i / 4.0, h * 0.28);
+            cairo_line_to(cr, w * i / 4.0, h * 0.72);
+        }
+        setColor(cr, hue.darker(0.45));
+        cairo_set_line_width(cr, b * 0.8);
+        cairo_stroke(cr);
     } else if (plate == "bars") {
         for (int i = 1; i <= 4; ++i) {
             cairo_move_to(cr, w * i / 5.0, h * 0.06);

@@ -119,10 +119,35 @@ std::map<int, fs::path> chapterFolders(const fs::path& garden) {
     return out;
 }
 
-/// The garden elements of the building lists. One that a part's repairs remove lies in that
-/// part's "before" sheet, which the garden drops once the part is behind it; every other one in
-/// the common sheet, which the garden always holds: a repair may show a later part's pieces
-/// before that part's "after" sheet is loaded (the development switch that plays any quest does).
+/// When a garden element can stand on the map, in build parts, from its chapter's repairs: an
+/// initial step's additions stand from the start (every open chapter's quests are set up at the
+/// garden's entry); a completion's additions, and an opening's, from the repair's part on; a
+/// completion's removal ends it, unless a repair of that part or a later one adds it again.
+struct Presence {
+    bool fromStart = false;
+    int firstAdded = 0;    // lowest part that adds it, 0 for none
+    int lastAdded = 0;     // highest part that adds it
+    int lastRemoved = 0;   // highest part whose completion removes it, 0 for none
+};
+
+/// The sheet that is loaded whenever the element can stand on the map: the common sheet is always
+/// loaded; part N's "before" sheet from the start until part N lies behind; its "after" sheet
+/// from the time part N is current on.
+std::string sheetFor(const Presence& p, const std::function<std::string(const char*, int)>& sheetOf,
+                     const std::string& common) {
+    if (!p.fromStart && p.firstAdded > 0) {
+        const std::string after = sheetOf("after", p.firstAdded);
+        return after.empty() ? common : after;
+    }
+    const bool forever = p.lastRemoved == 0 || p.lastAdded >= p.lastRemoved;
+    if (!p.fromStart || forever) return common;
+    const std::string before = sheetOf("before", p.lastRemoved);
+    return before.empty() ? common : before;
+}
+
+/// The garden elements of the building lists, each in the sheet `sheetFor` gives, so a chapter's
+/// new and repaired pieces load with its build parts and only what stands from the start, or
+/// stays for good, lies in the common sheet.
 void addGardenElements(const Json& rule, const fs::path& root, std::map<std::string, std::vector<Picture>>& sheets) {
     const Json parts = readJson(root / rule.at("parts").get<std::string>());
     const Json resources = readJson(root / rule.at("resources").get<std::string>());
@@ -174,16 +199,32 @@ void addGardenElements(const Json& rule, const fs::path& root, std::map<std::str
                 sheets[chapterSheet("designIcons")].push_back(
                     pictureFrom(b->at("iconImg").get<std::string>() + ".png",
                                 Json{{"look", "icon"}, {"disc", true}, {"hue", "paper"}, {"size", {120, 120}}}));
-        std::map<std::string, std::pair<std::string, int>> home;  // element -> (state, part)
+        std::map<std::string, Presence> presence;
         for (auto it = repairs.begin(); it != repairs.end(); ++it) {
             std::string quest = it.key();
             if (quest.size() > 7 && quest.compare(quest.size() - 7, 7, "_repair") == 0) quest.resize(quest.size() - 7);
             const int part = partOfQuest.count(quest) ? partOfQuest[quest] : 0;
             for (auto step = it->begin(); step != it->end(); ++step) {
-                for (const auto& id : step->value("remove", Json::array()))
-                    home.try_emplace(id.get<std::string>(), "broken", part);
-                for (const auto& id : step->value("add", Json::array()))
-                    home.try_emplace(id.get<std::string>(), "repaired", part);
+                const bool initial = step.key().rfind("step_init", 0) == 0;
+                auto added = [&](const std::string& id) {
+                    Presence& p = presence[id];
+                    if (part == 0) {
+                        p.fromStart = true;  // a repair of no part: taken to stand always
+                        return;
+                    }
+                    p.firstAdded = p.firstAdded == 0 ? part : std::min(p.firstAdded, part);
+                    p.lastAdded = std::max(p.lastAdded, part);
+                };
+                for (const auto& id : step->value("add", Json::array())) {
+                    if (initial) presence[id.get<std::string>()].fromStart = true;
+                    else added(id.get<std::string>());
+                }
+                for (const auto& id : step->value("init_add", Json::array())) added(id.get<std::string>());
+                if (!initial)
+                    for (const auto& id : step->value("remove", Json::array())) {
+                        Presence& p = presence[id.get<std::string>()];
+                        p.lastRemoved = std::max(p.lastRemoved, part == 0 ? 1 << 20 : part);
+                    }
             }
         }
         std::vector<std::string> ids;
@@ -193,15 +234,13 @@ void addGardenElements(const Json& rule, const fs::path& root, std::map<std::str
             const Json& b = buildings.at(id);
             const Json& rect = b.at("rectArr").at(0);
             Json spec = overrides.value(id, Json::object());
-            std::string sheet = common;
-            auto h = home.find(id);
-            // An element taken away by a repair is drawn worn; the rest are drawn as new.
-            if (!spec.contains("state"))
-                spec["state"] = h != home.end() && h->second.first == "broken" ? "broken" : "repaired";
-            if (h != home.end() && h->second.first == "broken") {
-                std::string s = sheetOf("before", h->second.second);
-                if (!s.empty()) sheet = s;
-            }
+            // An element no repair adds stands from the start, as the story scripts or the roof
+            // make it; one a completion takes away is drawn worn, the rest as new.
+            auto found = presence.find(id);
+            Presence p = found == presence.end() ? Presence{true, 0, 0, 0} : found->second;
+            if (!p.fromStart && p.firstAdded == 0) p.fromStart = true;
+            const std::string sheet = sheetFor(p, sheetOf, common);
+            if (!spec.contains("state")) spec["state"] = p.lastRemoved > 0 && p.fromStart ? "broken" : "repaired";
             if (!spec.contains("look")) spec["look"] = "element";
             spec["size"] = Json::array({rect.at("width"), rect.at("height")});
             sheets[sheet].push_back(pictureFrom(b.at("imageName").get<std::string>() + ".png", spec));

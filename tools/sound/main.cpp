@@ -2,15 +2,23 @@
 // General MIDI synthesizer with a packaged sound font and writes them as Ogg
 // Vorbis files into the build tree.
 //
-//   sound-generator --recipes tools/sound/sounds.json --table res/audio/config.json --out DIR
+//   sound-generator --recipes tools/sound/sounds.json --table res/audio/config.json --out DIR [--jobs N]
 //
 // Every sound id of the table needs a recipe (the run fails naming the ones
 // without). A sound is rendered again only when its recipe, the sound font or
 // this program changed; files are rewritten only when their bytes change.
+//
+// Each sound is rendered in a process of its own, forked from this one before
+// any synthesizer exists: the synthesizer library keeps process-wide state (its
+// one-time set-up, the shared sample cache), so no render can see another's,
+// and a sound's bytes depend on its recipe and the font alone, however many run
+// at once and whatever else the machine does.
 #include <fluidsynth.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,7 +26,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -37,11 +44,7 @@ namespace {
 
 constexpr int kRate = 44100;
 
-/// Synthesizers load their sound font one at a time: the samples are shared between the
-/// synthesizers of a process, and a render must never read them while another load fills them.
-std::mutex g_fontLoad;
-
-/// Renders a score with its own synthesizer (each worker has one) into stereo samples.
+/// Renders a score with a synthesizer of its own into stereo samples; run once per process.
 void render(const sound::Score& score, const std::string& soundFont, std::vector<float>& left,
             std::vector<float>& right) {
     fluid_settings_t* settings = new_fluid_settings();
@@ -50,7 +53,6 @@ void render(const sound::Score& score, const std::string& soundFont, std::vector
     fluid_settings_setint(settings, "synth.chorus.active", 0);
     fluid_settings_setint(settings, "synth.reverb.active", 1);
     fluid_settings_setnum(settings, "synth.gain", 0.5);
-    std::unique_lock loading(g_fontLoad);
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (!synth || fluid_synth_sfload(synth, soundFont.c_str(), 1) == FLUID_FAILED) {
         if (synth) delete_fluid_synth(synth);
@@ -59,7 +61,6 @@ void render(const sound::Score& score, const std::string& soundFont, std::vector
     }
     for (int ch = 0; ch < 16; ++ch)
         if (ch != 9) fluid_synth_program_change(synth, ch, score.programs[ch]);
-    loading.unlock();
     const size_t frames = static_cast<size_t>(std::ceil(score.length * kRate));
     left.assign(frames, 0.f);
     right.assign(frames, 0.f);
@@ -95,10 +96,66 @@ void render(const sound::Score& score, const std::string& soundFont, std::vector
     }
 }
 
+struct Job {
+    std::string id, file, key;
+    Json recipe;
+};
+
+/// The child's work: one sound rendered and written. Never returns.
+[[noreturn]] void renderInChild(const Job& job, const std::string& soundFont, const fs::path& out) {
+    int status = 0;
+    try {
+        const sound::Score score = sound::buildScore(job.id, job.recipe);
+        std::vector<float> left, right;
+        render(score, soundFont, left, right);
+        const int serial = static_cast<int>(fnv1a(job.file) & 0x7fffffff);
+        writeIfChanged(out / job.file, sound::encodeOgg(left, right, kRate, job.recipe.value("quality", 0.3f), serial));
+    } catch (const std::exception& e) {
+        std::cerr << "sound-generator: " << job.id << ": " << e.what() << std::endl;
+        status = 1;
+    }
+    std::_Exit(status);  // the parent's buffers and exit handlers are the parent's
+}
+
+/// Renders `todo`, at most `workers` processes at a time; the ids whose render failed.
+std::vector<std::string> renderAll(const std::vector<Job>& jobs, const std::vector<size_t>& todo, unsigned workers,
+                                   const std::string& soundFont, const fs::path& out) {
+    std::fflush(nullptr);
+    std::map<pid_t, std::string> running;
+    std::vector<std::string> failed;
+    auto reapOne = [&] {
+        int status = 0;
+        pid_t pid;
+        while ((pid = waitpid(-1, &status, 0)) < 0 && errno == EINTR) {
+        }
+        if (pid < 0) throw std::runtime_error("waitpid failed");
+        auto it = running.find(pid);
+        if (it == running.end()) return;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed.push_back(it->second);
+        running.erase(it);
+    };
+    for (size_t k : todo) {
+        while (running.size() >= workers) reapOne();
+        const pid_t pid = fork();
+        if (pid < 0) throw std::runtime_error("fork failed");
+        if (pid == 0) renderInChild(jobs[k], soundFont, out);
+        running[pid] = jobs[k].id;
+    }
+    while (!running.empty()) reapOne();
+    std::sort(failed.begin(), failed.end());
+    return failed;
+}
+
+int usage() {
+    std::cerr << "usage: sound-generator --recipes FILE --table FILE --out DIR [--jobs N]\n";
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     fs::path recipesFile, tableFile, out;
+    unsigned workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--recipes")
@@ -107,11 +164,12 @@ int main(int argc, char** argv) {
             tableFile = argv[i + 1];
         else if (a == "--out")
             out = argv[i + 1];
+        else if (a == "--jobs")
+            workers = static_cast<unsigned>(std::max(1, std::atoi(argv[i + 1])));
+        else
+            return usage();
     }
-    if (recipesFile.empty() || tableFile.empty() || out.empty()) {
-        std::cerr << "usage: sound-generator --recipes FILE --table FILE --out DIR\n";
-        return 2;
-    }
+    if (recipesFile.empty() || tableFile.empty() || out.empty()) return usage();
     const auto started = std::chrono::steady_clock::now();
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, nullptr, nullptr);
@@ -129,10 +187,6 @@ int main(int argc, char** argv) {
         const std::string self = hex(fnv1a(readFile("/proc/self/exe")));
         const std::string fontKey = hex(fnv1a(soundFont + std::to_string(fs::file_size(soundFont))));
 
-        struct Job {
-            std::string id, file, key;
-            Json recipe;
-        };
         std::vector<Job> jobs;
         std::vector<std::string> missing;
         for (auto it = table.at("audio").begin(); it != table.at("audio").end(); ++it) {
@@ -160,30 +214,12 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < jobs.size(); ++i)
             if (index.value(jobs[i].file, "") != jobs[i].key || !fs::exists(out / jobs[i].file)) todo.push_back(i);
 
-        std::atomic<size_t> next{0};
-        std::mutex errorMutex;
-        std::string error;
-        auto worker = [&] {
-            for (size_t k; (k = next++) < todo.size();) {
-                const Job& job = jobs[todo[k]];
-                try {
-                    const sound::Score score = sound::buildScore(job.id, job.recipe);
-                    std::vector<float> left, right;
-                    render(score, soundFont, left, right);
-                    const int serial = static_cast<int>(fnv1a(job.file) & 0x7fffffff);
-                    writeIfChanged(out / job.file,
-                                   sound::encodeOgg(left, right, kRate, job.recipe.value("quality", 0.3f), serial));
-                } catch (const std::exception& e) {
-                    std::lock_guard lock(errorMutex);
-                    if (error.empty()) error = job.id + ": " + e.what();
-                }
-            }
-        };
-        std::vector<std::thread> threads;
-        const unsigned workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-        for (unsigned t = 0; t < std::min<size_t>(workers, todo.size()); ++t) threads.emplace_back(worker);
-        for (auto& t : threads) t.join();
-        if (!error.empty()) throw std::runtime_error(error);
+        const std::vector<std::string> failed = renderAll(jobs, todo, workers, soundFont, out);
+        if (!failed.empty()) {
+            std::string names;
+            for (const auto& f : failed) names += " " + f;
+            throw std::runtime_error("rendering failed for:" + names);
+        }
         Json newIndex = Json::object();
         std::ostringstream list;
         for (const auto& job : jobs) {

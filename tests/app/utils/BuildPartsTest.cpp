@@ -77,17 +77,31 @@ TEST_F(BuildPartsTest, ResourceSyncLoadsNewAfterArtAndDropsOldBeforeArtOnlyWhenT
     EXPECT_EQ(garden->maxCurPart, 2);
 }
 
+// A garden with every quest done has no current part: it stands repaired, with every part's
+// "after" art and no "before" art (it once loaded nothing and drew placeholders).
 TEST_F(BuildPartsTest, GardenBuildInfoListsCommonBeforeAndAfterArtForTheCurrentParts) {
     plugGarden();
-    garden->parts = {2, 3};
-    auto info = app::LoadingScene::getInstance()->getGardenBuildInfo();
-    std::vector<std::string> files;
-    for (const auto& entry : info)
-        if (entry.kind == 0) files.push_back(entry.arg(0));
-    EXPECT_EQ(files, (std::vector<std::string>{"img/common.png", "before2.png", "before3.png", "after1.png",
-                                               "after2.png", "after3.png"}));
-    EXPECT_EQ(garden->minCurPart, 2);
-    EXPECT_EQ(garden->maxCurPart, 3);
+    struct Case {
+        std::vector<int> parts;
+        std::vector<std::string> files;
+        int min, max;
+    };
+    for (const Case& c : {
+             Case{{2, 3}, {"img/common.png", "before2.png", "before3.png", "after1.png", "after2.png", "after3.png"}, 2, 3},
+             Case{{}, {"img/common.png", "after1.png", "after2.png", "after3.png"}, 4, 3},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(c.parts));
+        garden->parts = c.parts;
+        engine::LogCapture log;
+        auto info = app::LoadingScene::getInstance()->getGardenBuildInfo();
+        std::vector<std::string> files;
+        for (const auto& entry : info)
+            if (entry.kind == 0) files.push_back(entry.arg(0));
+        EXPECT_EQ(files, c.files);
+        EXPECT_EQ(garden->minCurPart, c.min);
+        EXPECT_EQ(garden->maxCurPart, c.max);
+        EXPECT_FALSE(log.contains("error"));
+    }
 }
 
 TEST_F(BuildPartsTest, BirdSkeletonLookupMatchesPathOrAliasAndFallsBack) {
