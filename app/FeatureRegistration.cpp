@@ -1,6 +1,7 @@
 #include "app/FeatureRegistration.h"
 
 #include "app/StartAndUpdateScene.h"
+#include "app/battlescene/BattleScene.h"
 #include "app/common/CommonModules.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/popupview/GardenPopupModules.h"
@@ -17,6 +18,7 @@ void registerFeatures(ModuleRegistry& registry) {
     registerGardenPopupModules(registry);
     registerStartModules(registry);
     registerGardenModules(registry);
+    registerBattleModules(registry);
 }
 
 }  // namespace app

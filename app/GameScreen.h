@@ -12,9 +12,11 @@
 #include <string>
 
 #include "engine/Node.h"
+#include "engine/Value.h"
 
 namespace app {
 
+class LevelSceneHooks;
 class PopupHud;
 class StoryScene;
 namespace network {
@@ -37,6 +39,8 @@ public:
     /// Starts the current level (the level-start panel, after it took a life); false when the
     /// switch was refused (a curtain already stands) or the screen starts no level.
     virtual bool runBattleScene(int /*level*/) { return false; }
+    /// Leaves for the garden with its parameter record (nil for none); other screens ignore it.
+    virtual void runGardenScene(const engine::Value& /*params*/) {}
     /// The modal wait overlay.
     virtual void showLoading() {}
     virtual void hideLoading() {}
@@ -52,6 +56,8 @@ public:
     virtual void hideButtonsForUpdate() {}
     /// The title scene's hooks for the account chain and the queue runner; nullptr elsewhere.
     [[nodiscard]] virtual network::StartSceneHooks* startSceneHooks() { return nullptr; }
+    /// The level scene's hooks for the level's popups; nullptr elsewhere.
+    [[nodiscard]] virtual LevelSceneHooks* levelSceneHooks() { return nullptr; }
     /// Hides the HUD and stops map scrolling for a story scene; other screens ignore it.
     virtual void hideUIWhenStoryPlayStart() {}
     /// Shows a hidden garden character at its stored position; other screens ignore it.

@@ -95,6 +95,12 @@ bool LevelData::init(const nlohmann::ordered_json& file, const TargetTable& targ
     return true;
 }
 
+LevelData LevelData::fromRecord(const Value& record) {
+    LevelData data;
+    if (record.isTable()) data.m_record = record;
+    return data;
+}
+
 std::string LevelData::toJson() const {
     std::string out = "{";
     auto add = [&out](const std::string& key, const auto& json) {

@@ -42,6 +42,9 @@ public:
     /// the file is not an object or holds no members.
     bool init(const nlohmann::ordered_json& file, const TargetTable& targetTable);
     [[nodiscard]] bool empty() const { return m_record.empty(); }
+    /// A record of a table alone (one that went through a scene's arguments), without the
+    /// file's JSON: toJson writes the table's members as the table spells them.
+    [[nodiscard]] static LevelData fromRecord(const engine::Value& record);
 
     /// The file's members in the file's order, each replaced by the record's when the record
     /// holds another value for it, then the record's members the file has not. One line.

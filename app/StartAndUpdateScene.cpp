@@ -9,7 +9,9 @@
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
 #include "app/MyApp.h"
+#include "app/SceneRoads.h"
 #include "app/StartScreenParts.h"
+#include "app/battlescene/LevelPreview.h"
 #include "app/common/ui/TipLoading.h"
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
@@ -238,7 +240,8 @@ void StartAndUpdateScene::showPlayMenu() {
     });
     m_loginButton->setPosition(screen.width / 2.f, 150.f);
     addChild(m_loginButton);
-    if (velk::AppGameConfig::GetIsDebugHotUpdate() && velk::AppGameConfig::GetGardenScene())
+    if (velk::AppGameConfig::GetIsDebugHotUpdate() &&
+        (velk::AppGameConfig::GetGardenScene() || !velk::AppGameConfig::GetLevelPreview().empty()))
         runAfter(getSharedPtr(), ENTER_DELAY_SEC, [weak = weakSelf()] {
             if (auto scene = weak.lock()) scene->enterGame();
         });
@@ -295,17 +298,16 @@ void StartAndUpdateScene::onPlay() {
         auto scene = weak.lock();
         if (!scene) return;
         strel::StrelController::sendIntoGameRecord(true);
-        scene->runGardenScene();
+        scene->runGardenScene({});
     });
 }
 
-void StartAndUpdateScene::runGardenScene() {
-    if (gameState().IsOpenHouseDebug) {
-        LoadingScene::getInstance()->replaceScene("app.TempWorldMap");
+void StartAndUpdateScene::runGardenScene(const Value& params) {
+    if (const auto preview = levelPreviewChoice()) {
+        startLevelPreview(*preview);
         return;
     }
-    MapFactory::getInstance()->init(std::nullopt, "normal");
-    LoadingScene::getInstance()->replaceScene(LoadingScene::GARDEN_SCENE);
+    switchToGarden(params);
 }
 
 // ---- The hot update ----

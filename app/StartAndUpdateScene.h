@@ -82,7 +82,9 @@ public:
     void updateUserInfo();
     void enterGame();
     void onPlay();
-    void runGardenScene();
+    /// The garden with `params` (the level browser under the house debug switch); with the
+    /// development switch "levelPreview" its level instead.
+    void runGardenScene(const engine::Value& params) override;
 
     [[nodiscard]] bool passNet() const { return m_passNet; }
     [[nodiscard]] bool hadUpdateInfo() const { return m_hadUpdateInfo; }

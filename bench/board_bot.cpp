@@ -2,7 +2,7 @@
 // per level: the win rate, the median moves left, the mean automatic shuffles and the
 // longest chain of specials in one move.
 //   board_bot --set tests/fixtures/levels/set --targets tests/fixtures/levels/set/target.json
-//             --levels 1-30 --seeds 20 --policy greedy [--continues N] [--mode common|dig]
+//             --levels 1-30 --seeds 20 --policy greedy [--continues N] [--mode common|dig|tower|album]
 // Each level is "<set>/<mode>/map-<n>.json", a level file as the level record reads it; the
 // target table maps target ids as the HUD shows them. Exits 1 when a level does not load.
 #include <algorithm>
@@ -35,7 +35,7 @@ struct Options {
 int usage(const char* why) {
     std::fprintf(stderr,
                  "board_bot: %s\nusage: board_bot --set DIR [--targets FILE] [--levels A-B] [--seeds N] "
-                 "[--policy greedy|random] [--continues N] [--mode common|dig]\n",
+                 "[--policy greedy|random] [--continues N] [--mode common|dig|tower|album]\n",
                  why);
     return 2;
 }
@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     }
     if (o.set.empty()) return usage("no --set");
     if (o.seeds < 1 || o.first < 1 || o.last < o.first) return usage("no levels or seeds to play");
-    if (o.mode != "common" && o.mode != "dig") return usage("the mode is common or dig");
+    if (o.mode != "common" && o.mode != "dig" && o.mode != "tower" && o.mode != "album")
+        return usage("the mode is common, dig, tower or album");
     TargetTable targets;
     if (!o.targets.empty()) {
         const auto table = readTargets(o.targets);

@@ -46,6 +46,7 @@ public:
     /// the taps ("x:y,x:y") it makes once the board is idle ("" for none).
     static std::string GetBoardPreview();
     static std::string GetBoardTaps();
+    static std::string GetLevelPreview();
 
     /// The switch names the command line accepts ("isForceUnzip", ...).
     static std::vector<std::string> switchNames();

@@ -19,6 +19,10 @@ using match3::Layer;
 
 constexpr int PIP_TAG = 7001;
 constexpr int HINT_TAG = 7002;
+constexpr int CONTENT_TAG = 7003;
+constexpr float CONTENT_SCALE = 0.42f;  // what a box holds, in its corner
+constexpr float LINK_SCALE = 0.5f;      // teleporter ends and the swirl, on their cell's edge
+constexpr float SWIRL_TURN_SEC = 2.f;
 constexpr float WALL_THICKNESS = 0.34f;  // of a cell, across the edge, at most
 constexpr double HINT_PULSE_SEC = 0.4;
 constexpr float HINT_SCALE = 1.12f;
@@ -63,6 +67,7 @@ BoardView::BoardView(engine::Node& root, const match3::Board& model)
     m_effectLayer = layerNode(*m_content, 5);
     m_flights = layerNode(root, 1);
     m_flights->setName("flights");
+    drawLinks(model);
     reconcile(model);
 }
 
@@ -84,6 +89,48 @@ Vec2 BoardView::wallPoint(int cell, int side) const {
     return side == 0 ? centre - Vec2(0, GRID / 2) : centre + Vec2(GRID / 2, 0);
 }
 
+Vec2 BoardView::occupantPoint(int cell, int element) const {
+    const auto* kind = kindOf(element);
+    const int w = kind ? kind->width() : 1, h = kind ? kind->height() : 1;
+    return contentPointOf(cell) + Vec2(static_cast<float>(w - 1) * GRID / 2, -static_cast<float>(h - 1) * GRID / 2);
+}
+
+Vec2 BoardView::occupantScale(const engine::Sprite& sprite, int element) {
+    const auto* kind = kindOf(element);
+    if (!kind || (kind->width() == 1 && kind->height() == 1)) return {1.f, 1.f};
+    const engine::Size size = sprite.getContentSize();
+    return {size.width > 0 ? static_cast<float>(kind->width()) * GRID / size.width : 1.f,
+            size.height > 0 ? static_cast<float>(kind->height()) * GRID / size.height : 1.f};
+}
+
+// The teleporters (the entrance on its cell's bottom edge, the exit on its top edge, a swirl
+// over the ends the level marks) and the teleporter pair at the ends of each belt chain.
+void BoardView::drawLinks(const match3::Board& model) {
+    auto mark = [&](int elementId, int cell, bool bottom) {
+        auto sprite = makeSprite(boardart::elementFrame(elementId), *m_wallLayer,
+                                 contentPointOf(cell) + Vec2(0, (bottom ? -1.f : 1.f) * GRID * (1 - LINK_SCALE) / 2));
+        sprite->setScale(1.f, LINK_SCALE);
+        return sprite;
+    };
+    for (const auto& [from, to] : model.teleporters()) {
+        mark(match3::id::TELEPORTER_A, from, true);
+        mark(match3::id::TELEPORTER_B, to, false);
+    }
+    for (const auto& chain : model.beltChains()) {
+        if (chain.size() < 2) continue;
+        const int first = chain.front(), last = chain.back();
+        const bool closed = std::abs(first - last) == m_cols || (std::abs(first - last) == 1 && first / m_cols == last / m_cols);
+        if (closed) continue;  // a loop needs no jump
+        mark(match3::id::TELEPORTER_A, last, true);
+        mark(match3::id::TELEPORTER_B, first, false);
+    }
+    for (int cell : model.swirls()) {
+        auto swirl = makeSprite(boardart::SWIRL, *m_wallLayer, contentPointOf(cell));
+        swirl->setScale(LINK_SCALE);
+        swirl->runAction(engine::RepeatForever::create(engine::RotateBy::create(SWIRL_TURN_SEC, 360.f)));
+    }
+}
+
 std::shared_ptr<engine::Sprite> BoardView::makeSprite(const std::string& frame, engine::Node& layer, const Vec2& at) {
     auto sprite = engine::Sprite::create(frame);
     sprite->setPosition(at);
@@ -91,8 +138,18 @@ std::shared_ptr<engine::Sprite> BoardView::makeSprite(const std::string& frame, 
     return sprite;
 }
 
-void BoardView::addPiece(uint32_t piece, int element, int cell, int hp, const Vec2& at) {
-    Piece p{makeSprite(boardart::elementFrame(element), *m_pieceLayer, at), cell, element, hp};
+void BoardView::addPiece(uint32_t piece, int element, int cell, int hp, const Vec2& at, int colour, int content) {
+    Piece p{makeSprite(boardart::elementFrame(element, colour), *m_pieceLayer, at), cell, element, hp, colour, content};
+    const Vec2 scale = occupantScale(*p.sprite, element);
+    p.sprite->setScale(scale.x, scale.y);
+    if (content) {
+        const engine::Size size = p.sprite->getContentSize();
+        auto inside = engine::Sprite::create(boardart::elementFrame(content));
+        inside->setTag(CONTENT_TAG);
+        inside->setScale(CONTENT_SCALE);
+        inside->setPosition(size.width * (1 - CONTENT_SCALE / 2), size.height * CONTENT_SCALE / 2);
+        p.sprite->addChild(inside);
+    }
     setPips(*p.sprite, hp);
     if (auto old = m_pieces.find(piece); old != m_pieces.end()) old->second.sprite->removeFromParent();
     m_pieces[piece] = std::move(p);
@@ -160,6 +217,9 @@ void BoardView::flash(int cell, double atMs, double lengthMs, double nowMs) {
 // --- Events -------------------------------------------------------------------------------
 
 void BoardView::play(const match3::Event& e, double atMs, double nowMs) {
+    // Covers in motion join the others when something else than a move comes.
+    const bool moves = e.kind == EventKind::Carry || e.kind == EventKind::Fall || e.kind == EventKind::Spawn;
+    if (!moves && !m_carriedCovers.empty()) flushCarriedCovers();
     switch (e.kind) {
         case EventKind::Clear: playClear(e, atMs, nowMs); break;
         case EventKind::Hit: playHit(e, atMs, nowMs); break;
@@ -175,6 +235,11 @@ void BoardView::play(const match3::Event& e, double atMs, double nowMs) {
             const match3::Point last = e.points[e.pointCount - 1];
             it->second.cell = last.y * m_cols + last.x;
             m_tweens.add(t, nowMs);
+            // A bubble falls with its piece.
+            if (e.points[0].y >= 0) {
+                Tween along = t;
+                if (moveCover(e.points[0].y * m_cols + e.points[0].x, it->second.cell, along, nowMs, false)) break;
+            }
             break;
         }
         case EventKind::Spawn: {
@@ -232,18 +297,7 @@ void BoardView::play(const match3::Event& e, double atMs, double nowMs) {
             }
             break;
         }
-        case EventKind::ShuffleMove: {
-            auto it = m_pieces.find(e.piece);
-            if (it == m_pieces.end()) break;
-            Tween t;
-            t.node = it->second.sprite;
-            t.startMs = atMs;
-            t.lengthMs = e.length;
-            t.move(contentPointOf(e.cell), contentPointOf(e.cell2));
-            it->second.cell = e.cell2;
-            m_tweens.add(t, nowMs);
-            break;
-        }
+        case EventKind::ShuffleMove: movePiece(e, atMs, nowMs); break;
         case EventKind::Swap: {
             Piece* a = pieceAt(e.cell);
             Piece* b = pieceAt(e.cell2);
@@ -273,8 +327,73 @@ void BoardView::play(const match3::Event& e, double atMs, double nowMs) {
             break;
         }
         case EventKind::DigScroll: playScroll(e, atMs, nowMs); break;
+        case EventKind::Carry: playCarry(e, atMs, nowMs); break;
+        case EventKind::Countdown:
+            if (auto it = m_pieces.find(e.piece); it != m_pieces.end()) {
+                it->second.hp = e.value;
+                setPips(*it->second.sprite, e.value);
+                flash(e.cell, atMs, e.length, nowMs);
+            }
+            break;
+        case EventKind::Flip:
+            setLayered(m_floors, *m_floorLayer, e.cell, e.element, 0, contentPointOf(e.cell));
+            flash(e.cell, atMs, e.length, nowMs);
+            break;
         default: break;  // contract events and the booster are the node's
     }
+}
+
+// The event's piece goes from its cell to cell2 (a shuffle, a hook's carry).
+void BoardView::movePiece(const match3::Event& e, double atMs, double nowMs) {
+    auto it = m_pieces.find(e.piece);
+    if (it == m_pieces.end()) return;
+    Tween t;
+    t.node = it->second.sprite;
+    t.startMs = atMs;
+    t.lengthMs = e.length;
+    t.move(contentPointOf(e.cell), contentPointOf(e.cell2));
+    it->second.cell = e.cell2;
+    m_tweens.add(t, nowMs);
+}
+
+// A hook moves what stands on a cell to another, its cover along.
+void BoardView::playCarry(const match3::Event& e, double atMs, double nowMs) {
+    if (e.element) movePiece(e, atMs, nowMs);
+    if (!e.value) return;
+    Tween t;
+    t.startMs = atMs;
+    t.lengthMs = e.length;
+    t.move(contentPointOf(e.cell), contentPointOf(e.cell2));
+    moveCover(e.cell, e.cell2, t, nowMs, true);
+}
+
+// Moves the cover on `from` along the tween to `to`: the one standing there, else the one that
+// has just arrived there; it joins the covers once the moves of this turn are over. A fall takes
+// no cover that pins its piece (it never falls); a hook's turn takes any.
+bool BoardView::moveCover(int from, int to, Tween& t, double nowMs, bool pinnedToo) {
+    Layered cover;
+    if (auto it = m_covers.find(from); it != m_covers.end()) {
+        if (const auto* kind = kindOf(it->second.element); !pinnedToo && kind && kind->has(match3::PINS_PIECE)) return false;
+        cover = std::move(it->second);
+        m_covers.erase(it);
+    } else if (auto moving = m_carriedCovers.find(from); moving != m_carriedCovers.end()) {
+        cover = std::move(moving->second);
+        m_carriedCovers.erase(moving);
+    } else {
+        return false;
+    }
+    t.node = cover.sprite;
+    m_tweens.add(t, nowMs);
+    m_carriedCovers[to] = std::move(cover);
+    return true;
+}
+
+void BoardView::flushCarriedCovers() {
+    for (auto& [cell, cover] : m_carriedCovers) {
+        if (auto old = m_covers.find(cell); old != m_covers.end()) old->second.sprite->removeFromParent();
+        m_covers[cell] = std::move(cover);
+    }
+    m_carriedCovers.clear();
 }
 
 void BoardView::playClear(const match3::Event& e, double atMs, double nowMs) {
@@ -481,6 +600,7 @@ void BoardView::streamer(double atMs, double nowMs) {
 // --- The model's state --------------------------------------------------------------------
 
 int BoardView::reconcile(const match3::Board& model) {
+    flushCarriedCovers();
     int fixes = 0;
     const int cells = m_cols * m_rows;
     if (model.viewTop() != m_viewTop || m_content->getPosition() != Vec2(0, static_cast<float>(model.viewTop()) * GRID)) {
@@ -537,23 +657,28 @@ int BoardView::reconcile(const match3::Board& model) {
         }
         int element = model.elementAt(c, Layer::Piece);
         if (!element) element = model.elementAt(c, Layer::Blocker);
-        if (!element) continue;
+        // An element over several cells is one picture, at its first cell.
+        if (!element || model.anchorOf(c) != c) continue;
         const uint32_t piece = model.pieceAt(c);
         const int hp = model.hpAt(c, Layer::Piece);
+        const int colour = element == match3::id::ICE_PIG ? model.colourAt(c) : -1;
+        const int content = model.contentAt(c);
         present[piece] = true;
         auto it = m_pieces.find(piece);
-        if (it == m_pieces.end() || it->second.element != element) {
-            addPiece(piece, element, c, hp, contentPointOf(c));
+        if (it == m_pieces.end() || it->second.element != element || it->second.colour != colour ||
+            it->second.content != content) {
+            addPiece(piece, element, c, hp, occupantPoint(c, element), colour, content);
             ++fixes;
             continue;
         }
         Piece& p = it->second;
         engine::Sprite& s = *p.sprite;
-        if (p.cell != c || !s.getPosition().fuzzyEquals(contentPointOf(c), 0.5f) || s.getScaleX() != 1.f ||
-            s.getScaleY() != 1.f || s.getOpacity() != 255 || s.getRotation() != 0.f || !s.isVisible()) {
+        const Vec2 at = occupantPoint(c, element), scale = occupantScale(s, element);
+        if (p.cell != c || !s.getPosition().fuzzyEquals(at, 0.5f) || s.getScaleX() != scale.x ||
+            s.getScaleY() != scale.y || s.getOpacity() != 255 || s.getRotation() != 0.f || !s.isVisible()) {
             p.cell = c;
-            s.setPosition(contentPointOf(c));
-            s.setScale(1.f);
+            s.setPosition(at);
+            s.setScale(scale.x, scale.y);
             s.setOpacity(255);
             s.setRotation(0.f);
             s.setVisible(true);

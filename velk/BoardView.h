@@ -70,9 +70,11 @@ public:
 private:
     struct Piece {
         std::shared_ptr<engine::Sprite> sprite;
-        int cell = -1;
+        int cell = -1;  // its first cell, for an element that takes more than one
         int element = 0;
         int hp = 0;
+        int colour = -1;   // a coconut's, which its picture shows
+        int content = 0;   // what a box holds, shown small in its corner
     };
     struct Layered {  // a floor, cover or wall picture
         std::shared_ptr<engine::Sprite> sprite;
@@ -83,8 +85,15 @@ private:
     [[nodiscard]] engine::Vec2 contentPoint(int x, int y) const;
     [[nodiscard]] engine::Vec2 contentPointOf(int cell) const { return contentPoint(cell % m_cols, cell / m_cols); }
     [[nodiscard]] engine::Vec2 wallPoint(int cell, int side) const;
+    /// Where an element on `cell` stands: the middle of all its cells.
+    [[nodiscard]] engine::Vec2 occupantPoint(int cell, int element) const;
+    /// The scale that fits its picture to its cells (1 for a one-cell element with a one-cell picture).
+    [[nodiscard]] static engine::Vec2 occupantScale(const engine::Sprite& sprite, int element);
+    void drawLinks(const match3::Board& model);
+    void flushCarriedCovers();
+    bool moveCover(int from, int to, Tween& t, double nowMs, bool pinnedToo);
     std::shared_ptr<engine::Sprite> makeSprite(const std::string& frame, engine::Node& layer, const engine::Vec2& at);
-    void addPiece(uint32_t piece, int element, int cell, int hp, const engine::Vec2& at);
+    void addPiece(uint32_t piece, int element, int cell, int hp, const engine::Vec2& at, int colour = -1, int content = 0);
     void setLayered(std::unordered_map<int, Layered>& map, engine::Node& layer, int key, int element, int hp,
                     const engine::Vec2& at);
     static void setPips(engine::Sprite& sprite, int hp);
@@ -96,6 +105,8 @@ private:
     void playHit(const match3::Event& e, double atMs, double nowMs);
     void playBeam(const match3::Event& e, double atMs, double nowMs);
     void playScroll(const match3::Event& e, double atMs, double nowMs);
+    void playCarry(const match3::Event& e, double atMs, double nowMs);
+    void movePiece(const match3::Event& e, double atMs, double nowMs);
 
     int m_cols = 0;
     int m_rows = 0;      // all rows of the board, the buried ones of a dig among them
@@ -110,6 +121,9 @@ private:
     std::unordered_map<int, Layered> m_floors;   // by cell
     std::unordered_map<int, Layered> m_covers;   // by cell
     std::unordered_map<int, Layered> m_walls;    // by cell * 2 + side
+    // Covers in motion (a bubble falling with its piece, covers a belt or windmill turns), by the
+    // cell they arrive on: the moves of one turn go at once, so they join the covers after it.
+    std::unordered_map<int, Layered> m_carriedCovers;
     std::unordered_map<uint32_t, Piece> m_pieces;  // by stable piece id
     std::vector<std::weak_ptr<engine::Sprite>> m_hinted;
     std::vector<int> m_hintCells;

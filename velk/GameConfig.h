@@ -39,6 +39,7 @@
 //   switches.boardSeed           development: the seed every match-3 board is loaded with, "" (a draw)
 //   switches.boardPreview        development: a level file the board preview shows alone, ""
 //   switches.boardTaps           development: "x:y,..." taps the board preview makes, ""
+//   switches.levelPreview        development: level N, or FOLDER:N, started from the title, ""
 //   saveFile.cipherKey           XXTEA key of the save files (never logged)
 //   saveFile.userDataSigningKey  32 hex digits signing "pop_data" (never logged)
 //   saveFile.logDataSigningKey   32 hex digits signing "log_data" (never logged)

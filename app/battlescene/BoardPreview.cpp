@@ -4,11 +4,12 @@
 #include <charconv>
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
+#include "app/battlescene/BoardInput.h"
 #include "app/config/resources.h"
 #include "app/data/MapFactory.h"
 #include "app/garden/GardenMapPreview.h"
+#include "app/utils/VelkLabelTTF.h"
+#include "app/utils/utils.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
@@ -22,8 +23,6 @@
 namespace app {
 
 namespace {
-
-using nlohmann::json;
 
 constexpr const char* BATTLE_SCENE = "app.battlescene.BattleScene";
 constexpr float MARGIN = 40.f;
@@ -66,25 +65,6 @@ void loadBoardArt() {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(entry.arg(0));
 }
 
-// The fields the level's wrapper adds to the record: no HUD here, so every target and the
-// moves stand at (0, 0), and no tutorial.
-std::string boardInput(const LevelData& record) {
-    json input = json::parse(record.toJson());
-    json targets = json::array();
-    if (const auto origin = input.find("originTargets"); origin != input.end() && origin->is_array())
-        for (json entry : *origin) {
-            if (!entry.is_array() || entry.size() != 2) continue;
-            entry.push_back({{"x", 0}, {"y", 0}});
-            targets.push_back(entry);
-        }
-    input["targets"] = targets;
-    input["step"] = record.step();
-    input["stepWorldPos"] = {{"x", 0}, {"y", 0}};
-    input["gridSize"] = velk::GameBoard::GRID_SIZE;
-    input["editorConfig"] = json::array({1, MapFactory::getInstance()->getEditorName(), 0, nullptr, 0, 1});
-    return input.dump();
-}
-
 // What the wrapper waits before play starts: 0.5 s for the bomb, 3 s each for +3 moves and the water cannon.
 float startWait(const LevelData& record) {
     float wait = 0;
@@ -92,6 +72,28 @@ float startWait(const LevelData& record) {
     if (LevelData::isSet(record.get("addThreeStep"))) wait += 3.f;
     if (LevelData::isSet(record.get("transToWaterAmount"))) wait += 3.f;
     return wait;
+}
+
+// A level file's "labels", [x, y, text] each: names written under cells, for a board that shows
+// what stands on it.
+void addLabels(engine::Scene& scene, const velk::GameBoard& board, const engine::Value& labels, float scale) {
+    constexpr float FONT_SIZE = 15.f, BELOW_CENTRE = 34.f;
+    for (size_t i = 1; i <= labels.length(); ++i) {
+        const engine::Value& entry = labels.get(static_cast<double>(i));
+        const int x = static_cast<int>(entry.get(1.0).asInt(-1)), y = static_cast<int>(entry.get(2.0).asInt(-1));
+        if (x < 0 || y < 0 || x >= board.getCol() || y >= board.getRow() || entry.get(3.0).asString().empty()) continue;
+        utils::LabelParams params;
+        params.text = entry.get(3.0).asString();
+        params.size = FONT_SIZE * scale;
+        const engine::Vec2 at = board.getCellWorldCentre(x, y) - engine::Vec2(0, BELOW_CENTRE * scale);
+        params.x = at.x;
+        params.y = at.y;
+        params.color = engine::Color4B(255, 255, 255, 255);
+        params.outline_color = engine::Color4B(40, 30, 20, 255);
+        params.outline_size = 2;
+        params.anchor = engine::Vec2(0.5f, 0.5f);
+        scene.addChild(utils::createLabel(params), 2);
+    }
 }
 
 void tapCell(const velk::GameBoard& board, int x, int y) {
@@ -140,7 +142,7 @@ bool showBoardPreview(const std::string& file, const std::vector<std::pair<int, 
     }
     loadBoardArt();
     auto board = velk::GameBoard::create();
-    if (!board->initWithJsonData(boardInput(*record))) {
+    if (!board->initWithJsonData(boardInputJson(*record))) {
         engine::logError("board preview: the board does not load ", file);
         return false;
     }
@@ -163,6 +165,7 @@ bool showBoardPreview(const std::string& file, const std::vector<std::pair<int, 
     board->setPosition((size.width - boardSize.width * scale) / 2, (size.height - boardSize.height * scale) / 2);
     holder->addChild(board, 1);
     director->runWithScene(scene);
+    addLabels(*scene, *board, record->get("labels"), scale);
     engine::logInfo("board preview: ", file, ", ", board->getCol(), " x ", board->getRow(), ", seed ", board->getSeed());
 
     board->inSceneShowHairBallsAi();

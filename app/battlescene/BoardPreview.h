@@ -7,7 +7,8 @@
 // Turned on in a development build (switch "isDebugHotUpdate") by the switch
 // "boardPreview" (a level file, a path or a name on the search path); the
 // switch "boardTaps" ("x:y,x:y", cells with y = 0 the top row) makes each tap
-// in turn once the board is idle. The switch "boardSeed" fixes the board's seed.
+// in turn once the board is idle. The switch "boardSeed" fixes the board's seed. A level file
+// may name its cells in "labels" ([x, y, text] each), which the preview writes under them.
 #pragma once
 
 #include <optional>

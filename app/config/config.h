@@ -135,6 +135,15 @@ struct ActivityOffer {
 struct GameRunState {
     int MAX_LIFE = INITIAL_MAX_LIFE;     // overwritten with the Bv stage's life_max whenever the top bar's Bv slot is built
     bool IS_SELECT_BATTLE_PROP = false;  // a selected pre-level booster was consumed by this level
+    // The pre-level boosters ticked on the level-start panel last opened, 1 or 0; the next
+    // level's board spends them (ChapterPreparePanel::isSelectMoves and the others).
+    int selectMoves = 0;
+    int selectBomb = 0;
+    int selectWaterCannon = 0;
+    /// The level-start panel spent a life on the level it starts; a level that never loads
+    /// gives it back (the level scene reads and clears it as it is built).
+    bool lifeSpentForLevel = false;
+    std::string GUideCurrSate;           // the board tutorial's state word: "run" while one runs, else ""
     bool IsNoServerDebug = false;        // configuration "debug.isNoServerDebug"; fixed for the run
     bool IsOpenHouseDebug = false;       // configuration "debug.isOpenHouseDebug", development builds only
     bool IsShowMaskBtn = false;

@@ -204,6 +204,7 @@ public:
     void setBoxNum(double n) { m_wallet.setBoxNum(n); }
     [[nodiscard]] double getBoxNum() const { return m_wallet.getBoxNum(); }
     void addCurrentPreProp(int id) { m_wallet.addCurrentPreProp(id); }
+    [[nodiscard]] const engine::Value& getCurrentPreProp() const { return m_wallet.getCurrentPreProp(); }
     [[nodiscard]] int getPrePropByID(int id) const { return m_wallet.getPrePropByID(id); }
     void cleanCurrentPreProp() { m_wallet.cleanCurrentPreProp(); }
     void addHatchlingById(int id, double n) { m_wallet.addHatchlingById(id, n); }

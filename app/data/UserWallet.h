@@ -61,6 +61,8 @@ public:
     [[nodiscard]] double getBoxNum() const { return number("boxNum"); }
     /// The pre-level boosters chosen for the next level (not saved).
     void addCurrentPreProp(int id);
+    /// The table itself: id as text -> 1 for each pre-level booster spent on the level.
+    [[nodiscard]] const engine::Value& getCurrentPreProp() const { return members().get("currentPreProp"); }
     [[nodiscard]] int getPrePropByID(int id) const;
     void cleanCurrentPreProp();
     /// Adds n > 0 hatchlings of `id`; saves.

@@ -7,6 +7,7 @@
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
+#include "app/SceneRoads.h"
 #include "app/common/ui/BvBar.h"
 #include "app/common/ui/TipLoading.h"
 #include "app/common/ui/UIButton.h"
@@ -54,7 +55,6 @@ namespace app {
 namespace {
 
 constexpr const char* DESKTOP_PLATFORM = "mac";
-constexpr float WAIT_SPINE_SCALE = 1.5f;
 constexpr const char* DEBUG_BUTTON_IMAGE = "#furniture.png";
 constexpr float DEBUG_ROW_FROM_TOP = 130.f;
 constexpr float DEBUG_BUTTON_GAP = 150.f;
@@ -456,19 +456,7 @@ StoryScene* GardenScene::storyScene() {
     return flow ? flow->storyScene(*this) : nullptr;
 }
 
-bool GardenScene::runBattleScene(int /*level*/) {
-    auto* levels = MapFactory::getInstance();
-    const auto record = levels->getLevelData();
-    if (!record) {
-        onUncaughtError("GardenScene.runBattleScene", "no level record for level " + std::to_string(levels->getLevel()));
-        return false;
-    }
-    engine::Value args = engine::Value::array();
-    args.set(1.0, record->record());
-    if (!LoadingScene::getInstance()->replaceScene(LoadingScene::BATTLE_SCENE, args)) return false;
-    UserData::getInstance().updateLevelDiff(levels->getLevel());
-    return true;
-}
+bool GardenScene::runBattleScene(int /*level*/) { return switchToCurrentLevel("GardenScene"); }
 
 bool GardenScene::checkEnterLevel1() {
     auto& user = UserData::getInstance();
@@ -481,21 +469,9 @@ bool GardenScene::checkEnterLevel1() {
     return true;
 }
 
-void GardenScene::showLoading() {
-    hideLoading();
-    auto dim = engine::LayerColor::create({0, 0, 0, TipLoading::DIM_OPACITY});
-    swallowAllTouches(dim.get());
-    addChild(dim, Z_WAIT_LAYER, WAIT_LAYER);
-    auto spine = makeWaitSpine(WAIT_SPINE_SCALE);
-    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
-    spine->setPosition({screen.width / 2, screen.height / 2});
-    addChild(spine, Z_WAIT_SPINE, WAIT_SPINE);
-}
+void GardenScene::showLoading() { showSceneWaitOverlay(*this, Z_WAIT_LAYER); }
 
-void GardenScene::hideLoading() {
-    for (const char* name : {WAIT_SPINE, WAIT_LAYER})
-        if (auto child = getChildByName(name)) child->removeFromParent();
-}
+void GardenScene::hideLoading() { hideSceneWaitOverlay(*this); }
 
 void GardenScene::updateTopBarBox() {
     if (m_mapUi) m_mapUi->updateTopBarBox();

@@ -1,6 +1,7 @@
 #include "tests/match3/BoardFixture.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace match3test {
 
@@ -97,6 +98,47 @@ int find(const RecordingSink& sink, EventKind kind, size_t from) {
     for (size_t i = from; i < sink.size(); ++i)
         if (sink[i].kind == kind) return static_cast<int>(i);
     return -1;
+}
+
+void runScript(Board& board, const std::vector<std::string>& script, RecordingSink& sink) {
+    for (const auto& step : script) {
+        std::istringstream in(step);
+        std::string verb;
+        in >> verb;
+        if (verb == "tap") {
+            int x = 0, y = 0;
+            in >> x >> y;
+            board.apply(Move{static_cast<int16_t>(board.cellAt(x, y))}, sink);
+        } else if (verb == "arm") {
+            int id = 0;
+            in >> id;
+            board.armBooster(id, sink);
+        } else if (verb == "start") {
+            board.startGame(sink);
+        } else if (verb == "continue") {
+            int n = 0;
+            in >> n;
+            board.continueGame(n, sink);
+        } else if (verb == "endDig") {
+            board.endDig(sink);
+        } else if (verb == "bomb") {
+            board.transBlockToBomb(sink);
+        } else if (verb == "rocket") {
+            board.transBlockToRocket(sink);
+        } else if (verb == "three") {
+            board.addThreeSteps(sink);
+        } else if (verb == "item") {
+            std::string ids;
+            in >> ids;
+            board.transBlockToItem(ids, sink);
+        } else if (verb == "hairs") {
+            board.showHairBallsAi(sink);
+        } else if (verb == "coconuts") {
+            board.showIronPigEffect(sink);
+        } else {
+            ADD_FAILURE() << "no script verb " << verb;
+        }
+    }
 }
 
 }  // namespace match3test

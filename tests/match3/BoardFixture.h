@@ -33,6 +33,10 @@ Board started(const std::vector<std::string>& grid, const nlohmann::json& extra 
 /// The board's cells in view as grid rows.
 std::vector<std::string> rows(const Board& board);
 
+/// Plays a script: "tap x y", "arm id", "start", "continue n", "endDig", "bomb", "rocket", "three",
+/// "item ids", "hairs" (showHairBallsAi), "coconuts" (showIronPigEffect).
+void runScript(Board& board, const std::vector<std::string>& script, RecordingSink& sink);
+
 /// Taps (x, y) with a recording sink; gives the sink.
 RecordingSink tap(Board& board, int x, int y, bool* made = nullptr);
 

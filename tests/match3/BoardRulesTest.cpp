@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <functional>
 #include <set>
-#include <sstream>
 
 #include "tests/match3/BoardFixture.h"
 
@@ -43,43 +42,6 @@ std::vector<std::string> lines(const RecordingSink& sink, const std::vector<std:
         out.push_back(payload.empty() ? name : name + " " + std::string(payload));
     }
     return out;
-}
-
-void run(Board& board, const std::vector<std::string>& script, RecordingSink& sink) {
-    for (const auto& step : script) {
-        std::istringstream in(step);
-        std::string verb;
-        in >> verb;
-        if (verb == "tap") {
-            int x = 0, y = 0;
-            in >> x >> y;
-            board.apply(Move{static_cast<int16_t>(board.cellAt(x, y))}, sink);
-        } else if (verb == "arm") {
-            int id = 0;
-            in >> id;
-            board.armBooster(id, sink);
-        } else if (verb == "start") {
-            board.startGame(sink);
-        } else if (verb == "continue") {
-            int n = 0;
-            in >> n;
-            board.continueGame(n, sink);
-        } else if (verb == "endDig") {
-            board.endDig(sink);
-        } else if (verb == "bomb") {
-            board.transBlockToBomb(sink);
-        } else if (verb == "rocket") {
-            board.transBlockToRocket(sink);
-        } else if (verb == "three") {
-            board.addThreeSteps(sink);
-        } else if (verb == "item") {
-            std::string ids;
-            in >> ids;
-            board.transBlockToItem(ids, sink);
-        } else {
-            ADD_FAILURE() << "no script verb " << verb;
-        }
-    }
 }
 
 /// Cells of Clear events of normal pieces.
@@ -389,7 +351,7 @@ TEST_P(Rules, PlaysAsExpected) {
     NullSink none;
     if (c.start) board.startGame(none);
     RecordingSink sink;
-    run(board, c.script, sink);
+    runScript(board, c.script, sink);
     EXPECT_EQ(lines(sink, c.only), c.expected);
     if (c.check) c.check(board, sink);
 }

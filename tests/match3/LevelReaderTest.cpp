@@ -23,6 +23,13 @@ std::string with(std::initializer_list<std::pair<const char*, json>> fields) {
     return r.dump();
 }
 
+// One data layer of one row.
+json cells(std::initializer_list<const char*> texts) {
+    json row = json::array();
+    for (const char* t : texts) row.push_back(t);
+    return json::array({json::array({row})});
+}
+
 TEST(LevelReader, NamesTheFieldAndCellOfEachFault) {
     const json twoLayers = json::array({json::array({json::array({"10:", "10:", "12:"}), json::array({"12:", "11:", "11:"})}),
                                         json::array({json::array({"0:", "11:"})})});
@@ -61,6 +68,30 @@ TEST(LevelReader, NamesTheFieldAndCellOfEachFault) {
         {"no moves", [] { json r = base(); r.erase("step"); return r.dump(); }(), "step: missing"},
         {"an effect on the board", with({{"data", json::array({json::array({json::array({"10561:"})})})}}),
          "data (0, 0): element 20561 cannot stand on the board"},
+        // The element families' texts and fields.
+        {"a belt written as a cell text", with({{"data", cells({"110:", "10:"})}}),
+         "data (0, 0): element 10110 is placed by its own level field"},
+        {"a bucket's fill that is no count", with({{"data", cells({"40:x"})}}), "data (0, 0): malformed count \"x\" for 10040"},
+        {"a coconut of no colour", with({{"data", cells({"360:9"})}}), "data (0, 0): malformed colour \"9\" for 10360"},
+        {"a box holding an unknown element", with({{"data", cells({"20:99999"})}}), "data (0, 0): unknown element 99999"},
+        {"a box holding a big pig", with({{"data", cells({"20:10190"})}}),
+         "data (0, 0): element 10190 cannot be held in a box"},
+        {"a random box without randomBoxInfo", with({{"data", cells({"10:", "20:r"})}}),
+         "data (1, 0): a random box without randomBoxInfo"},
+        {"a big pig reaching off the board", with({{"data", cells({"10:", "10:", "190:"})}}),
+         "data (2, 0): element 10190 reaches off the board"},
+        {"a big pig over another element", with({{"data", cells({"190:", "10:"})}}),
+         "data (1, 0): element 10190 overlaps another element"},
+        {"a ladder pig off its ladder", with({{"data", cells({"341:"})}}), "data (0, 0): a ladder pig off its ladder"},
+        {"a belt without a direction", with({{"beltData", json::array({json::array({0, 0, 7, 1, 0})})}}),
+         "beltData (0, 0): direction 7 is not 0-3"},
+        {"two belts into one cell", with({{"beltData", json::array({json::array({0, 0, 1, 1, 0}), json::array({2, 0, 0, 1, 0}),
+                                                                    json::array({1, 0, 3, 1, 1})})}}),
+         "beltData (1, 0): two belts lead into one cell"},
+        {"a windmill on a piece", with({{"windMill", json::array({json::array({0, 0})})}}),
+         "windMill (0, 0): the cell holds element 10010"},
+        {"a buried windmill", with({{"mapMode", 5}, {"row", 4}, {"digModel", json::array({10280, 1})}}),
+         "digModel: element 10280 cannot be buried"},
         {"not an object", "[1, 2]", "record: not a JSON object"},
         {"too deep", std::string(40, '[') + std::string(40, ']'), "record: nested deeper than 32"},
         {"too large", std::string(velk::match3::MAX_RECORD_BYTES + 1, ' '), "record: larger than 1048576 bytes"},

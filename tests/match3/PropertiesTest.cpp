@@ -13,14 +13,19 @@ using velk::match3::Status;
 
 namespace {
 
-// A random level: holes, terrain blocks, walls, teleporters, specials and a few targets.
+// A random level: holes, terrain blocks, walls, teleporters, specials, the element families
+// (covers in a second layer, belts, windmills, ladders, magnets) and a few targets.
 std::string randomLevel(velk::match3::Xoshiro256& r) {
     const int cols = 3 + static_cast<int>(r.below(7)), rows = 3 + static_cast<int>(r.below(9));
     const int colours = 3 + static_cast<int>(r.below(4));
     static const char* SPECIALS[] = {"9000:", "9010:", "9020:", "9031:", "9500:", "9530:", "9540:", "9560:"};
-    json layer = json::array();
+    static const char* FAMILIES[] = {"20:10050", "20:19020", "20:", "210:", "230:", "31:", "40:2", "271:3", "190:", "290:",
+                                     "330:", "360:1", "200:", "203:", "100:", "312:", "320:", "121:2", "240:", "241:",
+                                     "300:", "9410:", "350:", "355:", "370:", "280:", "150:", "-20150:"};
+    static const char* COVERS[] = {"60:", "70:", "90:", "91:", "160:"};
+    json layer = json::array(), covers = json::array();
     for (int y = 0; y < rows; ++y) {
-        json row = json::array();
+        json row = json::array(), coverRow = json::array();
         for (int x = 0; x < cols; ++x) {
             const uint32_t roll = r.below(100);
             if (roll < 8) {
@@ -31,24 +36,67 @@ std::string randomLevel(velk::match3::Xoshiro256& r) {
                 row.push_back(SPECIALS[r.below(8)]);
             } else if (roll < 20) {
                 row.push_back("50:");
+            } else if (roll < 30) {
+                row.push_back(FAMILIES[r.below(std::size(FAMILIES))]);
             } else {
                 row.push_back(std::to_string(10 + r.below(static_cast<uint32_t>(colours))) + ":");
             }
+            coverRow.push_back(r.below(12) == 0 ? COVERS[r.below(std::size(COVERS))] : "0:");
         }
         layer.push_back(row);
+        covers.push_back(coverRow);
     }
+    // A wide element takes the cells to its right and below: they hold nothing else.
+    for (int yy = 0; yy < rows; ++yy)
+        for (int xx = 0; xx < cols; ++xx) {
+            const std::string text = layer[yy][xx];
+            const bool wide = text == "190:" || text == "350:", tall = text == "190:" || text == "355:";
+            for (int dy = 0; dy <= (tall ? 1 : 0); ++dy)
+                for (int dx = 0; dx <= (wide ? 1 : 0); ++dx) {
+                    if (yy + dy >= rows || xx + dx >= cols) continue;
+                    if (dx || dy) layer[yy + dy][xx + dx] = "140:";
+                    covers[yy + dy][xx + dx] = "0:";
+                }
+        }
     json walls = json::array();
     for (uint32_t i = r.below(4); i > 0; --i)
         walls.push_back({r.below(static_cast<uint32_t>(cols)), r.below(static_cast<uint32_t>(rows)), 10170 + r.below(3),
                          r.below(2)});
-    json level = {{"row", rows}, {"col", cols}, {"step", 3 + r.below(25)}, {"data", {layer}}, {"wall", walls},
+    json level = {{"row", rows}, {"col", cols}, {"step", 3 + r.below(25)}, {"data", {layer, covers}}, {"wall", walls},
                   {"targets", {{10010 + r.below(static_cast<uint32_t>(colours)), 1 + r.below(30)}, {10050, r.below(3)}}}};
     if (r.below(3) == 0) {
         // A teleporter between two cells of different columns; it may land on a hole and be refused.
         level["transfer"] = {{r.below(static_cast<uint32_t>(cols)), rows - 1, r.below(static_cast<uint32_t>(cols)), 0}};
     }
-    if (r.below(4) == 0) level["birdsPer"] = {{"10010:", 2}, {"10011:", 1}, {"10050:", 1}};
+    if (r.below(4) == 0)
+        level["birdsPer"] = json::array({json::array({"10010:", 2}), json::array({"10011:", 1}), json::array({"10050:", 1}),
+                                         json::array({"10200:", 1})});
+    // Movers on cells they may share with something: the reader refuses what does not fit.
+    const uint32_t x = r.below(static_cast<uint32_t>(cols - 1)), y = r.below(static_cast<uint32_t>(rows - 1));
+    switch (r.below(6)) {
+        case 0: level["beltData"] = {{x, y, 1, x + 1, y}, {x + 1, y, 3, x + 1, y + 1}, {x + 1, y + 1, 0, x, y + 1}, {x, y + 1, 2, x, y}}; break;
+        case 1:
+            level["windMill"] = {{x, y}};
+            level["data"][0][y][x] = "140:";
+            break;
+        case 2:
+            level["ladder"] = {{x, y + 1}, {x, y}};
+            level["data"][0][y + 1][x] = "341:";
+            break;
+        case 3:
+            level["absorb"] = {{x, y, r.below(4)}};
+            level["data"][0][y][x] = "140:";
+            break;
+        default: break;
+    }
     return level.dump();
+}
+
+// Moves added by the add-fives a call popped.
+int addedMoves(const RecordingSink& sink) {
+    int n = 0;
+    for (size_t i = 0; i < sink.size(); ++i) n += sink[i].kind == EventKind::Clear && sink[i].element == 10320;
+    return n * 5;
 }
 
 bool sendsInOrder(const RecordingSink& sink) {
@@ -97,7 +145,7 @@ TEST(Properties, EveryLegalMoveLeavesASettledBoard) {
                 EXPECT_TRUE(sendsInOrder(sink));
                 if (board.armedBooster()) board.armBooster(board.armedBooster(), sink);  // it did not apply: cancel it
                 if (board.status() == Status::Playing) {
-                    EXPECT_EQ(board.movesLeft(), movesBefore) << "a booster spends no move";
+                    EXPECT_EQ(board.movesLeft(), movesBefore + addedMoves(sink)) << "a booster spends no move";
                     board.legalMoves(legal);
                     ASSERT_FALSE(legal.empty()) << text;
                 }
@@ -109,7 +157,7 @@ TEST(Properties, EveryLegalMoveLeavesASettledBoard) {
             ++moves;
             EXPECT_EQ(board.movesMade(), made + 1);
             if (board.status() != Status::Won) {
-                EXPECT_EQ(board.movesLeft(), left - 1) << text;
+                EXPECT_EQ(board.movesLeft(), left - 1 + addedMoves(sink)) << text;
             }
             EXPECT_TRUE(sendsInOrder(sink)) << text;
             const bool ended = board.status() != Status::Playing;
@@ -178,7 +226,7 @@ TEST(Properties, TheBotsPlayAlwaysEnds) {
         velk::match3::GreedyPolicy greedy;
         for (velk::match3::Policy* policy : {static_cast<velk::match3::Policy*>(&random), static_cast<velk::match3::Policy*>(&greedy)}) {
             const auto result = velk::match3::Bot::play(*loaded.board, *policy, {.continues = 1});
-            EXPECT_LE(result.movesMade, loaded.board->movesLeft() + 5);
+            EXPECT_LE(result.movesMade, loaded.board->movesLeft() + 5 + 5 * loaded.board->countOf(10320));
             ++played;
         }
     }

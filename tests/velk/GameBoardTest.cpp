@@ -4,7 +4,9 @@
 #include "velk/GameBoard.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <functional>
 #include <sstream>
 
@@ -16,6 +18,8 @@
 #include "engine/Log.h"
 #include "tests/support/engine/Input.h"
 #include "tests/support/velk/VelkTest.h"
+#include "engine/Sprite.h"
+#include "velk/BoardArt.h"
 #include "velk/GameConfig.h"
 #include "velk/match3/Bot.h"
 #include "velk/RandomUtils.h"
@@ -532,6 +536,109 @@ TEST_F(GameBoardTest, PlaysOfTheFixtureLevelsLeaveTheViewAsTheModelStands) {
         board->removeFromParent();
     }
     EXPECT_GT(moves, 300);
+}
+
+// --- The element families -----------------------------------------------------------------------
+
+// Every picture under a node, by its name, each with the hp pips drawn on it.
+void pictures(const engine::Node& node, std::multiset<std::pair<std::string, int>>& out) {
+    for (const auto& child : node.getChildren()) {
+        if (const auto* sprite = dynamic_cast<const engine::Sprite*>(child.get())) {
+            int pips = 0;
+            for (const auto& c : sprite->getChildren())
+                if (const auto* pip = dynamic_cast<const engine::Sprite*>(c.get()); pip && pip->getResourceName() == velk::boardart::HP_PIP)
+                    ++pips;
+            if (sprite->getResourceName() != velk::boardart::HP_PIP) out.insert({sprite->getResourceName(), pips});
+        }
+        pictures(*child, out);
+    }
+}
+
+const engine::Sprite* findPicture(const engine::Node& node, const std::string& name) {
+    for (const auto& child : node.getChildren()) {
+        if (const auto* sprite = dynamic_cast<const engine::Sprite*>(child.get()); sprite && sprite->getResourceName() == name)
+            return sprite;
+        if (const auto* found = findPicture(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+TEST_F(GameBoardTest, EveryElementFamilyDrawsItsOwnPictureWithItsHpPips) {
+    auto board = makeBoard(fixture("levels/elements/showcase.json"));
+    const Board& model = *board->model();
+    std::multiset<std::pair<std::string, int>> shown;
+    pictures(*board, shown);
+    using velk::match3::Layer;
+    using velk::boardart::elementFrame;
+    int families = 0;
+    for (int c = 0; c < model.cols() * model.rows(); ++c) {
+        if (!model.playable(c)) continue;
+        std::vector<std::pair<std::string, int>> wanted;
+        if (const int floor = model.elementAt(c, Layer::Floor)) wanted.push_back({elementFrame(floor), 0});
+        if (const int cover = model.elementAt(c, Layer::Cover)) wanted.push_back({elementFrame(cover), model.hpAt(c, Layer::Cover)});
+        int occupant = model.elementAt(c, Layer::Piece);
+        if (!occupant) occupant = model.elementAt(c, Layer::Blocker);
+        if (occupant && model.anchorOf(c) == c) wanted.push_back({elementFrame(occupant, model.colourAt(c)), model.hpAt(c, Layer::Piece)});
+        for (const auto& w : wanted) {
+            EXPECT_TRUE(shown.count(w)) << w.first << " with " << w.second << " pips, on cell " << c;
+            families += w.first.find("element_100") == std::string::npos && w.first != elementFrame(10140);
+        }
+    }
+    EXPECT_GT(families, 25);
+    // The big pig is one picture over its four cells; the box shows what it holds; the coconut its colour.
+    const auto* bigPig = findPicture(*board, elementFrame(10190));
+    ASSERT_NE(bigPig, nullptr);
+    EXPECT_EQ(shown.count({elementFrame(10190), 4}), 1u);
+    EXPECT_FLOAT_EQ(bigPig->getContentSize().width * bigPig->getScaleX(), 2 * GameBoard::GRID_SIZE);
+    EXPECT_FLOAT_EQ(bigPig->getContentSize().height * bigPig->getScaleY(), 2 * GameBoard::GRID_SIZE);
+    const auto* box = findPicture(*board, elementFrame(10020));
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(findPicture(*box, elementFrame(10050)), nullptr) << "the pig in the box";
+    EXPECT_TRUE(shown.count({elementFrame(10543), 2})) << "a white coconut of two hp";
+    // The teleporter's ends and the belt's, and the swirl over the marked end.
+    for (int end : {10250, 10251}) {
+        int n = 0;
+        for (const auto& [name, pips] : shown) n += name == elementFrame(end);
+        EXPECT_EQ(n, 2) << end;
+    }
+    EXPECT_EQ(shown.count({velk::boardart::SWIRL, 0}), 1u);
+    EXPECT_EQ(board->getViewRepairs(), 0);
+}
+
+// Every play of the families' fixtures, shown and then held against the model: the view
+// follows their events (carries, countdowns, flips, boxes, paints, blasts) with nothing to mend.
+TEST_F(GameBoardTest, PlaysOfTheElementFixturesLeaveTheViewAsTheModelStands) {
+    constexpr uint32_t SEED = 1;  // the boards' seeds: one replayable play each
+    const std::string dir = std::string(TEST_FIXTURES_DIR) + "/levels/elements";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().extension() == ".json") files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    int plays = 0;
+    for (const auto& file : files) {
+        const auto level = nlohmann::json::parse(fixture("levels/elements/" + file));
+        for (const auto& play : level.value("plays", nlohmann::json::array({nlohmann::json::object()}))) {
+            SCOPED_TRACE(file + ": " + play.value("name", ""));
+            velk::RandomUtils::getInstance()->setRandomSeedNum(static_cast<uint32_t>(plays + SEED), true);
+            auto board = makeBoard(level.dump(), play.value("start", true));
+            for (const std::string& step : play.value("script", std::vector<std::string>{})) {
+                std::istringstream in(step);
+                std::string verb;
+                int a = 0, b = 0;
+                in >> verb >> a >> b;
+                if (verb == "tap") tapCell(*board, a, b);
+                else if (verb == "arm") board->enableUserProp(a);
+                else if (verb == "hairs") board->inSceneShowHairBallsAi();
+                else if (verb == "coconuts") board->showIronPigEffect();
+                else ADD_FAILURE() << "no verb " << verb;
+                runUntilIdle(*board);
+            }
+            EXPECT_EQ(board->getViewRepairs(), 0);
+            board->removeFromParent();
+            ++plays;
+        }
+    }
+    EXPECT_GT(plays, 60);
 }
 
 // --- Seeds and records that do not load -------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 
 #include "velk/match3/BoardContext.h"
 #include "velk/match3/Timing.h"
@@ -22,6 +23,7 @@ void Workspace::prepare(size_t cellCount) {
         stamp.assign(n, 0);
         stamp2.assign(n, 0);
         wallStamp.assign(n * 2, 0);
+        areaHit.assign(n * 3, 0);
         moved.assign(n, 0);
         fed.assign(n, 0);
         fedValue.assign(n, 0);
@@ -49,6 +51,7 @@ uint32_t Workspace::nextGeneration() {
         std::fill(stamp.begin(), stamp.end(), 0);
         std::fill(stamp2.begin(), stamp2.end(), 0);
         std::fill(wallStamp.begin(), wallStamp.end(), 0);
+        std::fill(areaHit.begin(), areaHit.end(), 0);
         std::fill(moved.begin(), moved.end(), 0);
         std::fill(fed.begin(), fed.end(), 0);
         generation = 1;
@@ -153,10 +156,12 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
     m_transToBomb = spec.transToBomb;
     m_transToWater = spec.transToWater;
 
-    // Cells and their layers.
+    // Cells and their layers; what the cell texts' mores say, by cell.
     uint32_t colourWeight[COLOUR_COUNT]{};
+    std::vector<int> values(m_cells.size(), -1);
     for (const auto& placed : spec.elements) {
-        Cell& cell = m_cells[static_cast<size_t>(spec.cell(placed.x, placed.y))];
+        const size_t at = static_cast<size_t>(spec.cell(placed.x, placed.y));
+        Cell& cell = m_cells[at];
         const ElementKind& k = t[static_cast<size_t>(placed.kind)];
         cell.flags |= PLAYABLE;
         switch (k.layer) {
@@ -169,6 +174,12 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
             case Layer::Piece:
                 cell.occupant = static_cast<uint16_t>(placed.kind);
                 if (k.has(NORMAL_PIECE)) colourWeight[k.colour] = 1;  // the colours present
+                values[at] = placed.value;
+                if (k.width() > 1 || k.height() > 1) {
+                    cell.aux = static_cast<uint8_t>(MULTI | placed.link);
+                } else if (k.more == More::Content && placed.value > 0) {
+                    cell.aux = static_cast<uint8_t>(placed.value);
+                }
                 break;
             default: break;
         }
@@ -180,6 +191,7 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
                 cell.flags |= PLAYABLE;
                 cell.floor = t.of(id::TERRAIN);
             }
+    m_walls = !spec.walls.empty();
     for (const auto& wall : spec.walls) {
         Cell& cell = m_cells[static_cast<size_t>(spec.cell(wall.x, wall.y))];
         const auto hp = t[static_cast<size_t>(wall.kind)].hp;
@@ -229,12 +241,12 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
     for (int c = 0; c < COLOUR_COUNT; ++c) m_colourWeight[c] = colourWeight[c];
 
     for (int x = 0; x < spec.cols; ++x) {
-        m_fillStart[x] = static_cast<uint16_t>(m_fillQueue.size());
+        m_fillStart[x] = static_cast<uint16_t>(m_lists.size());
         m_fillCursor[x] = m_fillStart[x];
         if (static_cast<size_t>(x) < spec.fillQueue.size())
-            for (int kindIndex : spec.fillQueue[static_cast<size_t>(x)]) m_fillQueue.push_back(static_cast<uint16_t>(kindIndex));
+            for (int kindIndex : spec.fillQueue[static_cast<size_t>(x)]) m_lists.push_back(static_cast<int16_t>(kindIndex));
     }
-    m_fillStart[spec.cols] = static_cast<uint16_t>(m_fillQueue.size());
+    m_fillStart[spec.cols] = static_cast<uint16_t>(m_lists.size());
 
     // Targets as the HUD knows them: through the target table, coconuts summed last.
     auto mapTarget = [&](int targetId) {
@@ -253,11 +265,11 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
             continue;
         }
         auto* same = std::find_if(m_targets, m_targets + m_targetCount, [&](const TargetState& s) { return s.id == mapped; });
-        if (same != m_targets + m_targetCount) {
-            same->count += count;
-        } else {
-            m_targets[m_targetCount++] = TargetState{mapped, count, 0, 0};
-        }
+        if (same == m_targets + m_targetCount) m_targets[m_targetCount++] = TargetState{mapped, 0, 0, 0};
+        same->count += count;
+        // A target written as an element with a related element (the bubble pig) reports it.
+        const int written = t.indexOf(targetId);
+        if (written > 0 && t[static_cast<size_t>(written)].relate) same->relate = t[static_cast<size_t>(written)].relate;
     }
     if (anyCoconut && coconuts > 0 && m_targetCount < LevelSpec::MAX_TARGETS)
         m_targets[m_targetCount++] = TargetState{id::COCONUT, coconuts, 0, 0};
@@ -265,10 +277,7 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
         m_kindTarget[k] = static_cast<uint16_t>(t[k].target ? mapTarget(t[k].target) : 0);
         m_kindTargetIndex[k] = -1;
         for (uint8_t i = 0; i < m_targetCount; ++i)
-            if (m_targets[i].id == m_kindTarget[k]) {
-                m_kindTargetIndex[k] = static_cast<int8_t>(i);
-                m_targets[i].relate = t[k].relate;
-            }
+            if (m_targets[i].id == m_kindTarget[k]) m_kindTargetIndex[k] = static_cast<int8_t>(i);
     }
 
     // The buried rows of a dig: digModel's elements on cells the Spawn stream picks.
@@ -288,19 +297,26 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
     for (size_t c = 0; c < m_cells.size(); ++c) {
         Cell& cell = m_cells[c];
         if (!cell.occupant) continue;
-        uint16_t k = cell.occupant;
-        int8_t colour = t[k].colour;
-        if (t[k].has(RANDOM_PIECE)) {
-            colour = drawColour(Stream::Spawn);
-            k = t.normal(colour);
-        } else if (t[k].id == id::CONVERTER) {
-            colour = drawColour(Stream::Spawn);
-            k = t.converter(colour);
-        } else if (t[k].id == id::CONVERTER_ROCKET || t[k].id == id::CONVERTER_BOMB) {
-            colour = drawColour(Stream::Spawn);
-        }
+        int8_t colour = t[cell.occupant].more == More::Colour ? static_cast<int8_t>(values[c]) : NO_COLOUR;
+        const uint16_t k = colourIn(cell.occupant, colour, Stream::Spawn);
         placeOccupant(static_cast<int>(c), k, colour);
+        if (t[k].more == More::Count && values[c] > 0) cell.occupantHp = static_cast<uint8_t>(values[c]);
+        if (values[c] == LevelSpec::RANDOM_CONTENT && t[k].more == More::Content) {
+            // A random box's content, drawn by randomBoxInfo's weights.
+            uint32_t total = 0;
+            for (const auto& [content, weight] : spec.randomBoxes) total += static_cast<uint32_t>(std::max(weight, 0));
+            uint32_t r = m_streams[Stream::Spawn].below(total);
+            for (const auto& [content, weight] : spec.randomBoxes) {
+                const auto w = static_cast<uint32_t>(std::max(weight, 0));
+                if (r < w) {
+                    cell.aux = static_cast<uint8_t>(content);
+                    break;
+                }
+                r -= w;
+            }
+        }
     }
+    buildLinks(spec);
 
     m_guide = spec.guide;
     m_guideCount = static_cast<uint8_t>(std::min<size_t>(spec.guideItems.size(), LevelSpec::MAX_GUIDE_ITEMS));
@@ -337,7 +353,7 @@ int Board::elementAt(int cell, Layer layer) const {
 
 int Board::hpAt(int cell, Layer layer) const {
     if (cell < 0 || static_cast<size_t>(cell) >= m_cells.size()) return 0;
-    const Cell& c = m_cells[static_cast<size_t>(cell)];
+    const Cell& c = m_cells[static_cast<size_t>(anchorOf(cell))];
     if (layer == Layer::Cover) return c.coverHp;
     if (layer == Layer::Blocker || layer == Layer::Piece) return c.occupantHp;
     return 0;
@@ -356,6 +372,42 @@ int Board::wallHpAt(int cell, int side) const {
 
 uint32_t Board::pieceAt(int cell) const {
     return cell >= 0 && static_cast<size_t>(cell) < m_cells.size() ? m_cells[static_cast<size_t>(cell)].piece : 0;
+}
+
+int Board::anchorOf(int cell) const {
+    if (cell < 0 || static_cast<size_t>(cell) >= m_cells.size()) return cell;
+    const uint8_t aux = m_cells[static_cast<size_t>(cell)].aux;
+    if (!(aux & MULTI)) return cell;
+    return cell - ((aux & LINK_LEFT) ? 1 : 0) - ((aux & LINK_UP) ? m_cols : 0);
+}
+
+int Board::contentAt(int cell) const {
+    if (cell < 0 || static_cast<size_t>(cell) >= m_cells.size()) return 0;
+    const Cell& c = m_cells[static_cast<size_t>(cell)];
+    return c.occupant && kind(c.occupant).more == More::Content && c.aux && !(c.aux & MULTI) ? kind(c.aux).id : 0;
+}
+
+int Board::colourAt(int cell) const {
+    if (cell < 0 || static_cast<size_t>(cell) >= m_cells.size()) return NO_COLOUR;
+    return m_cells[static_cast<size_t>(cell)].occupant ? m_cells[static_cast<size_t>(cell)].colour : NO_COLOUR;
+}
+
+bool Board::plain(int cell) const {
+    const Cell& c = m_cells[static_cast<size_t>(cell)];
+    return (c.flags & JOINS) && !c.cover && c.occupant == table().normal(c.colour) && inViewCell(cell);
+}
+
+std::vector<std::pair<int, int>> Board::teleporters() const {
+    std::vector<std::pair<int, int>> out;
+    for (uint8_t i = 0; i < m_teleportCount; ++i) out.emplace_back(m_teleportFrom[i], m_teleportTo[i]);
+    return out;
+}
+
+std::vector<std::vector<int>> Board::chains(uint16_t from, uint16_t to) const {
+    std::vector<std::vector<int>> out;
+    for (uint16_t i = from; i < to; i = static_cast<uint16_t>(i + 1 + m_lists[i]))
+        out.emplace_back(m_lists.begin() + i + 1, m_lists.begin() + i + 1 + m_lists[i]);
+    return out;
 }
 
 int Board::cellOfPiece(uint32_t piece) const {
@@ -473,29 +525,43 @@ uint16_t Board::drawRefill(int8_t& colour) {
     return k;
 }
 
+uint16_t Board::colourIn(uint16_t kindIndex, int8_t& colour, Stream stream) {
+    const ElementKind& e = kind(kindIndex);
+    if (e.has(RANDOM_PIECE)) {
+        colour = drawColour(stream);
+        return table().normal(colour);
+    }
+    if (e.id == id::CONVERTER) {
+        colour = drawColour(stream);
+        return table().converter(colour);
+    }
+    if (e.id == id::CONVERTER_ROCKET || e.id == id::CONVERTER_BOMB) {
+        colour = drawColour(stream);
+    } else if (e.colour != NO_COLOUR) {
+        colour = e.colour;
+    } else if (e.more == More::Colour && colour == NO_COLOUR) {
+        colour = 0;
+    }
+    return kindIndex;
+}
+
 uint16_t Board::nextSpawn(int column, int8_t& colour) {
     if (m_fillCursor[column] < m_fillStart[column + 1]) {
-        const uint16_t k = m_fillQueue[m_fillCursor[column]++];
-        const ElementKind& e = kind(k);
-        if (e.has(RANDOM_PIECE)) return drawRefill(colour);
-        if (e.id == id::CONVERTER) {
-            colour = drawColour(Stream::Refill);
-            return table().converter(colour);
-        }
-        colour = e.colour;
-        if (e.id == id::CONVERTER_ROCKET || e.id == id::CONVERTER_BOMB) colour = drawColour(Stream::Refill);
-        return k;
+        const auto k = static_cast<uint16_t>(m_lists[m_fillCursor[column]++]);
+        if (kind(k).has(RANDOM_PIECE)) return drawRefill(colour);
+        colour = NO_COLOUR;
+        return colourIn(k, colour, Stream::Refill);
     }
     return drawRefill(colour);
 }
 
 int Board::pickNormalCell(Stream stream) {
     uint32_t count = 0;
-    for (size_t c = 0; c < m_cells.size(); ++c) count += joinable(static_cast<int>(c)) && !m_cells[c].cover;
+    for (size_t c = 0; c < m_cells.size(); ++c) count += plain(static_cast<int>(c));
     if (count == 0) return -1;
     uint32_t pick = m_streams[stream].below(count);
     for (size_t c = 0; c < m_cells.size(); ++c)
-        if (joinable(static_cast<int>(c)) && !m_cells[c].cover && pick-- == 0) return static_cast<int>(c);
+        if (plain(static_cast<int>(c)) && pick-- == 0) return static_cast<int>(c);
     return -1;
 }
 
@@ -597,15 +663,17 @@ void Board::legalMoves(std::vector<Move>& out) const {
         return i;
     };
     auto mark = [&](int i) { moves[i >> 6] |= uint64_t{1} << (i & 63); };
-    // The first row and column have no upper or left neighbour: separate calls drop those tests.
-    auto visit = [&](int i, bool hasLeft, bool hasUp) __attribute__((always_inline)) {
+    // The first row and column have no upper or left neighbour: separate calls drop those tests,
+    // and a board without walls drops the edge tests.
+    auto visit = [&](int i, bool hasLeft, bool hasUp, auto walls) __attribute__((always_inline)) {
         parent[i] = static_cast<int16_t>(i);
         const Cell& here = cells[i];
         if (here.flags & TAPS) mark(i);
         if (!(here.flags & JOINS)) return;
-        const bool left = hasLeft && (cells[i - 1].flags & JOINS) && cells[i - 1].colour == here.colour && !cells[i - 1].wallRight;
+        const bool left = hasLeft && (cells[i - 1].flags & JOINS) && cells[i - 1].colour == here.colour &&
+                          (!walls || !cells[i - 1].wallRight);
         const bool up = hasUp && (cells[i - cols].flags & JOINS) && cells[i - cols].colour == here.colour &&
-                        !cells[i - cols].wallBottom;
+                        (!walls || !cells[i - cols].wallBottom);
         if (!left && !up) return;
         int r = root(left ? i - 1 : i - cols);
         if (left && up) {
@@ -620,11 +688,18 @@ void Board::legalMoves(std::vector<Move>& out) const {
         parent[i] = static_cast<int16_t>(r);
         mark(r);
     };
-    visit(0, false, false);
-    for (int x = 1; x < cols; ++x) visit(x, true, false);
-    for (int y = 1, i = cols; y < rows; ++y) {
-        visit(i++, false, true);
-        for (int x = 1; x < cols; ++x) visit(i++, true, true);
+    auto pass = [&](auto walls) {
+        visit(0, false, false, walls);
+        for (int x = 1; x < cols; ++x) visit(x, true, false, walls);
+        for (int y = 1, i = cols; y < rows; ++y) {
+            visit(i++, false, true, walls);
+            for (int x = 1; x < cols; ++x) visit(i++, true, true, walls);
+        }
+    };
+    if (m_walls) {
+        pass(std::true_type{});
+    } else {
+        pass(std::false_type{});
     }
     for (size_t word = 0, words = (static_cast<size_t>(rows * cols) + 63) / 64; word < words; ++word)
         for (uint64_t bits = moves[word]; bits; bits &= bits - 1)
@@ -660,7 +735,9 @@ int Board::countOf(int elementId) const {
     auto counts = [&](uint16_t k) { return k && (kind(k).id == elementId || m_kindTarget[k] == elementId); };
     for (const Cell& c : m_cells) {
         if (!(c.flags & PLAYABLE)) continue;
-        n += counts(c.occupant) + counts(c.cover) + counts(c.floor) + counts(c.wallBottom) + counts(c.wallRight);
+        const bool further = (c.aux & MULTI) && (c.aux & (LINK_LEFT | LINK_UP));  // a wide element counts once
+        n += (further ? 0 : counts(c.occupant)) + counts(c.cover) + counts(c.floor) + counts(c.wallBottom) + counts(c.wallRight);
+        if (c.occupant && !(c.aux & MULTI) && c.aux) n += counts(c.aux);  // what a box holds
     }
     return n;
 }
@@ -674,11 +751,15 @@ uint64_t Board::hash() const {
     mix(m_cols);
     mix(m_rows);
     mix(m_viewTop);
+    // Elements by id, not by their place in the table, so that a new row changes no replay.
+    auto idOf = [&](uint16_t k) { return static_cast<uint64_t>(static_cast<uint32_t>(k ? kind(k).id : 0)); };
     for (const Cell& c : m_cells) {
-        mix((uint64_t(c.occupant) << 48) | (uint64_t(c.cover) << 32) | (uint64_t(c.floor) << 16) | c.flags);
-        mix((uint64_t(c.wallBottom) << 48) | (uint64_t(c.wallRight) << 32) | (uint64_t(c.occupantHp) << 24) |
-            (uint64_t(c.coverHp) << 16) | (uint64_t(c.wallBottomHp) << 8) | c.wallRightHp);
-        mix((uint64_t(static_cast<uint8_t>(c.colour)) << 32) | c.piece);
+        mix((idOf(c.occupant) << 32) | (idOf(c.cover) << 8) | c.flags);
+        mix(idOf(c.floor));
+        mix((idOf(c.wallBottom) << 32) | idOf(c.wallRight));
+        mix((uint64_t(c.occupantHp) << 24) | (uint64_t(c.coverHp) << 16) | (uint64_t(c.wallBottomHp) << 8) | c.wallRightHp);
+        const uint64_t aux = (c.aux & MULTI) ? c.aux : idOf(c.aux);
+        mix((aux << 40) | (uint64_t(static_cast<uint8_t>(c.colour)) << 32) | c.piece);
     }
     for (size_t s = 0; s < static_cast<size_t>(Stream::Count); ++s)
         for (uint64_t word : m_streams[static_cast<Stream>(s)].state()) mix(word);
@@ -692,34 +773,44 @@ uint64_t Board::hash() const {
     for (uint8_t i = 0; i < m_guideCount; ++i) mix(m_guideSent[i]);
     for (int x = 0; x < m_cols; ++x) mix(m_fillCursor[x]);
     for (uint32_t r : m_removed) mix(r);
+    if (m_awake >= 0) mix(0xA0000u | static_cast<uint32_t>(m_awake));
     return h;
 }
 
 // --- The level's calls ------------------------------------------------------------------
 
-void Board::glint(EventSink& sink, std::initializer_list<int> ids, bool onlyOne) {
-    if (m_status != Status::Ready && m_status != Status::Playing) return;
-    auto named = [&](uint8_t k) { return k && std::find(ids.begin(), ids.end(), kind(k).id) != ids.end(); };
+int Board::glint(EventSink& sink, std::initializer_list<int> ids, bool onlyOne) {
+    if (m_status != Status::Ready && m_status != Status::Playing) return -1;
+    auto named = [&](const Cell& cell) {
+        // A wide element glints once, at its first cell.
+        return cell.occupant && !(cell.aux & (LINK_LEFT | LINK_UP) && cell.aux & MULTI) &&
+               std::find(ids.begin(), ids.end(), kind(cell.occupant).id) != ids.end();
+    };
     uint32_t count = 0;
-    for (const Cell& cell : m_cells) count += named(cell.occupant);
-    if (count == 0) return;
+    for (const Cell& cell : m_cells) count += named(cell);
+    if (count == 0) return -1;
     // With onlyOne, the one the Hooks stream picks; else every one.
     const uint32_t pick = onlyOne ? m_streams[Stream::Hooks].below(count) : 0;
     Call call(m_cells.size(), &sink);
-    if (!call.ctx.rec) return;
+    int picked = -1;
     uint32_t n = 0;
     for (size_t i = 0; i < m_cells.size(); ++i) {
-        if (!named(m_cells[i].occupant) || (onlyOne && n++ != pick)) continue;
+        if (!named(m_cells[i]) || (onlyOne && n++ != pick)) continue;
+        picked = static_cast<int>(i);
+        if (!call.ctx.rec) continue;
         Event& e = call.ctx.add(EventKind::Glint, 0, Timing::GLINT);
         e.cell = static_cast<int16_t>(i);
         e.element = kind(m_cells[i].occupant).id;
     }
+    return picked;
 }
 
-// The hair balls and ice pigs are element families of their own; a board without them shows nothing.
-void Board::showHairBallsAi(EventSink& sink) { glint(sink, {10240, 10241}, true); }
+// The hair ball shown is the one that wakes first.
+void Board::showHairBallsAi(EventSink& sink) {
+    m_awake = static_cast<int16_t>(glint(sink, {id::HAIR_BALL, id::HAIR_BALL_2}, true));
+}
 
-void Board::showIronPigEffect(EventSink& sink) { glint(sink, {10360}, false); }
+void Board::showIronPigEffect(EventSink& sink) { glint(sink, {id::ICE_PIG}, false); }
 
 void Board::turnInto(Ctx& c, uint16_t kindIndex, int count, Stream stream) {
     for (int i = 0; i < count; ++i) {

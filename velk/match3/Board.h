@@ -93,6 +93,19 @@ public:
     [[nodiscard]] uint32_t pieceAt(int cell) const;
     /// Where the piece with this stable id stands now, -1 when it is gone.
     [[nodiscard]] int cellOfPiece(uint32_t piece) const;
+    /// The first cell of the wide or tall element standing on `cell` (the cell itself for others).
+    [[nodiscard]] int anchorOf(int cell) const;
+    /// The element id a box on the cell holds, 0 for none.
+    [[nodiscard]] int contentAt(int cell) const;
+    /// The colour offset of the cell's occupant (a coconut's among them), NO_COLOUR for none.
+    [[nodiscard]] int colourAt(int cell) const;
+    /// The board's links, for drawing: belt chains (cells in the order pieces move), ladders
+    /// (rungs bottom to top), teleporters (from, to) and the teleporter ends drawn with a swirl.
+    [[nodiscard]] std::vector<std::vector<int>> beltChains() const { return chains(m_beltsAt, m_windmillsAt); }
+    [[nodiscard]] std::vector<std::vector<int>> ladders() const { return chains(m_laddersAt, m_swirlsAt); }
+    [[nodiscard]] std::vector<std::pair<int, int>> teleporters() const;
+    [[nodiscard]] std::span<const int16_t> swirls() const { return links(m_swirlsAt, m_lists.size()); }
+    [[nodiscard]] std::span<const int16_t> windmills() const { return links(m_windmillsAt, m_magnetsAt); }
 
     // --- Moves ----------------------------------------------------------------------------
     /// One tap per group (its lowest cell) and one per special, in cell order; empty unless playing.
@@ -153,6 +166,7 @@ private:
         uint8_t wallRightHp = 0;
         int8_t colour = NO_COLOUR;  // the occupant's colour
         uint8_t flags = 0;
+        uint8_t aux = 0;     // see MULTI
         uint32_t piece = 0;  // the occupant's stable id
     };
     // What the rules ask of a cell most often, kept with it (`sync` after its occupant or cover changes).
@@ -166,6 +180,11 @@ private:
         TELEPORT_IN = 64,   // the other end
     };
     static constexpr uint8_t OCCUPANT_FLAGS = MOVABLE | JOINS | TAPS;
+    // A cell's `aux`: what a box holds (a kind index below 128), or, with MULTI set, the place of
+    // the cell in a wide or tall element (LINK_LEFT / LINK_UP: its anchor lies left / above).
+    static constexpr uint8_t MULTI = 0x80;
+    static constexpr uint8_t LINK_LEFT = 1;
+    static constexpr uint8_t LINK_UP = 2;
     enum class Cause : uint8_t { Group, Special };
     enum class Item : uint8_t { Hit, HitThrough, Fire, Convert };
 
@@ -173,8 +192,14 @@ private:
 
     Board() = default;
     bool takePreBooster(bool& flag);
-    void glint(EventSink& sink, std::initializer_list<int> ids, bool onlyOne);
+    int glint(EventSink& sink, std::initializer_list<int> ids, bool onlyOne);  // the cell picked, -1 none
     void build(const LevelSpec& spec, const TargetTable& targetTable, uint64_t seed);
+    void buildLinks(const LevelSpec& spec);
+    [[nodiscard]] std::span<const int16_t> links(uint16_t from, size_t to) const {
+        return {m_lists.data() + from, m_lists.data() + to};
+    }
+    [[nodiscard]] std::vector<std::vector<int>> chains(uint16_t from, uint16_t to) const;
+    [[nodiscard]] bool plain(int cell) const;  // a normal piece of no family, under no cover
 
     static const ElementTable& table() { return ElementTable::standard(); }
     [[nodiscard]] const ElementKind& kind(uint16_t index) const { return table()[index]; }
@@ -204,16 +229,23 @@ private:
     void updateSpawners();
     uint16_t drawRefill(int8_t& colour);
     uint16_t nextSpawn(int column, int8_t& colour);
+    /// The kind that stands for `kindIndex` on the board, with its colour: random pieces and
+    /// uncoloured converters draw theirs from `stream`.
+    uint16_t colourIn(uint16_t kindIndex, int8_t& colour, Stream stream);
     int8_t drawColour(Stream stream);
     int pickNormalCell(Stream stream);
 
     // Effects (BoardEffects.cpp).
     void countRemoved(Ctx& c, uint16_t kindIndex, int cell, int time);
     void removeOccupant(Ctx& c, int cell, int time, Cause cause);
+    void leave(Ctx& c, int cell, int time);
+    void stand(Ctx& c, int cell, uint16_t kindIndex, int8_t colour, int time);
+    int clearGroup(Ctx& c, const std::vector<int16_t>& group, int8_t colour, int time);
+    void hitWalls(Ctx& c, int cell, int time, uint32_t source);
     void damage(Ctx& c, int cell, Layer layer, int time);
     void damageWall(Ctx& c, int cell, int side, int time);
     void hitByNeighbour(Ctx& c, int cell, int8_t colour, int time);
-    void hitCell(Ctx& c, int cell, int time, bool through);
+    void hitCell(Ctx& c, int cell, int time, bool through, uint32_t source);
     void push(Ctx& c, int time, int cell, Item item, uint16_t kindIndex = 0, int fireAt = 0);
     void fire(Ctx& c, int cell, int time);
     void convert(Ctx& c, int cell, int time, uint16_t into, int fireAt);
@@ -230,6 +262,19 @@ private:
     void shift(int from, int to);
     bool shuffle(Ctx& c, int time, bool counted, int& end);
     int scrollDig(Ctx& c, int time);
+
+    // After-move hooks (BoardHooks.cpp).
+    int runHooks(Ctx& c, int time);
+    void carry(Ctx& c, const int* cells, int count, int time);
+    void exchange(Ctx& c, int a, int b, int time);
+    [[nodiscard]] bool carriable(int cell) const;
+    void collectOccupant(Ctx& c, int cell, int time);
+    int turnBelts(Ctx& c, int time);
+    int turnWindmills(Ctx& c, int time);
+    int pullMagnets(Ctx& c, int time);
+    int climbLadders(Ctx& c, int time);
+    int countDown(Ctx& c, int time);
+    int spreadHair(Ctx& c, int time);
 
     // Moves and their ends (BoardMoves.cpp).
     bool tapGroup(Ctx& c, int cell);
@@ -286,13 +331,22 @@ private:
     uint32_t m_refillWeight[MAX_REFILL]{};
     uint32_t m_refillTotal = 0;
     uint32_t m_colourWeight[COLOUR_COUNT]{};  // for random pieces and uncoloured specials
-    std::vector<uint16_t> m_fillQueue;  // every column's entries, one after another
+    // Every column's fillQueue entries, one after another (m_fillStart), then the families' links
+    // (from m_beltsAt): belt chains and ladders as [length, cells...], windmill hubs, magnets as
+    // [cell, range], swirl cells. One list keeps a copy of the board quick.
+    std::vector<int16_t> m_lists;
     uint16_t m_fillStart[LevelSpec::MAX_COLS + 1]{};
     uint16_t m_fillCursor[LevelSpec::MAX_COLS]{};
     uint16_t m_kindTarget[ElementTable::MAX_KINDS]{};     // the target id a kind counts as, 0 none
     int8_t m_kindTargetIndex[ElementTable::MAX_KINDS]{};  // its record target, -1 none
     uint16_t m_removed[ElementTable::MAX_KINDS]{};        // how many of each left the board (at most 65535)
     MoveStats m_lastMove;
+    uint16_t m_beltsAt = 0, m_windmillsAt = 0, m_magnetsAt = 0, m_laddersAt = 0, m_swirlsAt = 0;
+    uint8_t m_hooks = 0;  // a bit per Hook the board can run
+    bool m_moulds = false;
+    bool m_walls = false;  // walls stand on some edges (or stood: they only leave)
+    bool m_breakableWalls = false;
+    int16_t m_awake = -1;  // the hair ball the start sequence showed
 };
 
 struct LoadResult {

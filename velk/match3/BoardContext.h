@@ -47,6 +47,9 @@ struct Workspace {
     std::vector<uint32_t> stamp;       // per cell, == generation when marked
     std::vector<uint32_t> stamp2;
     std::vector<uint32_t> wallStamp;   // per edge (cell * 2 + side)
+    // The last special that hit each cell of a wide element (its anchor) and each edge
+    // (cells + cell * 2 + side), as (call mark << 32 | source): one special hits each once.
+    std::vector<uint64_t> areaHit;
     std::vector<uint32_t> moved;       // per cell, == round stamp when a piece arrived this round
     std::vector<uint32_t> fed;         // per cell, fed memo stamps
     std::vector<uint8_t> fedValue;
@@ -90,6 +93,9 @@ struct Board::Ctx {
     uint32_t pendingMark;   // marks specials reached and waiting to go off
     uint32_t guidePiece = 0;  // a special this move made that the native tutorial watches for
     int guideItem = -1;
+    uint32_t source = 0;    // the special or booster whose area is being hit
+    uint32_t sources = 0;
+    bool hairHit = false;   // a hair ball took a hit this move
 
     Ctx(Workspace& w, bool recording);
     /// A new event (only while recording).

@@ -43,17 +43,95 @@ void Board::countRemoved(Ctx& c, uint16_t kindIndex, int cell, int time) {
 
 void Board::vacate(int cell) {
     Cell& s = m_cells[static_cast<size_t>(cell)];
-    const int leaves = s.occupant ? kind(s.occupant).leaves : 0;
-    const int into = leaves ? table().indexOf(leaves) : -1;
-    if (into > 0) {
-        placeOccupant(cell, static_cast<uint16_t>(into), s.colour);
-        return;
-    }
     s.occupant = 0;
     s.occupantHp = 0;
     s.colour = NO_COLOUR;
     s.piece = 0;
+    s.aux = 0;
     s.flags &= static_cast<uint8_t>(~OCCUPANT_FLAGS);
+}
+
+void Board::stand(Ctx& c, int cell, uint16_t kindIndex, int8_t colour, int time) {
+    kindIndex = colourIn(kindIndex, colour, Stream::Specials);
+    placeOccupant(cell, kindIndex, colour);
+    // What an element leaves waits for a tap: this move's blasts pass it by.
+    if (kind(kindIndex).special != Special::None) c.ws.stamp2[static_cast<size_t>(cell)] = c.pendingMark;
+    if (c.rec) {
+        Event& e = c.add(EventKind::Create, time, Timing::CREATE);
+        e.cell = static_cast<int16_t>(cell);
+        e.element = kind(kindIndex).id;
+        e.piece = m_cells[static_cast<size_t>(cell)].piece;
+    }
+    c.effect(time + Timing::CREATE);
+}
+
+// An occupant leaves by a clear or a hit: its cells empty, flip tiles under it turn over, and
+// what it leaves behind takes its place.
+void Board::leave(Ctx& c, int cell, int time) {
+    Cell& s = m_cells[static_cast<size_t>(cell)];
+    const ElementKind& k = kind(s.occupant);
+    const int8_t colour = s.colour;
+    const uint8_t aux = s.aux;
+    const int w = (aux & MULTI) ? k.width() : 1, h = (aux & MULTI) ? k.height() : 1;
+    for (int dy = 0; dy < h; ++dy)
+        for (int dx = 0; dx < w; ++dx) {
+            const int at = cell + dx + dy * m_cols;
+            Cell& here = m_cells[static_cast<size_t>(at)];
+            if (here.floor && kind(here.floor).has(FLIPS)) {
+                const uint16_t tile = here.floor;
+                here.floor = table().of(kind(tile).leaves);
+                countRemoved(c, tile, at, time);
+                if (c.rec) {
+                    Event& e = c.add(EventKind::Flip, time, Timing::FLIP);
+                    e.cell = static_cast<int16_t>(at);
+                    e.element = kind(here.floor).id;
+                }
+            }
+            vacate(at);
+        }
+    switch (k.leave) {
+        case Leave::None: break;
+        case Leave::Kind: stand(c, cell, table().of(k.leaves), colour, time); break;
+        case Leave::Content:
+            if (aux && !(aux & MULTI)) stand(c, cell, aux, NO_COLOUR, time);
+            break;
+        case Leave::RandomSpecial: {
+            static constexpr int LEFT[3] = {id::ROCKET_H, id::ROCKET_V, id::BOMB};
+            stand(c, cell, table().of(LEFT[m_streams[Stream::Specials].below(3)]), colour, time);
+            break;
+        }
+        case Leave::Paint:
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = xOf(cell) + dx, y = yOf(cell) + dy;
+                    if ((!dx && !dy) || !inView(x, y)) continue;
+                    const int at = cellAt(x, y);
+                    const uint16_t o = m_cells[static_cast<size_t>(at)].occupant;
+                    if (!o || !kind(o).has(NORMAL_PIECE) || o != table().normal(kind(o).colour) || kind(o).colour == colour)
+                        continue;
+                    stand(c, at, table().normal(colour), colour, time + Timing::PAINT);
+                }
+            break;
+        case Leave::Explode: {
+            const uint16_t bomb = table().of(id::BOMB);
+            placeOccupant(cell, bomb, colour);
+            if (c.rec) {
+                Event& e = c.add(EventKind::Create, time, 0);
+                e.cell = static_cast<int16_t>(cell);
+                e.element = id::BOMB;
+                e.piece = m_cells[static_cast<size_t>(cell)].piece;
+            }
+            c.ws.stamp2[static_cast<size_t>(cell)] = c.pendingMark;
+            push(c, time, cell, Item::Fire);
+            break;
+        }
+        case Leave::AddMoves:
+            // Not once the level is won: the bonus turns every move left into a special.
+            if (m_status != Status::Playing) break;
+            m_moves += Scoring::ADD_FIVE_MOVES;
+            sendStep(c, time);
+            break;
+    }
 }
 
 void Board::removeOccupant(Ctx& c, int cell, int time, Cause cause) {
@@ -75,7 +153,11 @@ void Board::removeOccupant(Ctx& c, int cell, int time, Cause cause) {
         s.cover = 0;
         s.coverHp = 0;
     }
-    vacate(cell);
+    if (s.floor || s.aux || kind(k).leave != Leave::None) {
+        leave(c, cell, time);
+    } else {
+        vacate(cell);
+    }
 }
 
 void Board::damage(Ctx& c, int cell, Layer layer, int time) {
@@ -91,6 +173,7 @@ void Board::damage(Ctx& c, int cell, Layer layer, int time) {
     --hp;
     m_score += Scoring::HP;
     c.effect(time + Timing::HIT);
+    if (kind(k).hook == Hook::HairSpread) c.hairHit = true;
     if (c.rec) {
         Event& e = c.add(hp ? EventKind::Hit : EventKind::Clear, time, hp ? Timing::HIT : Timing::CLEAR);
         e.cell = static_cast<int16_t>(cell);
@@ -104,7 +187,7 @@ void Board::damage(Ctx& c, int cell, Layer layer, int time) {
         s.cover = 0;
         sync(s);
     } else {
-        vacate(cell);
+        leave(c, cell, time);
     }
 }
 
@@ -128,8 +211,24 @@ void Board::damageWall(Ctx& c, int cell, int side, int time) {
     }
 }
 
+// A special's area hits the walls on the four edges of each of its cells, each once.
+void Board::hitWalls(Ctx& c, int cell, int time, uint32_t source) {
+    const int x = xOf(cell), y = yOf(cell);
+    const int edges[4][2] = {{cell, 0}, {cell, 1}, {y > 0 ? cell - m_cols : -1, 0}, {x > 0 ? cell - 1 : -1, 1}};
+    const uint64_t key = (static_cast<uint64_t>(c.pendingMark) << 32) | source;
+    for (const auto& [at, side] : edges) {
+        if (at < 0) continue;
+        const Cell& e = m_cells[static_cast<size_t>(at)];
+        if (!(side == 0 ? e.wallBottomHp : e.wallRightHp)) continue;
+        uint64_t& last = c.ws.areaHit[m_cells.size() + static_cast<size_t>(at) * 2 + static_cast<size_t>(side)];
+        if (last == key) continue;
+        last = key;
+        damageWall(c, at, side, time);
+    }
+}
+
 void Board::hitByNeighbour(Ctx& c, int cell, int8_t colour, int time) {
-    const Cell& s = m_cells[static_cast<size_t>(cell)];
+    Cell& s = m_cells[static_cast<size_t>(cell)];
     if (!(s.flags & PLAYABLE)) return;
     auto reaches = [colour](const ElementKind& k, int8_t own) {
         return k.hitBy == HitBy::NeighbourClear || (k.hitBy == HitBy::NeighbourClearOfColour && own == colour);
@@ -139,11 +238,25 @@ void Board::hitByNeighbour(Ctx& c, int cell, int8_t colour, int time) {
         if (reaches(kind(s.cover), kind(s.cover).colour)) damage(c, cell, Layer::Cover, time);
         return;
     }
-    if (s.occupant && reaches(kind(s.occupant), s.colour)) damage(c, cell, Layer::Piece, time);
+    if (!s.occupant || !reaches(kind(s.occupant), s.colour)) return;
+    if (kind(s.occupant).has(CLIMBS)) {
+        s.occupantHp = 1;  // it climbs once the move has settled
+        return;
+    }
+    damage(c, cell, Layer::Piece, time);
 }
 
-void Board::hitCell(Ctx& c, int cell, int time, bool through) {
+void Board::hitCell(Ctx& c, int cell, int time, bool through, uint32_t source) {
     if (!playable(cell) || !inViewCell(cell)) return;
+    if (m_breakableWalls) hitWalls(c, cell, time, source);
+    if (m_cells[static_cast<size_t>(cell)].aux & MULTI) {
+        // A wide element takes one hit from a special, however many of its cells the area holds.
+        cell = anchorOf(cell);
+        uint64_t& last = c.ws.areaHit[static_cast<size_t>(cell)];
+        const uint64_t key = (static_cast<uint64_t>(c.pendingMark) << 32) | source;
+        if (last == key) return;
+        last = key;
+    }
     Cell& s = m_cells[static_cast<size_t>(cell)];
     if (s.cover) {
         if (kind(s.cover).hitBy != HitBy::Nothing) damage(c, cell, Layer::Cover, time);
@@ -158,8 +271,9 @@ void Board::hitCell(Ctx& c, int cell, int time, bool through) {
         }
         return;
     }
-    if (k.hitBy == HitBy::Nothing) return;
-    if (k.hp > 0) {
+    if (k.hitBy == HitBy::Nothing || k.has(CLIMBS)) return;
+    // A countdown is no hp: a special clears the bird at once.
+    if (k.hp > 0 && k.hook != Hook::Countdown) {
         damage(c, cell, Layer::Piece, time);
     } else {
         removeOccupant(c, cell, time, Cause::Special);
@@ -168,6 +282,8 @@ void Board::hitCell(Ctx& c, int cell, int time, bool through) {
 
 void Board::push(Ctx& c, int time, int cell, Item item, uint16_t kindIndex, int fireAt) {
     auto& q = c.ws.queue;
+    // A hit keeps the special or booster that made it where a conversion keeps its time.
+    if (item == Item::Hit || item == Item::HitThrough) fireAt = static_cast<int>(c.source);
     q.push_back({time, static_cast<int16_t>(cell), static_cast<uint8_t>(item), 0, kindIndex, fireAt, c.seq++});
     std::push_heap(q.begin(), q.end(), later);
 }
@@ -181,8 +297,8 @@ int Board::runChain(Ctx& c, int start) {
         q.pop_back();
         c.effect(item.time);
         switch (static_cast<Item>(item.item)) {
-            case Item::Hit: hitCell(c, item.cell, item.time, false); break;
-            case Item::HitThrough: hitCell(c, item.cell, item.time, true); break;
+            case Item::Hit: hitCell(c, item.cell, item.time, false, static_cast<uint32_t>(item.fireAt)); break;
+            case Item::HitThrough: hitCell(c, item.cell, item.time, true, static_cast<uint32_t>(item.fireAt)); break;
             case Item::Fire: fire(c, item.cell, item.time); break;
             case Item::Convert: convert(c, item.cell, item.time, item.kind, item.fireAt); break;
         }
@@ -279,6 +395,7 @@ void Board::fire(Ctx& c, int cell, int time) {
     int8_t colour = s.colour;
     ++c.firedThisMove;
     ++c.stats.specialsFired;
+    c.source = ++c.sources;
     removeOccupant(c, cell, time, Cause::Special);
     const bool converter = k.special == Special::Converter || k.special == Special::ConverterRocket ||
                            k.special == Special::ConverterBomb;

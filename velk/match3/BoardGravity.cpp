@@ -39,6 +39,7 @@ void Board::shift(int from, int to) {
     d.occupantHp = s.occupantHp;
     d.colour = s.colour;
     d.piece = s.piece;
+    d.aux = s.aux;
     d.flags = static_cast<uint8_t>((d.flags & ~OCCUPANT_FLAGS) | (s.flags & OCCUPANT_FLAGS));
     if (s.cover) {
         // A cover that does not pin travels with its piece.
@@ -52,6 +53,7 @@ void Board::shift(int from, int to) {
     s.occupantHp = 0;
     s.colour = NO_COLOUR;
     s.piece = 0;
+    s.aux = 0;
     s.flags &= static_cast<uint8_t>(~OCCUPANT_FLAGS);
 }
 
@@ -124,6 +126,7 @@ int Board::settle(Ctx& c, int start) {
     // A straight column (a spawner on top, then only cells that pass pieces down) has a
     // vertical feeder for every cell: nothing slides into it.
     bool* straight = ws.columnStraight;
+    bool collectables = false;
     for (int x = 0; x < cols; ++x) {
         empties[x] = 0;
         straight[x] = (m_cells[static_cast<size_t>(first + x)].flags & SPAWNER) != 0;
@@ -138,10 +141,14 @@ int Board::settle(Ctx& c, int start) {
         const bool passes = (s.flags & PLAYABLE) && (!s.occupant || (s.flags & MOVABLE)) &&
                             !(s.flags & (TELEPORT_OUT | TELEPORT_IN)) && (!s.wallBottom || cell + cols >= last);
         if (!passes || (cell >= first + cols && (s.flags & SPAWNER))) straight[x] = false;
-        if (s.occupant && kind(s.occupant).has(COLLECT_AT_BOTTOM)) straight[x] = false;
+        if (s.occupant && kind(s.occupant).has(COLLECT_AT_BOTTOM)) {
+            straight[x] = false;
+            collectables = true;
+        }
+        if (s.cover) straight[x] = false;  // a covered piece enters no covered cell
     }
     if (total == 0) return start;
-    bool crooked = false;
+    bool crooked = collectables;  // a collectable may stand at the bottom of a full column
     for (int x = 0; x < cols; ++x) crooked |= empties[x] && !straight[x];
     if (!crooked) return settleStraight(c, start, empties);
 
@@ -207,6 +214,8 @@ int Board::settle(Ctx& c, int start) {
     auto canMove = [&](int cell, uint32_t stamp) {
         return (m_cells[static_cast<size_t>(cell)].flags & MOVABLE) && ws.moved[static_cast<size_t>(cell)] != stamp;
     };
+    // A piece under a bubble keeps it, so it cannot enter a cell that holds a cover already.
+    auto enters = [&](int from, int to) { return !(m_cells[static_cast<size_t>(from)].cover && m_cells[static_cast<size_t>(to)].cover); };
     // A vertical feeder reaches an empty cell when, up its column (or through a teleporter),
     // a spawner or a falling piece comes before anything that stops falls.
     uint32_t fedStamp = 0;
@@ -218,11 +227,11 @@ int Board::settle(Ctx& c, int start) {
         bool result = (t.flags & SPAWNER) != 0;
         if (!result && y > top) {
             const int u = cell - cols;
-            if (below(u, y - 1) == cell) result = empty(u) ? self(self, u, y - 1) : movable(u);
+            if (below(u, y - 1) == cell) result = empty(u) ? self(self, u, y - 1) : movable(u) && enters(u, cell);
         }
         if (!result && (t.flags & TELEPORT_IN) && inView(teleportFrom(cell))) {
             const int a = teleportFrom(cell);
-            result = empty(a) ? self(self, a, a / cols) : movable(a);
+            result = empty(a) ? self(self, a, a / cols) : movable(a) && enters(a, cell);
         }
         ws.fedValue[static_cast<size_t>(cell)] = result ? 1 : 0;
         return result;
@@ -233,8 +242,10 @@ int Board::settle(Ctx& c, int start) {
                wallBetween(source, aboveTarget) || wallBetween(target, besideTarget);
     };
 
+    int base = 0;  // the rounds of the passes before, which the falls of this one follow
     for (int pass = 0; pass < 16; ++pass) {
-        for (int round = 0; round < maxRounds; ++round) {
+        for (int step = 0; step < maxRounds; ++step) {
+            const int round = base + step;
             const uint32_t stamp = ws.nextGeneration();
             bool movedAny = false;
             // Straight down: each empty cell takes the piece that falls into it, column by column
@@ -245,13 +256,13 @@ int Board::settle(Ctx& c, int start) {
                     const int t = y * cols + x;
                     if (!empty(t)) continue;
                     const int u = t - cols;
-                    if (y > top && canMove(u, stamp) && below(u, y - 1) == t) {
+                    if (y > top && canMove(u, stamp) && below(u, y - 1) == t && enters(u, t)) {
                         move(u, x, t, x, round, DOWN, stamp);
                         movedAny = true;
                         continue;
                     }
                     const int a = teleportFrom(t);
-                    if (a >= 0 && inView(a) && canMove(a, stamp)) {
+                    if (a >= 0 && inView(a) && canMove(a, stamp) && enters(a, t)) {
                         move(a, a % cols, t, x, round, JUMP, stamp);
                         movedAny = true;
                     }
@@ -287,7 +298,7 @@ int Board::settle(Ctx& c, int start) {
                     for (int side : {firstSide, -firstSide}) {
                         if (x + side < 0 || x + side >= cols) continue;
                         const int s = t - cols + side;
-                        if (!canMove(s, stamp)) continue;
+                        if (!canMove(s, stamp) || !enters(s, t)) continue;
                         const int straight = below(s, y - 1);
                         if (straight >= 0 && empty(straight)) continue;  // it falls straight instead
                         if (slideBlocked(s, t, side)) continue;
@@ -307,12 +318,16 @@ int Board::settle(Ctx& c, int start) {
                 const uint16_t k = m_cells[static_cast<size_t>(s)].occupant;
                 if (!k || !kind(k).has(COLLECT_AT_BOTTOM) || below(s, y) >= 0) continue;
                 if (c.rec) flush(c, tracks[static_cast<size_t>(s)], pointOf(s, cols), start);
-                countRemoved(c, k, s, when);
-                vacate(s);
+                collectOccupant(c, s, when);
                 ++empties[x];
                 collected = true;
             }
         if (!collected) break;
+        // What falls next starts once the collected have left.
+        if (c.rec)
+            for (int i = first; i < last; ++i)
+                if (tracks[static_cast<size_t>(i)].active) flush(c, tracks[static_cast<size_t>(i)], pointOf(i, cols), start);
+        base = lastRound + 2;
     }
     if (c.rec)
         for (int i = first; i < last; ++i)
@@ -335,7 +350,7 @@ bool Board::shuffle(Ctx& c, int time, bool counted, int& end) {
         for (int x = 0; x < m_cols; ++x) {
             const int cell = cellAt(x, y);
             const Cell& s = m_cells[static_cast<size_t>(cell)];
-            if (!joinable(cell) || s.cover) continue;
+            if (!plain(cell)) continue;  // the families keep their places and their counts
             at.push_back(static_cast<int16_t>(cell));
             ws.scratchKind.push_back(s.occupant);
             ws.scratchColour.push_back(s.colour);

@@ -125,33 +125,18 @@ void Board::spendMove(Ctx& c) {
 
 // --- Taps -------------------------------------------------------------------------------
 
-bool Board::tapGroup(Ctx& c, int cell) {
-    std::vector<int16_t>& group = c.ws.cells;
-    const int size = collectGroup(cell, group);
-    if (size < 2) {
-        if (c.rec) c.add(EventKind::Shake, 0, Timing::SHAKE).cell = static_cast<int16_t>(cell);
-        return false;
-    }
-    spendMove(c);
-    const int8_t colour = m_cells[static_cast<size_t>(cell)].colour;
-    const int gaugeBefore = m_gauge;
-    int minX = m_cols, maxX = -1, minY = m_rows, maxY = -1;
-    // Each neighbouring element is hit once, however many of the group's cells touch it.
+// Clears a group of one colour: a piece under a cover stays and the cover takes the clear's
+// hit; each element next to the group is hit once, however many of its cells touch it (a
+// mould takes every piece of its colour). The pieces cleared, for the gauge.
+int Board::clearGroup(Ctx& c, const std::vector<int16_t>& group, int8_t colour, int time) {
     const uint32_t mark = c.ws.nextGeneration();
-    for (int g : group) {
-        c.ws.stamp[static_cast<size_t>(g)] = mark;
-        minX = std::min(minX, xOf(g));
-        maxX = std::max(maxX, xOf(g));
-        minY = std::min(minY, yOf(g));
-        maxY = std::max(maxY, yOf(g));
-    }
+    for (int g : group) c.ws.stamp[static_cast<size_t>(g)] = mark;
     int cleared = 0;
     for (int g : group) {
         if (m_cells[static_cast<size_t>(g)].cover) {
-            // A piece under a cover stays; the clear takes the cover's hp.
-            if (kind(m_cells[static_cast<size_t>(g)].cover).hitBy != HitBy::Nothing) damage(c, g, Layer::Cover, 0);
+            if (kind(m_cells[static_cast<size_t>(g)].cover).hitBy != HitBy::Nothing) damage(c, g, Layer::Cover, time);
         } else {
-            removeOccupant(c, g, 0, Cause::Group);
+            removeOccupant(c, g, time, Cause::Group);
             ++cleared;
         }
         static constexpr int DX[4] = {0, 1, 0, -1}, DY[4] = {-1, 0, 1, 0};
@@ -169,17 +154,45 @@ bool Board::tapGroup(Ctx& c, int cell) {
                 if (side == 0 ? e.wallBottom : e.wallRight) {
                     if (c.ws.wallStamp[edge] != mark) {
                         c.ws.wallStamp[edge] = mark;
-                        damageWall(c, edgeCell, side, 0);
+                        damageWall(c, edgeCell, side, time);
                     }
                     continue;  // the wall shields what lies behind it
                 }
             }
-            const int n = inView(x, y) ? cellAt(x, y) : -1;
-            if (n < 0 || c.ws.stamp[static_cast<size_t>(n)] == mark || wallBetween(g, n)) continue;
+            int n = inView(x, y) ? cellAt(x, y) : -1;
+            if (n < 0) continue;
+            const Cell& there = m_cells[static_cast<size_t>(n)];
+            if (m_moulds && there.occupant && kind(there.occupant).hitBy == HitBy::PiecesOfColour) {
+                if (there.colour == colour) damage(c, n, Layer::Piece, time);
+                continue;
+            }
+            if (there.aux & MULTI) n = anchorOf(n);  // a wide element is hit once by the group
+            if (c.ws.stamp[static_cast<size_t>(n)] == mark || wallBetween(g, cellAt(x, y))) continue;
             c.ws.stamp[static_cast<size_t>(n)] = mark;
-            hitByNeighbour(c, n, colour, 0);
+            hitByNeighbour(c, n, colour, time);
         }
     }
+    return cleared;
+}
+
+bool Board::tapGroup(Ctx& c, int cell) {
+    std::vector<int16_t>& group = c.ws.cells;
+    const int size = collectGroup(cell, group);
+    if (size < 2) {
+        if (c.rec) c.add(EventKind::Shake, 0, Timing::SHAKE).cell = static_cast<int16_t>(cell);
+        return false;
+    }
+    spendMove(c);
+    const int8_t colour = m_cells[static_cast<size_t>(cell)].colour;
+    const int gaugeBefore = m_gauge;
+    int minX = m_cols, maxX = -1, minY = m_rows, maxY = -1;
+    for (int g : group) {
+        minX = std::min(minX, xOf(g));
+        maxX = std::max(maxX, xOf(g));
+        minY = std::min(minY, yOf(g));
+        maxY = std::max(maxY, yOf(g));
+    }
+    const int cleared = clearGroup(c, group, colour, 0);
     m_gauge += cleared;
     c.stats.groupSize = size;
 
@@ -210,7 +223,8 @@ bool Board::tapGroup(Ctx& c, int cell) {
                 }
     }
     sendGauge(c, Timing::CLEAR, gaugeBefore);
-    int t = finishWave(c, c.effectEnd);
+    // What the clear set off (a bomb box) goes off before the pieces fall.
+    int t = finishWave(c, c.ws.queue.empty() ? c.effectEnd : runChain(c, c.effectEnd));
     t = powerBomb(c, t);
     afterMove(c, t);
     return true;
@@ -292,6 +306,7 @@ bool Board::tapSpecial(Ctx& c, int cell) {
 
 bool Board::tapBooster(Ctx& c, int cell) {
     const int booster = m_armed;
+    c.source = ++c.sources;
     const Cell& s = m_cells[static_cast<size_t>(cell)];
     int t = 0;
     bool chain = true;
@@ -299,7 +314,7 @@ bool Board::tapBooster(Ctx& c, int cell) {
         case BOOSTER_SINGLE: {
             const bool cover = s.cover && kind(s.cover).hitBy != HitBy::Nothing;
             const bool occupant = s.occupant && (kind(s.occupant).special != Special::None ||
-                                                 kind(s.occupant).hitBy != HitBy::Nothing);
+                                                 (kind(s.occupant).hitBy != HitBy::Nothing && !kind(s.occupant).has(CLIMBS)));
             if (!cover && !occupant) return false;
             push(c, 0, cell, Item::Hit);
             break;
@@ -402,7 +417,8 @@ int Board::powerBomb(Ctx& c, int time) {
 }
 
 void Board::afterMove(Ctx& c, int time) {
-    // After-move hooks of the element table run here, in the order of `Hook`; gravity then runs once.
+    // The element table's after-move hooks run here, in the order of `Hook`; gravity then runs once.
+    time = runHooks(c, time);
     if (m_dig) time = scrollDig(c, time);
     sendGuideActions(c, time);
     m_comboMax = std::max(m_comboMax, c.firedThisMove);

@@ -31,7 +31,7 @@ size_t GreedyPolicy::choose(const Board& board, std::span<const Move> moves) {
     return best;
 }
 
-PlayResult Bot::play(Board board, Policy& policy, Options options) {
+PlayResult Bot::playInPlace(Board& board, Policy& policy, Options options) {
     NullSink none;
     if (board.status() == Status::Ready) board.startGame(none);
     std::vector<Move> moves;

@@ -58,8 +58,10 @@ public:
     };
 
     /// Starts the board when it is not started, and plays it to WIN_SHOW, FAIL or STEP_EMPTY.
-    static PlayResult play(Board board, Policy& policy, Options options);
+    static PlayResult play(Board board, Policy& policy, Options options) { return playInPlace(board, policy, options); }
     static PlayResult play(Board board, Policy& policy) { return play(std::move(board), policy, Options{}); }
+    /// The same on the caller's board, which is left as the play ended it (its targets, its cells).
+    static PlayResult playInPlace(Board& board, Policy& policy, Options options);
 };
 
 }  // namespace velk::match3

@@ -19,6 +19,9 @@ std::string_view eventName(EventKind kind) {
         case EventKind::BoosterArmed: return "booster_armed";
         case EventKind::Swap: return "swap";
         case EventKind::Glint: return "glint";
+        case EventKind::Carry: return "carry";
+        case EventKind::Countdown: return "countdown";
+        case EventKind::Flip: return "flip";
         case EventKind::UpdateScore: return "UPDATE_SCORE";
         case EventKind::UpdateStep: return "UPDATE_STEP";
         case EventKind::UpdateTarget: return "UPDATE_TARGET";

@@ -28,6 +28,9 @@ enum class EventKind : uint8_t {
     BoosterArmed,  // value = booster id (0: nothing armed)
     Swap,          // cell with cell2
     Glint,         // cell: the start sequence points an element out
+    Carry,         // cell to cell2, piece, element, value = the cover carried along: a belt, windmill, magnet or ladder moves it
+    Countdown,     // cell, element, value = moves left before it clears itself
+    Flip,          // cell, element = the floor it turned into
     // Contract events, with the text payloads the level reads.
     UpdateScore,
     UpdateStep,

@@ -20,6 +20,7 @@ constexpr size_t MAX_DIG_PAIRS = 64;
 constexpr size_t MAX_ERRORS = 64;
 constexpr size_t MAX_MORE = 64;
 constexpr int MAX_COUNT = 1'000'000;
+constexpr int MAX_ELEMENT_COUNT = 99;  // an element's hp, fill or countdown
 
 struct TooDeep {};
 
@@ -71,8 +72,11 @@ private:
     const ElementTable& m_table;
     ReadResult& m_out;
     LevelSpec& m_spec;
-    std::vector<int> m_occupant;  // per cell, a kind index (0 none) of the blocker or piece
     std::vector<uint8_t> m_layers;  // per cell, a bit per layer already taken
+    // Per cell, 1 + the index in the spec's elements of its occupant (blocker or piece), cover
+    // and floor, 0 for none.
+    std::vector<int> m_occupantAt, m_coverAt, m_floorAt;
+    std::vector<uint8_t> m_carried;  // per cell: 1 a belt cell, 2 a ladder rung
 
     void error(std::string field, int x, int y, std::string message) {
         if (m_out.errors.size() < MAX_ERRORS)
@@ -105,6 +109,17 @@ private:
     void readSize(const json& record);
     void readData(const json& data);
     void place(int kind, int x, int y, std::string more);
+    bool readMore(const ElementKind& k, const std::string& more, int x, int y, int& value);
+    int contentKind(int elementId, const std::string& field, int x, int y);
+    std::vector<int>& slotOf(Layer layer);
+    bool occupy(int cell, Layer slot, const std::string& field, int x, int y);
+    int push(int kind, int x, int y, std::string more, int value, uint8_t link = 0);
+    bool setFloor(int kindIndex, int x, int y, const std::string& field);
+    int setOccupant(int kindIndex, int x, int y, const std::string& field);
+    void readBoxes(const json& record);
+    void readBelts(const json& record);
+    void readLadders(const json& record);
+    void spreadWideElements();
     void readTargets(const json& record);
     void readBirds(const json& record);
     void readFillQueue(const json& record);
@@ -214,8 +229,100 @@ void Reader::readSize(const json& record) {
         error("row", "a normal level has at most " + std::to_string(LevelSpec::MAX_NORMAL_ROWS) + " rows");
 }
 
+std::vector<int>& Reader::slotOf(Layer layer) {
+    return layer == Layer::Floor ? m_floorAt : layer == Layer::Cover ? m_coverAt : m_occupantAt;
+}
+
+bool Reader::occupy(int cell, Layer slot, const std::string& field, int x, int y) {
+    const auto bit = static_cast<uint8_t>(1u << static_cast<unsigned>(slot));
+    if (m_layers[cell] & bit) {
+        error(field, x, y, "two elements of one layer in a cell");
+        return false;
+    }
+    m_layers[cell] |= bit;
+    return true;
+}
+
+int Reader::push(int kind, int x, int y, std::string more, int value, uint8_t link) {
+    const ElementKind& k = m_table[static_cast<size_t>(kind)];
+    // Blockers and pieces share the cell's one occupant slot.
+    const Layer slot = k.layer == Layer::Blocker ? Layer::Piece : k.layer;
+    m_spec.elements.push_back({x, y, kind, std::move(more), value, link});
+    const int index = static_cast<int>(m_spec.elements.size());
+    slotOf(slot)[static_cast<size_t>(m_spec.cell(x, y))] = index;
+    return index - 1;
+}
+
+// A cell text's more, read as its kind reads it; false after naming the fault.
+bool Reader::readMore(const ElementKind& k, const std::string& more, int x, int y, int& value) {
+    auto number = [&](int low, int high, const char* what) {
+        int n = 0;
+        const auto [end, ec] = std::from_chars(more.data(), more.data() + more.size(), n);
+        if (ec != std::errc() || end != more.data() + more.size() || n < low || n > high) {
+            error("data", x, y, std::string("malformed ") + what + " \"" + more.substr(0, 16) + "\" for " + std::to_string(k.id));
+            return false;
+        }
+        value = n;
+        return true;
+    };
+    switch (k.more) {
+        case More::None: value = -1; return true;
+        case More::Count:
+            if (more.empty()) {
+                value = k.hp;
+                return true;
+            }
+            return number(1, MAX_ELEMENT_COUNT, "count");
+        case More::Colour:
+            if (more.empty()) {
+                value = 0;
+                return true;
+            }
+            return number(0, COLOUR_COUNT - 1, "colour");
+        case More::Content: {
+            if (more.empty()) {
+                value = 0;
+                return true;
+            }
+            if (more == "r") {
+                value = LevelSpec::RANDOM_CONTENT;
+                return true;
+            }
+            int content = 0;
+            if (!number(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "content")) return false;
+            content = value;
+            value = contentKind(content, "data", x, y);
+            return value >= 0;
+        }
+    }
+    return true;
+}
+
+// What a box may hold: one cell's piece or blocker that needs nothing placed around it.
+int Reader::contentKind(int elementId, const std::string& field, int x, int y) {
+    if (elementId == 0) return 0;
+    const int kind = m_table.indexOf(elementId);
+    if (kind < 0) {
+        error(field, x, y, "unknown element " + std::to_string(elementId));
+        return -1;
+    }
+    const ElementKind& k = m_table[static_cast<size_t>(kind)];
+    const bool fits = (k.layer == Layer::Piece || k.layer == Layer::Blocker) &&
+                      !(k.flags & (WIDE | TALL | IN_BUBBLE | FIELD_ONLY | CLIMBS)) && k.hook != Hook::Windmill &&
+                      k.hook != Hook::Magnet;
+    if (!fits || kind > 127) {
+        error(field, x, y, "element " + std::to_string(elementId) + " cannot be held in a box");
+        return -1;
+    }
+    return kind;
+}
+
 void Reader::place(int kind, int x, int y, std::string more) {
     const ElementKind& k = m_table[static_cast<size_t>(kind)];
+    if (k.has(FIELD_ONLY)) {
+        error("data", x, y, "element " + std::to_string(k.id) + " is placed by its own level field");
+        return;
+    }
     if (k.layer == Layer::None) {
         if (k.has(EFFECT_ONLY)) error("data", x, y, "element " + std::to_string(k.id) + " cannot stand on the board");
         return;  // nothing here
@@ -224,17 +331,48 @@ void Reader::place(int kind, int x, int y, std::string more) {
         error("data", x, y, "edge element " + std::to_string(k.id) + " belongs in wall");
         return;
     }
+    int value = -1;
+    if (!readMore(k, more, x, y, value)) return;
     const int cell = m_spec.cell(x, y);
-    // Blockers and pieces share the cell's one occupant slot.
-    const Layer slot = k.layer == Layer::Blocker ? Layer::Piece : k.layer;
-    const auto bit = static_cast<uint8_t>(1u << static_cast<unsigned>(slot));
+    if (!occupy(cell, k.layer == Layer::Blocker ? Layer::Piece : k.layer, "data", x, y)) return;
+    push(kind, x, y, std::move(more), value);
+    if (k.has(IN_BUBBLE)) {
+        if (!occupy(cell, Layer::Cover, "data", x, y)) return;
+        push(m_table.indexOf(id::BUBBLE), x, y, {}, -1);
+    }
+}
+
+bool Reader::setFloor(int kindIndex, int x, int y, const std::string& field) {
+    const size_t cell = static_cast<size_t>(m_spec.cell(x, y));
+    const auto bit = static_cast<uint8_t>(1u << static_cast<unsigned>(Layer::Floor));
     if (m_layers[cell] & bit) {
-        error("data", x, y, "two elements of one layer in a cell");
-        return;
+        // A plain cell's floor gives way; any other floor is a second element of the layer.
+        const int at = m_floorAt[cell];
+        if (at == 0 || m_table[static_cast<size_t>(m_spec.elements[static_cast<size_t>(at - 1)].kind)].id != id::TERRAIN) {
+            error(field, x, y, "two elements of one layer in a cell");
+            return false;
+        }
+        m_spec.elements[static_cast<size_t>(at - 1)].kind = kindIndex;
+        return true;
     }
     m_layers[cell] |= bit;
-    if (slot == Layer::Piece) m_occupant[cell] = kind;
-    m_spec.elements.push_back({x, y, kind, std::move(more)});
+    push(kindIndex, x, y, {}, -1);
+    return true;
+}
+
+// Puts the field's element in the cell's occupant place, or finds it there; its index in the
+// spec's elements, or -1 after naming the fault.
+int Reader::setOccupant(int kindIndex, int x, int y, const std::string& field) {
+    const size_t cell = static_cast<size_t>(m_spec.cell(x, y));
+    if (const int at = m_occupantAt[cell]) {
+        const int there = m_spec.elements[static_cast<size_t>(at - 1)].kind;
+        if (there == kindIndex) return at - 1;
+        error(field, x, y, "the cell holds element " + std::to_string(m_table[static_cast<size_t>(there)].id));
+        return -1;
+    }
+    m_layers[cell] |= static_cast<uint8_t>(1u << static_cast<unsigned>(Layer::Piece));
+    const ElementKind& k = m_table[static_cast<size_t>(kindIndex)];
+    return push(kindIndex, x, y, {}, k.more == More::Count ? k.hp : k.more == More::Content || k.more == More::Colour ? 0 : -1);
 }
 
 void Reader::readData(const json& data) {
@@ -347,7 +485,7 @@ void Reader::readFillQueue(const json& record) {
             const int kind = elementText(text, "fillQueue", static_cast<int>(x), -1, false);
             if (kind < 0) continue;
             const ElementKind& k = m_table[static_cast<size_t>(kind)];
-            if (k.layer != Layer::Piece || !(k.has(FALLS) || k.has(RANDOM_PIECE))) {
+            if (k.layer != Layer::Piece || !(k.has(FALLS) || k.has(RANDOM_PIECE)) || k.has(IN_BUBBLE)) {
                 error("fillQueue", static_cast<int>(x), -1, "element " + std::to_string(k.id) + " cannot fall in");
                 continue;
             }
@@ -436,8 +574,11 @@ void Reader::readTeleporters(const json& record) {
     }
     if (portal->size() >= 2 && (*portal)[1].is_array()) {
         if ((*portal)[1].size() > MAX_LIST) return error("portal", "too many entries");
-        for (const auto& effect : (*portal)[1])
-            if (!effect.is_null()) cellOf(effect, 1, "portal");
+        for (const auto& effect : (*portal)[1]) {
+            if (effect.is_null()) continue;
+            const auto cell = cellOf(effect, 1, "portal");
+            if (cell && effect.size() >= 4 && wholeNumber(effect[3]) == 1) m_spec.swirls.push_back(m_spec.cell(cell->first, cell->second));
+        }
     }
     for (const auto& [pair, a] : entrances) {
         bool found = false;
@@ -491,7 +632,8 @@ void Reader::readDigModel(const json& record) {
             continue;
         }
         const ElementKind& k = m_table[static_cast<size_t>(kind)];
-        if (k.layer != Layer::Blocker && k.layer != Layer::Piece) {
+        if ((k.layer != Layer::Blocker && k.layer != Layer::Piece) || (k.flags & (WIDE | TALL | IN_BUBBLE | CLIMBS)) ||
+            k.hook == Hook::Windmill || k.hook == Hook::Magnet) {
             error("digModel", "element " + std::to_string(*elementId) + " cannot be buried");
             continue;
         }
@@ -549,23 +691,100 @@ void Reader::readCellList(const json& record, const char* field, size_t width, s
     }
 }
 
-void Reader::readFamilyFields(const json& record) {
-    readCellList(record, "box", 3, m_spec.boxes, {0}, {2});
-    readCellList(record, "randomBoxInfo", 2, m_spec.randomBoxes, {}, {1});
-    readCellList(record, "absorb", 3, m_spec.absorbers, {0}, {2});
-    readCellList(record, "beltData", 5, m_spec.belts, {0, 3}, {});
-    readCellList(record, "windMill", 2, m_spec.windmills, {0}, {});
+void Reader::readBoxes(const json& record) {
+    std::vector<std::vector<int>> boxes, random;
+    readCellList(record, "box", 3, boxes, {0}, {});
+    readCellList(record, "randomBoxInfo", 2, random, {}, {1});
+    const int box = m_table.indexOf(id::BOX);
+    for (const auto& entry : boxes) {
+        const int content = contentKind(entry[2], "box", entry[0], entry[1]);
+        if (content < 0) continue;
+        const int at = setOccupant(box, entry[0], entry[1], "box");
+        if (at >= 0) m_spec.elements[static_cast<size_t>(at)].value = content;
+    }
+    int weights = 0;
+    for (const auto& entry : random) {
+        const int content = contentKind(entry[0], "randomBoxInfo", -1, -1);
+        if (content < 0) continue;
+        m_spec.randomBoxes.emplace_back(content, std::min(entry[1], MAX_COUNT));
+        weights += entry[1] > 0;
+    }
+    if (weights == 0)
+        for (const auto& e : m_spec.elements)
+            if (e.value == LevelSpec::RANDOM_CONTENT && e.kind == box)
+                error("data", e.x, e.y, "a random box without randomBoxInfo");
+}
+
+void Reader::readBelts(const json& record) {
+    std::vector<std::vector<int>> entries;
+    readCellList(record, "beltData", 5, entries, {0, 3}, {});
+    const size_t cells = m_occupantAt.size();
+    std::vector<int> next(cells, -1);
+    std::vector<int> order;
+    for (const auto& e : entries) {
+        const int cell = m_spec.cell(e[0], e[1]);
+        if (e[2] < 0 || e[2] > 3) {
+            error("beltData", e[0], e[1], "direction " + std::to_string(e[2]) + " is not 0-3");
+            continue;
+        }
+        if (m_carried[static_cast<size_t>(cell)]) {
+            error("beltData", e[0], e[1], "two belts in a cell");
+            continue;
+        }
+        if (!setFloor(m_table.indexOf(id::BELT + e[2]), e[0], e[1], "beltData")) continue;
+        m_carried[static_cast<size_t>(cell)] = 1;
+        next[static_cast<size_t>(cell)] = m_spec.cell(e[3], e[4]);
+        order.push_back(cell);
+    }
+    // Chains: each belt leads to the next; the last one's piece goes round to the first.
+    std::vector<int> into(cells, 0);
+    for (int cell : order) {
+        const int n = next[static_cast<size_t>(cell)];
+        if (n == cell || m_carried[static_cast<size_t>(n)] != 1) {
+            next[static_cast<size_t>(cell)] = -1;  // the chain ends here
+        } else if (into[static_cast<size_t>(n)]++) {
+            error("beltData", n % m_spec.cols, n / m_spec.cols, "two belts lead into one cell");
+            return;
+        }
+    }
+    std::vector<uint8_t> seen(cells, 0);
+    auto chain = [&](int first) {
+        std::vector<int> cellsOfChain;
+        for (int c = first; c >= 0 && !seen[static_cast<size_t>(c)]; c = next[static_cast<size_t>(c)]) {
+            seen[static_cast<size_t>(c)] = 1;
+            cellsOfChain.push_back(c);
+        }
+        m_spec.belts.push_back(std::move(cellsOfChain));
+    };
+    for (int cell : order)
+        if (!into[static_cast<size_t>(cell)]) chain(cell);
+    for (int cell : order)  // the closed loops
+        if (!seen[static_cast<size_t>(cell)]) chain(cell);
+}
+
+void Reader::readLadders(const json& record) {
     const json* ladder = list(record, "ladder", MAX_LIST);
     if (!ladder) return;
     // One ladder as [[x, y], ...] bottom to top, or a list of them.
     const bool single = !ladder->empty() && (*ladder)[0].is_array() && !(*ladder)[0].empty() && !(*ladder)[0][0].is_array();
+    const int rung = m_table.indexOf(id::LADDER);
     auto path = [&](const json& rungs) {
         if (!rungs.is_array() || rungs.size() > MAX_LIST) return error("ladder", "malformed ladder");
-        std::vector<std::pair<int, int>> cells;
-        for (const auto& rung : rungs)
-            if (!rung.is_null())
-                if (const auto cell = cellOf(rung, 0, "ladder")) cells.push_back(*cell);
-        m_spec.ladders.push_back(std::move(cells));
+        std::vector<int> cells;
+        for (const auto& r : rungs) {
+            if (r.is_null()) continue;
+            const auto cell = cellOf(r, 0, "ladder");
+            if (!cell) continue;
+            const int c = m_spec.cell(cell->first, cell->second);
+            if (m_carried[static_cast<size_t>(c)]) {
+                error("ladder", cell->first, cell->second, "a rung on a belt or another rung");
+                continue;
+            }
+            if (!setFloor(rung, cell->first, cell->second, "ladder")) continue;
+            m_carried[static_cast<size_t>(c)] = 2;
+            cells.push_back(c);
+        }
+        if (!cells.empty()) m_spec.ladders.push_back(std::move(cells));
     };
     if (single) {
         path(*ladder);
@@ -574,12 +793,84 @@ void Reader::readFamilyFields(const json& record) {
     }
 }
 
+// A wide or tall element takes its further cells, each pointing back at its first.
+void Reader::spreadWideElements() {
+    const size_t placed = m_spec.elements.size();
+    for (size_t i = 0; i < placed; ++i) {
+        const auto e = m_spec.elements[i];
+        const ElementKind& k = m_table[static_cast<size_t>(e.kind)];
+        if (k.width() == 1 && k.height() == 1) continue;
+        const std::string name = "element " + std::to_string(k.id);
+        bool fits = true;
+        for (int dy = 0; dy < k.height() && fits; ++dy)
+            for (int dx = 0; dx < k.width() && fits; ++dx) {
+                const int x = e.x + dx, y = e.y + dy;
+                if (!onBoard(x, y)) {
+                    error("data", e.x, e.y, name + " reaches off the board");
+                    fits = false;
+                    break;
+                }
+                const size_t cell = static_cast<size_t>(m_spec.cell(x, y));
+                if (m_coverAt[cell] || m_carried[cell]) {
+                    error("data", x, y, name + " cannot stand under a cover, on a belt or on a ladder");
+                    fits = false;
+                } else if ((dx || dy) && m_occupantAt[cell]) {
+                    error("data", x, y, name + " overlaps another element");
+                    fits = false;
+                }
+            }
+        if (!fits) continue;
+        for (int dy = 0; dy < k.height(); ++dy)
+            for (int dx = 0; dx < k.width(); ++dx) {
+                if (!dx && !dy) continue;
+                const int cell = m_spec.cell(e.x + dx, e.y + dy);
+                m_layers[static_cast<size_t>(cell)] |= static_cast<uint8_t>(1u << static_cast<unsigned>(Layer::Piece));
+                push(e.kind, e.x + dx, e.y + dy, {}, e.value, static_cast<uint8_t>((dx ? 1 : 0) | (dy ? 2 : 0)));
+            }
+    }
+}
+
+void Reader::readFamilyFields(const json& record) {
+    readBoxes(record);
+    std::vector<std::vector<int>> entries;
+    readCellList(record, "absorb", 3, entries, {0}, {2});
+    const int magnet = m_table.indexOf(id::MAGNET), windmill = m_table.indexOf(id::WINDMILL);
+    for (const auto& e : entries)
+        if (setOccupant(magnet, e[0], e[1], "absorb") >= 0) m_spec.magnets.emplace_back(m_spec.cell(e[0], e[1]), e[2]);
+    entries.clear();
+    readCellList(record, "windMill", 2, entries, {0}, {});
+    for (const auto& e : entries)
+        if (setOccupant(windmill, e[0], e[1], "windMill") >= 0) m_spec.windmills.push_back(m_spec.cell(e[0], e[1]));
+    // Hubs and magnets written as cell texts, in cell order; a magnet without absorb reaches its whole lines.
+    for (size_t cell = 0; cell < m_occupantAt.size(); ++cell) {
+        const int at = m_occupantAt[cell];
+        if (!at) continue;
+        const int kind = m_spec.elements[static_cast<size_t>(at - 1)].kind;
+        const int c = static_cast<int>(cell);
+        if (kind == windmill && std::find(m_spec.windmills.begin(), m_spec.windmills.end(), c) == m_spec.windmills.end())
+            m_spec.windmills.push_back(c);
+        if (kind == magnet && std::none_of(m_spec.magnets.begin(), m_spec.magnets.end(), [&](const auto& m) { return m.first == c; }))
+            m_spec.magnets.emplace_back(c, 0);
+    }
+    readBelts(record);
+    readLadders(record);
+    // Ladder pigs climb their ladders.
+    for (const auto& e : m_spec.elements)
+        if (m_table[static_cast<size_t>(e.kind)].has(CLIMBS) && m_carried[static_cast<size_t>(m_spec.cell(e.x, e.y))] != 2)
+            error("data", e.x, e.y, "a ladder pig off its ladder");
+    spreadWideElements();
+}
+
 void Reader::read(const json& record) {
     if (!record.is_object()) return error("record", "not a JSON object");
     readSize(record);
     if (!m_out.errors.empty()) return;
-    m_occupant.assign(static_cast<size_t>(m_spec.cols * m_spec.rows), 0);
-    m_layers.assign(m_occupant.size(), 0);
+    const size_t cells = static_cast<size_t>(m_spec.cols * m_spec.rows);
+    m_layers.assign(cells, 0);
+    m_occupantAt.assign(cells, 0);
+    m_coverAt.assign(cells, 0);
+    m_floorAt.assign(cells, 0);
+    m_carried.assign(cells, 0);
 
     const auto step = record.find("step");
     if (step == record.end()) {
@@ -603,6 +894,7 @@ void Reader::read(const json& record) {
         for (int y = m_spec.dataRows; y < m_spec.rows; ++y)
             for (int x = 0; x < m_spec.cols; ++x) m_layers[m_spec.cell(x, y)] |= 1u << static_cast<unsigned>(Layer::Floor);
     }
+    readFamilyFields(record);
     readTargets(record);
     readBirds(record);
     readFillQueue(record);
@@ -611,7 +903,6 @@ void Reader::read(const json& record) {
     readSpawners(record);
     readDigModel(record);
     readEditorConfig(record);
-    readFamilyFields(record);
     for (const auto& [field, out] : {std::pair{"addThreeStep", &m_spec.addThreeStep},
                                      std::pair{"transToBombAmount", &m_spec.transToBomb},
                                      std::pair{"transToWaterAmount", &m_spec.transToWater}}) {

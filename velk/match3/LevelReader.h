@@ -4,6 +4,7 @@
 // each fault. Unknown fields are ignored.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,11 +33,15 @@ struct LevelSpec {
     static constexpr int MAX_BIRDS = 16;  // birdsPer entries
     static constexpr int MAX_TELEPORTERS = 16;
 
+    static constexpr int RANDOM_CONTENT = -2;  // a box whose content is drawn from randomBoxInfo
+
     struct Placed {
         int x;
         int y;
         int kind;          // index into the element table
         std::string more;  // what follows the colon: an hp, a content, a colour or a countdown
+        int value = -1;    // `more` read by the kind's More: a count, a colour, a content kind (0 none)
+        uint8_t link = 0;  // a further cell of a wide or tall element: 1 its anchor is left, 2 above, 3 both
     };
     struct Wall {
         int x;
@@ -67,14 +72,13 @@ struct LevelSpec {
     bool addThreeStep = false;
     bool transToBomb = false;
     bool transToWater = false;
-    // The fields of the element families that read them (boxes, magnets, belts, windmills,
-    // ladders), checked for bounds and kept as written.
-    std::vector<std::vector<int>> boxes;
-    std::vector<std::vector<int>> randomBoxes;
-    std::vector<std::vector<int>> absorbers;
-    std::vector<std::vector<int>> belts;
-    std::vector<std::vector<int>> windmills;
-    std::vector<std::vector<std::pair<int, int>>> ladders;
+    // The element families' own fields, read into cells.
+    std::vector<std::pair<int, int>> randomBoxes;  // content kind (0 none), weight
+    std::vector<std::pair<int, int>> magnets;      // cell, range (0: the whole row and column)
+    std::vector<std::vector<int>> belts;           // chains of cells in the order pieces move
+    std::vector<int> windmills;                    // hub cells
+    std::vector<std::vector<int>> ladders;         // rungs, bottom to top
+    std::vector<int> swirls;                       // teleporter ends drawn with the swirl
 
     [[nodiscard]] int cell(int x, int y) const { return y * cols + x; }
 };

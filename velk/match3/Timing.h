@@ -22,6 +22,11 @@ struct Timing {
     static constexpr int SWAP = 200;
     static constexpr int GLINT = 600;
     static constexpr int PRE_BOOSTER = 400;   // fits the 0.5 s the level start waits for the bomb
+    static constexpr int CARRY = 300;         // a hook moves the pieces of its cells one step
+    static constexpr int COUNTDOWN = 200;
+    static constexpr int FLIP = 200;
+    static constexpr int SPREAD = 300;        // a hair ball swallows a piece
+    static constexpr int PAINT = 200;
 };
 
 struct Scoring {
@@ -30,6 +35,7 @@ struct Scoring {
     static constexpr int HP = 50;
     static constexpr int TARGET_UNIT = 100;
     static constexpr int BONUS_SPECIAL = 500;
+    static constexpr int ADD_FIVE_MOVES = 5;
     static constexpr int GOLD_PER_BONUS_MOVE = 1;
 };
 

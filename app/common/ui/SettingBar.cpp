@@ -103,6 +103,8 @@ void SettingBar::getSettingItems() {
 }
 
 bool SettingBar::onTouchBegan(const engine::Vec2& worldPoint) {
+    // The board tutorial's state word never blocks the bar.
+    gameState().GUideCurrSate.clear();
     auto host = m_host.lock();
     if (!host || host->getStepNumber() <= 0 || host->isGameWin()) return false;
     const bool onGear = m_settingBtn->hitTest(worldPoint);

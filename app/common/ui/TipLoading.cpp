@@ -28,6 +28,22 @@ void swallowAllTouches(engine::Node* node) {
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }
 
+void showSceneWaitOverlay(engine::Node& scene, int dimZ) {
+    hideSceneWaitOverlay(scene);
+    auto dim = engine::LayerColor::create({0, 0, 0, TipLoading::DIM_OPACITY});
+    swallowAllTouches(dim.get());
+    scene.addChild(dim, dimZ, "colorLayer");
+    auto spine = makeWaitSpine(1.5f);
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    spine->setPosition({screen.width / 2, screen.height / 2});
+    scene.addChild(spine, dimZ + 1, "waitSpine");
+}
+
+void hideSceneWaitOverlay(engine::Node& scene) {
+    for (const char* name : {"waitSpine", "colorLayer"})
+        if (auto child = scene.getChildByName(name)) child->removeFromParent();
+}
+
 engine::Value makeFailureResult(double code, const std::string& message) {
     engine::Value data = engine::Value::table();
     data.set("code", code);

@@ -28,6 +28,11 @@ namespace app {
 std::shared_ptr<velk::SkeletonNode> makeWaitSpine(float scale);
 /// Makes `node` swallow every touch that reaches it, for as long as it is in the tree.
 void swallowAllTouches(engine::Node* node);
+/// A scene's modal wait overlay: any shown before goes, then "colorLayer" (black at alpha 120,
+/// swallowing touches) at `dimZ` and "waitSpine" (scale 1.5) at the screen centre at `dimZ` + 1.
+void showSceneWaitOverlay(engine::Node& scene, int dimZ);
+/// Removes both.
+void hideSceneWaitOverlay(engine::Node& scene);
 
 /// One queued request.
 struct TradeItem {

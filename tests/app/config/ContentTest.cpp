@@ -1,12 +1,19 @@
 // The packaged data files the game reads, checked as a whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "app/config/ElementsResourceLoad.h"
+#include "app/LevelData.h"
+#include "app/config/PropResUtils.h"
 #include "app/config/TalkSpineAudios.h"
 #include "app/config/consts.h"
+#include "tests/support/app/AppTest.h"
+#include "velk/match3/Board.h"
 
 namespace {
 
@@ -45,9 +52,62 @@ TEST(ContentTest, TheSoundTableHoldsEverySoundTheGamePlays) {
                                  "construction_completed", "garden_build_appear", "garden_clean_dust",
                                  "garden_expolsion_dust", "Repair"};
     for (const auto& [key, audio] : app::TalkSpineAudios::table()) ids.push_back(audio.sound);
+    // What the level elements play.
+    for (int id = 10000; id <= 99999; ++id)
+        if (const auto* row = app::elementResourceRow(id)) ids.insert(ids.end(), row->sound.begin(), row->sound.end());
     for (const auto& id : ids) {
         ASSERT_TRUE(sounds["audio"].contains(id)) << id;
         const auto& entry = sounds["audio"][id];
         ASSERT_TRUE(entry.is_array() && entry.size() >= 8 && entry[7].is_array()) << id;
     }
+}
+
+namespace {
+
+class LevelContentTest : public testing_support::AppTest {};
+
+// Our levels: the packaged map sets, the bot's fixture set and the element families' fixtures.
+std::vector<std::filesystem::path> ourLevels() {
+    std::vector<std::filesystem::path> out;
+    const std::string root(GAME_SOURCE_DIR);
+    for (const std::string& dir : {root + "/res", root + "/tests/fixtures/levels/set", root + "/tests/fixtures/levels/elements"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+            const auto name = entry.path().filename().string();
+            const bool levelFile = name.rfind("map-", 0) == 0 || entry.path().parent_path().filename() == "elements";
+            if (entry.is_regular_file() && entry.path().extension() == ".json" && levelFile) out.push_back(entry.path());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+TEST_F(LevelContentTest, EveryLevelLoadsAndEachOfItsTargetsShowsItsOwnPicture) {
+    const auto table = app::LevelData::parseTargetTable(nlohmann::ordered_json::parse(readPackaged("json/target.json").dump()));
+    ASSERT_FALSE(table.empty());
+    const auto& elements = velk::match3::ElementTable::standard();
+    velk::match3::TargetTable boardTable(table.begin(), table.end());
+    int levels = 0, targets = 0;
+    for (const auto& path : ourLevels()) {
+        std::ifstream in(path);
+        const auto file = nlohmann::ordered_json::parse(in, nullptr, false);
+        app::LevelData level;
+        ASSERT_TRUE(level.init(file, table)) << path;
+        ++levels;
+        const auto board = velk::match3::Board::load(file.dump(), boardTable, 1);
+        EXPECT_TRUE(board.ok()) << path << ": " << (board.ok() ? "" : board.errors.front().text());
+        for (const auto& target : level.targets()) {
+            ++targets;
+            // A target resolves to an element of the board, or to the icon a family counts as.
+            const bool resolves = elements.indexOf(target.id) > 0 || target.id == velk::match3::id::MULTI_LAYER_BLOCK ||
+                                  target.id == velk::match3::id::COCONUT;
+            EXPECT_TRUE(resolves) << path << ": target " << target.id;
+            const auto* entry = app::PropResUtils::entry(target.id);
+            const bool eggs = target.id == 10202 || target.id == 10203;  // they show the egg
+            EXPECT_TRUE(eggs || (entry && entry->img)) << path << ": target " << target.id << " has no picture";
+        }
+    }
+    EXPECT_GT(levels, 50);
+    EXPECT_GT(targets, 60);
 }

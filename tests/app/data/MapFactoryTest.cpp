@@ -280,7 +280,7 @@ TEST_F(MapFactoryTest, TheNextLevelStopsAtTheModesLastAndDifficultiesAreReadFrom
     EXPECT_EQ(maps().isDifficulty(42), 0) << "no record";
     EXPECT_EQ(maps().getLevelDiff(2), 0);
 
-    EXPECT_TRUE(maps().getAllDifficulty().empty());
+    EXPECT_EQ(maps().getAllDifficulty().get("1").asNumber(), 1) << "the packaged table";
     write(MapFactory::DIFFICULTY_FILE, R"({"12": [2]})");
     EXPECT_EQ(maps().getAllDifficulty().get("12").get(1.0).asNumber(), 2);
     write(MapFactory::DIFFICULTY_FILE, "[2]");

@@ -174,6 +174,27 @@ public:
         return guideData ? guideData(level, step) : engine::Value();
     }
     [[nodiscard]] bool getGuideStatus() const override { return running; }
+    [[nodiscard]] CppGuide checkCppGuide(int level) const override { return cppGuide ? cppGuide(level) : CppGuide{}; }
+    bool checkGuideShow(const engine::Value& guide, const engine::Value& stepOverrides) override {
+        shown.push_back({guide, stepOverrides});
+        return false;
+    }
+    void setGuideStepCallBackById(const std::string& id, int step, std::function<void()> action) override {
+        stepCallbacks.push_back({id, step, std::move(action)});
+    }
+
+    std::function<CppGuide(int level)> cppGuide;
+    struct Shown {
+        engine::Value guide;
+        engine::Value stepOverrides;
+    };
+    std::vector<Shown> shown;  // every checkGuideShow, in order
+    struct StepCallback {
+        std::string id;
+        int step = 0;
+        std::function<void()> action;
+    };
+    std::vector<StepCallback> stepCallbacks;
 };
 
 class FakePigTower : public app::PigTower {

@@ -1,0 +1,170 @@
+// The scene of one level. The scene switcher builds it by name
+// ("app.battlescene.BattleScene") with the level record as its one argument.
+// It owns the level's world (LevelWorld): the record, the HUD with its
+// booster bar, the board and its holder; it adds the settings bar to the HUD,
+// hears the board's reports through the board wrapper and offers the hooks
+// that popups and the other subsystems call on the running scene.
+//
+// Once the loading curtain has gone, the board's target card runs and play
+// starts. A record the board does not load leaves the level at once for the
+// garden: nothing is reported, the level-in-progress record is cleared and
+// what the start spent (the pre-level boosters, the start panel's life) is
+// given back.
+//
+// The ends of a level (win, fail, out of moves, the dig end) are the level
+// ends' to build; until they come each is logged and the scene returns to the
+// garden as after a lost level.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameScreen.h"
+#include "app/battlescene/BattleBoardDelegate.h"
+#include "app/battlescene/LevelSceneHooks.h"
+#include "app/battlescene/LevelWorld.h"
+#include "app/common/ui/SettingBar.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Value.h"
+
+namespace app {
+
+class ModuleRegistry;
+class UIButton;
+
+/// The folder's scenes: the level scene under LoadingScene::BATTLE_SCENE.
+void registerBattleModules(ModuleRegistry& registry);
+
+class BattleScene : public engine::Scene,
+                    public GameScreen,
+                    public SettingBarHost,
+                    public BattleBoardDelegate,
+                    public LevelSceneHooks {
+public:
+    static constexpr const char* BACKGROUND = "bg_newdrop.png";
+    static constexpr const char* PROP_NODE = "propNode";
+    static constexpr const char* WIN_LAYER = "winLayer";
+    static constexpr const char* EXIT_POPUP = "ExitTipPanel";
+    static constexpr int Z_CURTAIN = 10000;
+    static constexpr int Z_WAIT_LAYER = 40000;
+    static constexpr int Z_GUIDE = 30000;
+    static constexpr int HINT_FROM = 5;           // moves at which the booster hint starts
+    static constexpr float HINT_INTERVAL_SEC = 2.6f;
+    static constexpr float HINT_SHAKE_SEC = 1.f;
+    static constexpr float HINT_SHAKE_STRENGTH = 8.f;
+    static constexpr int HINT_CHANCE = 70;        // in 100
+    static constexpr int HINT_SHAKE_TAG = 2001;   // the shake itself, under the repeat of tag 2000
+    static constexpr float BOARD_AREA_WIDTH = 1000.f;  // right of the HUD
+    static constexpr float BOARD_AREA_HEIGHT = 700.f;
+    static constexpr float WIDE_LIFT = 80.f;
+    static constexpr int BACKGROUNDS = 7;
+
+    /// The scene of `record`, attached to the game as the running screen while it runs.
+    static std::shared_ptr<BattleScene> create(const LevelData& record);
+    ~BattleScene() override;
+
+    void onEnter() override;
+    void onExit() override;
+
+    // The level's parts
+    [[nodiscard]] LevelWorld& world() { return *m_world; }
+    [[nodiscard]] const LevelWorld& world() const { return *m_world; }
+    [[nodiscard]] const std::shared_ptr<engine::Sprite>& bg() const { return m_bg; }
+    [[nodiscard]] int bgIndex() const { return m_bgIndex; }
+    /// The play record's start (the board's moves, the clock, the targets).
+    void initCurrentData();
+
+    // What the board reports (BattleBoardDelegate)
+    void setScore(double score) override;
+    void setStepNumber(const std::string& text) override;
+    void setTargets(const std::vector<TargetReport>& reports) override;
+    void setPowerBombPercent(const std::string& text) override;
+    void onStepColorKeep(double n) override;
+    void stopStepAction() override;
+    void setExitButtonState(bool enabled) override;
+    void onGameWin(const engine::Value& params) override;
+    void onGameFail(const engine::Value& params) override;
+    void onStepEmpty(const engine::Value& params) override;
+    void showActionGuide(const engine::Value& config, int x, int y, int itemId) override;
+    void checkGuide(const engine::Value& config) override;
+
+    // The bar's questions (SettingBarHost)
+    [[nodiscard]] int getStepNumber() const override { return m_world->play().leftSteps; }
+    [[nodiscard]] bool isGameWin() const override;
+
+    // Hooks of the running scene (GameScreen, LevelSceneHooks)
+    /// Ignored while a tutorial shows; the popups first; then the win panel's close; then the
+    /// settings bar (an open strip folds, else the quit action).
+    void onKeyback() override;
+    /// The locator's current level again, in a new level scene.
+    bool runBattleScene(int level) override;
+    /// To the garden (the level browser under the house debug switch); an album level adds
+    /// {popAlbum = true, level}.
+    void runGardenScene(const engine::Value& params) override;
+    void showLoading() override;
+    void hideLoading() override;
+    [[nodiscard]] LevelSceneHooks* levelSceneHooks() override { return this; }
+    void updateBottom() override;
+    void continueGame(int moves) override;
+    void showDigEndEffect() override;
+
+    // What the tutorials read of the board
+    /// The cell's centre on screen.
+    [[nodiscard]] engine::Vec2 getGridPos(int x, int y) const;
+    /// The board's bottom-left corner on screen: the holder's position plus the board's.
+    [[nodiscard]] engine::Vec2 boardOrigin() const;
+    [[nodiscard]] float boardGridSize() const;
+    [[nodiscard]] float boardScale() const;
+    [[nodiscard]] int boardRows() const;
+    void setGuideLayerTouched(bool touched);
+
+    // Present for their callers to come; nothing calls them yet
+    [[nodiscard]] const std::vector<TargetReport>& getTarget() const { return m_world->play().gotTargets; }
+    [[nodiscard]] int getUseStep() const { return m_world->play().useSteps; }
+    [[nodiscard]] int getAddStep() const { return m_world->play().useAddSteps; }
+    /// Places the board again in the area right of the HUD.
+    void updatebattleBoardPosition();
+    /// The board draws its own frame: nothing to build.
+    void initBoardFrame() {}
+    /// Keeps a configuration record for the level's ends.
+    void setLocalConfig(const engine::Value& config) { m_localConfig = config; }
+    /// Returns before showing anything.
+    void checkLastStepsAnim() {}
+    void updateDigBattleInfo() {}
+    void onGamePause() {}
+
+    /// Whether the five-moves hint has started in this scene.
+    [[nodiscard]] bool hintStarted() const { return m_hintStarted; }
+    [[nodiscard]] std::shared_ptr<UIButton> hintButton() const;
+
+    explicit BattleScene(LevelData record);
+
+private:
+    void build();
+    void placeBoard();
+    void addSettingBar();
+    void addBackgroundChange();
+    void onCurtainGone();
+    /// Gives back what the start spent when the board does not load.
+    void undoStart();
+    void startHint();
+    void stopHint();
+    void quitLevel();
+    /// The ends not built yet: logged, then the garden as after a lost level.
+    void leaveUnfinished(const char* what);
+    void playMusic();
+
+    std::unique_ptr<LevelWorld> m_world;
+    std::shared_ptr<engine::Sprite> m_bg;
+    int m_bgIndex = 1;
+    bool m_loaded = false;
+    bool m_hintStarted = false;
+    int m_stepReports = 0;
+    bool m_doDotSent = false;
+    bool m_begun = false;
+    engine::Value m_localConfig;
+};
+
+}  // namespace app

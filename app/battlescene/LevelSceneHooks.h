@@ -1,0 +1,28 @@
+// Members of the level scene that popups call on the running screen: the
+// booster shop refreshes the bar, the out-of-moves offer continues or ends the
+// level, the dig result ends a dig board. The level scene's screen implements
+// them; every other screen answers nullptr (GameScreen::levelSceneHooks), and a
+// caller then does nothing.
+#pragma once
+
+#include "engine/Value.h"
+
+namespace app {
+
+class LevelSceneHooks {
+public:
+    virtual ~LevelSceneHooks() = default;
+    /// The booster bar shows the player's counts again.
+    virtual void updateBottom() = 0;
+    /// `moves` more moves (a purchase on the out-of-moves offer).
+    virtual void continueGame(int moves) = 0;
+    /// The level is lost or left; `params` as the board's FAIL gives them, or nil.
+    virtual void onGameFail(const engine::Value& params) = 0;
+    /// A dig board ends where it stands.
+    virtual void showDigEndEffect() = 0;
+};
+
+/// The running screen's level hooks, or nullptr when the running scene is no level.
+[[nodiscard]] LevelSceneHooks* runningLevelScene();
+
+}  // namespace app
