@@ -64,7 +64,7 @@ public:
     std::pair<int, int> sizeOf(const std::string& name) const {
         if (auto it = m_frames.find(name); it != m_frames.end()) return it->second;
         std::string path;
-        for (const char* folder : {"", "bg/", "gfx/start/"})  // where the game asks for pictures by short name
+        for (const char* folder : {"", "bg/", "gfx/start/", "gfx/game/"})  // where the game asks for pictures by short name
             if (path.empty()) path = engine::FileUtils::getInstance()->fullPathForFilename(folder + name);
         if (path.empty()) return {0, 0};
         const std::string head = readText(path).substr(0, 24);  // a PNG's size sits in its first chunk
@@ -363,6 +363,38 @@ TEST_F(ArtManifestTest, TheLevelSceneFitsItsTextureBudget) {
     EXPECT_TRUE(art.clean()) << art.report();
     EXPECT_LE(megabytes, LEVEL_SCENE_BUDGET_MB) << textures.size() << " textures";
     RecordProperty("levelSceneMegabytes", std::to_string(megabytes));
+}
+
+// A sheet's frames lie inside its texture, each on pixels of its own.
+TEST_F(ArtManifestTest, EverySheetsFramesLieApartInsideItsTexture) {
+    std::istringstream files(readText(fs::path(GAME_ART_DIR) / "art-files.txt"));
+    const std::regex frame(R"(<key>frame</key><string>\{\{(\d+),(\d+)\},\{(\d+),(\d+)\}\}</string>)");
+    const std::regex size(R"(<key>size</key><string>\{(\d+),(\d+)\}</string>)");
+    size_t sheets = 0;
+    for (std::string file; std::getline(files, file);) {
+        if (file.size() < 6 || file.compare(file.size() - 6, 6, ".plist") != 0) continue;
+        const std::string text = readText(fs::path(GAME_ART_DIR) / file);
+        std::smatch m;
+        if (!std::regex_search(text, m, size)) continue;  // a particle file, not a sheet
+        ++sheets;
+        const int width = std::stoi(m[1]), height = std::stoi(m[2]);
+        struct Box {
+            int x, y, w, h;
+        };
+        std::vector<Box> boxes;
+        for (std::sregex_iterator it(text.begin(), text.end(), frame), end; it != end; ++it)
+            boxes.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const Box& a = boxes[i];
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= width && a.y + a.h <= height) << file << " frame " << i;
+            for (size_t k = i + 1; k < boxes.size(); ++k) {
+                const Box& b = boxes[k];
+                EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+                    << file << ": frames " << i << " and " << k << " overlap";
+            }
+        }
+    }
+    EXPECT_GT(sheets, 50u);
 }
 
 TEST_F(ArtManifestTest, EverySoundOfTheTableHasItsFile) {

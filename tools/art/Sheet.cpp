@@ -8,36 +8,64 @@ namespace art {
 
 Packing pack(const std::vector<Picture>& pictures, int padding) {
     std::vector<const Picture*> order;
-    long area = 0;
     int widest = 1;
     for (const auto& p : pictures) {
         order.push_back(&p);
-        area += static_cast<long>(p.width + padding) * (p.height + padding);
         widest = std::max(widest, p.width + padding * 2);
     }
     std::sort(order.begin(), order.end(), [](const Picture* a, const Picture* b) {
         return a->height != b->height ? a->height > b->height : a->name < b->name;
     });
-    // The narrowest power-of-two width whose shelves come out no taller than twice the width.
-    int width = 64;
-    while (width < widest || static_cast<long>(width) * width * 2 < area) width *= 2;
-    for (;; width *= 2) {
+    // A skyline at each power-of-two width from the widest picture up: each picture, tallest
+    // first, goes where its top comes lowest (the leftmost on a tie). The width with the fewest
+    // texture pixels wins (the narrower on a tie), so a sheet wastes little memory.
+    auto shelves = [&](int width) {
+        struct Segment {
+            int x, y, width;
+        };
+        std::vector<Segment> skyline = {{0, 0, width}};
         Packing out;
         out.width = width;
-        int x = padding, y = padding, shelf = 0;
         for (const Picture* p : order) {
-            if (x + p->width + padding > width) {
-                x = padding;
-                y += shelf + padding;
-                shelf = 0;
+            const int w = p->width + padding, h = p->height + padding;
+            int bestTop = -1, bestX = 0, bestY = 0;
+            for (size_t i = 0; i < skyline.size(); ++i) {
+                const int x = skyline[i].x;
+                if (x + w > width - padding) break;
+                int y = 0;
+                for (size_t k = i; k < skyline.size() && skyline[k].x < x + w; ++k) y = std::max(y, skyline[k].y);
+                if (bestTop < 0 || y + h < bestTop) bestTop = y + h, bestX = x, bestY = y;
             }
-            out.frames.push_back({p, x, y});
-            x += p->width + padding;
-            shelf = std::max(shelf, p->height);
+            out.frames.push_back({p, bestX + padding, bestY + padding});
+            out.height = std::max(out.height, bestTop + padding);
+            // The skyline under the new picture is raised to its top.
+            std::vector<Segment> next;
+            for (const Segment& seg : skyline) {
+                const int end = seg.x + seg.width;
+                if (end <= bestX || seg.x >= bestX + w) {
+                    next.push_back(seg);
+                    continue;
+                }
+                if (seg.x < bestX) next.push_back({seg.x, seg.y, bestX - seg.x});
+                if (seg.x <= bestX) next.push_back({bestX, bestTop, w});
+                if (end > bestX + w) next.push_back({bestX + w, seg.y, end - bestX - w});
+            }
+            skyline.clear();
+            for (const Segment& seg : next)
+                if (!skyline.empty() && skyline.back().y == seg.y) skyline.back().width += seg.width;
+                else skyline.push_back(seg);
         }
-        out.height = y + shelf + padding;
-        if (out.height <= width * 2 || width >= 8192) return out;
+        return out;
+    };
+    int width = 64;
+    while (width < widest) width *= 2;
+    Packing best = shelves(width);
+    for (width *= 2; width <= 4096; width *= 2) {
+        Packing next = shelves(width);
+        if (static_cast<long>(next.width) * next.height < static_cast<long>(best.width) * best.height)
+            best = std::move(next);
     }
+    return best;
 }
 
 std::string renderPicture(const Picture& picture) {

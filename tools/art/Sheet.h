@@ -1,4 +1,4 @@
-// Sprite sheets: frames packed on shelves into one texture, with the frame list
+// Sprite sheets: frames packed into one texture, with the frame list
 // the engine's sprite-frame cache reads (property list, format 2).
 #pragma once
 
@@ -21,7 +21,7 @@ struct Packing {
     std::vector<PackedFrame> frames;
 };
 
-/// Shelf packing, tallest first (ties by name, so the layout never depends on input order).
+/// Skyline packing, tallest first (ties by name, so the layout never depends on input order).
 Packing pack(const std::vector<Picture>& pictures, int padding = 2);
 
 /// The sheet's files: the frame list at `plistPath` and its texture (PNG data) at `texturePath`.
