@@ -102,6 +102,9 @@ class ScreensTest : public ::testing::TestWithParam<Screen> {};
 
 /// The garden of chapter 1 with its popups and dialogue, as 32-bit pixels (README, "Art and sound").
 constexpr double GARDEN_BUDGET_MB = 192;
+/// A started level: the level scene's own 32 MB (the manifest test holds it to that) and the
+/// title's pictures, which the cache still holds on the road from the title.
+constexpr double LEVEL_SCREEN_BUDGET_MB = 40;
 
 TEST_P(ScreensTest, ShowsDrawnArtWithNoMissingResource) {
     const Screen& screen = GetParam();
@@ -146,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                {"isDebugHotUpdate=true", "demoPopup=TipBox", R"(demoPopupParams={"tipDesc":"TipBox_00002"})"},
                96},
         Screen{
-            "dialogue", 200, {"isDebugHotUpdate=true", "dramaPreview=tests/fixtures/garden/drama"}, GARDEN_BUDGET_MB}),
+            "dialogue", 200, {"isDebugHotUpdate=true", "dramaPreview=tests/fixtures/garden/drama"}, GARDEN_BUDGET_MB},
+        Screen{"level", 900, {"isDebugHotUpdate=true", "levelPreview=12"}, LEVEL_SCREEN_BUDGET_MB}),
     [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 }  // namespace
