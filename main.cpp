@@ -11,29 +11,22 @@
 #include "app/AdministrateFrame.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/GameSeams.h"
 #include "app/GlobalErrorHandler.h"
 #include "app/MyApp.h"
 #include "app/battlescene/BoardPreview.h"
 #include "app/config/config.h"
-#include "app/garden/DramaMgr.h"
-#include "app/garden/DramaPreview.h"
-#include "app/garden/GardenMapPreview.h"
-#include "app/garden/GardenManager.h"
-#include "app/garden/GardenSceneEffects.h"
-#include "app/garden/SceneQuestFlow.h"
-#include "app/garden/pluggableAI/AIStateControllerFactory.h"
-#include "app/garden/pluggableAI/StoryActionStage.h"
-#include "app/network/CloudClient.h"
-#include "app/network/OnlineClient.h"
+#include "app/garden/dev/DramaPreview.h"
+#include "app/garden/dev/GardenMapPreview.h"
 #include "app/test/DemoScene.h"
 #include "devserver/StandIn.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
-#include "engine/EventDispatcher.h"
-#include "engine/FileUtils.h"
-#include "engine/HttpClient.h"
-#include "engine/SdlInput.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/HttpClient.h"
+#include "engine/input/SdlInput.h"
 #include "velk/AppGameConfig.h"
 #include "velk/AsyncUnzip.h"
 #include "velk/GameConfig.h"
@@ -104,15 +97,7 @@ int main(int argc, char** argv) {
             standIn = devserver::startConfiguredStandIn();
             // The addresses the configuration leaves empty follow it; without it there is no server.
             if (standIn) app::gameState().standInPort = standIn->port();
-            app::Game::Seams seams;
-            seams.gameServer = std::make_shared<app::network::OnlineClient>();
-            seams.cloudBackend = std::make_shared<app::network::CloudClient>();
-            seams.gardenModel = std::make_shared<app::GardenManager>();
-            seams.gardenEffects = std::make_shared<app::GardenSceneEffects>();
-            seams.characterAI = std::make_shared<app::AIStateControllerFactory>(std::make_shared<app::StoryActionStage>());
-            seams.gardenQuestFlow = std::make_shared<app::SceneQuestFlow>();
-            seams.dialogue = std::make_shared<app::DramaDialogue>();
-            game.plugSeams(std::move(seams));
+            app::plugGameSeams(game);
             // The configured servers are then on loopback: reachable with no network at all.
             if (standIn) engine::HttpClient::setReachabilityOverride(true);
             if (app::showGardenMapPreviewIfSwitched() || app::showDramaPreviewIfSwitched() ||

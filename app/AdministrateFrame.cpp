@@ -9,10 +9,10 @@
 #include "app/data/UserData.h"
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 namespace app {
 
@@ -227,6 +227,12 @@ std::shared_ptr<PopupView> AdministrateFrame::transferBox(const std::shared_ptr<
     }
     if (!target) {
         engine::logDebug("err: target is nil");
+        return nullptr;
+    }
+    // A name nothing can build leaves the target open: removing it first would lose it.
+    if (!ModuleRegistry::getInstance().hasPopup(name)) {
+        engine::logError("AdministrateFrame transferBox: no popup module named \"", name, "\"; ",
+                         target->getName(), " stays open");
         return nullptr;
     }
     engine::Value carried = target->closeParams;  // Value copies deeply

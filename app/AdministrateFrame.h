@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Layer.h"
-#include "engine/Node.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Node.h"
 #include "engine/Value.h"
 
 namespace app {
@@ -55,6 +55,7 @@ public:
     std::shared_ptr<PopupView> newBox(const std::string& name, const engine::Node::Ptr& parent,
                                       const engine::Value& params = {});
     /// Replaces `target` (or `parent`'s child named after the top entry) by `name`, carrying its closeParams.
+    /// A name with no registered popup is a logged error that leaves `target` open (nullptr).
     std::shared_ptr<PopupView> transferBox(const std::shared_ptr<PopupView>& target, const std::string& name,
                                            const engine::Value& params = {}, engine::Node::Ptr parent = nullptr);
     /// Closes a popup given as object.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Application.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "velk/AppGameConfig.h"
 
 namespace app {

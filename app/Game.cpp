@@ -20,31 +20,20 @@
 #include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
 #include "app/data/UserTmpData.h"
-#include "app/garden/GardenRandom.h"
-#include "app/garden/DramaMgr.h"
-#include "app/garden/BirdActionManager.h"
-#include "app/garden/MessageCenter.h"
-#include "app/garden/astar/PathfindManager.h"
-#include "app/garden/base/ElementManager.h"
-#include "app/garden/base/TiledMapManager.h"
+#include "app/garden/GardenManager.h"
 #include "app/language/Language.h"
 #include "app/mapscene/SchedulerManager.h"
 #include "app/network/OnlineSession.h"
-#include "app/seams/CharacterAI.h"
 #include "app/seams/CloudBackend.h"
-#include "app/seams/Dialogue.h"
 #include "app/seams/GameServer.h"
-#include "app/seams/GardenEffects.h"
 #include "app/seams/GardenHud.h"
-#include "app/seams/GardenModel.h"
-#include "app/seams/GardenQuestFlow.h"
 #include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 #include "app/utils/GameClock.h"
 #include "app/utils/SQlite.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 namespace app {
 
@@ -69,14 +58,6 @@ struct Game::Services {
     std::unique_ptr<DailySignData> dailySign;
     std::unique_ptr<DailyMissionData> dailyMission;
     std::unique_ptr<MessageData> messages;
-    // The element registry uses the three before it; the walk grid is large, so all wait for the garden.
-    std::unique_ptr<MessageCenter> messageCenter;
-    std::unique_ptr<TiledMapManager> tiledMaps;
-    std::unique_ptr<PathfindManager> pathfinding;
-    std::unique_ptr<ElementManager> gardenElements;
-    GardenRandom gardenRandom;
-    std::unique_ptr<DramaMgr> dramas;
-    std::shared_ptr<BirdActionManager> birdActions;
     std::unique_ptr<NotificationData> notifications;
     std::unique_ptr<network::OnlineSession> online;
     PopupCallbacks popupCallbacks;
@@ -172,16 +153,6 @@ LogData& Game::logData() { return made(m_services->logData); }
 DailySignData& Game::dailySign() { return made(m_services->dailySign); }
 DailyMissionData& Game::dailyMission() { return made(m_services->dailyMission); }
 MessageData& Game::messages() { return made(m_services->messages); }
-MessageCenter& Game::messageCenter() { return made(m_services->messageCenter); }
-TiledMapManager& Game::tiledMaps() { return made(m_services->tiledMaps); }
-PathfindManager& Game::pathfinding() { return made(m_services->pathfinding); }
-ElementManager& Game::gardenElements() { return made(m_services->gardenElements); }
-GardenRandom& Game::gardenRandom() { return m_services->gardenRandom; }
-DramaMgr& Game::dramas() { return made(m_services->dramas); }
-const std::shared_ptr<BirdActionManager>& Game::birdActions() {
-    if (!m_services->birdActions) m_services->birdActions = std::make_shared<BirdActionManager>();
-    return m_services->birdActions;
-}
 NotificationData& Game::notifications() { return made(m_services->notifications); }
 network::OnlineSession& Game::online() { return made(m_services->online); }
 AdministrateFrame& Game::popups() { return m_services->popups; }

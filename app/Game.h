@@ -6,11 +6,14 @@
 // (UserData::getInstance(), AdministrateFrame::getInstance(), utils::now() and
 // the rest) forward to the current game.
 //
-// What the game needs of subsystems not built yet (the game server, the cloud
-// backend, the garden model, the tutorials, the pig tower, the characters' AI,
-// the dialogue, friends' gardens) it reaches through
-// the small interfaces of app/seams, plugged in at one place (plugSeams). An
-// unplugged seam is nullptr, and its callers take their offline road.
+// What the game reaches across a boundary it does not own, or of subsystems
+// not built yet (the game server, the cloud backend, the tutorials, the pig
+// tower, the garden HUD, friends' gardens), goes through the small interfaces
+// of app/seams; the garden model (GardenManager) is held as it is. All are
+// plugged in at one place (plugSeams; the game's own set by plugGameSeams,
+// GameSeams.h). An unplugged seam is nullptr, and its callers take their
+// offline road. The garden's per-scene parts are not the game's: each garden
+// scene owns them in its GardenWorld.
 //
 // Construction also registers every feature folder's scenes and popups in the
 // game's module registry (registerFeatures, FeatureRegistration.h).
@@ -28,38 +31,27 @@ class Scene;
 namespace app {
 
 class AdministrateFrame;
-class BirdActionManager;
-class CharacterAIFactory;
 struct CurtainState;
 struct SceneSwitchState;
 class CloudBackend;
 class DailyMissionData;
 class DailySignData;
-class DramaMgr;
-class Dialogue;
 class FriendGardens;
-class ElementManager;
 class GameScreen;
 class GameClock;
 class GameServer;
 class GameTables;
-class GardenEffects;
 class GardenHudMaker;
-class GardenModel;
-class GardenRandom;
-class GardenQuestFlow;
+class GardenManager;
 class LogData;
 class MapFactory;
-class MessageCenter;
 class MessageData;
 class ModuleRegistry;
-class PathfindManager;
 class NotificationData;
 class PigTower;
 class PopupCallbacks;
 class SchedulerManager;
 struct SqlConnection;
-class TiledMapManager;
 class Tutorials;
 class UserData;
 class UserTmpData;
@@ -71,18 +63,14 @@ struct OnlineSession;
 
 class Game {
 public:
-    /// The subsystems not built yet; each may stay empty.
+    /// The seams; each may stay empty.
     struct Seams {
         std::shared_ptr<GameServer> gameServer = nullptr;
         std::shared_ptr<CloudBackend> cloudBackend = nullptr;
-        std::shared_ptr<GardenModel> gardenModel = nullptr;
+        std::shared_ptr<GardenManager> gardenModel = nullptr;  // the garden model
         std::shared_ptr<Tutorials> tutorials = nullptr;
         std::shared_ptr<PigTower> pigTower = nullptr;
-        std::shared_ptr<CharacterAIFactory> characterAI = nullptr;
-        std::shared_ptr<Dialogue> dialogue = nullptr;
-        // The garden scene's neighbours: the quest flow, the effects, the HUD.
-        std::shared_ptr<GardenQuestFlow> gardenQuestFlow = nullptr;
-        std::shared_ptr<GardenEffects> gardenEffects = nullptr;
+        // The garden scene's neighbours: the HUD and friends' gardens.
         std::shared_ptr<GardenHudMaker> gardenHud = nullptr;
         std::shared_ptr<FriendGardens> friendGardens = nullptr;
     };
@@ -107,13 +95,10 @@ public:
     [[nodiscard]] const Seams& seams() const { return m_seams; }
     [[nodiscard]] GameServer* gameServer() const { return m_seams.gameServer.get(); }
     [[nodiscard]] CloudBackend* cloudBackend() const { return m_seams.cloudBackend.get(); }
-    [[nodiscard]] GardenModel* gardenModel() const { return m_seams.gardenModel.get(); }
+    /// The game's garden model: the one part of app/garden the game holds.
+    [[nodiscard]] GardenManager* gardenModel() const { return m_seams.gardenModel.get(); }
     [[nodiscard]] Tutorials* tutorials() const { return m_seams.tutorials.get(); }
     [[nodiscard]] PigTower* pigTower() const { return m_seams.pigTower.get(); }
-    [[nodiscard]] CharacterAIFactory* characterAI() const { return m_seams.characterAI.get(); }
-    [[nodiscard]] Dialogue* dialogue() const { return m_seams.dialogue.get(); }
-    [[nodiscard]] GardenQuestFlow* gardenQuestFlow() const { return m_seams.gardenQuestFlow.get(); }
-    [[nodiscard]] GardenEffects* gardenEffects() const { return m_seams.gardenEffects.get(); }
     [[nodiscard]] GardenHudMaker* gardenHud() const { return m_seams.gardenHud.get(); }
     [[nodiscard]] FriendGardens* friendGardens() const { return m_seams.friendGardens.get(); }
 
@@ -142,17 +127,6 @@ public:
     [[nodiscard]] DailySignData& dailySign();
     [[nodiscard]] DailyMissionData& dailyMission();
     [[nodiscard]] MessageData& messages();
-    // The garden map's registries: its messages, map node, walk grid and elements.
-    [[nodiscard]] MessageCenter& messageCenter();
-    [[nodiscard]] TiledMapManager& tiledMaps();
-    [[nodiscard]] PathfindManager& pathfinding();
-    [[nodiscard]] ElementManager& gardenElements();
-    /// The garden's shared random generator (behaviour picks, customers).
-    [[nodiscard]] GardenRandom& gardenRandom();
-    /// The garden's dialogue manager.
-    [[nodiscard]] DramaMgr& dramas();
-    /// The story record; shared, so that the message registry can hold it weakly.
-    [[nodiscard]] const std::shared_ptr<BirdActionManager>& birdActions();
     [[nodiscard]] NotificationData& notifications();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();

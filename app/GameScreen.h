@@ -11,14 +11,13 @@
 
 #include <string>
 
-#include "engine/Node.h"
 #include "engine/Value.h"
+#include "engine/nodes/Node.h"
 
 namespace app {
 
 class LevelSceneHooks;
 class PopupHud;
-class StoryScene;
 namespace network {
 class StartSceneHooks;
 }
@@ -34,8 +33,6 @@ public:
     virtual void updateHpBar(int /*lives*/) {}
     /// The back key (Escape on a desktop), when the back lock is off.
     virtual void onKeyback() {}
-    /// Plays the quest's next story on the garden scene; other screens ignore it.
-    virtual void completeQuest(const std::string& /*questId*/) {}
     /// Starts the current level (the level-start panel, after it took a life); false when the
     /// switch was refused (a curtain already stands) or the screen starts no level.
     virtual bool runBattleScene(int /*level*/) { return false; }
@@ -58,12 +55,6 @@ public:
     [[nodiscard]] virtual network::StartSceneHooks* startSceneHooks() { return nullptr; }
     /// The level scene's hooks for the level's popups; nullptr elsewhere.
     [[nodiscard]] virtual LevelSceneHooks* levelSceneHooks() { return nullptr; }
-    /// Hides the HUD and stops map scrolling for a story scene; other screens ignore it.
-    virtual void hideUIWhenStoryPlayStart() {}
-    /// Shows a hidden garden character at its stored position; other screens ignore it.
-    virtual void addBird(const std::string& /*birdId*/) {}
-    /// The scene's side of the story actions while a garden runs; nullptr elsewhere.
-    [[nodiscard]] virtual StoryScene* storyScene() { return nullptr; }
 };
 
 }  // namespace app

@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "engine/JsonLimits.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace app {

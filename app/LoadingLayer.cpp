@@ -7,10 +7,10 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
+#include "engine/input/EventDispatcher.h"
 
 namespace app {
 
@@ -80,13 +80,9 @@ void LoadingLayer::build() {
     addChild(m_loadBG, 10);
 
     // Looked up first, so that the label takes this key's offset row.
-    utils::LabelParams label;
-    label.text = Language::getLocalString(TEXT_KEY);
-    label.size = 55;
+    auto label = utils::labelParams(Language::getLocalString(TEXT_KEY), 55, std::nullopt,
+                                    {picture.width / 2 - 450, picture.height / 2 - 260}, m_loadBG);
     label.additionalKerning = 1;
-    label.x = picture.width / 2 - 450;
-    label.y = picture.height / 2 - 260;
-    label.self = m_loadBG;
     utils::createLabel(label)->setName("text");
 
     auto frame = engine::Sprite::create("#progress_bg.png");

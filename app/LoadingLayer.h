@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/EventListener.h"
-#include "engine/Node.h"
-#include "engine/ProgressTimer.h"
-#include "engine/Sprite.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/Value.h"
 
 namespace app {

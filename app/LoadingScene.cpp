@@ -11,15 +11,15 @@
 #include "app/config/gardenBuildResources.h"
 #include "app/data/UserData.h"
 #include "app/mapscene/SchedulerManager.h"
-#include "app/seams/GardenModel.h"
+#include "app/garden/GardenManager.h"
 #include "app/seams/Tutorials.h"
 #include "app/utils/utils_garden.h"
-#include "engine/ActionInstant.h"
+#include "engine/actions/ActionInstant.h"
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
-#include "engine/EventDispatcher.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/Log.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 namespace app {
 

@@ -26,8 +26,8 @@
 #include "app/ResourceBatchLoader.h"
 #include "app/config/ElementsResourceLoad.h"
 #include "app/config/resources.h"
-#include "engine/EventListener.h"
-#include "engine/Scene.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Scene.h"
 #include "engine/Value.h"
 
 namespace app {

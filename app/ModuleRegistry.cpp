@@ -5,7 +5,7 @@
 #include "app/Game.h"
 #include "app/AdministrateFrame.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 namespace app {
 

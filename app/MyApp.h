@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/utils/AliveToken.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 namespace app {
 

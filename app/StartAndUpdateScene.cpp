@@ -246,13 +246,8 @@ void StartAndUpdateScene::showPlayMenu() {
             if (auto scene = weak.lock()) scene->enterGame();
         });
 
-    utils::LabelParams notice;
-    notice.text = Language::getLocalString(HEALTH_KEY);
-    notice.size = 20.f;
-    notice.x = screen.width / 2.f;
-    notice.y = 60.f;
-    notice.self = getSharedPtr();
-    notice.color = engine::Color4B{255, 255, 255, 255};
+    auto notice = utils::labelParams(Language::getLocalString(HEALTH_KEY), 20.f, engine::Color4B{255, 255, 255, 255},
+                                     {screen.width / 2.f, 60.f}, getSharedPtr());
     notice.align = engine::TextHAlignment::CENTER;
     notice.additionalKerning = 1.f;
     m_healthNotice = utils::createLabel(notice);

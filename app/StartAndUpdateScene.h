@@ -21,8 +21,8 @@
 #include "app/network/StartSceneHooks.h"
 #include "app/update/ServerUpdate.h"
 #include "app/utils/AliveToken.h"
-#include "engine/Label.h"
-#include "engine/Scene.h"
+#include "engine/ui/Label.h"
+#include "engine/nodes/Scene.h"
 
 namespace app {
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "engine/ClippingNode.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

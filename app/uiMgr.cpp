@@ -1,7 +1,7 @@
 #include "app/uiMgr.h"
 
 #include "engine/Log.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app::uiMgr {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <variant>
 
-#include "engine/Label.h"
-#include "engine/Node.h"
+#include "engine/ui/Label.h"
+#include "engine/nodes/Node.h"
 #include "engine/Types.h"
 
 namespace app::uiMgr {

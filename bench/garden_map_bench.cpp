@@ -25,7 +25,7 @@
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/base/TiledMapManager.h"
 #include "engine/Director.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 #include "engine/Log.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/SdlRenderer.h"
-#include "engine/Texture2D.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 

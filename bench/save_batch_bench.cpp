@@ -12,8 +12,8 @@
 #include <filesystem>
 
 #include "app/data/GameState2.h"
-#include "engine/Crypto.h"
-#include "engine/FileUtils.h"
+#include "engine/io/Crypto.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 
 namespace {

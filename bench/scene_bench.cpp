@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Scene.h"
-#include "engine/SdlRenderer.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "engine/ui/Label.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 

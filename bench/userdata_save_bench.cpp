@@ -10,7 +10,7 @@
 #include "app/Game.h"
 #include "app/data/DataClock.h"
 #include "app/data/UserData.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/network/BoundedJson.h"
 #include "app/network/ServerCrypto.h"
-#include "engine/Crypto.h"
+#include "engine/io/Crypto.h"
 #include "engine/Log.h"
 
 namespace devserver {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Value.h"
 #include "velk/GameConfig.h"

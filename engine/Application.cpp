@@ -15,13 +15,13 @@
 #include <tuple>
 
 #include "engine/Director.h"
-#include "engine/EditBox.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ErrorBoundary.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/Renderer.h"
-#include "engine/SdlRenderer.h"
-#include "engine/TextureCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 

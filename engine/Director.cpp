@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/ActionManager.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/ErrorBoundary.h"
-#include "engine/EventDispatcher.h"
-#include "engine/HttpClient.h"
-#include "engine/Layer.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/io/HttpClient.h"
+#include "engine/nodes/Layer.h"
 #include "engine/Log.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/nodes/Scene.h"
 #include "engine/Scheduler.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 namespace {

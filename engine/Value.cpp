@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/JsonLimits.h"
+#include "engine/io/JsonLimits.h"
 
 namespace engine {
 

@@ -47,6 +47,8 @@ public:
     static std::string GetBoardPreview();
     static std::string GetBoardTaps();
     static std::string GetLevelPreview();
+    /// Development: "N" or "FOLDER:N", the level the garden opens the level-start panel for ("" for none).
+    static std::string GetLevelStart();
 
     /// The switch names the command line accepts ("isForceUnzip", ...).
     static std::vector<std::string> switchNames();

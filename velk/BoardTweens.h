@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace velk {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ActionInterval.h"
-#include "engine/RepeatForever.h"
-#include "engine/Sequence.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/Sequence.h"
 #include "velk/BoardArt.h"
 #include "velk/match3/Timing.h"
 

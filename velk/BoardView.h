@@ -19,8 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/ClippingRectangleNode.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/ClippingRectangleNode.h"
+#include "engine/nodes/Sprite.h"
 #include "velk/BoardTweens.h"
 #include "velk/match3/Board.h"
 

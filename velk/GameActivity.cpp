@@ -1,6 +1,6 @@
 #include "velk/GameActivity.h"
 
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "velk/GameConfig.h"
 

@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/FileUtils.h"
-#include "engine/JsonLimits.h"
-#include "engine/Layer.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/nodes/Layer.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 #include "velk/AppGameConfig.h"
 #include "velk/BoardView.h"
 #include "velk/RandomUtils.h"

@@ -25,8 +25,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/EventListener.h"
-#include "engine/Node.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Node.h"
 #include "velk/BoardTimeline.h"
 #include "velk/match3/Board.h"
 

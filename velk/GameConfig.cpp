@@ -5,10 +5,10 @@
 #include <charconv>
 #include <cstring>
 
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "velk/RandomUtils.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/JsonLimits.h"
 
 namespace velk {
 
@@ -80,6 +80,7 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.boardPreview", Type::Text, ""},
         {"switches.boardTaps", Type::Text, ""},
         {"switches.levelPreview", Type::Text, ""},
+        {"switches.levelStart", Type::Text, ""},
         {"saveFile.cipherKey", Type::Text, "QUIBANT", true},
         {"saveFile.userDataSigningKey", Type::Text, "5f0c8a2e91b47d36a1e2c9f04b8d7a63", true},
         {"saveFile.logDataSigningKey", Type::Text, "c3a91e7f2d6b40859e1f7a2c6d03b4e8", true},

@@ -2,7 +2,7 @@
 
 #include <SDL_image.h>
 
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 
 namespace velk {

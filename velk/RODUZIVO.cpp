@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
 #include "velk/GameConfig.h"
 #include "velk/RandomUtils.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/Director.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 namespace velk {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "engine/Node.h"
-#include "engine/Texture2D.h"
+#include "engine/nodes/Node.h"
+#include "engine/render/Texture2D.h"
 
 namespace velk {
 

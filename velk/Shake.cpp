@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace velk {
 

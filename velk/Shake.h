@@ -7,7 +7,7 @@
 #include <memory>
 #include <random>
 
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 
 namespace velk {
 

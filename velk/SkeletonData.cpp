@@ -7,7 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "engine/JsonLimits.h"
+#include "engine/io/JsonLimits.h"
 
 #include "engine/Log.h"
 

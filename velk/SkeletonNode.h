@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 #include "velk/SkeletonAnimationState.h"
 #include "velk/SkeletonAtlas.h"
 #include "velk/SkeletonData.h"

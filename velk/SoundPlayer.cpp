@@ -11,11 +11,11 @@
 
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "velk/AlsaQuiet.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/JsonLimits.h"
 
 namespace velk {
 

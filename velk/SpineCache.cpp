@@ -5,7 +5,7 @@
 
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
 

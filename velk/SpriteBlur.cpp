@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ImageFilters.h"
+#include "engine/render/ImageFilters.h"
 #include "engine/Log.h"
 
 namespace velk {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace velk {
 

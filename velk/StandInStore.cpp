@@ -3,10 +3,10 @@
 #include <openssl/evp.h>
 
 
-#include "engine/Crypto.h"
+#include "engine/io/Crypto.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 #include "velk/RandomUtils.h"

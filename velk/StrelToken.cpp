@@ -4,7 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
-#include "engine/Crypto.h"
+#include "engine/io/Crypto.h"
 #include "velk/RandomUtils.h"
 
 namespace velk {

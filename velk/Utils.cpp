@@ -9,7 +9,7 @@
 #include <set>
 #include <cstdlib>
 
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "velk/GameConfig.h"
 

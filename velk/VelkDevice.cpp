@@ -13,10 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "velk/GameConfig.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/JsonLimits.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/ParticleBatchNode.h"
+#include "engine/nodes/ParticleBatchNode.h"
 
 namespace velk {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/ParticleBatchNode.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/nodes/ParticleBatchNode.h"
 
 namespace velk {
 namespace {

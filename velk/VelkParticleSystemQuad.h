@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Easing.h"
-#include "engine/ParticleSystem.h"
+#include "engine/actions/Easing.h"
+#include "engine/nodes/ParticleSystem.h"
 
 namespace velk {
 

@@ -21,8 +21,8 @@
 
 #include "app/LevelData.h"
 #include "app/battlescene/LevelMode.h"
-#include "engine/EventListener.h"
-#include "engine/Layer.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Layer.h"
 #include "engine/Value.h"
 #include "velk/GameBoard.h"
 

@@ -23,18 +23,18 @@
 #include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/network/ServerDot.h"
-#include "app/seams/GardenModel.h"
+#include "app/garden/GardenManager.h"
 #include "app/seams/Tutorials.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/JsonLimits.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
-#include "engine/RepeatForever.h"
-#include "engine/Sequence.h"
-#include "engine/Touch.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/Sequence.h"
+#include "engine/input/Touch.h"
 #include "velk/AppGameConfig.h"
 #include "velk/GameTracker.h"
 #include "velk/RandomUtils.h"
@@ -43,10 +43,7 @@
 
 namespace app {
 
-namespace {
-
-/// The music of a level by the garden's chapter, and the ambient track after it (if any).
-std::pair<const char*, const char*> musicOf(int bgIndex) {
+std::pair<const char*, const char*> BattleScene::musicOf(int bgIndex) {
     switch (bgIndex) {
         case 1: return {"ingame_mightymountain", "amb_mightymountain_ingame"};
         case 2: return {"ingame_beach", nullptr};
@@ -58,8 +55,6 @@ std::pair<const char*, const char*> musicOf(int bgIndex) {
         default: return {"ingame_space", nullptr};
     }
 }
-
-}  // namespace
 
 void registerBattleModules(ModuleRegistry& registry) {
     registry.registerScene(LoadingScene::BATTLE_SCENE, [](const engine::Value& args) {

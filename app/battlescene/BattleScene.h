@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameScreen.h"
@@ -25,8 +26,8 @@
 #include "app/battlescene/LevelSceneHooks.h"
 #include "app/battlescene/LevelWorld.h"
 #include "app/common/ui/SettingBar.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/Value.h"
 
 namespace app {
@@ -58,6 +59,9 @@ public:
     static constexpr int HINT_SHAKE_TAG = 2001;   // the shake itself, under the repeat of tag 2000
     static constexpr float BOARD_AREA_WIDTH = 1000.f;  // right of the HUD
     static constexpr float BOARD_AREA_HEIGHT = 700.f;
+
+    /// The music of a level by the garden's chapter, and the ambient track after it (if any).
+    [[nodiscard]] static std::pair<const char*, const char*> musicOf(int bgIndex);
     static constexpr float WIDE_LIFT = 80.f;
     static constexpr int BACKGROUNDS = 7;
 

@@ -17,7 +17,7 @@
 
 #include "app/LevelData.h"
 #include "app/battlescene/TargetReport.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
 namespace app {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "app/LevelData.h"
-#include "engine/EventListener.h"
-#include "engine/Layer.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Layer.h"
 #include "engine/Value.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 #include "app/config/config.h"
 #include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
-#include "app/garden/GardenMapPreview.h"
+#include "app/garden/dev/GardenMapPreview.h"
 #include "engine/Log.h"
 #include "velk/AppGameConfig.h"
 

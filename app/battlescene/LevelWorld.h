@@ -14,7 +14,7 @@
 #include "app/LevelData.h"
 #include "app/battlescene/LevelMode.h"
 #include "app/battlescene/TargetReport.h"
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace app {
 

@@ -6,8 +6,8 @@
 #include "app/config/PropResUtils.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInterval.h"
-#include "engine/Sequence.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Sequence.h"
 #include "velk/SoundPlayer.h"
 
 namespace app {

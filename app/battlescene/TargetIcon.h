@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "app/battlescene/TargetReport.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

@@ -11,11 +11,11 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/Sequence.h"
-#include "engine/Spawn.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 
 namespace app {
 

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app/LevelData.h"
-#include "engine/EventListener.h"
-#include "engine/Layer.h"
-#include "engine/ProgressTimer.h"
-#include "engine/Sprite.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include "app/config/AdsConfig.h"
 #include "app/data/UserData.h"
 #include "engine/Log.h"
-#include "engine/UserDefault.h"
+#include "engine/io/UserDefault.h"
 #include "velk/ADSManage.h"
 #include "velk/SoundPlayer.h"
 #include "velk/VelkDevice.h"

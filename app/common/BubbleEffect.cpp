@@ -3,10 +3,10 @@
 #include "app/config/config.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/Sequence.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Sequence.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

@@ -1,11 +1,11 @@
 #include "app/common/CakeAnimation.h"
 
 #include "app/utils/utils.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/Spawn.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Spawn.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

@@ -2,6 +2,7 @@
 
 #include "app/ModuleRegistry.h"
 #include "app/common/popupview/BadNetwork.h"
+#include "app/common/popupview/ChapterPreparePanel.h"
 #include "app/common/popupview/DailyTipBox.h"
 #include "app/common/popupview/DailyTipPanel.h"
 #include "app/common/popupview/ExitGameTip.h"
@@ -64,6 +65,10 @@ void registerCommonModules(ModuleRegistry& registry) {
                            [](const engine::Value& params) { return MixDailySignPanel::create(params); });
     registry.registerPopup(PocketPanel::NAME, [](const engine::Value& params) { return PocketPanel::create(params); });
     registry.registerPopup(UnlockPanel::NAME, [](const engine::Value& params) { return UnlockPanel::create(params); });
+
+    // The level-start panel, under its module name so that a test's stand-in of the bare name wins.
+    registry.registerPopup(ChapterPreparePanel::MODULE,
+                           [](const engine::Value& params) { return ChapterPreparePanel::create(params); });
 
     // The social popups: the lives mailbox, the consent boxes, the gift and unlimited-lives notices.
     registry.registerPopup(PageFrame::MODULE, [](const engine::Value&) { return PageFrame::create(); });

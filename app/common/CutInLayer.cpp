@@ -4,13 +4,13 @@
 #include "app/common/BubbleEffect.h"
 #include "app/common/CakeAnimation.h"
 #include "app/garden/MessageCenter.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/Log.h"
-#include "engine/Sequence.h"
+#include "engine/actions/Sequence.h"
 
 namespace app {
 

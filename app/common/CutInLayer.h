@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;

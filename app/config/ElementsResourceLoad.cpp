@@ -5,7 +5,7 @@
 
 #include "app/config/consts.h"
 #include "app/data/UserData.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 
 namespace app {

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/JsonLimits.h"
 
 namespace app {
 

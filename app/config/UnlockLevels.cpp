@@ -2,8 +2,8 @@
 
 #include "app/Game.h"
 #include "app/GameTables.h"
-#include "engine/FileUtils.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace app {

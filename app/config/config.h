@@ -156,6 +156,7 @@ struct GameRunState {
     bool PLIMM_ENABLE = false;           // AppGameConfig::GetIsEnablePlimm() at load
     std::optional<engine::Vec2> settingBarPosition;  // the last position a level's settings bar was given
     bool titleUpdateFinished = false;    // the title scene's hot update ended (shared by every title scene)
+    bool gardenQuestToDoDone = false;    // the development switch "gardenQuestToDo" advanced its quest once
     bool gardenChapterChosen = false;    // the switch "gardenChapter" has been applied in this run
     /// The port of the loopback stand-in server this run started (set by main); none in a
     /// run without one. The addresses the configuration leaves empty follow it (ServerHosts).

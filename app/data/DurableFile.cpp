@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 
 namespace app {

@@ -43,10 +43,6 @@ void writeFriendsCountReport(const std::string& type, double localCount, double 
     LogData::getInstance().addUserLog(makeLogWriteEntry("level", 9601, std::move(params)));
 }
 
-Value offlineFailure() {
-    return Value::parseJsonOrThrow(R"({"data":{"code":-1,"message":"offline"}})");
-}
-
 Value FriendsData::friendFromServer(const Value& element) {
     Value f = Value::table();
     f.set("accountId", element.get("uuid"));

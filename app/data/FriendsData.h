@@ -16,8 +16,6 @@
 
 namespace app {
 
-/// The failure record a request gets without a network or a game server.
-[[nodiscard]] engine::Value offlineFailure();
 /// The friends-count report as it goes to the user log: "log/write" {"level", 9601,
 /// {FriendsType, localCount, serverCount}} (what the game server's logFriendsDataERR writes).
 void writeFriendsCountReport(const std::string& type, double localCount, double serverCount);

@@ -2,8 +2,8 @@
 
 #include "app/data/DataClock.h"
 #include "app/utils/SaveText.h"
-#include "engine/Crypto.h"
-#include "engine/FileUtils.h"
+#include "engine/io/Crypto.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"

@@ -1,6 +1,6 @@
 #include "app/data/JsonSaveFile.h"
 
-#include "engine/JsonLimits.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace app {

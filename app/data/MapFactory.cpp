@@ -9,8 +9,8 @@
 #include "app/GameTables.h"
 #include "app/data/UserData.h"
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
 #include "velk/RandomUtils.h"
 

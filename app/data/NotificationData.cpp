@@ -8,7 +8,7 @@
 #include "app/data/UserData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 #include "velk/GameConfig.h"
 #include "velk/VelkDevice.h"
 

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/Game.h"
+#include "app/data/UserFeatureDefaults.h"
 #include "app/config/ServerHosts.h"
 #include "app/config/config.h"
 #include "app/config/consts.h"
@@ -16,10 +17,10 @@
 #include "app/seams/GameServer.h"
 #include "app/seams/PigTower.h"
 #include "app/utils/SaveText.h"
-#include "engine/Crypto.h"
-#include "engine/FileUtils.h"
+#include "engine/io/Crypto.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/UserDefault.h"
+#include "engine/io/UserDefault.h"
 #include "velk/AppGameConfig.h"
 #include "velk/GameConfig.h"
 #include "velk/SoundPlayer.h"
@@ -44,7 +45,7 @@ engine::UserDefault& prefs() { return *engine::UserDefault::getInstance(); }
 UserData& UserData::getInstance() { return Game::current().userData(); }
 
 UserData::UserData()
-    : m_lives(*this, [this] { return m_features.getUserVipLevel(); }, [this] { return getNoGameAccountMode(); }) {
+    : m_lives(*this, [this] { return m_bv.getUserVipLevel(); }, [this] { return getNoGameAccountMode(); }) {
     setDefaults();
 }
 
@@ -100,13 +101,13 @@ void UserData::setDefaults() {
     UserWallet::addEncodedDefaults(d);
     UserLives::addEncodedDefaults(d);
     UserLevels::addEncodedDefaults(d);
-    UserFeatureRecords::addEncodedDefaults(d);
+    addFeatureEncodedDefaults(d);
     UserWallet::addDefaults(d);
     UserLives::addDefaults(d);
     UserLevels::addDefaults(d);
     UserCommandQueue::addDefaults(d);
     UserDailyRecords::addDefaults(d);
-    UserFeatureRecords::addDefaults(d);
+    addFeatureDefaults(d);
     m_data = std::move(d);
 }
 
@@ -181,7 +182,7 @@ void UserData::updateCustomerRewardData(const std::vector<CustomerRewardRow>& ro
 }
 
 void UserData::setUserVipLevel(int stage) {
-    m_features.setUserVipLevel(stage);
+    m_bv.setUserVipLevel(stage);
     m_lives.setUserMaxLife();
 }
 
@@ -198,7 +199,9 @@ void UserData::resetForDevelopment() {
     m_data.set("switchFBState", 1);
     for (const char* member : {"name", "userName", "pigName", "shopName"}) m_data.set(member, "");
     // clearRolesData
-    m_features.clearForDevelopment();
+    m_signs.clearForDevelopment();
+    m_bv.clearForDevelopment();
+    m_scratch.clearForDevelopment();
     m_data.set("gameUUID", "");
     m_data.set("userId", "");
     m_data.set("customerId", "");

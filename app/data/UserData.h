@@ -8,8 +8,11 @@
 // the file survive; the API is typed. The record keeps the account, server and
 // preference members itself and hands each other group of members to a group
 // object of its own (UserWallet, UserLives, UserLevels, UserCommandQueue,
-// UserDailyRecords, UserFeatureRecords), which holds the group's rules over the
-// same table; the record's methods forward to them. Currencies, item counts,
+// UserDailyRecords, and the feature groups UserSigns, UserBvRecord,
+// UserSocialRecords and UserScratchRecords), which holds the group's rules over
+// the same table. The record's forwarders keep the names the game's modules
+// call; new code reaches a group directly (wallet(), lives(), levels(), ...),
+// and the forwarders do not grow. Currencies, item counts,
 // lives, levels and the Bv numbers never stand plain, in memory or in the
 // file: only getters decode them. Booleans vanish in the save text, so
 // persistent flags are 1/0.
@@ -29,10 +32,13 @@
 #include "app/data/SyncCommand.h"
 #include "app/data/UserCommandQueue.h"
 #include "app/data/UserDailyRecords.h"
-#include "app/data/UserFeatureRecords.h"
+#include "app/data/UserBvRecord.h"
 #include "app/data/UserLevels.h"
 #include "app/data/UserLives.h"
 #include "app/data/UserRecordGroup.h"
+#include "app/data/UserScratchRecords.h"
+#include "app/data/UserSigns.h"
+#include "app/data/UserSocialRecords.h"
 #include "app/data/UserWallet.h"
 #include "app/utils/AliveToken.h"
 #include "engine/Value.h"
@@ -79,7 +85,10 @@ public:
     [[nodiscard]] UserLevels& levels() { return m_levels; }
     [[nodiscard]] UserCommandQueue& commandQueue() { return m_queue; }
     [[nodiscard]] UserDailyRecords& dailyRecords() { return m_daily; }
-    [[nodiscard]] UserFeatureRecords& featureRecords() { return m_features; }
+    [[nodiscard]] UserSigns& signs() { return m_signs; }
+    [[nodiscard]] UserBvRecord& bv() { return m_bv; }
+    [[nodiscard]] UserSocialRecords& social() { return m_social; }
+    [[nodiscard]] UserScratchRecords& scratch() { return m_scratch; }
 
     // The encoding of the economy numbers (value x multiplier + addend)
     [[nodiscard]] static double encode(double plain) { return UserRecordGroup::encode(plain); }
@@ -336,133 +345,134 @@ public:
     void setNormalRaffleData(engine::Value data) { m_daily.setNormalRaffleData(std::move(data)); }
     void setSpecialRaffleData(engine::Value data) { m_daily.setSpecialRaffleData(std::move(data)); }
 
-    // Signs, flags, Bv, friends and badges (UserFeatureRecords)
-    void setGuideSign(const engine::Value& id, bool on) { m_features.setGuideSign(id, on); }
-    [[nodiscard]] bool getGuideSign(const engine::Value& id) const { return m_features.getGuideSign(id); }
-    void setUnLockSign(const engine::Value& id, bool on) { m_features.setUnLockSign(id, on); }
-    [[nodiscard]] bool getUnLockSign(const engine::Value& id) const { return m_features.getUnLockSign(id); }
-    void setLetterSign() { m_features.setLetterSign(); }
-    [[nodiscard]] bool getLetterSign() const { return m_features.getLetterSign(); }
-    [[nodiscard]] bool getLogoutSign() const { return m_features.getLogoutSign(); }
-    void setLogoutSign(bool on) { m_features.setLogoutSign(on); }
-    void setCloseServerSign(bool on) { m_features.setCloseServerSign(on); }
-    [[nodiscard]] bool getCloseServerSign() const { return m_features.getCloseServerSign(); }
-    void setUpdateInfoList(const engine::Value& id) { m_features.setUpdateInfoList(id); }
-    [[nodiscard]] bool checkUpdateInfoList(const engine::Value& id) const { return m_features.checkUpdateInfoList(id); }
-    [[nodiscard]] bool isFirstEnterHouse() const { return m_features.isFirstEnterHouse(); }
-    void updateFirstEnterHouse() { m_features.updateFirstEnterHouse(); }
-    void updateIsBuildHouse(bool on) { m_features.updateIsBuildHouse(on); }
-    [[nodiscard]] bool getIsBuildHouse() const { return m_features.getIsBuildHouse(); }
-    void setOpenningSigned(double v) { m_features.setOpenningSigned(v); }
-    void setGDPRStatus(double v) { m_features.setGDPRStatus(v); }
-    [[nodiscard]] bool agreeGDPR() const { return m_features.agreeGDPR(); }
+    // Signs and flags (UserSigns), Bv (UserBvRecord), friends and badges (UserSocialRecords),
+    // scratch values (UserScratchRecords)
+    void setGuideSign(const engine::Value& id, bool on) { m_signs.setGuideSign(id, on); }
+    [[nodiscard]] bool getGuideSign(const engine::Value& id) const { return m_signs.getGuideSign(id); }
+    void setUnLockSign(const engine::Value& id, bool on) { m_signs.setUnLockSign(id, on); }
+    [[nodiscard]] bool getUnLockSign(const engine::Value& id) const { return m_signs.getUnLockSign(id); }
+    void setLetterSign() { m_signs.setLetterSign(); }
+    [[nodiscard]] bool getLetterSign() const { return m_signs.getLetterSign(); }
+    [[nodiscard]] bool getLogoutSign() const { return m_signs.getLogoutSign(); }
+    void setLogoutSign(bool on) { m_signs.setLogoutSign(on); }
+    void setCloseServerSign(bool on) { m_signs.setCloseServerSign(on); }
+    [[nodiscard]] bool getCloseServerSign() const { return m_signs.getCloseServerSign(); }
+    void setUpdateInfoList(const engine::Value& id) { m_signs.setUpdateInfoList(id); }
+    [[nodiscard]] bool checkUpdateInfoList(const engine::Value& id) const { return m_signs.checkUpdateInfoList(id); }
+    [[nodiscard]] bool isFirstEnterHouse() const { return m_signs.isFirstEnterHouse(); }
+    void updateFirstEnterHouse() { m_signs.updateFirstEnterHouse(); }
+    void updateIsBuildHouse(bool on) { m_signs.updateIsBuildHouse(on); }
+    [[nodiscard]] bool getIsBuildHouse() const { return m_signs.getIsBuildHouse(); }
+    void setOpenningSigned(double v) { m_signs.setOpenningSigned(v); }
+    void setGDPRStatus(double v) { m_signs.setGDPRStatus(v); }
+    [[nodiscard]] bool agreeGDPR() const { return m_signs.agreeGDPR(); }
     [[nodiscard]] bool getPiggyTowerFirstSign(const std::string& season) const {
-        return m_features.getPiggyTowerFirstSign(season);
+        return m_signs.getPiggyTowerFirstSign(season);
     }
-    void setPiggyTowerFirstSign(const std::string& season) { m_features.setPiggyTowerFirstSign(season); }
-    void setPiggyLevelRewardSign(int floor) { m_features.setPiggyLevelRewardSign(floor); }
-    [[nodiscard]] bool getPiggyLevelRewardSign(int floor) const { return m_features.getPiggyLevelRewardSign(floor); }
-    void cleanPiggyLevelRewardSign() { m_features.cleanPiggyLevelRewardSign(); }
+    void setPiggyTowerFirstSign(const std::string& season) { m_signs.setPiggyTowerFirstSign(season); }
+    void setPiggyLevelRewardSign(int floor) { m_signs.setPiggyLevelRewardSign(floor); }
+    [[nodiscard]] bool getPiggyLevelRewardSign(int floor) const { return m_signs.getPiggyLevelRewardSign(floor); }
+    void cleanPiggyLevelRewardSign() { m_signs.cleanPiggyLevelRewardSign(); }
     void setRolesData(const std::string& role, const std::string& storyId, const engine::Value& value) {
-        m_features.setRolesData(role, storyId, value);
+        m_signs.setRolesData(role, storyId, value);
     }
     [[nodiscard]] const engine::Value& getRolesData(const std::string& role, const std::string& storyId) const {
-        return m_features.getRolesData(role, storyId);
+        return m_signs.getRolesData(role, storyId);
     }
-    void setBanishPigTimeStamp(std::optional<double> t) { m_features.setBanishPigTimeStamp(t); }
-    [[nodiscard]] double getBanishPigTimeStamp() const { return m_features.getBanishPigTimeStamp(); }
-    [[nodiscard]] double getCurrentBv() const { return m_features.getCurrentBv(); }
+    void setBanishPigTimeStamp(std::optional<double> t) { m_signs.setBanishPigTimeStamp(t); }
+    [[nodiscard]] double getBanishPigTimeStamp() const { return m_signs.getBanishPigTimeStamp(); }
+    [[nodiscard]] double getCurrentBv() const { return m_bv.getCurrentBv(); }
     /// Stores the stage, then refreshes the maximum lives of the new stage.
     void setUserVipLevel(int stage);
-    void setCurrentBv(double bv) { m_features.setCurrentBv(bv); }
-    [[nodiscard]] int getUserVipLevel() const { return m_features.getUserVipLevel(); }
-    void setIsOpenBvSystem(bool on) { m_features.setIsOpenBvSystem(on); }
-    [[nodiscard]] bool getIsOpenBvSystem() const { return m_features.getIsOpenBvSystem(); }
-    void setLastUpgradeTime(double t) { m_features.setLastUpgradeTime(t); }
-    [[nodiscard]] double getLastUpgradeTime() const { return m_features.getLastUpgradeTime(); }
-    void setFriendsData(const engine::Value& list) { m_features.setFriendsData(list); }
-    [[nodiscard]] engine::Value getFriendsData() const { return m_features.getFriendsData(); }
-    [[nodiscard]] engine::Value getMapOldFriendsData() const { return m_features.getMapOldFriendsData(); }
-    [[nodiscard]] engine::Value getPanelOldFriendsData() const { return m_features.getPanelOldFriendsData(); }
-    void updateFriendLevel(int index, const engine::Value& level) { m_features.updateFriendLevel(index, level); }
+    void setCurrentBv(double bv) { m_bv.setCurrentBv(bv); }
+    [[nodiscard]] int getUserVipLevel() const { return m_bv.getUserVipLevel(); }
+    void setIsOpenBvSystem(bool on) { m_bv.setIsOpenBvSystem(on); }
+    [[nodiscard]] bool getIsOpenBvSystem() const { return m_bv.getIsOpenBvSystem(); }
+    void setLastUpgradeTime(double t) { m_bv.setLastUpgradeTime(t); }
+    [[nodiscard]] double getLastUpgradeTime() const { return m_bv.getLastUpgradeTime(); }
+    void setFriendsData(const engine::Value& list) { m_social.setFriendsData(list); }
+    [[nodiscard]] engine::Value getFriendsData() const { return m_social.getFriendsData(); }
+    [[nodiscard]] engine::Value getMapOldFriendsData() const { return m_social.getMapOldFriendsData(); }
+    [[nodiscard]] engine::Value getPanelOldFriendsData() const { return m_social.getPanelOldFriendsData(); }
+    void updateFriendLevel(int index, const engine::Value& level) { m_social.updateFriendLevel(index, level); }
     void updateFriendAvatarImage(int index, const engine::Value& image) {
-        m_features.updateFriendAvatarImage(index, image);
+        m_social.updateFriendAvatarImage(index, image);
     }
-    [[nodiscard]] size_t getFriendsCount() const { return m_features.getFriendsCount(); }
-    void updateMapOldFriendsData() { m_features.updateMapOldFriendsData(); }
-    void updatePanelOldFriendsData() { m_features.updatePanelOldFriendsData(); }
-    void setQQFriendsInfo(const engine::Value& info) { m_features.setQQFriendsInfo(info); }
-    void setWXFriendsInfo(const engine::Value& info) { m_features.setWXFriendsInfo(info); }
-    void cleanQQFriendsInfo() { m_features.cleanQQFriendsInfo(); }
-    void cleanWXFriendsInfo() { m_features.cleanWXFriendsInfo(); }
-    [[nodiscard]] double getQQFriendsInfoTime() const { return m_features.getQQFriendsInfoTime(); }
-    [[nodiscard]] double getWXFriendsInfoTime() const { return m_features.getWXFriendsInfoTime(); }
-    [[nodiscard]] bool checkInviteTime() const { return m_features.checkInviteTime(); }
-    [[nodiscard]] bool hasSendFriendsLives() const { return m_features.hasSendFriendsLives(); }
-    void adInviteNum() { m_features.adInviteNum(); }
-    void setCheckUpdateFriendTime() { m_features.setCheckUpdateFriendTime(); }
-    [[nodiscard]] bool checkUpdateFriendTime() const { return m_features.checkUpdateFriendTime(); }
-    void updateMailDot(bool on) { m_features.updateMailDot(on); }
-    [[nodiscard]] bool getMailDot() const { return m_features.getMailDot(); }
-    void updateMailDotTime(double t) { m_features.updateMailDotTime(t); }
-    [[nodiscard]] double getMailDotTime() const { return m_features.getMailDotTime(); }
-    void updateMissionDot(bool on) { m_features.updateMissionDot(on); }
-    [[nodiscard]] bool getMissionDot() const { return m_features.getMissionDot(); }
-    void updateMissionDotTime(double t) { m_features.updateMissionDotTime(t); }
-    [[nodiscard]] double getMissionDotTime() const { return m_features.getMissionDotTime(); }
-    void updatedailyBtnDot(bool on) { m_features.updatedailyBtnDot(on); }
-    [[nodiscard]] bool getdailyBtnDot() const { return m_features.getdailyBtnDot(); }
-    void updatedailyBtnDotTime(double t) { m_features.updatedailyBtnDotTime(t); }
-    [[nodiscard]] double getdailyBtnDotTime() const { return m_features.getdailyBtnDotTime(); }
-    void setMasterCompleted(const engine::Value& list) { m_features.setMasterCompleted(list); }
-    void addOneMasterCompleted(const engine::Value& id) { m_features.addOneMasterCompleted(id); }
-    [[nodiscard]] const engine::Value& getMasterCompleted() const { return m_features.getMasterCompleted(); }
-    void updateRankShareTime() { m_features.updateRankShareTime(); }
-    void updateTask(const engine::Value& id) { m_features.updateTask(id); }
-    [[nodiscard]] const engine::Value& getTask(const engine::Value& id) const { return m_features.getTask(id); }
-    void setTask(const engine::Value& id, const engine::Value& value) { m_features.setTask(id, value); }
-    void updateGoldShopOpenCounts() { m_features.updateGoldShopOpenCounts(); }
-    [[nodiscard]] bool checkGoldShopOpenCounts() const { return m_features.checkGoldShopOpenCounts(); }
-    void cleanGoldShopOpenCounts() { m_features.cleanGoldShopOpenCounts(); }
-    int getDigMapIndex(int i) { return m_features.getDigMapIndex(i); }
-    void getOlineTime() { m_features.getOlineTime(); }
-    void setOlineTime(double t) { m_features.setOlineTime(t); }
-    [[nodiscard]] std::string getExitScreen() const { return m_features.getExitScreen(); }
-    void setExitScreen(const std::string& screen) { m_features.setExitScreen(screen); }
-    [[nodiscard]] std::string getEnterShop() const { return m_features.getEnterShop(); }
-    void setEnterShop(const std::string& shop) { m_features.setEnterShop(shop); }
-    [[nodiscard]] std::string getOriginScreen() const { return m_features.getOriginScreen(); }
-    void setOriginScreen(const std::string& screen) { m_features.setOriginScreen(screen); }
-    [[nodiscard]] int getRank() const { return m_features.getRank(); }
-    void setRank(int rank) { m_features.setRank(rank); }
-    [[nodiscard]] int getEnRank() const { return m_features.getEnRank(); }
-    void setEnRank(int rank) { m_features.setEnRank(rank); }
-    [[nodiscard]] double getObjCleared() const { return m_features.getObjCleared(); }
-    void setObjCleared(double fraction) { m_features.setObjCleared(fraction); }
-    [[nodiscard]] int getIsLoginGameCenter() const { return m_features.getIsLoginGameCenter(); }
-    void setIsLoginGameCenter(int flag) { m_features.setIsLoginGameCenter(flag); }
-    [[nodiscard]] std::string getReceiptId() const { return m_features.getReceiptId(); }
-    void setReceiptId(const std::string& id) { m_features.setReceiptId(id); }
-    [[nodiscard]] bool getIsRate() const { return m_features.getIsRate(); }
-    void setIsRate(bool on) { m_features.setIsRate(on); }
-    [[nodiscard]] double getIsLoggedGP() const { return m_features.getIsLoggedGP(); }
-    void setIsLoggedGP(int flag) { m_features.setIsLoggedGP(flag); }
-    [[nodiscard]] int getAdWatched() const { return m_features.getAdWatched(); }
-    void setAdWatched(int n) { m_features.setAdWatched(n); }
-    [[nodiscard]] int getAdOfferd() const { return m_features.getAdOfferd(); }
-    void setAdOfferd(int n) { m_features.setAdOfferd(n); }
-    [[nodiscard]] bool getIsTransforItem() const { return m_features.getIsTransforItem(); }
-    void setIsTransforItem(bool on) { m_features.setIsTransforItem(on); }
-    [[nodiscard]] bool getHasRefreashItem() const { return m_features.getHasRefreashItem(); }
-    void setHasRefreashItem(bool on) { m_features.setHasRefreashItem(on); }
-    [[nodiscard]] int getFBLoginComplete() const { return m_features.getFBLoginComplete(); }
-    void setFBLoginComplete(int flag) { m_features.setFBLoginComplete(flag); }
-    [[nodiscard]] int getFBFirstLoginSign() const { return m_features.getFBFirstLoginSign(); }
-    void setFBFirstLoginSign(bool on) { m_features.setFBFirstLoginSign(on); }
-    [[nodiscard]] int getUlvaneFirstLoginSign() const { return m_features.getUlvaneFirstLoginSign(); }
-    void setUlvaneFirstLoginSign(bool on) { m_features.setUlvaneFirstLoginSign(on); }
-    void setPreviouTime(const std::string& key) { m_features.setPreviouTime(key); }
-    [[nodiscard]] double getPreviousTime(const std::string& key) const { return m_features.getPreviousTime(key); }
+    [[nodiscard]] size_t getFriendsCount() const { return m_social.getFriendsCount(); }
+    void updateMapOldFriendsData() { m_social.updateMapOldFriendsData(); }
+    void updatePanelOldFriendsData() { m_social.updatePanelOldFriendsData(); }
+    void setQQFriendsInfo(const engine::Value& info) { m_social.setQQFriendsInfo(info); }
+    void setWXFriendsInfo(const engine::Value& info) { m_social.setWXFriendsInfo(info); }
+    void cleanQQFriendsInfo() { m_social.cleanQQFriendsInfo(); }
+    void cleanWXFriendsInfo() { m_social.cleanWXFriendsInfo(); }
+    [[nodiscard]] double getQQFriendsInfoTime() const { return m_social.getQQFriendsInfoTime(); }
+    [[nodiscard]] double getWXFriendsInfoTime() const { return m_social.getWXFriendsInfoTime(); }
+    [[nodiscard]] bool checkInviteTime() const { return m_social.checkInviteTime(); }
+    [[nodiscard]] bool hasSendFriendsLives() const { return m_social.hasSendFriendsLives(); }
+    void adInviteNum() { m_social.adInviteNum(); }
+    void setCheckUpdateFriendTime() { m_social.setCheckUpdateFriendTime(); }
+    [[nodiscard]] bool checkUpdateFriendTime() const { return m_social.checkUpdateFriendTime(); }
+    void updateMailDot(bool on) { m_social.updateMailDot(on); }
+    [[nodiscard]] bool getMailDot() const { return m_social.getMailDot(); }
+    void updateMailDotTime(double t) { m_social.updateMailDotTime(t); }
+    [[nodiscard]] double getMailDotTime() const { return m_social.getMailDotTime(); }
+    void updateMissionDot(bool on) { m_social.updateMissionDot(on); }
+    [[nodiscard]] bool getMissionDot() const { return m_social.getMissionDot(); }
+    void updateMissionDotTime(double t) { m_social.updateMissionDotTime(t); }
+    [[nodiscard]] double getMissionDotTime() const { return m_social.getMissionDotTime(); }
+    void updatedailyBtnDot(bool on) { m_social.updatedailyBtnDot(on); }
+    [[nodiscard]] bool getdailyBtnDot() const { return m_social.getdailyBtnDot(); }
+    void updatedailyBtnDotTime(double t) { m_social.updatedailyBtnDotTime(t); }
+    [[nodiscard]] double getdailyBtnDotTime() const { return m_social.getdailyBtnDotTime(); }
+    void setMasterCompleted(const engine::Value& list) { m_social.setMasterCompleted(list); }
+    void addOneMasterCompleted(const engine::Value& id) { m_social.addOneMasterCompleted(id); }
+    [[nodiscard]] const engine::Value& getMasterCompleted() const { return m_social.getMasterCompleted(); }
+    void updateRankShareTime() { m_social.updateRankShareTime(); }
+    void updateTask(const engine::Value& id) { m_social.updateTask(id); }
+    [[nodiscard]] const engine::Value& getTask(const engine::Value& id) const { return m_social.getTask(id); }
+    void setTask(const engine::Value& id, const engine::Value& value) { m_social.setTask(id, value); }
+    void updateGoldShopOpenCounts() { m_social.updateGoldShopOpenCounts(); }
+    [[nodiscard]] bool checkGoldShopOpenCounts() const { return m_social.checkGoldShopOpenCounts(); }
+    void cleanGoldShopOpenCounts() { m_social.cleanGoldShopOpenCounts(); }
+    int getDigMapIndex(int i) { return m_social.getDigMapIndex(i); }
+    void getOlineTime() { m_social.getOlineTime(); }
+    void setOlineTime(double t) { m_social.setOlineTime(t); }
+    [[nodiscard]] std::string getExitScreen() const { return m_scratch.getExitScreen(); }
+    void setExitScreen(const std::string& screen) { m_scratch.setExitScreen(screen); }
+    [[nodiscard]] std::string getEnterShop() const { return m_scratch.getEnterShop(); }
+    void setEnterShop(const std::string& shop) { m_scratch.setEnterShop(shop); }
+    [[nodiscard]] std::string getOriginScreen() const { return m_scratch.getOriginScreen(); }
+    void setOriginScreen(const std::string& screen) { m_scratch.setOriginScreen(screen); }
+    [[nodiscard]] int getRank() const { return m_scratch.getRank(); }
+    void setRank(int rank) { m_scratch.setRank(rank); }
+    [[nodiscard]] int getEnRank() const { return m_scratch.getEnRank(); }
+    void setEnRank(int rank) { m_scratch.setEnRank(rank); }
+    [[nodiscard]] double getObjCleared() const { return m_scratch.getObjCleared(); }
+    void setObjCleared(double fraction) { m_scratch.setObjCleared(fraction); }
+    [[nodiscard]] int getIsLoginGameCenter() const { return m_scratch.getIsLoginGameCenter(); }
+    void setIsLoginGameCenter(int flag) { m_scratch.setIsLoginGameCenter(flag); }
+    [[nodiscard]] std::string getReceiptId() const { return m_scratch.getReceiptId(); }
+    void setReceiptId(const std::string& id) { m_scratch.setReceiptId(id); }
+    [[nodiscard]] bool getIsRate() const { return m_scratch.getIsRate(); }
+    void setIsRate(bool on) { m_scratch.setIsRate(on); }
+    [[nodiscard]] double getIsLoggedGP() const { return m_scratch.getIsLoggedGP(); }
+    void setIsLoggedGP(int flag) { m_scratch.setIsLoggedGP(flag); }
+    [[nodiscard]] int getAdWatched() const { return m_scratch.getAdWatched(); }
+    void setAdWatched(int n) { m_scratch.setAdWatched(n); }
+    [[nodiscard]] int getAdOfferd() const { return m_scratch.getAdOfferd(); }
+    void setAdOfferd(int n) { m_scratch.setAdOfferd(n); }
+    [[nodiscard]] bool getIsTransforItem() const { return m_scratch.getIsTransforItem(); }
+    void setIsTransforItem(bool on) { m_scratch.setIsTransforItem(on); }
+    [[nodiscard]] bool getHasRefreashItem() const { return m_scratch.getHasRefreashItem(); }
+    void setHasRefreashItem(bool on) { m_scratch.setHasRefreashItem(on); }
+    [[nodiscard]] int getFBLoginComplete() const { return m_scratch.getFBLoginComplete(); }
+    void setFBLoginComplete(int flag) { m_scratch.setFBLoginComplete(flag); }
+    [[nodiscard]] int getFBFirstLoginSign() const { return m_scratch.getFBFirstLoginSign(); }
+    void setFBFirstLoginSign(bool on) { m_scratch.setFBFirstLoginSign(on); }
+    [[nodiscard]] int getUlvaneFirstLoginSign() const { return m_scratch.getUlvaneFirstLoginSign(); }
+    void setUlvaneFirstLoginSign(bool on) { m_scratch.setUlvaneFirstLoginSign(on); }
+    void setPreviouTime(const std::string& key) { m_scratch.setPreviouTime(key); }
+    [[nodiscard]] double getPreviousTime(const std::string& key) const { return m_scratch.getPreviousTime(key); }
 
     // Reconciliation with the server's user record
     /// Adopts the server's user record; true when the server's level differs and `report` is set.
@@ -514,7 +524,10 @@ private:
     UserLevels m_levels{*this};
     UserCommandQueue m_queue{*this};
     UserDailyRecords m_daily{*this};
-    UserFeatureRecords m_features{*this};
+    UserSigns m_signs{*this};
+    UserBvRecord m_bv{*this};
+    UserSocialRecords m_social{*this};
+    UserScratchRecords m_scratch{*this};
 };
 
 }  // namespace app

@@ -5,7 +5,7 @@
 
 #include "app/config/config.h"
 #include "app/data/DataClock.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 namespace app {
 

@@ -8,10 +8,10 @@
 #include "app/data/DataClock.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
-#include "engine/UserDefault.h"
+#include "engine/io/UserDefault.h"
 
 namespace app {
 

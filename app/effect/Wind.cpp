@@ -1,6 +1,6 @@
 #include "app/effect/Wind.h"
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Node.h"
-#include "engine/ParticleSystem.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/ParticleSystem.h"
 
 namespace app {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/utils/EaseCurves.h"
-#include "engine/Animation.h"
-#include "engine/RepeatForever.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/actions/Animation.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace app {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/flyeffect/FlyingObj.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
 namespace app {
 

@@ -3,26 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Game.h"
-#include "app/GameScreen.h"
+#include "app/garden/DramaMgr.h"
 #include "app/garden/GardenAudioConfig.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/scene/GardenSceneStory.h"
+#include "app/garden/GardenWorld.h"
 #include "app/data/UserData.h"
 #include "app/garden/HouseMontageLayer.h"
 #include "app/garden/MessageCenter.h"
-#include "app/utils/utils_garden.h"
-#include "engine/Director.h"
-#include "engine/Scene.h"
-#include "app/garden/StoryLanguage.h"
+#include "app/garden/story/StoryLanguage.h"
 #include "app/garden/StoryPlayFunc.h"
 #include "app/garden/base/BuildBase.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/bird/BirdBase.h"
-#include "app/seams/Dialogue.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/JsonLimits.h"
+#include "app/utils/utils_garden.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
+#include "engine/nodes/Scene.h"
 #include "velk/SoundPlayer.h"
 
 namespace app {
@@ -43,11 +43,21 @@ std::vector<std::string> textList(const engine::Value& list) {
 
 }  // namespace
 
-BirdActionManager* BirdActionManager::getInstance() { return Game::current().birdActions().get(); }
+BirdActionManager* BirdActionManager::getInstance() {
+    auto* world = GardenWorld::current();
+    return world ? world->story().get() : nullptr;
+}
 
 std::shared_ptr<BirdBase> G_Dovaz() {
-    auto* story = Game::currentIfAlive() ? BirdActionManager::getInstance() : nullptr;
+    auto* story = BirdActionManager::getInstance();
     return story ? std::dynamic_pointer_cast<BirdBase>(story->getMainCharacter()) : nullptr;
+}
+
+BirdActionManager::BirdActionManager(GardenWorld& world) : m_world(world) {}
+
+void BirdActionManager::setStoryQuestId(const std::string& id) {
+    if (id.empty()) questId.reset();
+    else questId = id;
 }
 
 void BirdActionManager::addAction(const std::string& bird, const std::string& name, engine::Value data) {
@@ -77,7 +87,7 @@ void BirdActionManager::startBirdAction(const std::string& /*birdId*/, const eng
 void BirdActionManager::handOver(const engine::Value& options) {
     selectSkinId = 1;
     if (inStory) {
-        if (auto screen = Game::current().runningScreen()) screen->hideUIWhenStoryPlayStart();
+        if (auto* scene = m_world.sceneStory()) scene->hideUIWhenStoryPlayStart();
     }
     type = options.get("type").isString() ? options.get("type").asString() : "story";
     storyBirdId = MAIN_CHARACTER;
@@ -102,10 +112,10 @@ void BirdActionManager::handOver(const engine::Value& options) {
 // ---- the story record on disk
 
 void BirdActionManager::recordScene() {
-    auto* garden = GardenManager::getInstance();
+    auto* garden = m_world.model();
     if (!garden || !garden->isMineGarden()) return;
     StoryRecord record;
-    record.account = UserData::getInstance().getGameUUID();
+    record.account = m_world.user().getGameUUID();
     record.scene = m_sceneName;
     record.questId = questId.value_or("");
     for (auto it = garden->birds().begin(); it != garden->birds().end(); ++it) {
@@ -171,10 +181,10 @@ void BirdActionManager::restoreInterruptedScene() {
     selectSkinId = 1;
     m_record.reset();
     m_pendingResume.reset();
-    auto* garden = GardenManager::getInstance();
+    auto* garden = m_world.model();
     std::optional<StoryRecord> record = StoryRecord::read();
     if (!record || !garden) return;
-    if (record->account != UserData::getInstance().getGameUUID()) {
+    if (record->account != m_world.user().getGameUUID()) {
         engine::logInfo("BirdActionManager: the unfinished scene ", record->scene, " is another account's; dropped");
         StoryRecord::clear();
         return;
@@ -229,10 +239,8 @@ bool BirdActionManager::resumeInterruptedScene() {
 }
 
 void BirdActionManager::guardDramaBarriers() {
-    auto* dialogue = Game::current().dialogue();
-    auto dramaLength = [&](const StoryAction& action) {
-        return dialogue ? dialogue->getDramaLength(action.data.get("id").asString()) : 0;
-    };
+    DramaMgr& dialogue = m_world.dramas();
+    auto dramaLength = [&](const StoryAction& action) { return dialogue.getDramaLength(action.data.get("id").asString()); };
     // A drama without steps reports no step, so no checkpoint of it would ever be released.
     bool firstDrama = true;
     bool addEndBarrier = false;
@@ -276,13 +284,13 @@ void BirdActionManager::exitStoryPlay() {
     endRecordedScene();
     storyState.reset();
     autoCompleteBuilding = true;
-    if (auto* garden = GardenManager::getInstance()) garden->saveBirdDataToDB();
+    if (auto* garden = m_world.model()) garden->saveBirdDataToDB();
     inStory = false;
     m_actionQueue.clear();
     selectSkinId = 1;
-    auto* messages = MessageCenter::getInstance();
-    messages->SendMessage("GardenScene", "StoryFinished");
-    if (type == "story") messages->SendMessage("GardenScene", "HideQuestCard");
+    MessageCenter& messages = m_world.messages();
+    messages.SendMessage("GardenScene", "StoryFinished");
+    if (type == "story") messages.SendMessage("GardenScene", "HideQuestCard");
 }
 
 // ---- checkpoints ----
@@ -295,7 +303,7 @@ void BirdActionManager::checkMessage(const std::string& message, const engine::V
 std::shared_ptr<BirdBase> BirdActionManager::storyCharacter() const {
     auto dovaz = G_Dovaz();
     if (dovaz && dovaz->getBirdName() == storyBirdId) return dovaz;
-    return std::dynamic_pointer_cast<BirdBase>(Game::current().gardenElements().getElement(storyBirdId));
+    return std::dynamic_pointer_cast<BirdBase>(m_world.elements().getElement(storyBirdId));
 }
 
 void BirdActionManager::checkPoint(const engine::Value& message) {
@@ -342,20 +350,19 @@ ActionList BirdActionManager::getActionListByStoryId(const std::string& birdId, 
 }
 
 void BirdActionManager::checkCreateBird(const std::string& birdId) {
-    if (birdId.empty() || Game::current().gardenElements().getElement(birdId)) return;
-    if (auto screen = Game::current().runningScreen()) screen->addBird(birdId);
+    if (birdId.empty() || m_world.elements().getElement(birdId)) return;
+    if (auto* scene = m_world.sceneStory()) scene->addBird(birdId);
 }
 
 // ---- helpers of the executor ----
 
 void BirdActionManager::startDrama(const engine::Value& options, const Done& done) {
-    if (auto* dialogue = Game::current().dialogue()) dialogue->playStory(options.get("id").asString());
-    else engine::logError("BirdActionManager: no dialogue to play drama ", options.get("id").asString());
+    m_world.dramas().playStory(options.get("id").asString());
     if (done) done();
 }
 
 void BirdActionManager::showBuildingEffect(const std::vector<std::string>& elementIds, const Done& done) {
-    auto& elements = Game::current().gardenElements();
+    auto& elements = m_world.elements();
     auto doneOnce = std::make_shared<Done>(done);
     bool anyRun = false;
     for (const std::string& id : elementIds) {
@@ -412,7 +419,7 @@ void BirdActionManager::blackScreen(const engine::Value& options, const Done& do
 }
 
 void BirdActionManager::setBuildingVisible(const engine::Value& options, const Done& done) {
-    auto& elements = Game::current().gardenElements();
+    auto& elements = m_world.elements();
     for (const std::string& id : textList(options.get("show")))
         if (auto node = elements.getElementObj(id)) node->setVisible(true);
     for (const std::string& id : textList(options.get("hide")))
@@ -421,12 +428,12 @@ void BirdActionManager::setBuildingVisible(const engine::Value& options, const D
 }
 
 void BirdActionManager::setShade(const engine::Value& options, const Done& done) {
-    MessageCenter::getInstance()->SendMessage("GardenScene", "ShowRooftopMask", options);
+    m_world.messages().SendMessage("GardenScene", "ShowRooftopMask", options);
     if (done) done();
 }
 
 void BirdActionManager::moveCameraToPoint(const engine::Value& options, const Done& done) {
-    MessageCenter::getInstance()->SendMessage("GardenScene", "MoveCameraToPoint", options);
+    m_world.messages().SendMessage("GardenScene", "MoveCameraToPoint", options);
     auto node = getActionNode();
     if (!node) {
         if (done) done();

@@ -5,9 +5,9 @@
 // behaviour scripts for their AI, and offers the action executor a few
 // helpers.
 //
-// One record lives for the whole run (the game owns it). The garden scene
-// registers it under "BirdActionManager" with the message registry each time
-// it is entered, and tells it the main character (G_Dovaz).
+// Each garden world holds one (GardenWorld::story). The garden scene
+// registers it under "BirdActionManager" with its world's message registry as
+// it builds the garden, and tells it the main character (G_Dovaz).
 #pragma once
 
 #include <functional>
@@ -17,17 +17,19 @@
 #include <vector>
 
 #include "app/garden/MessageCenter.h"
-#include "app/garden/StoryAction.h"
-#include "app/garden/StoryRecord.h"
-#include "app/garden/StoryState.h"
+#include "app/garden/quest/QuestFlowHost.h"
+#include "app/garden/story/StoryAction.h"
+#include "app/garden/story/StoryRecord.h"
+#include "app/garden/story/StoryState.h"
 #include "app/utils/AliveToken.h"
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 #include "engine/Value.h"
 
 namespace app {
 
 class BirdBase;
 class GardenCharacter;
+class GardenWorld;
 
 /// What loading a script file came to.
 enum class ScriptLoad {
@@ -36,12 +38,15 @@ enum class ScriptLoad {
     Ran,      // its commands were queued
 };
 
-class BirdActionManager : public MessageReceiver, public StoryState {
+class BirdActionManager : public MessageReceiver, public StoryState, public QuestStory {
 public:
     using Done = std::function<void()>;
     static constexpr const char* MAIN_CHARACTER = "reza";
 
-    /// The current game's record.
+    /// `world` owns the record and outlives it.
+    explicit BirdActionManager(GardenWorld& world);
+
+    /// The current garden world's record; nullptr while no garden world stands.
     static BirdActionManager* getInstance();
 
     // ---- the record (read and set by the garden scene and the executor) ----
@@ -56,6 +61,19 @@ public:
 
     [[nodiscard]] bool isInStory() const override { return inStory; }
 
+    // ---- what the quest flow asks of the story (QuestStory) ----
+    void clearStoryQueue() override { clear(); }
+    void setInStory(bool story) override { inStory = story; }
+    [[nodiscard]] std::string storyQuestId() const override { return questId.value_or(""); }
+    void setStoryQuestId(const std::string& id) override;
+    void setPlayInit(bool playInit) override { isPlayInit = playInit; }
+    void setSelectSkinId(int position) override { selectSkinId = position; }
+    [[nodiscard]] bool isAutoCompleteBuilding() const override { return autoCompleteBuilding; }
+    [[nodiscard]] std::string storyType() const override { return type; }
+    bool runStoryScript(const std::string& storyName) override { return loadSceneScript(storyName) == ScriptLoad::Ran; }
+    /// startBirdAction for the main character.
+    void startBirdAction() override { startBirdAction(MAIN_CHARACTER); }
+
     /// The node the garden scene makes each time it is entered (the HUD pauses it).
     void setActionNode(const engine::Node::Ptr& node) { m_actionNode = node; }
     [[nodiscard]] engine::Node::Ptr getActionNode() const { return m_actionNode.lock(); }
@@ -66,7 +84,7 @@ public:
     [[nodiscard]] std::shared_ptr<GardenCharacter> getMainCharacter() const { return m_dovaz.lock(); }
 
     // ---- the pending queue ----
-    void addAction(const std::string& bird, const std::string& name, engine::Value data = {});
+    void addAction(const std::string& bird, const std::string& name, engine::Value data = {}) override;
     void clear() { m_actionQueue.clear(); }
     [[nodiscard]] const ActionList& actionQueue() const { return m_actionQueue; }
     [[nodiscard]] ActionList& actionQueue() { return m_actionQueue; }
@@ -82,7 +100,7 @@ public:
     /// Appends the opening scene's init repair when the queue has no repair.
     void checkHaveInitRepair();
     /// Ends the story; nothing while no story runs.
-    void exitStoryPlay();
+    void exitStoryPlay() override;
 
     // ---- a scene cut short by a quit (the story record's file, StoryRecord) ----
     /// The executor's report that the story has done `finished`, `rest` being left: kept on disk
@@ -140,6 +158,7 @@ private:
     std::optional<StoryRecord> m_record;          // the running scene's record, as on disk
     std::optional<StoryRecord> m_pendingResume;   // a scene cut short after its repair, to settle
 
+    GardenWorld& m_world;
     ActionList m_actionQueue;
     std::weak_ptr<engine::Node> m_actionNode;
     std::weak_ptr<GardenCharacter> m_dovaz;

@@ -9,13 +9,13 @@
 #include "app/garden/bird/BirdBase.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Scale9Sprite.h"
-#include "engine/Sprite.h"
+#include "engine/ui/Label.h"
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 
@@ -123,11 +123,8 @@ void BirdTalkBubble::fillText(const std::string& raw) {
     replaceAll(text, "%sshopname", user.getShopName());
     replaceAll(text, "%spigname", user.getPigName());
 
-    utils::LabelParams params;
-    params.text = text;
-    params.size = FONT_SIZE;
+    auto params = utils::labelParams(text, FONT_SIZE, TEXT_COLOR);
     params.font = FONT;
-    params.color = TEXT_COLOR;
     params.anchor = engine::Vec2(0.5f, 0.5f);
     auto label = utils::createLabel(params);
     if (label->getContentSize().width >= WRAP_WIDTH) label->setDimensions(WRAP_WIDTH, 0.f);
@@ -157,7 +154,7 @@ void BirdTalkBubble::fillImage(const std::string& image) {
 std::shared_ptr<BirdBase> BirdTalkBubble::bird() {
     if (auto held = m_bird.lock()) return held;
     if (!Game::currentIfAlive()) return nullptr;
-    auto found = std::dynamic_pointer_cast<BirdBase>(Game::current().gardenElements().getElement(m_birdId));
+    auto found = std::dynamic_pointer_cast<BirdBase>(ElementManager::getInstance()->getElement(m_birdId));
     m_bird = found;
     return found;
 }

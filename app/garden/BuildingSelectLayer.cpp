@@ -5,7 +5,7 @@
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
-#include "app/garden/DesignOptionPurchase.h"
+#include "app/garden/effects/DesignOptionPurchase.h"
 #include "app/garden/GardenFunc.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/MessageCenter.h"
@@ -14,9 +14,9 @@
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "app/utils/utils_button.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

@@ -7,24 +7,24 @@
 #include "app/common/ui/UIButton.h"
 #include "app/config/TalkSpineAudios.h"
 #include "app/garden/DramaMgr.h"
-#include "app/garden/DramaTalkText.h"
+#include "app/garden/dialogue/DramaTalkText.h"
 #include "app/garden/GardenFunc.h"
 #include "app/garden/MessageCenter.h"
 #include "app/utils/RichTextEx.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "app/utils/utils_garden.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
-#include "engine/RepeatForever.h"
-#include "engine/RichText.h"
-#include "engine/Sequence.h"
-#include "engine/Spawn.h"
-#include "engine/TargetedAction.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/ui/RichText.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/actions/TargetedAction.h"
 #include "velk/SoundPlayer.h"
 #include "velk/SpineCache.h"
 
@@ -154,13 +154,9 @@ void DramaLayer::build() {
     m_skipBtn->setName("skipBtn");
     m_skipBtn->setNormalImage("#house_story_icon_2.png");
     const engine::Size skipSize = m_skipBtn->getMenuItem()->getContentSize();
-    utils::LabelParams skipLabel;
-    skipLabel.text = "skip";
-    skipLabel.size = 28.f;
-    skipLabel.color = engine::Color4B{255, 255, 255, 255};
+    auto skipLabel = utils::labelParams("skip", 28.f, engine::Color4B{255, 255, 255, 255},
+                                        {skipSize.width * 0.54f, skipSize.height * 0.5f});
     skipLabel.additionalKerning = 1.f;
-    skipLabel.x = skipSize.width * 0.54f;
-    skipLabel.y = skipSize.height * 0.5f;
     m_skipBtn->updateLabel(skipLabel);
     m_skipBtn->setItemPosition(w - 110.f, h - 64.f);
     m_skipBtn->setVisible(false);
@@ -198,14 +194,10 @@ void DramaLayer::build() {
         slot.plate->setVisible(false);
         m_talkBg->addChild(slot.plate, 10);
         const engine::Size plate = slot.plate->getContentSize();
-        utils::LabelParams name;
-        name.text = " ";
-        name.size = 40.f;
-        name.x = plate.width / 2.f;
-        name.y = plate.height / 2.f + 5.f;
+        auto name = utils::labelParams(" ", 40.f, std::nullopt,
+                                       {plate.width / 2.f, plate.height / 2.f + 5.f}, slot.plate);
         name.outline_color = engine::Color4B{99, 69, 66, 204};
         name.outline_size = 3;
-        name.self = slot.plate;
         slot.label = utils::createLabel(name);
         slot.label->setName("name");
     }

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "app/garden/GardenManager.h"
-#include "engine/Layer.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Sprite.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;

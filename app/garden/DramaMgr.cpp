@@ -1,12 +1,12 @@
 #include "app/garden/DramaMgr.h"
 
-#include "app/Game.h"
+#include "app/garden/GardenWorld.h"
 #include "app/garden/DramaLayer.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/BirdActionManager.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 namespace app {
 
@@ -30,7 +30,10 @@ std::optional<std::vector<GardenJson>> stepsOf(const std::string& id) {
 
 }  // namespace
 
-DramaMgr* DramaMgr::getInstance() { return &Game::current().dramas(); }
+DramaMgr* DramaMgr::getInstance() {
+    auto* world = GardenWorld::current();
+    return world ? &world->dramas() : nullptr;
+}
 
 ActionList* DramaMgr::story() { return BirdActionManager::getInstance()->getStoryActionList(); }
 

@@ -39,8 +39,7 @@
 #include <vector>
 
 #include "app/garden/GardenManager.h"
-#include "app/garden/StoryAction.h"
-#include "app/seams/Dialogue.h"
+#include "app/garden/story/StoryAction.h"
 #include "app/utils/AliveToken.h"
 
 namespace app {
@@ -53,8 +52,12 @@ public:
     /// The overlay's place on the running scene.
     static constexpr int DRAMA_LAYER_Z = 9998;
 
-    /// The current game's dialogue manager.
+    /// The current garden world's dialogue manager; nullptr while no garden world stands.
     static DramaMgr* getInstance();
+
+    DramaMgr() = default;
+    DramaMgr(const DramaMgr&) = delete;
+    DramaMgr& operator=(const DramaMgr&) = delete;
 
     /// Starts drama `id`; `callback` (optional) runs once when its overlay has left.
     void playStory(const std::string& id, Callback callback = nullptr);
@@ -104,9 +107,6 @@ public:
     [[nodiscard]] static int checkPointStep(const StoryAction& action);
 
 private:
-    friend class Game;
-    DramaMgr() = default;
-
     /// The end rule above: releases the drama checkpoints above `stepCount`, from the head up
     /// to the next StartDrama (`fromStart`: the head is the StartDrama of this drama).
     static void releaseCheckPointsAbove(int stepCount, bool fromStart);
@@ -123,15 +123,6 @@ private:
     bool m_ignoreDrama = false;
     bool m_leaving = false;  // the overlay's exit runs
     AliveToken m_alive;
-};
-
-/// The dialogue manager as the story engine reaches it (Game::Seams::dialogue).
-class DramaDialogue : public Dialogue {
-public:
-    [[nodiscard]] int getDramaLength(const std::string& dramaId) const override {
-        return DramaMgr::getInstance()->getDramaLength(dramaId);
-    }
-    void playStory(const std::string& dramaId) override { DramaMgr::getInstance()->playStory(dramaId); }
 };
 
 }  // namespace app

@@ -6,19 +6,20 @@
 #include <set>
 
 #include "app/Game.h"
-#include "app/GameScreen.h"
 #include "app/common/ui/BvStageTable.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
+#include "app/garden/GardenScene.h"
+#include "app/garden/GardenWorld.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/network/PublisherSdk.h"
 #include "app/utils/utils.h"
 #include "app/utils/utils_garden.h"
-#include "engine/FileUtils.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
-#include "engine/UserDefault.h"
+#include "engine/io/UserDefault.h"
 #include "engine/Value.h"
 
 namespace app {
@@ -103,8 +104,11 @@ std::optional<GardenJson> readGardenJsonFile(const std::string& file) {
 
 GardenManager::GardenManager() { m_selectChapterId = getSelectChapterId(); }
 
+GardenManager* GardenManager::getGameModel() { return Game::current().gardenModel(); }
+
 GardenManager* GardenManager::getInstance() {
-    return dynamic_cast<GardenManager*>(Game::current().gardenModel());
+    if (auto* world = GardenWorld::current()) return world->model();
+    return getGameModel();
 }
 
 GardenJson* GardenManager::quest(const std::string& id) {
@@ -595,7 +599,10 @@ int GardenManager::getSelectChapterId() {
 // ---- Changes
 
 void GardenManager::toDoTask(const std::string& questId) {
-    if (auto screen = Game::current().runningScreen()) screen->completeQuest(questId);
+    // The running garden scene, found through the garden it shows.
+    auto* world = GardenWorld::current();
+    GardenScene* scene = world ? world->scene() : nullptr;
+    if (scene && scene->isRunning()) scene->completeQuest(questId);
 }
 
 void GardenManager::updateQuestFinished(const std::string& id, const std::string& state,

@@ -1,7 +1,8 @@
 // The garden's data model: every quest of the chapters with its state, the
 // repair records that say which elements each quest step adds or removes, the
 // characters ("birds") and their saved state, the AI configuration, the
-// dialogue records and the garden texts. It is the game's GardenModel seam.
+// dialogue records and the garden texts. The game holds one (Game::gardenModel);
+// a friend's garden is shown over another, loaded with the friend's records.
 //
 // Records are kept as order-preserving JSON, as the chapter files give them,
 // so "the first one met" follows file order. Ids compare as text whatever
@@ -24,7 +25,6 @@
 
 #include "app/garden/GardenManualData.h"
 #include "app/garden/GardenSyncQueue.h"
-#include "app/seams/GardenModel.h"
 
 namespace app {
 
@@ -46,7 +46,7 @@ struct ShowTaskDatas {
     std::vector<GardenJson> oldCards;  // `old`: cards newly unlocked
 };
 
-class GardenManager : public GardenModel {
+class GardenManager {
 public:
     static constexpr int OPEN_CHAPTER_ID = 5;
     static constexpr int OPEN_QUEST_DAY = 3;
@@ -55,12 +55,16 @@ public:
 
     GardenManager();
 
-    /// The game's garden model (nullptr when none is plugged).
+    /// The garden model the current garden world shows (a friend's while one is shown), else the
+    /// game's; nullptr when none is plugged.
     static GardenManager* getInstance();
+    /// The game's own garden model (nullptr when none is plugged).
+    static GardenManager* getGameModel();
 
     // Loading
-    void init() override;
-    void loadLocalSave() override;
+    void init();
+    /// Reads the local garden save and applies it (getMyGardenData, then loadGardenData(data, true)).
+    void loadLocalSave();
     void loadGardenData(const GardenJson& save, bool isMine);
     void loadAiConfig();
     void initLanConfig();
@@ -79,19 +83,23 @@ public:
     [[nodiscard]] bool isNextQuestsHasFinish(const std::string& id) const;
     [[nodiscard]] std::vector<std::string> getAllTriggerQuestIds() const;
     ShowTaskDatas getShowTaskDatas();
-    [[nodiscard]] std::vector<int> getCurResBuildingPart() const override;
+    /// The current build parts: those of the trigger quests (never empty once the model is loaded).
+    [[nodiscard]] std::vector<int> getCurResBuildingPart() const;
+    /// The parts remembered at the last resource sync (nullopt until set).
+    std::optional<int> minCurPart;
+    std::optional<int> maxCurPart;
     [[nodiscard]] static int getChapterIdByQuestName(const std::string& id);
-    [[nodiscard]] int getCurChapterId() const override;
-    [[nodiscard]] int getOpenChapterId() const override { return OPEN_CHAPTER_ID; }
+    [[nodiscard]] int getCurChapterId() const;
+    [[nodiscard]] int getOpenChapterId() const { return OPEN_CHAPTER_ID; }
     [[nodiscard]] QuestDayProgress getQuestDayProgress() const;
     [[nodiscard]] int getQuestCurrentprogress() const;
     [[nodiscard]] bool isHaveOwnRepairStep(const std::string& questId, const std::string& step) const;
-    [[nodiscard]] int getStarNum() const override;
+    [[nodiscard]] int getStarNum() const;
     [[nodiscard]] static int getUseStarNum();
     [[nodiscard]] bool getIsBirdLock(const std::string& birdId) const;
     [[nodiscard]] static bool getIsNeedNewbieGuide();
     [[nodiscard]] static int getSelectChapterId();
-    [[nodiscard]] bool isOpenBuilSelectLayer() const override { return m_isOpenBuilSelectLayer; }
+    [[nodiscard]] bool isOpenBuilSelectLayer() const { return m_isOpenBuilSelectLayer; }
 
     // Changes
     /// Starts or advances the quest on the running garden scene (the scene's completeQuest).

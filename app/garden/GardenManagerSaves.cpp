@@ -6,12 +6,12 @@
 #include "app/data/JsonSaveFile.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
-#include "app/garden/StoryRecord.h"
+#include "app/garden/story/StoryRecord.h"
 #include "app/seams/GameServer.h"
-#include "engine/FileUtils.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
-#include "engine/UserDefault.h"
+#include "engine/io/UserDefault.h"
 #include "engine/Value.h"
 
 namespace app {

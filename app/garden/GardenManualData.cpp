@@ -5,8 +5,8 @@
 #include "app/Game.h"
 #include "app/data/JsonSaveFile.h"
 #include "app/seams/GameServer.h"
-#include "engine/FileUtils.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/Value.h"
 

@@ -8,6 +8,7 @@
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
 #include "app/SceneRoads.h"
+#include "app/common/popupview/LevelStartSwitch.h"
 #include "app/common/ui/BvBar.h"
 #include "app/common/ui/TipLoading.h"
 #include "app/common/ui/UIButton.h"
@@ -19,11 +20,14 @@
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
 #include "app/garden/GardenManager.h"
-#include "app/garden/GardenSceneStage.h"
-#include "app/garden/GardenSceneStoryOps.h"
-#include "app/garden/StoryLanguage.h"
+#include "app/garden/quest/GardenQuests.h"
+#include "app/garden/effects/GardenSceneEffects.h"
+#include "app/garden/QuestEffectLayer.h"
+#include "app/garden/scene/GardenSceneStage.h"
+#include "app/garden/scene/GardenSceneStoryOps.h"
+#include "app/garden/story/StoryLanguage.h"
 #include "app/garden/GardenTouchLayer.h"
-#include "app/garden/TimeQuestNode.h"
+#include "app/garden/scene/TimeQuestNode.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/AreaMaskLayer.h"
 #include "app/garden/base/BuildBase.h"
@@ -32,19 +36,17 @@
 #include "app/garden/base/TiledMapManager.h"
 #include "app/network/PublisherSdk.h"
 #include "app/seams/GardenCharacter.h"
-#include "app/seams/GardenEffects.h"
 #include "app/seams/GardenHud.h"
-#include "app/seams/GardenQuestFlow.h"
 #include "app/seams/GameServer.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 #include "engine/Log.h"
-#include "engine/ScrollView.h"
-#include "engine/Sequence.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/actions/Sequence.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "velk/AppGameConfig.h"
 #include "velk/SkeletonNode.h"
 #include "velk/SoundPlayer.h"
@@ -103,23 +105,34 @@ void registerGardenModules(ModuleRegistry& registry) {
                            [](const engine::Value& args) { return GardenScene::create(args.get(1.0)); });
 }
 
-std::shared_ptr<GardenScene> GardenScene::create(const engine::Value& params) {
-    auto scene = std::make_shared<GardenScene>(params);
+std::shared_ptr<GardenScene> GardenScene::create(const engine::Value& params, const WorldPreparation& prepare) {
+    auto scene = std::make_shared<GardenScene>(params, prepare);
     scene->m_stage = std::make_unique<GardenSceneStage>(scene);
     scene->m_storyOps = std::make_unique<GardenSceneStoryOps>(*scene->m_stage);
     Game::current().attachScreen(scene, scene);
     return scene;
 }
 
-GardenScene::GardenScene(const engine::Value& params) : m_params(params.isTable() ? params : engine::Value()) {
+GardenScene::GardenScene(const engine::Value& params, const WorldPreparation& prepare)
+    : m_world(std::make_unique<GardenWorld>(Game::current())),
+      m_sceneStory(std::make_unique<GardenSceneStory>(*this)),
+      m_params(params.isTable() ? params : engine::Value()) {
     setName("GardenScene");
-    ElementManager::getInstance()->initData();
+    m_world->attachScene(*this, *m_sceneStory);
+    m_prepareWorld = prepare;
+    if (prepare) prepare(*m_world);
+    m_world->elements().initData();
     if (auto* garden = GardenManager::getInstance()) garden->manualData().loadData();
 }
 
-GardenScene::~GardenScene() = default;
+GardenScene::~GardenScene() {
+    // The quest flows go before the scene's side they were given.
+    m_friendWorld.reset();
+    m_world->detachScene();
+}
 
 void GardenScene::onEnter() {
+    world().makeCurrent();
     engine::Scene::onEnter();
     chooseDevelopmentChapter();
     if (auto curtain = LoadingLayer::current(); curtain && curtain->getParent() != this) {
@@ -163,16 +176,26 @@ void GardenScene::enterGarden() {
     runAction(engine::Sequence::create(engine::DelayTime::create(CURTAIN_END_DELAY_SEC),
                                        engine::CallFunc::create([weakSelf] {
                                            auto self = weakSelf.lock();
+                                           if (!self) return;
+                                           // Development: the switched level-start panel, once the garden shows.
+                                           auto shown = [weakSelf] {
+                                               auto garden = weakSelf.lock();
+                                               if (!garden) return;
+                                               const engine::Node::Ptr hud = garden->getMapUiNode();
+                                               openSwitchedLevelStart(hud ? hud : garden);
+                                           };
                                            auto curtain = LoadingLayer::current();
-                                           if (self && curtain && curtain->getParent() == self.get())
-                                               curtain->onEnd(nullptr);
+                                           if (curtain && curtain->getParent() == self.get())
+                                               curtain->onEnd(shown);
+                                           else
+                                               shown();
                                        })));
     registerAllMessage();
 
     m_actionNode = engine::Node::create();
     m_actionNode->setName("action_node");
     addChild(m_actionNode);
-    BirdActionManager::getInstance()->setActionNode(m_actionNode);
+    m_world->story()->setActionNode(m_actionNode);
 
     m_rootLayer = engine::Layer::create();
     m_rootLayer->setPosition({0.f, 0.f});
@@ -202,9 +225,7 @@ void GardenScene::enterGarden() {
     maps->init(m_tiledMapLayer);
     PathfindManager::getInstance()->init();
 
-    GardenEffects* effects = game.gardenEffects();
-    m_questEffectLayer = effects ? effects->createQuestEffectLayer() : nullptr;
-    if (!m_questEffectLayer) m_questEffectLayer = engine::Node::create();
+    m_questEffectLayer = m_world->effects().createQuestEffectLayer();
     m_questEffectLayer->setName("questEffectLayer");
     m_scrollView->addChild(m_questEffectLayer, Z_QUEST_EFFECTS);
     // The timed-quest markers and the quest cards show nothing in this build: their places stand.
@@ -217,13 +238,13 @@ void GardenScene::enterGarden() {
     maps->addElementLayer(maps->getTileElementLayer());
     ElementManager::getInstance()->init();
     initUI();
-    addChild(GardenTouchLayer::create(m_scrollView, game.birdActions()));
+    addChild(GardenTouchLayer::create(m_scrollView, m_world->story()));
 
     auto* garden = GardenManager::getInstance();
     if (garden) {
         garden->loadGardenData(garden->getMyGardenData(), true);
         // A scene the last run cut short before its repair gives its cast back before it is built.
-        BirdActionManager::getInstance()->restoreInterruptedScene();
+        m_world->story()->restoreInterruptedScene();
     }
 
     m_uiLayer = engine::Node::create();
@@ -249,19 +270,11 @@ void GardenScene::enterGarden() {
 }
 
 void GardenScene::excuteMyGardenLogic() {
-    Game& game = Game::current();
-    if (auto* effects = game.gardenEffects()) effects->showShopName(*this);
+    m_world->effects().showShopName();
     m_storyOps->checkUnconfirmedShopName();
-    auto* flow = game.gardenQuestFlow();
-    if (flow) {
-        flow->startCheckTimeQuest(*this);
-        // The rest of a scene cut short after its repair comes first; its end runs the trigger check.
-        if (!BirdActionManager::getInstance()->resumeInterruptedScene()) flow->checkTriggerStory(*this);
-        return;
-    }
-    // Without the quest flow the garden only idles.
-    showUIBtns();
-    startRandomAction();
+    m_world->quests()->startCheckTimeQuest();
+    // The rest of a scene cut short after its repair comes first; its end runs the trigger check.
+    if (!m_world->story()->resumeInterruptedScene()) m_world->checkTriggerStory();
 }
 
 void GardenScene::initUI() {
@@ -279,12 +292,11 @@ void GardenScene::initDebugUI() {
     std::weak_ptr<GardenScene> weakSelf = std::static_pointer_cast<GardenScene>(shared_from_this());
     auto reset = createButton(DEBUG_BUTTON_IMAGE, {screen.width / 2 - DEBUG_BUTTON_GAP, row}, [weakSelf] {
         auto self = weakSelf.lock();
-        auto* flow = Game::current().gardenQuestFlow();
-        if (!self || !flow) return;
+        if (!self) return;
         engine::Value empty = engine::Value::table();
         empty.set("quests", engine::Value::table());
         empty.set("birds", engine::Value::table());
-        flow->replaceGarden(*self, empty, true);
+        self->replaceGarden(empty, true);
     }, "Reset Data");
     auto test = createButton(DEBUG_BUTTON_IMAGE, {screen.width / 2, row}, [weakSelf] {
         if (auto self = weakSelf.lock()) AdministrateFrame::getInstance()->newBox("QuestTestPanel", self);
@@ -312,13 +324,9 @@ std::shared_ptr<UIButton> GardenScene::createButton(const std::string& image, co
     });
     if (!label.empty()) {
         const engine::Size size = button->getMenuItem()->getContentSize();
-        utils::LabelParams params;
-        params.text = label;
-        params.size = DEBUG_LABEL_SIZE;
-        params.color = engine::Color4B{128, 0, 0, 255};
+        auto params = utils::labelParams(label, DEBUG_LABEL_SIZE, engine::Color4B{128, 0, 0, 255},
+                                         {size.width * 0.54f, size.height * 0.5f});
         params.additionalKerning = -1.f;
-        params.x = size.width * 0.54f;
-        params.y = size.height * 0.5f;
         button->updateLabel(params);
     }
     button->setName(label.empty() ? image : label);
@@ -394,7 +402,7 @@ void GardenScene::startRandomAction() {
 }
 
 void GardenScene::onExit() {
-    if (auto* flow = Game::current().gardenQuestFlow()) flow->stopCheckTimeQuest(*this);
+    if (auto* quests = m_world->quests()) quests->stopCheckTimeQuest();
     m_roof.stopRoofTopCheck();
     if (m_camera) m_camera->stop();
     ElementManager::getInstance()->onExit();
@@ -404,15 +412,17 @@ void GardenScene::onExit() {
 }
 
 void GardenScene::registerAllMessage() {
-    auto* center = MessageCenter::getInstance();
-    center->RegisterMessageObject(MESSAGE_NAME, std::static_pointer_cast<GardenScene>(shared_from_this()));
-    center->RegisterMessageObject(STORY_MESSAGE_NAME, Game::current().birdActions());
+    MessageCenter& center = world().messages();
+    center.RegisterMessageObject(MESSAGE_NAME, std::static_pointer_cast<GardenScene>(shared_from_this()));
+    center.RegisterMessageObject(STORY_MESSAGE_NAME, world().story());
 }
 
 void GardenScene::unRegisterAllMessage() {
-    auto* center = MessageCenter::getInstance();
-    center->UnRegisterMessageObject(MESSAGE_NAME);
-    center->UnRegisterMessageObject(STORY_MESSAGE_NAME);
+    for (GardenWorld* shown : {m_world.get(), m_friendWorld.get()}) {
+        if (!shown) continue;
+        shown->messages().UnRegisterMessageObject(MESSAGE_NAME);
+        shown->messages().UnRegisterMessageObject(STORY_MESSAGE_NAME);
+    }
 }
 
 void GardenScene::checkMessage(const std::string& message, const engine::Value& data) {
@@ -430,7 +440,7 @@ void GardenScene::checkMessage(const std::string& message, const engine::Value& 
     } else {
         // A story's repairs may have put buildings further out.
         if (message == "StoryFinished") updateScrollBounds();
-        if (auto* flow = Game::current().gardenQuestFlow()) flow->checkMessage(*this, message, data);
+        if (auto* quests = world().quests()) quests->checkMessage(message, data);
     }
 }
 
@@ -448,12 +458,7 @@ void GardenScene::onKeyback() {
 }
 
 void GardenScene::completeQuest(const std::string& questId) {
-    if (auto* flow = Game::current().gardenQuestFlow()) flow->completeQuest(*this, questId);
-}
-
-StoryScene* GardenScene::storyScene() {
-    auto* flow = Game::current().gardenQuestFlow();
-    return flow ? flow->storyScene(*this) : nullptr;
+    if (auto* quests = world().quests()) quests->completeQuest(questId);
 }
 
 bool GardenScene::runBattleScene(int /*level*/) { return switchToCurrentLevel("GardenScene"); }

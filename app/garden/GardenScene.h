@@ -10,11 +10,13 @@
 // the "GardenScene" messages of the garden's message registry while it runs
 // and the hooks other modules call on the running scene (GameScreen).
 //
-// The story engine (BirdActionManager) is registered under "BirdActionManager"
-// while the scene runs and is told its action node and main character; the
-// neighbours still to come are reached through the game's seams: the quest
-// flow (trigger check, timed quests, the rest of the messages), the effects
-// and the HUD.
+// The garden's per-scene parts live in the scene's world (GardenWorld), made
+// with the scene: its registries, the story record (registered under
+// "BirdActionManager" while the scene runs, and told the scene's action node
+// and main character), the dialogue, the effects, the characters' AI and the
+// quest flow (trigger check, timed quests, the rest of the messages), which
+// the scene's side of the story and of the flow (GardenSceneStory) serves.
+// The HUD and a friend's banish-pig game are reached through the game's seams.
 // Every repeating job of the scene stops when it exits.
 #pragma once
 
@@ -23,14 +25,16 @@
 #include <string>
 
 #include "app/GameScreen.h"
-#include "app/garden/GardenBuilds.h"
-#include "app/garden/GardenCamera.h"
-#include "app/garden/GardenRoof.h"
-#include "app/garden/GardenSceneStage.h"
-#include "app/garden/GardenSceneStoryOps.h"
+#include "app/garden/scene/GardenBuilds.h"
+#include "app/garden/scene/GardenCamera.h"
+#include "app/garden/scene/GardenRoof.h"
+#include "app/garden/scene/GardenSceneStage.h"
+#include "app/garden/scene/GardenSceneStory.h"
+#include "app/garden/scene/GardenSceneStoryOps.h"
+#include "app/garden/GardenWorld.h"
 #include "app/garden/MessageCenter.h"
 #include "app/utils/AliveToken.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 #include "engine/Value.h"
 
 namespace engine {
@@ -80,9 +84,13 @@ public:
     static constexpr float PATH_TEST_STEP_SEC = 0.3f;
     static constexpr const char* ENTER_LEVEL1_FLAG = "startEnterBattle";
 
+    /// Runs on the scene's new world before the scene loads anything into it (tests give the
+    /// element registry a fixture host, or the characters another AI).
+    using WorldPreparation = std::function<void(GardenWorld&)>;
+
     /// `params` is the parameter record, or nil.
-    static std::shared_ptr<GardenScene> create(const engine::Value& params = {});
-    explicit GardenScene(const engine::Value& params);
+    static std::shared_ptr<GardenScene> create(const engine::Value& params = {}, const WorldPreparation& prepare = {});
+    explicit GardenScene(const engine::Value& params, const WorldPreparation& prepare = {});
     ~GardenScene() override;
 
     void onEnter() override;
@@ -113,8 +121,8 @@ public:
     [[nodiscard]] engine::Node::Ptr getMapUiNode() override;
     /// The popup manager first; then the publisher SDK's exit dialog, else the exit question.
     void onKeyback() override;
-    void completeQuest(const std::string& questId) override;
-    [[nodiscard]] StoryScene* storyScene() override;
+    /// Plays the quest's next story (the quest page's "Go", through toDoTask): the world's quest flow.
+    void completeQuest(const std::string& questId);
     /// Switches to the level scene with the current level's record; false, changing nothing,
     /// when the level has no readable file (reported as an error) or the switcher refuses.
     bool runBattleScene(int level) override;
@@ -162,15 +170,16 @@ public:
     bool checkEnterLevel1();
 
     // Another garden in place of the own (a friend's; no road of the game shows one yet)
-    /// Shows `data` ({quests, birds}) in place of the garden shown: the view emptied, the model and
-    /// the element registry reset and given the data, the view rebuilt, the banish-pig game looked
-    /// for. The own garden gets its HUD back; a friend's hides it and closes the level-start panel
-    /// and a design strip.
+    /// Shows `data` ({quests, birds}) in place of the garden shown, the view emptied and rebuilt and
+    /// the banish-pig game looked for. A friend's garden is a second world over a garden model of the
+    /// friend's records, on the scene's map: the HUD goes, the level-start panel and a design strip
+    /// close, and the own world rests untouched (its timed quests wait). The own garden (own: true)
+    /// drops that world, gets its HUD back and is given `data` as its records.
     void replaceGarden(const engine::Value& data, bool own);
     /// Empties the view: the story queue, every character with its bubble, every element, the quest
     /// cards and effects, and a design strip.
     void clearGardenView();
-    /// The garden model and the element registry as at their start.
+    /// The shown garden's model and element registry as at their start.
     void resetConfig();
     /// In a friend's garden with a known owner: the banish-pig game when the owner's garden has pigs
     /// and none runs. In the own garden a running game goes.
@@ -189,6 +198,12 @@ public:
     bool playTestScript(const std::string& storyName);
 
     // The parts of the scene
+    /// The garden this scene shows: its per-scene parts (a friend's world while one is shown).
+    [[nodiscard]] GardenWorld& world() { return m_friendWorld ? *m_friendWorld : *m_world; }
+    /// The player's own garden, shown or not.
+    [[nodiscard]] GardenWorld& ownWorld() { return *m_world; }
+    /// The scene's side of the story actions and of the quest flow.
+    [[nodiscard]] GardenSceneStory& storyScene() { return *m_sceneStory; }
     [[nodiscard]] engine::Value& params() { return m_params; }
     [[nodiscard]] const std::shared_ptr<engine::ScrollView>& getScrollView() const { return m_scrollView; }
     [[nodiscard]] const std::shared_ptr<TiledMapLayer>& getTiledMapLayer() const { return m_tiledMapLayer; }
@@ -199,8 +214,6 @@ public:
     [[nodiscard]] const engine::Node::Ptr& getFogLayer() const { return m_fogLayer; }
     /// What the story commands do to this garden.
     [[nodiscard]] GardenSceneStoryOps& storyOps() { return *m_storyOps; }
-    void hideUIWhenStoryPlayStart() override { m_storyOps->hideUIWhenStoryPlayStart(); }
-    void addBird(const std::string& birdId) override { m_storyOps->addBird(birdId); }
     [[nodiscard]] const engine::Node::Ptr& getCardLayer() const { return m_cardLayer; }
     [[nodiscard]] const engine::Node::Ptr& getActionNode() const { return m_actionNode; }
     [[nodiscard]] GardenCamera& camera() { return *m_camera; }
@@ -220,7 +233,15 @@ private:
     /// The house-debug tools (development builds): reset the view, test and clean the quests.
     void initDebugUI();
     void excuteMyGardenLogic();
+    /// A second world over the friend's records, on this scene's map, made the shown one.
+    void showFriendWorld(const engine::Value& data);
+    /// Back to the own world; the friend's goes.
+    void showOwnWorld();
 
+    std::unique_ptr<GardenWorld> m_world;  // first: the scene's nodes reach it as they go
+    std::unique_ptr<GardenWorld> m_friendWorld;  // while a friend's garden is shown
+    WorldPreparation m_prepareWorld;           // for each world the scene makes
+    std::unique_ptr<GardenSceneStory> m_sceneStory;
     engine::Value m_params;
     engine::Node::Ptr m_rootLayer;
     std::shared_ptr<engine::ScrollView> m_scrollView;

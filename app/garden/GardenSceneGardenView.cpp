@@ -8,18 +8,23 @@
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/quest/GardenQuests.h"
+#include "app/garden/effects/GardenSceneEffects.h"
+#include "app/garden/GardenWorld.h"
+#include "app/garden/QuestEffectLayer.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/base/MapCoordinates.h"
+#include "app/garden/base/TiledMapManager.h"
 #include "app/garden/base/Poly.h"
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/seams/FriendGardens.h"
 #include "app/seams/GardenHud.h"
-#include "engine/ActionInterval.h"
-#include "engine/DrawNode.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/DrawNode.h"
 #include "engine/Log.h"
-#include "engine/ScrollView.h"
-#include "engine/Sequence.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/actions/Sequence.h"
 #include "velk/AppGameConfig.h"
 
 namespace app {
@@ -42,12 +47,16 @@ double countOf(const engine::Value& counts, const char* key) { return counts.get
 }  // namespace
 
 void GardenScene::replaceGarden(const engine::Value& data, bool own) {
-    auto* garden = GardenManager::getInstance();
-    if (!garden) return;
+    if (!GardenManager::getGameModel()) return;
     clearGardenView();
-    resetConfig();
-    if (own) gardenOwnerUUID.clear();
-    garden->loadGardenData(data.toOrderedJson(), own);
+    if (own) {
+        gardenOwnerUUID.clear();
+        showOwnWorld();
+        resetConfig();
+        world().model()->loadGardenData(data.toOrderedJson(), true);
+    } else {
+        showFriendWorld(data);
+    }
     loadGardenView();
     refreshFriendGardenEvent();
     if (own) {
@@ -87,8 +96,46 @@ void GardenScene::clearGardenView() {
 }
 
 void GardenScene::resetConfig() {
-    if (auto* garden = GardenManager::getInstance()) garden->init();
-    ElementManager::getInstance()->initData();
+    if (auto* garden = world().model()) garden->init();
+    world().elements().initData();
+}
+
+void GardenScene::showFriendWorld(const engine::Value& data) {
+    unRegisterAllMessage();
+    if (!m_friendWorld) {
+        // The own garden rests while it is not shown.
+        if (auto* quests = m_world->quests()) quests->stopCheckTimeQuest();
+        m_world->elements().onExit();
+    }
+    auto records = std::make_shared<GardenManager>();
+    records->init();
+    records->loadGardenData(data.toOrderedJson(), false);
+    m_friendWorld.reset();
+    m_friendWorld = std::make_unique<GardenWorld>(Game::current(), std::move(records));
+    GardenWorld& shown = *m_friendWorld;
+    shown.attachScene(*this, *m_sceneStory);
+    if (m_prepareWorld) m_prepareWorld(shown);
+    shown.makeCurrent();
+    // The garden's order of building, on the scene's own map node and layers.
+    auto& maps = shown.maps();
+    maps.init(m_tiledMapLayer);
+    shown.paths().init();
+    maps.addElementLayer(maps.getTileElementLayer());
+    shown.elements().initData();
+    shown.elements().init();
+    shown.effects().useQuestEffectLayer(std::dynamic_pointer_cast<QuestEffectLayer>(m_questEffectLayer));
+    shown.story()->setActionNode(m_actionNode);
+    if (isRunning()) registerAllMessage();
+}
+
+void GardenScene::showOwnWorld() {
+    if (!m_friendWorld) return;
+    unRegisterAllMessage();
+    m_friendWorld.reset();
+    m_world->makeCurrent();
+    m_world->elements().init();
+    if (auto* quests = m_world->quests()) quests->startCheckTimeQuest();
+    if (isRunning()) registerAllMessage();
 }
 
 void GardenScene::refreshFriendGardenEvent() {

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "app/garden/StoryState.h"
-#include "engine/Layer.h"
+#include "app/garden/story/StoryState.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class Event;

@@ -2,12 +2,12 @@
 
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/ClippingNode.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/ClippingNode.h"
 #include "engine/Director.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 
@@ -64,12 +64,8 @@ void HouseMontageLayer::showMaskAnimation() {
 void HouseMontageLayer::onBlack() {
     if (!m_params.desc.empty()) {
         const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
-        utils::LabelParams label;
-        label.text = m_params.desc;
-        label.size = DESC_FONT_SIZE;
-        label.x = screen.width / 2;
-        label.y = screen.height / 2;
-        label.self = shared_from_this();
+        auto label = utils::labelParams(m_params.desc, DESC_FONT_SIZE, std::nullopt,
+                                        {screen.width / 2, screen.height / 2}, shared_from_this());
         label.z = 1;
         m_descLabel = utils::createLabel(label);
     }

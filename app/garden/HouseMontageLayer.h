@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class ClippingNode;

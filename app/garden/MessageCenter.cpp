@@ -1,13 +1,24 @@
 #include "app/garden/MessageCenter.h"
 
-#include "app/Game.h"
+#include "app/garden/GardenWorld.h"
 #include "engine/Log.h"
 
 namespace app {
 
-MessageCenter* MessageCenter::getInstance() { return &Game::current().messageCenter(); }
+MessageCenter* MessageCenter::getInstance() {
+    if (auto* world = GardenWorld::current()) return &world->messages();
+    // No garden stands: sends reach nobody and print the registry's line.
+    static MessageCenter nobody(Idle::Yes);
+    return &nobody;
+}
+
+MessageCenter::MessageCenter(Idle idle) : m_idle(idle == Idle::Yes) {}
 
 void MessageCenter::RegisterMessageObject(const std::string& name, std::weak_ptr<MessageReceiver> receiver) {
+    if (m_idle) {
+        engine::logError("MessageCenter: no garden world stands; ", name, " is not registered");
+        return;
+    }
     m_objects[name] = std::move(receiver);
 }
 

@@ -26,8 +26,13 @@ public:
 
 class MessageCenter {
 public:
-    /// The current game's registry.
+    /// Whether the registry belongs to no garden (then it takes no receivers).
+    enum class Idle { No, Yes };
+
+    /// The current garden world's registry; with none, an empty one that takes no receivers.
     static MessageCenter* getInstance();
+
+    explicit MessageCenter(Idle idle = Idle::No);
 
     /// Stores `receiver` under `name`; a later registration replaces an earlier one.
     void RegisterMessageObject(const std::string& name, std::weak_ptr<MessageReceiver> receiver);
@@ -39,6 +44,7 @@ public:
 
 private:
     std::map<std::string, std::weak_ptr<MessageReceiver>> m_objects;
+    bool m_idle = false;
 };
 
 }  // namespace app

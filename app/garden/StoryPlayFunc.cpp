@@ -4,8 +4,8 @@
 
 #include "app/garden/GardenFunc.h"
 #include "app/garden/GardenManager.h"
-#include "app/garden/StoryLanguage.h"
-#include "engine/FileUtils.h"
+#include "app/garden/story/StoryLanguage.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "velk/RandomUtils.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/garden/BirdActionManager.h"
-#include "app/garden/StoryScriptReader.h"
+#include "app/garden/story/StoryScriptReader.h"
 #include "engine/Value.h"
 
 namespace app::storyplay {

@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "velk/VelkDevice.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/JsonLimits.h"
 
 namespace app {
 

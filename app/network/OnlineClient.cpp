@@ -59,6 +59,34 @@ void OnlineClient::receiveLife(const Value& requestId, bool flag, ServerReply ok
     ServerProxy::receiveLife(requestId, flag, std::move(ok), std::move(fail));
 }
 
+void OnlineClient::getRequestLife(ServerReply ok, ServerReply fail) {
+    ServerProxy::getRequestLife(std::move(ok), std::move(fail));
+}
+
+void OnlineClient::sendLife(const Value& requestId, bool give, ServerReply ok, ServerReply fail) {
+    ServerProxy::sendLife(requestId, give, std::move(ok), std::move(fail));
+}
+
+void OnlineClient::requestLifes(const Value& friends, ServerReply ok, ServerReply fail) {
+    ServerProxy::requestLifes(friends, std::move(ok), std::move(fail));
+}
+
+void OnlineClient::sendFriendLivesCommand(const Value& friends, ServerReply ok, ServerReply fail) {
+    ServerProxy::sendFriendLivesCommand(friends, std::move(ok), std::move(fail));
+}
+
+void OnlineClient::useHpJar(const Value& itemId, ServerReply ok, ServerReply fail) {
+    ServerProxy::useHpJar(itemId, std::move(ok), std::move(fail));
+}
+
+void OnlineClient::getDailySignReward(ServerReply ok, ServerReply fail) {
+    ServerProxy::getDailySignReward(std::move(ok), std::move(fail));
+}
+
+void OnlineClient::getBvDailyReward(ServerReply ok, ServerReply fail) {
+    ServerProxy::getBvDailyReward(std::move(ok), std::move(fail));
+}
+
 void OnlineClient::getDailyTaskReward(const Value& id, const std::string& kind, ServerReply ok, ServerReply fail) {
     ServerProxy::getDailyTaskReward(id, kind, std::move(ok), std::move(fail));
 }

@@ -1,6 +1,6 @@
 // The game-server client the game plugs into its GameServer seam: the
-// reports, the catch-up request, the scores and the friends, lives and task
-// commands go out through ServerProxy.
+// reports, the catch-up request, the scores and the friends, lives, items,
+// sign-in and task commands go out through ServerProxy.
 #pragma once
 
 #include <string>
@@ -25,6 +25,13 @@ public:
     void getManualBirds(ServerReply ok, ServerReply fail) override;
     void updateManualBirds(const engine::Value& bird, ServerReply ok, ServerReply fail) override;
     void receiveLife(const engine::Value& requestId, bool flag, ServerReply ok, ServerReply fail) override;
+    void getRequestLife(ServerReply ok, ServerReply fail) override;
+    void sendLife(const engine::Value& requestId, bool give, ServerReply ok, ServerReply fail) override;
+    void requestLifes(const engine::Value& friends, ServerReply ok, ServerReply fail) override;
+    void sendFriendLivesCommand(const engine::Value& friends, ServerReply ok, ServerReply fail) override;
+    void useHpJar(const engine::Value& itemId, ServerReply ok, ServerReply fail) override;
+    void getDailySignReward(ServerReply ok, ServerReply fail) override;
+    void getBvDailyReward(ServerReply ok, ServerReply fail) override;
     void getDailyTaskReward(const engine::Value& id, const std::string& kind, ServerReply ok,
                             ServerReply fail) override;
     void sendTaskCommand(const std::string& command, const engine::Value& args, ServerReply ok,

@@ -4,7 +4,7 @@
 #include <openssl/rand.h>
 
 #include "app/network/BoundedJson.h"
-#include "engine/Crypto.h"
+#include "engine/io/Crypto.h"
 #include "engine/Log.h"
 #include "velk/GameConfig.h"
 

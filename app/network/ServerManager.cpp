@@ -12,7 +12,7 @@
 #include "app/network/ServerCrypto.h"
 #include "app/network/ServerProxy.h"
 #include "app/utils/utils.h"
-#include "engine/HttpClient.h"
+#include "engine/io/HttpClient.h"
 #include "engine/Log.h"
 #include "velk/GameConfig.h"
 #include "velk/RODUZIVO.h"

@@ -20,7 +20,7 @@
 #include "app/seams/GameServer.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 #include "engine/Log.h"
 #include "velk/GameTracker.h"
 #include "velk/VelkDevice.h"

@@ -13,7 +13,7 @@
 #include "app/network/OnlineSession.h"
 #include "app/network/ServerCrypto.h"
 #include "app/utils/utils.h"
-#include "engine/HttpClient.h"
+#include "engine/io/HttpClient.h"
 #include "engine/Log.h"
 #include "velk/VelkDevice.h"
 
@@ -122,14 +122,7 @@ Value ServerProxy::buildSyncEnvelope(const SyncCommand& command) {
     return buildEnvelope(actions);
 }
 
-Value ServerProxy::failureRecord(double code, const std::string& message) {
-    Value data = Value::table();
-    data.set("code", code);
-    data.set("message", message);
-    Value record = Value::table();
-    record.set("data", std::move(data));
-    return record;
-}
+Value ServerProxy::failureRecord(double code, const std::string& message) { return app::failureRecord(code, message); }
 
 std::optional<double> ServerProxy::replyCode(const Value& reply) { return reply.get("data").get("code").toNumber(); }
 

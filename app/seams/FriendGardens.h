@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 #include "engine/Value.h"
 
 namespace app {

@@ -1,7 +1,9 @@
-// What the game asks of the game server: the reports, the commands the record
-// and the friends modules send, and the task requests. main() plugs in the
-// online client (app/network/OnlineClient.h) through Game::plugSeams; without
-// one every caller takes its offline road.
+// What the game asks of the game server: the reports, the commands the record,
+// the garden, the friends modules and the shared popups send, and the task
+// requests. Every module outside the online subsystem sends its commands
+// through this seam (docs/ARCHITECTURE.md, "The roads of a server command").
+// The game plugs in the online client (app/network/OnlineClient.h,
+// plugGameSeams); without one every caller takes its offline road.
 //
 // Contract of every operation with replies: it sends, and later (on the main
 // thread) calls exactly one of `ok(reply)` or `fail(result)`; a failure result
@@ -18,6 +20,19 @@ namespace app {
 struct SyncCommand;
 
 using ServerReply = std::function<void(const engine::Value& result)>;
+
+/// A failure result: {data = {code, message}}.
+[[nodiscard]] inline engine::Value failureRecord(double code, const std::string& message) {
+    engine::Value data = engine::Value::table();
+    data.set("code", code);
+    data.set("message", message);
+    engine::Value failure = engine::Value::table();
+    failure.set("data", std::move(data));
+    return failure;
+}
+
+/// The failure of a command sent while no game server is plugged (the offline road).
+[[nodiscard]] inline engine::Value offlineFailure() { return failureRecord(-1, "offline"); }
 
 class GameServer {
 public:
@@ -53,6 +68,20 @@ public:
     virtual void updateManualBirds(const engine::Value& bird, ServerReply ok, ServerReply fail) = 0;
     /// "friends/receiveLives" with the request id and the flag.
     virtual void receiveLife(const engine::Value& requestId, bool flag, ServerReply ok, ServerReply fail) = 0;
+    /// "friends/getRequest": the lives the player's friends asked for and gave; ok with the reply.
+    virtual void getRequestLife(ServerReply ok, ServerReply fail) = 0;
+    /// "friends/sendLives" for one request, given (true) or refused.
+    virtual void sendLife(const engine::Value& requestId, bool give, ServerReply ok, ServerReply fail) = 0;
+    /// Asks these friends (a list of account ids) for lives.
+    virtual void requestLifes(const engine::Value& friends, ServerReply ok, ServerReply fail) = 0;
+    /// Sends these friends (a list of account ids; empty: every friend) a life each.
+    virtual void sendFriendLivesCommand(const engine::Value& friends, ServerReply ok, ServerReply fail) = 0;
+    /// "Items/AddLife": a life jar of that item id used; on success the record takes the lives.
+    virtual void useHpJar(const engine::Value& itemId, ServerReply ok, ServerReply fail) = 0;
+    /// "task/sign": the daily sign-in reward; ok with the reply.
+    virtual void getDailySignReward(ServerReply ok, ServerReply fail) = 0;
+    /// "FlowerShopReward/DailyReward": the Bv daily reward; ok with the reply.
+    virtual void getBvDailyReward(ServerReply ok, ServerReply fail) = 0;
     /// "task/rewardByType" with [id, kind]; kind is "daily" or "weekly".
     virtual void getDailyTaskReward(const engine::Value& id, const std::string& kind, ServerReply ok,
                                     ServerReply fail) = 0;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/AdministrateFrame.h"
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 #include "engine/Value.h"
 
 namespace app {

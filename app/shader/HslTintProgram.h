@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 class Node;

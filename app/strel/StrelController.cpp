@@ -14,7 +14,7 @@
 #include "app/strel/StrelNotice.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Log.h"
 #include "velk/GameConfig.h"

@@ -10,7 +10,7 @@
 
 #include "app/common/ui/UIButton.h"
 #include "app/utils/AliveToken.h"
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace app::strel {
 

@@ -6,10 +6,10 @@
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/Scene.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Scene.h"
 #include "app/network/OnlineSession.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
 namespace app::strel {
 
@@ -60,25 +60,16 @@ void StrelLoginTip::build() {
     panel->setPosition(-PANEL_WIDTH / 2.f, -PANEL_HEIGHT / 2.f);
     addChild(panel, 0);
 
-    utils::LabelParams titleParams;
-    titleParams.text = " ";
-    titleParams.size = 40.f;
-    titleParams.y = PANEL_HEIGHT / 2.f - 60.f;
-    titleParams.color = engine::Color4B{120, 60, 20, 255};
+    auto titleParams = utils::labelParams(" ", 40.f, engine::Color4B{120, 60, 20, 255},
+                                          {0.f, PANEL_HEIGHT / 2.f - 60.f}, shared_from_this());
     titleParams.anchor = engine::Vec2{0.5f, 0.5f};
-    titleParams.self = shared_from_this();
     titleParams.z = 1;
     title = utils::createLabel(titleParams);
 
-    utils::LabelParams tipParams;
-    tipParams.text = " ";
-    tipParams.size = 28.f;
-    tipParams.y = 20.f;
-    tipParams.color = engine::Color4B{80, 50, 30, 255};
+    auto tipParams = utils::labelParams(" ", 28.f, engine::Color4B{80, 50, 30, 255}, {0.f, 20.f}, shared_from_this());
     tipParams.align = engine::TextHAlignment::CENTER;
     tipParams.anchor = engine::Vec2{0.5f, 0.5f};
     tipParams.maxLineWidth = PANEL_WIDTH - 80.f;
-    tipParams.self = shared_from_this();
     tipParams.z = 1;
     tip = utils::createLabel(tipParams);
 

@@ -9,8 +9,8 @@
 
 #include "app/common/ui/UIButton.h"
 #include "app/utils/VelkLabelTTF.h"
-#include "engine/EventListener.h"
-#include "engine/Node.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Node.h"
 
 namespace app::strel {
 

@@ -6,7 +6,7 @@
 #include "app/uiMgr.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils_button.h"
-#include "engine/ScrollView.h"
+#include "engine/ui/ScrollView.h"
 
 namespace app::strel {
 
@@ -30,12 +30,10 @@ void StrelNotice::build() {
     scroll->setDirection(engine::ScrollView::Direction::Vertical);
     scroll->setPosition((w - viewSize.width) / 2.f, 150.f);
     bg->addChild(scroll, 1);
-    utils::LabelParams text;
-    text.text = Language::getLocalString("StrelNotice_0001");
-    text.size = 28.f;
+    auto text = utils::labelParams(Language::getLocalString("StrelNotice_0001"), 28.f, std::nullopt,
+                                   {}, scroll->getContainer());
     text.maxLineWidth = viewSize.width;
     text.anchor = engine::Vec2{0.f, 0.f};
-    text.self = scroll->getContainer();
     auto label = utils::createLabel(text);
     const engine::Size textSize = label->getContentSize();
     scroll->setContentSize({viewSize.width, std::max(viewSize.height, textSize.height)});

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/GameScreen.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 // hand-made tweens use, read from the engine's one set of curves.
 #pragma once
 
-#include "engine/Easing.h"
+#include "engine/actions/Easing.h"
 
 namespace app {
 

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "app/utils/utils.h"
-#include "engine/ActionInterval.h"
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/io/FileUtils.h"
+#include "engine/ui/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace app {
 

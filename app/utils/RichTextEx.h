@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/RichText.h"
+#include "engine/ui/RichText.h"
 
 namespace app {
 

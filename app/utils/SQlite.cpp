@@ -8,8 +8,8 @@
 
 #include "app/Game.h"
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 

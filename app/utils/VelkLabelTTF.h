@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Label.h"
+#include "engine/ui/Label.h"
 
 namespace app {
 

@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Label.h"
+#include "engine/ui/Label.h"
 #include "engine/Types.h"
 
 namespace engine {
@@ -164,6 +164,11 @@ struct LabelParams {
     std::optional<float> maxLineWidth;
     std::optional<float> lineHeight;               // wins over the Chinese long-text line height
 };
+/// The parameters most labels start from: the text and its size and colour, at `position` on
+/// `parent`; the caller sets the rest.
+[[nodiscard]] LabelParams labelParams(std::string text, std::optional<float> size,
+                                      std::optional<engine::Color4B> color, engine::Vec2 position = {},
+                                      std::shared_ptr<engine::Node> parent = nullptr);
 /// A label in the language's font with the offset row of the latest looked-up key.
 /// Look the text up first, then make the label: the row follows the latest lookup.
 std::shared_ptr<VelkLabelTTF> createLabel(const LabelParams& params);

@@ -21,11 +21,7 @@ void setButtonText(const std::shared_ptr<UIButton>& button, const std::string& t
                    const std::string& outline) {
     if (!button) return;
     const engine::Size item = button->getMenuItem()->getContentSize();
-    LabelParams label;
-    label.text = text;
-    label.size = size;
-    label.x = item.width / 2.f;
-    label.y = item.height / 2.f;
+    auto label = labelParams(text, size, std::nullopt, {item.width / 2.f, item.height / 2.f});
     label.anchor = engine::Vec2{0.5f, 0.5f};
     button->updateLabel(label);
     if (!outline.empty()) uiMgr::addBtnTextOutLine(button->label, outline);

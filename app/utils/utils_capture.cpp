@@ -4,12 +4,12 @@
 
 #include "app/config/dotConfig.h"
 #include "app/utils/utils.h"
-#include "engine/ClippingRectangleNode.h"
+#include "engine/nodes/ClippingRectangleNode.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/RenderTexture.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
 #include "velk/SpriteBlur.h"
 
 namespace app::utils {

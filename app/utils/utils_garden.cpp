@@ -12,12 +12,12 @@
 #include "app/LoadingScene.h"
 #include "app/config/gardenBuildResources.h"
 #include "app/data/UserData.h"
-#include "app/seams/GardenModel.h"
+#include "app/garden/GardenManager.h"
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/Texture2D.h"
-#include "engine/JsonLimits.h"
+#include "engine/render/Texture2D.h"
+#include "engine/io/JsonLimits.h"
 
 namespace app {
 

@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/Utf8.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/JsonLimits.h"
 
 namespace app::utils {
 

@@ -6,8 +6,8 @@
 #include "app/Game.h"
 #include "app/utils/GameClock.h"
 #include "app/utils/utils.h"
-#include "engine/HttpClient.h"
-#include "engine/UserDefault.h"
+#include "engine/io/HttpClient.h"
+#include "engine/io/UserDefault.h"
 
 namespace app::utils {
 

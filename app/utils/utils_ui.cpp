@@ -7,15 +7,15 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
-#include "engine/Layer.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Layer.h"
 #include "engine/Log.h"
-#include "engine/RichText.h"
-#include "engine/Scene.h"
+#include "engine/ui/RichText.h"
+#include "engine/nodes/Scene.h"
 #include "engine/Utf8.h"
 #include "velk/AppGameConfig.h"
 #include "velk/VelkDevice.h"
@@ -40,6 +40,18 @@ bool isSimplifiedChineseDevice() {
 }
 
 }  // namespace
+
+LabelParams labelParams(std::string text, std::optional<float> size, std::optional<engine::Color4B> color,
+                        engine::Vec2 position, std::shared_ptr<engine::Node> parent) {
+    LabelParams params;
+    params.text = std::move(text);
+    params.size = size;
+    params.color = color;
+    params.x = position.x;
+    params.y = position.y;
+    params.self = std::move(parent);
+    return params;
+}
 
 std::shared_ptr<VelkLabelTTF> createLabel(const LabelParams& params) {
     const std::string text = params.text.empty() ? Language::getLocalString("CommonEmptyString") : params.text;

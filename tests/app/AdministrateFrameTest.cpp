@@ -215,6 +215,18 @@ TEST_F(AdministrateFrameTest, TransferToARefusedPopupKeepsTheLayer) {
     EXPECT_EQ(frame->getTab(), std::vector<std::string>{"SilverShop"});
 }
 
+TEST_F(AdministrateFrameTest, TransferToAnUnknownNameLeavesTheTargetOpen) {
+    engine::LogCapture log;
+    auto first = open("PlainBox");
+    first->closeParams = engine::Value::list({"GalleryPanel"});
+    EXPECT_EQ(frame->transferBox(first, "NoSuchPanel"), nullptr);
+    EXPECT_EQ(first->getParent(), scene.get());
+    EXPECT_EQ(frame->getTab(), std::vector<std::string>{"PlainBox"});
+    EXPECT_EQ(frame->getZOrder(), 50002);
+    EXPECT_EQ(first->closeParams, engine::Value::list({"GalleryPanel"}));
+    EXPECT_TRUE(log.contains("NoSuchPanel"));
+}
+
 TEST_F(AdministrateFrameTest, HideAndShowKeepTheStack) {
     auto popup = open("PlainBox");
     frame->hideBox(popup);
@@ -263,7 +275,7 @@ TEST_F(AdministrateFrameTest, ClearForgetsWithoutTouchingNodes) {
 }  // namespace
 
 #include "app/uiMgr.h"
-#include "engine/Label.h"
+#include "engine/ui/Label.h"
 
 namespace {
 

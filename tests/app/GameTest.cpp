@@ -20,7 +20,7 @@
 #include "app/utils/SQlite.h"
 #include "app/utils/utils.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/FakeSeams.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/ResourceBatchLoader.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/app/AppTest.h"
 #include "velk/SoundPlayer.h"

@@ -23,7 +23,7 @@
 #include "app/strel/StrelLoginTip.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "devserver/StandIn.h"
-#include "engine/HttpClient.h"
+#include "engine/io/HttpClient.h"
 #include "tests/app/strel/StrelTestFixture.h"
 #include "velk/GameConfig.h"
 #include "velk/RODUZIVO.h"

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/FileUtils.h"
-#include "engine/Layer.h"
+#include "engine/io/FileUtils.h"
+#include "engine/nodes/Layer.h"
 #include "engine/Log.h"
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "tests/support/engine/EngineTest.h"
 
 using namespace engine;

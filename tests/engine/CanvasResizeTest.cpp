@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
-#include "engine/Layer.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Layer.h"
 #include "tests/support/engine/EngineTest.h"
 
 using namespace engine;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
-#include "engine/Scene.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Scene.h"
 #include "tests/support/engine/EngineTest.h"
 
 using namespace engine;
@@ -114,9 +114,9 @@ TEST_F(DirectorTest, AFrameMovesAnimationsByItsRealTimeUpToTheCap) {
 
 #include <cstdlib>
 
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
 
 // A program may end without resetting the director: the statics then go down in
 // reverse order of their making, and the director's teardown must not reach a

@@ -1,5 +1,5 @@
-#include "engine/EventDispatcher.h"
-#include "engine/Label.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/ui/Label.h"
 #include "tests/support/engine/EngineTest.h"
 #include "tests/support/engine/Input.h"
 

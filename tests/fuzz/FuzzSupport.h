@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 
 namespace fuzz {

@@ -2,7 +2,7 @@
 // chapter shadow's rings and the tiled fog's layers.
 #include "app/garden/base/AreaMaskLayer.h"
 #include "app/garden/base/FogLayer.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/JsonLimits.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,7 +2,7 @@
 // then written back; the first byte picks a signed or an unsigned store.
 #include "app/Game.h"
 #include "app/data/GameState2.h"
-#include "engine/Crypto.h"
+#include "engine/io/Crypto.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

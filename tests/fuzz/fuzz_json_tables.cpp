@@ -8,7 +8,7 @@
 #include "app/language/Language.h"
 #include "app/utils/utils_garden.h"
 #include "engine/Director.h"
-#include "engine/TextureCache.h"
+#include "engine/render/TextureCache.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "velk/SoundPlayer.h"
 

@@ -9,7 +9,7 @@
 #include "app/Game.h"
 #include "app/LevelData.h"
 #include "app/data/MapFactory.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/JsonLimits.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // A particle file as an update archive may bring it, then a few frames of it.
-#include "engine/ParticleSystem.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,6 +1,6 @@
 // Property lists (particle files, sprite sheets) and the sheet reader over them.
-#include "engine/PropertyList.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/io/PropertyList.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,7 +1,7 @@
 // Rich-text markup from the string tables and server messages: the engine's XML
 // markup and the game's tag markup ("<#ff0000>", "<outLine 2>", ...).
 #include "app/utils/RichTextEx.h"
-#include "engine/RichText.h"
+#include "engine/ui/RichText.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,6 +1,6 @@
 // A story script file (packaged or brought by a hot update).
-#include "app/garden/StoryLanguage.h"
-#include "app/garden/StoryScriptReader.h"
+#include "app/garden/story/StoryLanguage.h"
+#include "app/garden/story/StoryScriptReader.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,5 +1,5 @@
 // The preferences file, read at start and written back by the next set.
-#include "engine/UserDefault.h"
+#include "engine/io/UserDefault.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

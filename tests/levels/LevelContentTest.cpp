@@ -19,7 +19,7 @@
 #include "app/config/PropResUtils.h"
 #include "app/data/MapFactory.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
+#include "engine/input/EventDispatcher.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/engine/Input.h"
 #include "tools/levelgen/Families.h"

@@ -10,12 +10,12 @@
 #include <map>
 
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/Layer.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Layer.h"
 #include "engine/Log.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SdlRenderer.h"
-#include "engine/TextureCache.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "tests/support/velk/VelkTest.h"
 #include "tests/support/engine/RecordingRenderer.h"
 #include "velk/ScreenShot.h"

@@ -13,12 +13,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/engine/Input.h"
 #include "tests/support/velk/VelkTest.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "velk/BoardArt.h"
 #include "velk/GameConfig.h"
 #include "velk/match3/Bot.h"

@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/velk/VelkTest.h"
 #include "velk/GameConfig.h"

@@ -7,7 +7,7 @@
 
 #include "engine/ErrorBoundary.h"
 #include "engine/Log.h"
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "tests/support/velk/VelkTest.h"
 #include "velk/SkeletonData.h"
 #include "velk/SkeletonNode.h"

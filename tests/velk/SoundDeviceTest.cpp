@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/velk/VelkTest.h"
 #include "velk/SoundPlayer.h"

@@ -6,7 +6,7 @@
 
 #include <SDL_mixer.h>
 
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/velk/VelkTest.h"
 #include "velk/SoundPlayer.h"

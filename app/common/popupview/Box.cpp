@@ -61,15 +61,10 @@ void Box::initBox(const std::string& titleText, const BoxBackground& background)
     if (!sprite) throw std::invalid_argument(INVALID_BG);
     buildSkeleton(sprite);
 
-    utils::LabelParams label;
-    label.text = titleText;
-    label.size = 60.f;
-    label.color = engine::Color4B{255, 255, 255, 255};
+    auto label = utils::labelParams(titleText, 60.f, engine::Color4B{255, 255, 255, 255},
+                                    {-20.f, nodeSize.height / 2.f}, node);
     label.outline_color = engine::Color4B{163, 13, 13, 255};
     label.outline_size = 3;
-    label.x = -20.f;
-    label.y = nodeSize.height / 2.f;
-    label.self = node;
     label.z = 201;
     title = utils::createLabel(label);
 

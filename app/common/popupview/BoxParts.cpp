@@ -4,8 +4,8 @@
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
 #include "app/utils/VelkLabelTTF.h"
-#include "engine/ActionInterval.h"
-#include "engine/Layer.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/Layer.h"
 
 namespace app {
 
@@ -25,10 +25,7 @@ std::shared_ptr<engine::Sprite> addTitlePlate(PopupBox& box, utils::LabelParams 
 }
 
 utils::LabelParams shadowedTitle(const std::string& text) {
-    utils::LabelParams title;
-    title.text = text;
-    title.size = 45.f;
-    title.color = engine::Color4B{255, 255, 255, 255};
+    auto title = utils::labelParams(text, 45.f, engine::Color4B{255, 255, 255, 255});
     title.shadow_color = SHADOW_COLOR_TITLE;
     return title;
 }
@@ -43,10 +40,7 @@ std::shared_ptr<engine::Sprite> addBoxSprite(const engine::Node::Ptr& parent, co
 }
 
 std::shared_ptr<VelkLabelTTF> addBoxText(const engine::Node::Ptr& parent, const BoxText& text) {
-    utils::LabelParams label;
-    label.text = text.text;
-    label.size = text.size;
-    label.color = text.color;
+    auto label = utils::labelParams(text.text, text.size, text.color);
     label.align = engine::TextHAlignment::CENTER;
     label.align_y = text.fromTop ? engine::TextVAlignment::TOP : engine::TextVAlignment::CENTER;
     if (text.fromTop) label.anchor = engine::Vec2{0.5f, 1.f};
@@ -62,13 +56,7 @@ std::shared_ptr<VelkLabelTTF> addBoxText(const engine::Node::Ptr& parent, const 
 
 std::shared_ptr<VelkLabelTTF> addPanelLabel(const engine::Node::Ptr& parent, const std::string& text, float x, float y,
                                             float size, engine::Color4B color, const std::string& name, float width) {
-    utils::LabelParams params;
-    params.text = text;
-    params.size = size;
-    params.x = x;
-    params.y = y;
-    params.self = parent;
-    params.color = color;
+    auto params = utils::labelParams(text, size, color, {x, y}, parent);
     if (width > 0.f) {
         params.maxLineWidth = width;
         params.align = engine::TextHAlignment::CENTER;
@@ -99,12 +87,8 @@ void turnCloseIntoButton(PopupBox& box, const std::string& image, const engine::
 
 void setButtonText(UIButton& button, const std::string& text, const ButtonTextStyle& style) {
     const engine::Size size = button.getMenuItem()->getContentSize();
-    utils::LabelParams label;
-    label.text = text;
-    label.size = style.size;
-    label.color = engine::Color4B{255, 255, 255, 255};
-    label.x = size.width / 2.f;
-    label.y = size.height / 2.f;
+    auto label = utils::labelParams(text, style.size, engine::Color4B{255, 255, 255, 255},
+                                    {size.width / 2.f, size.height / 2.f});
     if (style.shadow) label.shadow_color = style.shadow;
     button.updateLabel(label);
     if (style.outline) uiMgr::addBtnTextOutLine(button.label, *style.outline);

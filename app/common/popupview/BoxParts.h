@@ -9,7 +9,7 @@
 
 #include "app/uiMgr.h"
 #include "app/utils/utils.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

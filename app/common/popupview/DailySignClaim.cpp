@@ -3,10 +3,12 @@
 #include <cmath>
 #include <memory>
 
+#include "app/Game.h"
 #include "app/config/consts.h"
 #include "app/data/DailySignData.h"
 #include "app/data/UserData.h"
-#include "app/network/ServerProxy.h"
+#include "app/network/PublisherSdk.h"
+#include "app/seams/GameServer.h"
 
 namespace app {
 
@@ -53,7 +55,7 @@ bool DailySignClaim::isPending(DailyRewardPart part) { return !pendingOf(part).e
 void DailySignClaim::send(DailyRewardPart part, ServerReply ok, ServerReply fail) {
     const std::string taskId = part == DailyRewardPart::Bv ? BV_TASK_ID : COMMON_TASK_ID;
     if (isPending(part)) {
-        if (fail) fail(network::ServerProxy::failureRecord(CODE_PENDING, "a claim waits for its reply"));
+        if (fail) fail(failureRecord(CODE_PENDING, "a claim waits for its reply"));
         return;
     }
     auto pending = std::make_shared<int>(0);
@@ -64,18 +66,21 @@ void DailySignClaim::send(DailyRewardPart part, ServerReply ok, ServerReply fail
         const Value rewards = rewardList(reply.get("data"), part);
         markTaken(part);
         creditRewards(rewards);
-        network::ServerProxy::sendAwardBtnClickRecord(taskId, 1);
+        network::PublisherSdk::sendAwardBtnClickRecord(taskId, 1);
         if (ok) ok(rewards);
     };
     ServerReply failed = [taskId, fail, pending](const Value& failure) {
         (void)pending;
-        network::ServerProxy::sendAwardBtnClickRecord(taskId, 2);
+        network::PublisherSdk::sendAwardBtnClickRecord(taskId, 2);
         if (fail) fail(failure);
     };
-    if (part == DailyRewardPart::Bv)
-        network::ServerProxy::getBvDailyReward(std::move(granted), std::move(failed));
+    GameServer* server = Game::current().gameServer();
+    if (!server)
+        failed(offlineFailure());
+    else if (part == DailyRewardPart::Bv)
+        server->getBvDailyReward(std::move(granted), std::move(failed));
     else
-        network::ServerProxy::getDailySignReward(std::move(granted), std::move(failed));
+        server->getDailySignReward(std::move(granted), std::move(failed));
 }
 
 Value DailySignClaim::rewardList(const Value& data, DailyRewardPart part) {

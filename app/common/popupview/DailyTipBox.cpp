@@ -6,7 +6,7 @@
 #include "app/uiMgr.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils_button.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace app {
 
@@ -39,14 +39,8 @@ void DailyTipBox::build(int level) {
     uiMgr::addFigureImage(node, "#flower_5.png", {-256.f, -236.f});
     uiMgr::addFigureImage(node, "#flower_6.png", {250.f, -236.f});
 
-    utils::LabelParams text;
-    text.text = unlockText(level);
-    text.size = 32.f;
-    text.color = TEXT_RED;
+    auto text = utils::labelParams(unlockText(level), 32.f, TEXT_RED, {10.f, -90.f}, node);
     text.align = engine::TextHAlignment::CENTER;
-    text.x = 10.f;
-    text.y = -90.f;
-    text.self = node;
     m_text = utils::createLabel(text);
 
     menu->setNormalImage("#new_btn_green_small.png");

@@ -9,7 +9,7 @@
 #include "app/utils/utils_button.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace app {
 
@@ -31,14 +31,9 @@ void DailyTipPanel::build(const std::string& countdownText) {
     menu->setItemPosition(w / 2.f + (w / 2.f - 70.f), h / 2.f + (h / 2.f - 50.f));
 
     auto plate = uiMgr::addFigureImage(node, "#dail_again_btn_blue.png", {-80.f, 100.f});
-    utils::LabelParams countdown;
-    countdown.text = countdownText;
-    countdown.size = 36.f;
-    countdown.color = engine::Color4B{116, 41, 1, 255};
+    auto countdown = utils::labelParams(countdownText, 36.f, engine::Color4B{116, 41, 1, 255},
+                                        {-80.f + plate->getContentSize().width / 2.f + 35.f, 100.f}, node);
     countdown.anchor = engine::Vec2{0.f, 0.5f};
-    countdown.x = -80.f + plate->getContentSize().width / 2.f + 35.f;
-    countdown.y = 100.f;
-    countdown.self = node;
     m_countdown = utils::createLabel(countdown);
 
     utils::LabelParams text;

@@ -4,16 +4,17 @@
 #include <cmath>
 
 #include "app/AdministrateFrame.h"
+#include "app/Game.h"
 #include "app/data/FriendsData.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
-#include "app/network/ServerProxy.h"
+#include "app/seams/GameServer.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils_button.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "velk/SoundPlayer.h"
 
 namespace app {
@@ -192,11 +193,15 @@ void FriendsRequestBox::sendRequest() {
     engine::Value ids = engine::Value::array();
     for (size_t i = 0; i < m_type.size(); ++i)
         if (m_type[i]) ids.push(m_dataArr.get(static_cast<double>(i + 1)).get("accountId"));
+    GameServer* server = Game::current().gameServer();
     if (m_isSendLife) {
-        network::ServerProxy::sendFriendLivesCommand(ids, printReply, warnOfFailure);
+        if (server) server->sendFriendLivesCommand(ids, printReply, warnOfFailure);
+        else warnOfFailure(offlineFailure());
         UserData::getInstance().setDirectlySend(1);
+    } else if (server) {
+        server->requestLifes(ids, printReply, warnOfFailure);
     } else {
-        network::ServerProxy::requestLifes(ids, printReply, warnOfFailure);
+        warnOfFailure(offlineFailure());
     }
     m_sent = true;
     NewBox::onClose();
@@ -206,7 +211,10 @@ void FriendsRequestBox::onClose() {
     if (isClose) return;
     if (m_isSendLife && !m_sent) {
         m_sent = true;
-        network::ServerProxy::sendFriendLivesCommand(engine::Value::array(), printReply, warnOfFailure);
+        if (GameServer* server = Game::current().gameServer())
+            server->sendFriendLivesCommand(engine::Value::array(), printReply, warnOfFailure);
+        else
+            warnOfFailure(offlineFailure());
         UserData::getInstance().setDirectlySend(1);
     }
     NewBox::onClose();

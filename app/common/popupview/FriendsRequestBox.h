@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/common/popupview/NewBox.h"
-#include "engine/TableView.h"
+#include "engine/ui/TableView.h"
 
 namespace app {
 

@@ -13,10 +13,7 @@ void GdprBox::initGdprBox(const engine::Value& params, const Layout& layout) {
     initNewBox({.bg = "#bg_panel.png", .scaleFullScreen = true});
     if (menu) menu->setVisible(false);
 
-    utils::LabelParams title;
-    title.text = Language::getLocalString(layout.titleKey);
-    title.size = 28.f;
-    title.color = COLOR_TITLE;
+    auto title = utils::labelParams(Language::getLocalString(layout.titleKey), 28.f, COLOR_TITLE);
     addTitlePlate(*this, title);
 
     utils::LabelParams body;

@@ -4,7 +4,7 @@
 #include "app/uiMgr.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils_button.h"
-#include "engine/ScrollView.h"
+#include "engine/ui/ScrollView.h"
 
 namespace app {
 
@@ -19,14 +19,9 @@ void Gdrp_Terms::build() {
     const float w = nodeSize.width;
     const float h = nodeSize.height;
     auto plate = uiMgr::addFigureImage(bg, "#bg_title.png", {w / 2.f, h / 2.f + 220.f});
-    utils::LabelParams help;
-    help.text = HELP_TEXT;
-    help.size = 38.f;
-    help.color = COLOR_TITLE;
+    auto help = utils::labelParams(HELP_TEXT, 38.f, COLOR_TITLE,
+                                   {plate->getContentSize().width / 2.f, plate->getContentSize().height / 2.f}, plate);
     help.additionalKerning = 4.f;
-    help.x = plate->getContentSize().width / 2.f;
-    help.y = plate->getContentSize().height / 2.f;
-    help.self = plate;
     utils::createLabel(help);
 
     const engine::Size viewSize{w * 0.8f, h / 2.f};

@@ -5,7 +5,7 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils_button.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace app {
 
@@ -53,14 +53,8 @@ void InviteFriendPanel::build() {
     auto badge = addBoxSprite(bg, "#inviteFriend_tip.png", "tip", {w - 150.f, h - 120.f}, 3);
     const engine::Size b = badge->getContentSize();
     addPanelLabel(badge, Language::getLocalString("InviteFriendPanel_0002"), b.width / 2.f, b.height * 0.7f, 19.f, WHITE, "tipText");
-    utils::LabelParams amount;
-    amount.text = "1000";
-    amount.size = 34.f;
+    auto amount = utils::labelParams("1000", 34.f, WHITE, {b.width / 2.f - 8.f, b.height * 0.35f}, badge);
     amount.font = "fonts/Latinotype-Boldlt.ttf";
-    amount.color = WHITE;
-    amount.x = b.width / 2.f - 8.f;
-    amount.y = b.height * 0.35f;
-    amount.self = badge;
     utils::createLabel(amount)->setName("tipAmount");
     addPanelLabel(badge, Language::getLocalString("InviteFriendPanel_0003"), b.width / 2.f + 40.f, b.height * 0.35f, 19.f, WHITE, "tipUnit");
 

@@ -8,7 +8,7 @@
 
 #include "app/common/popupview/NewBox.h"
 #include "app/common/ui/ProgressBar.h"
-#include "engine/TableView.h"
+#include "engine/ui/TableView.h"
 
 namespace app {
 

@@ -11,13 +11,13 @@
 #include "app/data/MessageData.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
-#include "app/network/ServerProxy.h"
+#include "app/seams/GameServer.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
-#include "engine/Scene.h"
-#include "engine/Touch.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Scene.h"
+#include "engine/input/Touch.h"
 #include "velk/SoundPlayer.h"
 #include "velk/SpineCache.h"
 
@@ -92,22 +92,23 @@ void MessagePanel::loadList() {
     m_spinner = waitSpinner();
     addChild(m_spinner, 10);
     std::weak_ptr<MessagePanel> weak = std::static_pointer_cast<MessagePanel>(getSharedPtr());
-    network::ServerProxy::getRequestLife(
-        [weak](const Value& reply) {
-            MessageData::getInstance().initMessages(reply);
-            auto self = weak.lock();
-            if (!self || !self->isRunning()) return;
-            self->m_spinner->removeFromParent();
-            self->m_spinner = nullptr;
-            self->initTableView();
-        },
-        [weak](const Value&) {
-            auto self = weak.lock();
-            if (!self || !self->isRunning()) return;
-            self->m_spinner->removeFromParent();
-            self->m_spinner = nullptr;
-            openOnScene("NetworkWarnning");
-        });
+    ServerReply loaded = [weak](const Value& reply) {
+        MessageData::getInstance().initMessages(reply);
+        auto self = weak.lock();
+        if (!self || !self->isRunning()) return;
+        self->m_spinner->removeFromParent();
+        self->m_spinner = nullptr;
+        self->initTableView();
+    };
+    ServerReply failed = [weak](const Value&) {
+        auto self = weak.lock();
+        if (!self || !self->isRunning()) return;
+        self->m_spinner->removeFromParent();
+        self->m_spinner = nullptr;
+        openOnScene("NetworkWarnning");
+    };
+    if (GameServer* server = Game::current().gameServer()) server->getRequestLife(std::move(loaded), std::move(failed));
+    else failed(offlineFailure());
 }
 
 void MessagePanel::initTableView() {
@@ -253,7 +254,8 @@ void MessagePanel::answer(size_t row, bool yes) {
     if (before == GIFT)
         MessageData::getInstance().createReceiveLife(messageId(row), yes, ok, fail);
     else
-        network::ServerProxy::sendLife(messageId(row), yes, ok, fail);
+        if (GameServer* server = Game::current().gameServer()) server->sendLife(messageId(row), yes, ok, fail);
+        else fail(offlineFailure());
 }
 
 void MessagePanel::onAnswered(size_t row, RowState state) {

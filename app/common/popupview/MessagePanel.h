@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Node.h"
-#include "engine/TableView.h"
+#include "engine/nodes/Node.h"
+#include "engine/ui/TableView.h"
 #include "engine/Value.h"
 
 namespace app {

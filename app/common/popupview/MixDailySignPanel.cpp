@@ -14,7 +14,7 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 
@@ -226,13 +226,8 @@ void MixDailySignPanel::buildBvPart() {
     bg->addChild(m_bvPage, 5);
     auto paper = addSprite(m_bvPage, "#common_paper_reza.png", nodeSize.width * 0.3f, nodeSize.height * 0.45f);
     const engine::Size paperSize = paper->getContentSize();
-    utils::LabelParams note;
-    note.text = Language::getLocalString("DailySignPanel_00005");
-    note.size = 24.f;
-    note.color = BOX_COFFEE;
-    note.x = paperSize.width / 2.f;
-    note.y = paperSize.height / 2.f;
-    note.self = paper;
+    auto note = utils::labelParams(Language::getLocalString("DailySignPanel_00005"), 24.f, BOX_COFFEE,
+                                   {paperSize.width / 2.f, paperSize.height / 2.f}, paper);
     note.maxLineWidth = paperSize.width * 0.8f;
     note.align = engine::TextHAlignment::CENTER;
     utils::createLabel(note)->setName("note");
@@ -257,10 +252,7 @@ void MixDailySignPanel::buildBvPart() {
                              });
     m_collect->setName("collect");
     m_collect->setEnabled(!taken);
-    utils::LabelParams label;
-    label.text = Language::getLocalString(taken ? "Dailypanel_0013" : "RAFFLE_00003");
-    label.size = 30.f;
-    label.color = WHITE;
+    auto label = utils::labelParams(Language::getLocalString(taken ? "Dailypanel_0013" : "RAFFLE_00003"), 30.f, WHITE);
     const engine::Size size = m_collect->getMenuItem()->getContentSize();
     label.x = size.width / 2.f;
     label.y = size.height / 2.f;

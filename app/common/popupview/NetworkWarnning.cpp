@@ -43,10 +43,7 @@ std::shared_ptr<NetworkWarnning> NetworkWarnning::create(const engine::Value& pa
 }
 
 void NetworkWarnning::build() {
-    utils::LabelParams title;
-    title.text = Language::getLocalString("Common_errNetworkTitle");
-    title.size = 50.f;
-    title.color = COLOR_TITLE;
+    auto title = utils::labelParams(Language::getLocalString("Common_errNetworkTitle"), 50.f, COLOR_TITLE);
     addTitlePlate(*this, title);
 
     auto paper = addBoxSprite(bg, "#common_paper_blank.png", "paper", {nodeSize.width / 2.f, nodeSize.height / 2.f});

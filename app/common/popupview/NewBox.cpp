@@ -38,17 +38,12 @@ void NewBox::initNewBox(const NewBoxParams& params) {
 void NewBox::initBox(const std::string& titleText, const std::string& bgName) {
     buildSkeleton(bgName.empty() ? nullptr : engine::Sprite::create(bgName));
 
-    utils::LabelParams label;
-    label.text = titleText;
-    label.size = 45.f;
-    label.color = engine::Color4B{255, 255, 255, 255};
+    auto label = utils::labelParams(titleText, 45.f, engine::Color4B{255, 255, 255, 255},
+                                    {titlePos.x - 20.f, nodeSize.height / 2.f + titlePos.y}, bg);
     label.additionalKerning = 5.f;
     label.shadow_color = SHADOW_COLOR_TITLE;
     label.shadow_size = {1.f, -3.f};
     label.shadow_radius = 3;
-    label.x = titlePos.x - 20.f;
-    label.y = nodeSize.height / 2.f + titlePos.y;
-    label.self = bg;
     label.z = 201;
     title = utils::createLabel(label);
 

@@ -2,7 +2,7 @@
 
 #include "app/language/Language.h"
 #include "engine/Director.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace app {
 

@@ -18,17 +18,17 @@
 #include "app/data/UserData.h"
 #include "app/garden/MessageCenter.h"
 #include "app/language/Language.h"
-#include "app/network/ServerProxy.h"
+#include "app/seams/GameServer.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/ActionSpline.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionSpline.h"
 #include "engine/Director.h"
-#include "engine/Scene.h"
-#include "engine/ScrollView.h"
-#include "engine/Sequence.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Scene.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/actions/Sequence.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 
@@ -336,7 +336,12 @@ void PocketPanel::useJar(const PocketEntry& entry) {
     std::weak_ptr<PocketPanel> weak = std::static_pointer_cast<PocketPanel>(getSharedPtr());
     TradeItem request;
     request.func = [id](const Value&, ServerReply ok, ServerReply fail) {
-        network::ServerProxy::useHpJar(
+        GameServer* server = Game::current().gameServer();
+        if (!server) {
+            if (fail) fail(offlineFailure());
+            return;
+        }
+        server->useHpJar(
             Value(id),
             [id, ok](const Value& reply) {
                 creditJar(id);

@@ -1,13 +1,13 @@
 #include "app/common/popupview/PopupBox.h"
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/Layer.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Layer.h"
 #include "engine/Log.h"
-#include "engine/Scale9Sprite.h"
+#include "engine/nodes/Scale9Sprite.h"
 
 namespace app {
 
@@ -128,7 +128,9 @@ void PopupBox::onClose() {
     if (count > 0) {
         engine::Value entry = closeParams.get(static_cast<double>(count));
         closeParams.erase(static_cast<double>(count));
-        transferPopup(self, entry.get(1.0).asString(), entry.get(2.0));
+        // A successor nothing can build leaves this popup on the stack: it goes all the same.
+        if (!transferPopup(self, entry.get(1.0).asString(), entry.get(2.0)) && getParent())
+            AdministrateFrame::getInstance()->removeBox(self);
         return;
     }
     std::weak_ptr<PopupView> weak = self;

@@ -15,8 +15,8 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/common/ui/UIButton.h"
-#include "engine/EventListener.h"
-#include "engine/Sprite.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/Value.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils_button.h"
-#include "engine/UserDefault.h"
+#include "engine/io/UserDefault.h"
 #include "velk/VelkDevice.h"
 
 namespace app {

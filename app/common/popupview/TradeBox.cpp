@@ -45,16 +45,10 @@ void TradeBox::build(const engine::Value& id, const std::string& kind) {
         const engine::Size frameSize = frame->getContentSize();
         addBoxSprite(frame, picture->image, "picture", {frameSize.width / 2.f, frameSize.height / 2.f});
         if (!picture->count.empty()) {
-            utils::LabelParams count;
-            count.text = picture->count;
-            count.size = 80.f;
-            count.color = COUNT_COLOUR;
+            auto count = utils::labelParams(picture->count, 80.f, COUNT_COLOUR, {frameSize.width, 0.f}, frame);
             count.outline_color = engine::Color4B{255, 255, 255, 255};
             count.outline_size = kind == "lives" ? 5 : 2;
             count.anchor = engine::Vec2{1.f, 0.f};
-            count.x = frameSize.width;
-            count.y = 0.f;
-            count.self = frame;
             count.z = 2;
             utils::createLabel(count)->setName("count");
         }

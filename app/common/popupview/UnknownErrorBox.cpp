@@ -20,10 +20,7 @@ void UnknownErrorBox::build() {
     const engine::Value& title = m_params.get("title");
     const engine::Value& content = m_params.get("content");
 
-    utils::LabelParams titleLabel;
-    titleLabel.text = title.isNil() ? DEFAULT_TITLE : title.asString();
-    titleLabel.size = 60.f;
-    titleLabel.color = COLOR_TITLE;
+    auto titleLabel = utils::labelParams(title.isNil() ? DEFAULT_TITLE : title.asString(), 60.f, COLOR_TITLE);
     addTitlePlate(*this, titleLabel);
 
     addBoxText(bg, {.text = content.isNil() ? DEFAULT_CONTENT : content.asString(),

@@ -8,7 +8,7 @@
 #include "app/network/ServerDot.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "velk/SoundPlayer.h"
 
 namespace app {

@@ -4,9 +4,9 @@
 #include "app/utils/utils.h"
 #include "app/utils/utils_button.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
-#include "engine/Touch.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
 
 namespace app {
 
@@ -77,15 +77,11 @@ void settingsCredits::build(const engine::Value& sections) {
 }
 
 void settingsCredits::addLabel(const std::string& text, float size, float y) {
-    utils::LabelParams label;
-    label.text = text;
-    label.size = size;
-    label.x = touchLayer->getContentSize().width / 2.f;
-    label.y = y;
+    auto label = utils::labelParams(text, size, std::nullopt,
+                                    {touchLayer->getContentSize().width / 2.f, y}, touchLayer);
     label.shadow_color = engine::Color4B{50, 50, 50, 255};
     label.shadow_size = {2.f, -4.f};
     label.shadow_radius = 2;
-    label.self = touchLayer;
     CreditsLabels.push_back(utils::createLabel(label));
 }
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/common/ui/UIButton.h"
-#include "engine/Layer.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/Value.h"
 
 namespace app {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/ClippingNode.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

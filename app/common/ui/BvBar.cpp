@@ -8,7 +8,7 @@
 #include "app/data/UserData.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Log.h"
 
 namespace app {
@@ -31,24 +31,14 @@ std::shared_ptr<BvBar> BvBar::create() {
     menuItem->addChild(item->badge, 1);
     const engine::Size badgeSize = item->badge->getContentSize();
 
-    utils::LabelParams stage;
-    stage.text = "0";
-    stage.size = 38.f;
-    stage.color = engine::Color4B{255, 255, 255, 255};
+    auto stage = utils::labelParams("0", 38.f, engine::Color4B{255, 255, 255, 255},
+                                    {badgeSize.width / 2.f - 3.f, badgeSize.height / 2.f - 2.f}, item->badge);
     stage.anchor = engine::Vec2{0.5f, 0.5f};
-    stage.x = badgeSize.width / 2.f - 3.f;
-    stage.y = badgeSize.height / 2.f - 2.f;
-    stage.self = item->badge;
     item->stageLabel = utils::createLabel(stage);
 
-    utils::LabelParams progressText;
-    progressText.text = "0";
-    progressText.size = 21.f;
-    progressText.color = TEXT_BROWN;
+    auto progressText = utils::labelParams("0", 21.f, TEXT_BROWN,
+                                           {badgeSize.width / 2.f + 10.f, size.height / 2.f - 2.f}, menuItem);
     progressText.anchor = engine::Vec2{0.f, 0.5f};
-    progressText.x = badgeSize.width / 2.f + 10.f;
-    progressText.y = size.height / 2.f - 2.f;
-    progressText.self = menuItem;
     progressText.z = 100;
     item->progressLabel = utils::createLabel(progressText);
 

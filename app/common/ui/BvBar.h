@@ -8,8 +8,8 @@
 
 #include "app/common/ui/BvStageTable.h"
 #include "app/common/ui/TopBarItem.h"
-#include "engine/ProgressTimer.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 #include "app/GameTables.h"
 #include "app/config/consts.h"
 #include "app/utils/utils.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace app {

@@ -25,14 +25,9 @@ std::shared_ptr<CurrencyBar> CurrencyBar::create(Kind kind) {
     auto menuItem = item->getMenuItem();
     const engine::Size size = menuItem->getContentSize();
 
-    utils::LabelParams label;
-    label.text = valueText(kind);
-    label.size = 30.f;
+    auto label = utils::labelParams(valueText(kind), 30.f, TEXT_BROWN,
+                                    {0.65f * size.width, 0.5f * size.height - 2.f}, menuItem);
     label.additionalKerning = 1.f;
-    label.color = TEXT_BROWN;
-    label.x = 0.65f * size.width;
-    label.y = 0.5f * size.height - 2.f;
-    label.self = menuItem;
     item->valueLabel = utils::createLabel(label);
 
     static const std::map<Kind, const char*> icons = {

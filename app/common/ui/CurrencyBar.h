@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/common/ui/TopBarItem.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

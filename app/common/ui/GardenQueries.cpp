@@ -6,20 +6,20 @@
 #include "app/Game.h"
 #include "app/GameScreen.h"
 #include "app/data/UserData.h"
-#include "app/seams/GardenModel.h"
+#include "app/garden/GardenManager.h"
 #include "app/seams/Tutorials.h"
 #include "engine/Director.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 namespace app {
 
 int spendableStars() {
-    const GardenModel* garden = Game::current().gardenModel();
+    const GardenManager* garden = Game::current().gardenModel();
     return std::max(0, garden ? garden->getStarNum() : UserData::getInstance().getCurrentStar());
 }
 
 bool isBuildSelectorOpen() {
-    const GardenModel* garden = Game::current().gardenModel();
+    const GardenManager* garden = Game::current().gardenModel();
     return garden && garden->isOpenBuilSelectLayer();
 }
 

@@ -4,7 +4,7 @@
 // selector and no running tutorial would, and stars come from the player record.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace app {
 

@@ -38,14 +38,8 @@ std::shared_ptr<HpBar> HpBar::create() {
     life.self = item->heart;
     item->lifeLabel = utils::createLabel(life);
 
-    utils::LabelParams time;
-    time.text = " ";
-    time.size = 30.f;
-    time.color = TEXT_BROWN;
+    auto time = utils::labelParams(" ", 30.f, TEXT_BROWN, {size.width / 2.f - 15.f, size.height / 2.f - 2.f}, menuItem);
     time.anchor = engine::Vec2{0.f, 0.5f};
-    time.x = size.width / 2.f - 15.f;
-    time.y = size.height / 2.f - 2.f;
-    time.self = menuItem;
     time.z = 100;
     item->timeLabel = utils::createLabel(time);
     item->timeLabel->setString("");

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/Sequence.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Sequence.h"
 #include "velk/SpineCache.h"
 
 namespace app::ui {

@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/ClippingNode.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
 #include "velk/SkeletonNode.h"
 
 namespace app::ui {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/common/ui/UIButton.h"
-#include "engine/ClippingRectangleNode.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/ClippingRectangleNode.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace app {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/common/ui/ServerRequest.h"
-#include "engine/Layer.h"
-#include "engine/Node.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Node.h"
 
 namespace velk {
 class SkeletonNode;

@@ -12,7 +12,7 @@
 #include "app/common/ui/BvBar.h"
 #include "app/common/ui/CurrencyBar.h"
 #include "app/common/ui/HpBar.h"
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 #include "engine/Value.h"
 
 namespace app {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/common/ui/UIButton.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/Types.h"
 #include "engine/Value.h"
 

@@ -4,9 +4,9 @@
 #include "app/Game.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/Log.h"
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
 #include "velk/SoundPlayer.h"
 
 namespace app {
@@ -48,16 +48,13 @@ void UIButton::initButton(const std::string& text) {
     img = UIButtonItem::create();
     addChild(img);
 
-    utils::LabelParams params;
-    params.text = text;
-    params.size = 40.f;
+    auto params = utils::labelParams(text, 40.f, std::nullopt, {}, img);
     params.shadow_color = engine::Color4B{133, 10, 1, 255};
     params.shadow_size = {2.f, -4.f};
     params.shadow_radius = 2;
     params.align = engine::TextHAlignment::CENTER;
     params.align_y = engine::TextVAlignment::TOP;
     params.anchor = engine::Vec2{0.5f, 0.4f};
-    params.self = img;
     params.z = 10;
     label = utils::createLabel(params);
     img->setCaption(label);

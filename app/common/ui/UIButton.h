@@ -16,9 +16,9 @@
 #include <string>
 
 #include "app/utils/utils.h"
-#include "engine/EventListener.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

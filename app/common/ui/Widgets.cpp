@@ -178,11 +178,7 @@ std::shared_ptr<ProgressBar> ProgressBar::create(double current, double total, c
     bar->timer->setMidpoint({0.f, 0.5f});
     bar->timer->setBarChangeRate({1.f, 0.f});
     bar->addChild(bar->timer);
-    utils::LabelParams label;
-    label.text = "0";
-    label.size = params.textSize;
-    label.color = engine::Color4B{255, 255, 255, 255};
-    label.self = bar;
+    auto label = utils::labelParams("0", params.textSize, engine::Color4B{255, 255, 255, 255}, {}, bar);
     label.z = 1;
     bar->label = utils::createLabel(label);
     bar->onExpAnimation(current, total);

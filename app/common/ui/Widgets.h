@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/ClippingNode.h"
-#include "engine/DrawNode.h"
-#include "engine/Node.h"
-#include "engine/ProgressTimer.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

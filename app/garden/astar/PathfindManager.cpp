@@ -2,12 +2,15 @@
 
 #include <cmath>
 
-#include "app/Game.h"
+#include "app/garden/GardenWorld.h"
 #include "engine/Log.h"
 
 namespace app {
 
-PathfindManager* PathfindManager::getInstance() { return &Game::current().pathfinding(); }
+PathfindManager* PathfindManager::getInstance() {
+    auto* world = GardenWorld::current();
+    return world ? &world->paths() : nullptr;
+}
 
 void PathfindManager::init() { m_grid.makeAllWalkable(); }
 

@@ -1,6 +1,5 @@
-// The garden's walk grid and path search, for the whole run (the game owns
-// it): the element registry blocks and frees cells, the characters ask for
-// paths.
+// The garden's walk grid and path search, one per garden world: the element
+// registry blocks and frees cells, the characters ask for paths.
 //
 // init() makes every cell of the 192 x 546 grid walkable (the garden runs it on
 // each entry); cells blocked by elements are then blocked again by them.
@@ -18,7 +17,7 @@ namespace app {
 
 class PathfindManager {
 public:
-    /// The current game's grid.
+    /// The current garden world's grid; nullptr while no garden world stands.
     static PathfindManager* getInstance();
 
     PathfindManager() : m_finder(m_astar) {}
@@ -45,7 +44,7 @@ public:
     [[nodiscard]] static StaggeredCell simpleScreenToStaggered(const engine::Vec2& nodePoint) {
         return mapcoords::simpleScreenToStaggered(nodePoint);
     }
-    /// Nothing to stop: the grid lives for the run.
+    /// Nothing to stop: the grid goes with its world.
     void onExit() {}
 
 private:

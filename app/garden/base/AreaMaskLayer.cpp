@@ -3,11 +3,11 @@
 #include "app/garden/GardenManager.h"
 #include "app/garden/base/Poly.h"
 #include "app/utils/utils.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Log.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "velk/ShadowLayer.h"
 
 namespace app {

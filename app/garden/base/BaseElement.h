@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/garden/base/MapCoordinates.h"
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace app {
 

@@ -4,10 +4,10 @@
 #include "app/garden/astar/PathfindManager.h"
 #include "app/shader/HslTintProgram.h"
 #include "app/utils/utils_garden.h"
-#include "engine/ActionInterval.h"
-#include "engine/Label.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/ui/Label.h"
 #include "engine/Log.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "velk/SpineCache.h"
 #include "velk/VelkDevice.h"
 

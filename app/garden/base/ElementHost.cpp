@@ -1,20 +1,19 @@
 #include "app/garden/base/ElementHost.h"
 
-#include "app/Game.h"
 #include "app/garden/BuildEffectManager.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/base/BaseElement.h"
 #include "app/garden/base/BuildBase.h"
 #include "app/garden/bird/BirdBase.h"
 #include "app/seams/GardenCharacter.h"
-#include "app/seams/GardenModel.h"
+#include "app/garden/GardenWorld.h"
 #include "app/utils/utils_garden.h"
 #include "engine/Log.h"
 
 namespace app {
 
 int GardenModelElementHost::getOpenChapterId() const {
-    const auto* model = Game::current().gardenModel();
+    const GardenManager* model = m_world.model();
     return model ? model->getOpenChapterId() : 0;
 }
 
@@ -23,12 +22,12 @@ bool GardenModelElementHost::checkBuildLoad(const std::string& elementId) const 
 }
 
 std::shared_ptr<GardenCharacter> GardenModelElementHost::createBird(const std::string& name) {
-    auto* garden = GardenManager::getInstance();
+    auto* garden = m_world.model();
     if (!garden || !garden->birds().contains(name)) {
         engine::logError("ElementManager: no bird record for ", name);
         return nullptr;
     }
-    return BirdBase::create(garden->birds()[name]);
+    return BirdBase::create(garden->birds()[name], &m_world.characterAI());
 }
 
 bool GardenModelElementHost::runBuildEffect(const std::string& effectName,

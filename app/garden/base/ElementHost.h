@@ -1,7 +1,7 @@
 // What the element registry needs from outside the map: the garden model's
 // open chapters and its building-part check, the characters' class and the
-// named building effects. The garden wires its own host; tests hand in a
-// small fixture host.
+// named building effects. Each garden world's registry makes its own host;
+// tests hand in a small fixture host.
 #pragma once
 
 #include <functional>
@@ -13,6 +13,7 @@ namespace app {
 
 class BaseElement;
 class GardenCharacter;
+class GardenWorld;
 
 class ElementHost {
 public:
@@ -29,16 +30,23 @@ public:
                                 std::function<void()> done) = 0;
 };
 
-/// The game's host: the garden model (Game::gardenModel) for chapters, build parts and the
-/// garden characters (BirdBase) of its bird table; BuildEffectManager for the building effects.
+/// A garden world's host: the world's garden model for chapters, build parts and the garden
+/// characters (BirdBase, with the world's characters' AI) of its bird table; BuildEffectManager for
+/// the building effects.
 class GardenModelElementHost : public ElementHost {
 public:
+    /// `world` owns the registry that holds this host, and outlives it.
+    explicit GardenModelElementHost(GardenWorld& world) : m_world(world) {}
+
     [[nodiscard]] int getOpenChapterId() const override;
     /// utils::checkBuildLoad: false without a garden model.
     [[nodiscard]] bool checkBuildLoad(const std::string& elementId) const override;
     [[nodiscard]] std::shared_ptr<GardenCharacter> createBird(const std::string& name) override;
     bool runBuildEffect(const std::string& effectName, const std::vector<std::shared_ptr<BaseElement>>& elements,
                         std::function<void()> done) override;
+
+private:
+    GardenWorld& m_world;
 };
 
 }  // namespace app

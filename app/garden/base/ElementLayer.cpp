@@ -1,8 +1,8 @@
 #include "app/garden/base/ElementLayer.h"
 
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 
 namespace app {
 

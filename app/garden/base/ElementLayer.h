@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Game.h"
+#include "app/garden/GardenWorld.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/BaseElement.h"
@@ -11,9 +11,9 @@
 #include "app/garden/base/TiledMapManager.h"
 #include "app/seams/GardenCharacter.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/Layer.h"
+#include "engine/io/FileUtils.h"
+#include "engine/ui/Label.h"
+#include "engine/nodes/Layer.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 
@@ -31,14 +31,18 @@ bool drawnAfter(const engine::Node& a, const engine::Node& b) {
 
 }  // namespace
 
-ElementManager* ElementManager::getInstance() { return &Game::current().gardenElements(); }
+ElementManager* ElementManager::getInstance() {
+    auto* world = GardenWorld::current();
+    return world ? &world->elements() : nullptr;
+}
 
-ElementManager::ElementManager() : m_host(std::make_shared<GardenModelElementHost>()) {}
+ElementManager::ElementManager(GardenWorld& world)
+    : m_world(world), m_host(std::make_shared<GardenModelElementHost>(world)) {}
 
 ElementManager::~ElementManager() { onExit(); }
 
 void ElementManager::setHost(std::shared_ptr<ElementHost> host) {
-    m_host = host ? std::move(host) : std::make_shared<GardenModelElementHost>();
+    m_host = host ? std::move(host) : std::make_shared<GardenModelElementHost>(m_world);
 }
 
 std::string ElementManager::elementFileOf(int chapter) {
@@ -69,7 +73,7 @@ void ElementManager::initData() {
 }
 
 void ElementManager::init() {
-    m_elementLayer = TiledMapManager::getInstance()->getElementLayer();
+    m_elementLayer = m_world.maps().getElementLayer();
     m_birdsCount = m_buildsImageCount = m_buildsSpineCount = 0;
     m_obstaclesList.clear();
     m_inScreenBuild.clear();
@@ -140,7 +144,7 @@ std::shared_ptr<GardenCharacter> ElementManager::createBird(const std::string& n
 }
 
 void ElementManager::releaseObstacles(const BaseElement& element) {
-    auto* paths = PathfindManager::getInstance();
+    PathfindManager* paths = &m_world.paths();
     for (const std::string& key : element.getObstacles()) {
         auto it = m_obstaclesList.find(key);
         if (it == m_obstaclesList.end()) continue;
@@ -160,11 +164,11 @@ void ElementManager::removeElement(const std::string& id) {
     child->removeFromParent();
     engine::Value data = engine::Value::table();
     data.set("id", id);
-    MessageCenter::getInstance()->SendMessage("GardenScene", "RemoveElement", data);
+    m_world.messages().SendMessage("GardenScene", "RemoveElement", data);
 }
 
 void ElementManager::removeAllElement() {
-    auto* paths = PathfindManager::getInstance();
+    PathfindManager* paths = &m_world.paths();
     for (const auto& child : getAllElement()) {
         auto element = std::dynamic_pointer_cast<BaseElement>(child);
         if (!element || element->isBird()) continue;
@@ -272,7 +276,7 @@ std::optional<std::string> ElementManager::checkIsTouchElement(const engine::Vec
 
 void ElementManager::updateBuildsData() {
     initData();
-    auto* paths = PathfindManager::getInstance();
+    PathfindManager* paths = &m_world.paths();
     for (const auto& child : getAllElement()) {
         auto building = std::dynamic_pointer_cast<BuildBase>(child);
         if (!building) continue;

@@ -20,7 +20,7 @@
 #include "app/garden/base/ElementRecord.h"
 #include "app/garden/base/TiledLayerUpdate.h"
 #include "app/utils/AliveToken.h"
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 class Label;
@@ -31,6 +31,7 @@ namespace app {
 class BaseElement;
 class BuildBase;
 class GardenCharacter;
+class GardenWorld;
 
 class ElementManager {
 public:
@@ -45,15 +46,17 @@ public:
         TileIndex pos;
     };
 
-    /// The current game's registry.
+    /// The current garden world's registry; nullptr while no garden world stands.
     static ElementManager* getInstance();
 
-    ElementManager();
+    /// `world` owns the registry and outlives it.
+    explicit ElementManager(GardenWorld& world);
     ~ElementManager();
     ElementManager(const ElementManager&) = delete;
     ElementManager& operator=(const ElementManager&) = delete;
 
-    /// The garden model, characters and effects; the game's GardenModelElementHost until replaced.
+    /// The garden model, characters and effects; the world's GardenModelElementHost until replaced
+    /// (nullptr puts it back).
     void setHost(std::shared_ptr<ElementHost> host);
     [[nodiscard]] ElementHost& getHost() const { return *m_host; }
 
@@ -119,6 +122,7 @@ private:
     void countObstacles(const ElementRecord& record);
     void releaseObstacles(const BaseElement& element);
 
+    GardenWorld& m_world;
     std::shared_ptr<ElementHost> m_host;
     ElementRecords m_buildingList;
     std::weak_ptr<engine::Node> m_elementLayer;

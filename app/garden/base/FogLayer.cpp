@@ -3,8 +3,8 @@
 #include "app/garden/GardenManager.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/TextureCache.h"
 
 namespace app {
 

@@ -1,10 +1,10 @@
 #include "app/garden/base/NightLightLayer.h"
 
 #include "app/config/GardenConfig.h"
-#include "engine/ActionInterval.h"
-#include "engine/ClippingNode.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/ClippingNode.h"
 #include "engine/Director.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class ClippingNode;

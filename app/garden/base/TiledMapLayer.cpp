@@ -9,12 +9,12 @@
 #include "app/garden/base/TiledMapManager.h"
 #include "app/utils/utils_garden.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/ScrollView.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "velk/SpineCache.h"
 
 namespace app {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/config/GardenConfig.h"
-#include "engine/Node.h"
-#include "engine/Texture2D.h"
+#include "engine/nodes/Node.h"
+#include "engine/render/Texture2D.h"
 #include "engine/Value.h"
 
 namespace engine {

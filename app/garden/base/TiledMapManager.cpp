@@ -1,12 +1,15 @@
 #include "app/garden/base/TiledMapManager.h"
 
-#include "app/Game.h"
+#include "app/garden/GardenWorld.h"
 #include "app/config/GardenConfig.h"
 #include "app/garden/base/TiledMapLayer.h"
 
 namespace app {
 
-TiledMapManager* TiledMapManager::getInstance() { return &Game::current().tiledMaps(); }
+TiledMapManager* TiledMapManager::getInstance() {
+    auto* world = GardenWorld::current();
+    return world ? &world->maps() : nullptr;
+}
 
 void TiledMapManager::init(const std::shared_ptr<TiledMapLayer>& mapNode) {
     m_mapNode = mapNode;

@@ -2,15 +2,14 @@
 // sub-layers and the layer the element registry fills, plus the map's global
 // size records (TILEDMAPSIZE, TILEDSIZE, MAPSIZE).
 //
-// Nodes are held weakly: the registry keeps its last values after the garden
-// scene is gone, but never keeps that scene's nodes alive; a getter returns
-// nullptr once its node has been destroyed. The size records hold zero until
-// the first map node is built and keep their values afterwards.
+// One per garden world. Nodes are held weakly: the registry never keeps the
+// scene's nodes alive; a getter returns nullptr once its node has been
+// destroyed. The size records hold zero until the world's map node is built.
 #pragma once
 
 #include <memory>
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 #include "engine/Types.h"
 
 namespace app {
@@ -19,7 +18,7 @@ class TiledMapLayer;
 
 class TiledMapManager {
 public:
-    /// The current game's registry.
+    /// The current garden world's registry; nullptr while no garden world stands.
     static TiledMapManager* getInstance();
 
     /// Keeps the map node and looks up its seven sub-layers by name.

@@ -8,13 +8,13 @@
 #include "app/garden/BirdTalkBubble.h"
 #include "app/garden/GardenAudioConfig.h"
 #include "app/garden/MessageCenter.h"
-#include "app/garden/StoryLanguage.h"
+#include "app/garden/story/StoryLanguage.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/pluggableAI/StoryOnlyAIController.h"
 #include "app/language/Language.h"
 #include "app/utils/utils_garden.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Log.h"
 #include "velk/SoundPlayer.h"
 #include "velk/SpineCache.h"
@@ -50,9 +50,11 @@ std::string BirdBase::walkAnimationOf(const engine::Vec2& prev, const engine::Ve
     return p.x > prev.x ? "DR_walk" : "DL_walk";
 }
 
-std::shared_ptr<BirdBase> BirdBase::create(const GardenJson& config) { return make<BirdBase>(config); }
+std::shared_ptr<BirdBase> BirdBase::create(const GardenJson& config, CharacterAIFactory* ai) {
+    return make<BirdBase>(config, ai);
+}
 
-void BirdBase::init(const GardenJson& config) {
+void BirdBase::init(const GardenJson& config, CharacterAIFactory* ai) {
     m_config = config;
     m_actionDelay = 0.f;
     initConfig();
@@ -66,7 +68,7 @@ void BirdBase::init(const GardenJson& config) {
     engine::Value aiConfig;
     if (const auto* garden = GardenManager::getInstance(); garden && garden->aiConfig().contains(m_name))
         aiConfig = engine::Value::fromJson(garden->aiConfig().at(m_name));
-    if (auto* factory = Game::current().characterAI()) m_stateController = factory->createController(weakSelf(), aiConfig);
+    if (ai) m_stateController = ai->createController(weakSelf(), aiConfig);
     if (!m_stateController) m_stateController = std::make_shared<StoryOnlyAIController>();
 }
 

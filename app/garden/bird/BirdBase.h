@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/garden/GardenManager.h"
-#include "app/seams/CharacterAI.h"
+#include "app/garden/pluggableAI/CharacterAI.h"
 #include "app/seams/GardenCharacter.h"
 #include "engine/Value.h"
 #include "velk/SkeletonNode.h"
@@ -47,8 +47,9 @@ public:
     /// The walk animation of a step from `prev` to `p` (element-layer points, y up).
     [[nodiscard]] static std::string walkAnimationOf(const engine::Vec2& prev, const engine::Vec2& p);
 
-    /// A character from its bird-table record (copied).
-    static std::shared_ptr<BirdBase> create(const GardenJson& config);
+    /// A character from its bird-table record (copied), with a controller made by `ai` (the garden
+    /// world's characters' AI); without one it gets the story-only controller.
+    static std::shared_ptr<BirdBase> create(const GardenJson& config, CharacterAIFactory* ai = nullptr);
 
     // ---- placing and walking ----
     /// Stores the point as the character's saved `pos`; without a callback jumps there, with one
@@ -127,9 +128,9 @@ public:
 
 protected:
     template <typename Character>
-    static std::shared_ptr<Character> make(const GardenJson& config) {
+    static std::shared_ptr<Character> make(const GardenJson& config, CharacterAIFactory* ai = nullptr) {
         auto character = std::make_shared<Character>();
-        character->init(config);
+        character->init(config, ai);
         return character;
     }
     /// Run first in construction; subclasses set their own fields.
@@ -139,7 +140,7 @@ protected:
     std::string m_standName;
 
 private:
-    void init(const GardenJson& config);
+    void init(const GardenJson& config, CharacterAIFactory* ai);
     void createSpine();
     void listenToSpine();
     void runPendingCallback(const velk::SkeletonEvent& event);

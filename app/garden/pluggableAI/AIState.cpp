@@ -6,12 +6,12 @@
 #include "app/garden/GardenManager.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/pluggableAI/AIStateController.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
-#include "engine/Sequence.h"
+#include "engine/actions/Sequence.h"
 
 namespace app {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/garden/StoryAction.h"
+#include "app/garden/story/StoryAction.h"
 #include "app/garden/pluggableAI/StoryActionHost.h"
-#include "app/seams/CharacterAI.h"
+#include "app/garden/pluggableAI/CharacterAI.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/garden/GardenRandom.h"
+#include "app/garden/story/GardenRandom.h"
 #include "app/garden/pluggableAI/AICondition.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"

@@ -23,7 +23,7 @@
 #include "app/garden/pluggableAI/AIDecisions.h"
 #include "app/garden/pluggableAI/AIState.h"
 #include "app/garden/pluggableAI/StoryActionHost.h"
-#include "app/seams/CharacterAI.h"
+#include "app/garden/pluggableAI/CharacterAI.h"
 #include "app/utils/AliveToken.h"
 
 namespace app {

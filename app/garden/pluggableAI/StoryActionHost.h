@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "app/garden/StoryAction.h"
-#include "engine/Node.h"
+#include "app/garden/story/StoryAction.h"
+#include "engine/nodes/Node.h"
 #include "engine/Value.h"
 
 namespace app {
 
-/// The running garden scene's side of the story actions (the garden scene offers it to the
-/// story through its screen, GameScreen::storyScene).
+/// The garden scene's side of the story actions (GardenSceneStory; the scene attaches it to the
+/// world it shows, GardenWorld::sceneStory).
 class StoryScene {
 public:
     using Completion = std::function<void()>;

@@ -1,8 +1,8 @@
 #include "app/garden/pluggableAI/StoryActionStage.h"
 
-#include "app/Game.h"
-#include "app/GameScreen.h"
 #include "app/garden/BirdActionManager.h"
+#include "app/garden/scene/GardenSceneStory.h"
+#include "app/garden/GardenWorld.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/bird/BirdBase.h"
 #include "engine/Log.h"
@@ -12,22 +12,18 @@ namespace app {
 
 namespace {
 
-BirdActionManager& story() { return *BirdActionManager::getInstance(); }
-
 void finish(const StoryScene::Completion& done) {
     if (done) done();
 }
 
 }  // namespace
 
-std::shared_ptr<BirdBase> StoryActionStage::bird(const std::string& birdId) {
-    auto* elements = ElementManager::getInstance();
-    return elements ? std::dynamic_pointer_cast<BirdBase>(elements->getElement(birdId)) : nullptr;
+std::shared_ptr<BirdBase> StoryActionStage::bird(const std::string& birdId) const {
+    return std::dynamic_pointer_cast<BirdBase>(m_world.elements().getElement(birdId));
 }
 
 StoryScene* StoryActionStage::scene(const char* operation) {
-    auto screen = Game::current().runningScreen();
-    if (StoryScene* ops = screen ? screen->storyScene() : nullptr) return ops;
+    if (StoryScene* ops = m_world.sceneStory()) return ops;
     if (m_reportedMissing.insert(operation).second)
         engine::logWarning("StoryActionStage: no garden scene runs for ", operation, "; it is passed over");
     return nullptr;
@@ -36,36 +32,35 @@ StoryScene* StoryActionStage::scene(const char* operation) {
 // ---- The story engine
 
 ActionList StoryActionStage::getActionListByStoryId(const std::string& birdId, const std::string& scriptId) {
-    return story().getActionListByStoryId(birdId, scriptId);
+    return m_world.story()->getActionListByStoryId(birdId, scriptId);
 }
 
-void StoryActionStage::exitStoryPlay() { story().exitStoryPlay(); }
+void StoryActionStage::exitStoryPlay() { m_world.story()->exitStoryPlay(); }
 
-std::string StoryActionStage::storyQuestId() const { return story().questId.value_or(""); }
+std::string StoryActionStage::storyQuestId() const { return m_world.story()->questId.value_or(""); }
 
-void StoryActionStage::setAutoCompleteBuilding(bool autoComplete) { story().autoCompleteBuilding = autoComplete; }
+void StoryActionStage::setAutoCompleteBuilding(bool autoComplete) { m_world.story()->autoCompleteBuilding = autoComplete; }
 
-void StoryActionStage::startDrama(const engine::Value& options) { story().startDrama(options, nullptr); }
+void StoryActionStage::startDrama(const engine::Value& options) { m_world.story()->startDrama(options, nullptr); }
 
 void StoryActionStage::showBuildingEffect(const engine::Value& ids, Completion done) {
     std::vector<std::string> list;
     for (size_t i = 1; i <= ids.length(); ++i) list.push_back(ids.get(static_cast<double>(i)).asString());
-    story().showBuildingEffect(list, done);
+    m_world.story()->showBuildingEffect(list, done);
 }
 
-void StoryActionStage::setBuildingVisible(const engine::Value& options) { story().setBuildingVisible(options, nullptr); }
+void StoryActionStage::setBuildingVisible(const engine::Value& options) { m_world.story()->setBuildingVisible(options, nullptr); }
 
-void StoryActionStage::setShade(const engine::Value& options) { story().setShade(options, nullptr); }
+void StoryActionStage::setShade(const engine::Value& options) { m_world.story()->setShade(options, nullptr); }
 
 void StoryActionStage::storyAdvanced(const StoryAction& finished, const ActionList& rest) {
-    story().storyAdvanced(finished, rest);
+    m_world.story()->storyAdvanced(finished, rest);
 }
 
 // ---- The characters
 
 bool StoryActionStage::hasBirdOnMap(const std::string& birdId) const {
-    auto* elements = ElementManager::getInstance();
-    return elements && elements->getElement(birdId) != nullptr;
+    return m_world.elements().getElement(birdId) != nullptr;
 }
 
 engine::Node::Ptr StoryActionStage::birdActionNode(const std::string& birdId) {
@@ -111,8 +106,7 @@ void StoryActionStage::setBirdSkin(const std::string& birdId, const std::string&
 // ---- The scene: the running screen's operations, else passed over
 
 void StoryActionStage::addBird(const std::string& birdId) {
-    if (auto* ops = scene("addBird")) return ops->addBird(birdId);
-    if (auto screen = Game::current().runningScreen()) screen->addBird(birdId);
+    if (auto* ops = scene("addBird")) ops->addBird(birdId);
 }
 
 void StoryActionStage::removeBird(const std::string& birdId) {

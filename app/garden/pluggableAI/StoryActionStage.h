@@ -1,10 +1,10 @@
-// The game's StoryActionHost: the garden as the action executor and the AI
-// controllers reach it. The story engine is the story record
-// (BirdActionManager); the characters are the garden characters on the map
-// (BirdBase, found by id in the element registry); the scene's operations are
-// those the running screen offers (GameScreen::storyScene). While the running
-// screen offers none, a scene operation is logged once by name and completes
-// at once, so no story waits for what cannot come.
+// The garden world's StoryActionHost: the garden as the action executor and
+// the AI controllers reach it. The story engine is the world's story record
+// (BirdActionManager); the characters are the garden characters on its map
+// (BirdBase, found by id in its element registry); the scene's operations are
+// those of the scene that shows the world (GardenSceneStory). While no scene
+// shows it, a scene operation is logged once by name and completes at once,
+// so no story waits for what cannot come.
 #pragma once
 
 #include <memory>
@@ -16,9 +16,13 @@
 namespace app {
 
 class BirdBase;
+class GardenWorld;
 
 class StoryActionStage : public StoryActionHost {
 public:
+    /// `world` owns the stage and outlives it.
+    explicit StoryActionStage(GardenWorld& world) : m_world(world) {}
+
     // The story engine
     [[nodiscard]] ActionList getActionListByStoryId(const std::string& birdId, const std::string& scriptId) override;
     void exitStoryPlay() override;
@@ -70,10 +74,11 @@ public:
     void blackScreen(const engine::Value& options) override;
 
 private:
-    [[nodiscard]] static std::shared_ptr<BirdBase> bird(const std::string& birdId);
-    /// The running screen's story operations, or nullptr (then `operation` is logged once).
+    [[nodiscard]] std::shared_ptr<BirdBase> bird(const std::string& birdId) const;
+    /// The showing scene's story operations, or nullptr (then `operation` is logged once).
     StoryScene* scene(const char* operation);
 
+    GardenWorld& m_world;
     std::set<std::string> m_reportedMissing;
 };
 

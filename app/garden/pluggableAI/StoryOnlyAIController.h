@@ -1,5 +1,5 @@
-// The controller every character has until the character AI is plugged in
-// (Game::Seams::characterAI). It picks no behaviour of its own and runs only
+// The controller of a character made with no garden world (and so with no
+// characters' AI). It picks no behaviour of its own and runs only
 // the lists handed to it: a checkpoint at the head waits for its "CheckPoint"
 // message; any other action has nothing to play it yet and is passed over at
 // once. When a story's list runs dry the story ends (exitStoryPlay), so no
@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/seams/CharacterAI.h"
+#include "app/garden/pluggableAI/CharacterAI.h"
 
 namespace app {
 
@@ -18,13 +18,6 @@ public:
     ~StoryOnlyAIController() override;
 
     void pause() override { killCurrentState(); }
-    void resume() override {}
-    void randomState() override {}
-    void doCustomerAction(bool) override {}
-    void levelAI(bool) override {}
-    void leaderAI() override {}
-    void changeAvatar(const std::string&) override {}
-    void clickBuilding(const std::string&) override {}
     void killCurrentState() override;
     void createStateByActions(ActionList actions, bool mainThread) override;
     void excuteState() override;

@@ -28,15 +28,9 @@ void EditProfilePanel::addPlate(float x, const char* picture, const char* captio
     addBoxSprite(bg, picture, nodeName + "Picture", {x, y + 60});
     addBoxSprite(bg, "#profile_plate.png", nodeName + "Plate", {x, y - 60});
     addPanelLabel(bg, Language::getLocalString(captionKey), x, y + 150, 32.f, BOX_COFFEE, nodeName + "Caption");
-    utils::LabelParams label;
-    label.text = name;
+    auto label = utils::labelParams(name, 36.f, engine::Color4B{255, 255, 255, 255}, {x, y - 60}, bg);
     label.font = NAME_FONT;
-    label.size = 36.f;
-    label.x = x;
-    label.y = y - 60;
-    label.self = bg;
     label.z = 3;
-    label.color = engine::Color4B{255, 255, 255, 255};
     utils::createLabel(label)->setName(nodeName);
 }
 

@@ -7,12 +7,12 @@
 #include "app/config/consts.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/Scene.h"
-#include "engine/Sequence.h"
-#include "engine/Spawn.h"
+#include "engine/nodes/Scene.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "velk/SpineCache.h"
 
 namespace app {

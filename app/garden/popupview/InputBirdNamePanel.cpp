@@ -7,7 +7,7 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/EditBox.h"
+#include "engine/ui/EditBox.h"
 
 namespace app {
 
@@ -26,13 +26,9 @@ void InputBirdNamePanel::build() {
     addBoxSprite(bg, "#birdname_icon.png", "icon", {cx, nodeSize.height - 170});
     addPanelLabel(bg, Language::getLocalString("InputName_0003"), cx, nodeSize.height / 2 + 10, 30.f, BOX_COFFEE,
                   "prompt");
-    utils::LabelParams hint;
-    hint.text = Language::getLocalString("InputName_0004");
+    auto hint = utils::labelParams(Language::getLocalString("InputName_0004"), 26.f, std::nullopt,
+                                   {cx, nodeSize.height / 2 - 30}, bg);
     hint.font = utils::LATIN_FONT;
-    hint.size = 26.f;
-    hint.x = cx;
-    hint.y = nodeSize.height / 2 - 30;
-    hint.self = bg;
     hint.z = 2;
     utils::createLabel(hint)->setName("hint");
 

@@ -6,7 +6,7 @@
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "app/utils/utils.h"
-#include "engine/EditBox.h"
+#include "engine/ui/EditBox.h"
 
 namespace app {
 

@@ -16,7 +16,7 @@
 #include "app/config/config.h"
 #include "app/config/consts.h"
 #include "app/utils/VelkLabelTTF.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 #include "tests/app/battlescene/LevelSceneTestSupport.h"
 #include "tests/support/app/FakeSeams.h"
 #include "tests/support/engine/Input.h"

@@ -3,6 +3,7 @@
 // the back key, the way back to the garden, its music, and a level whose board
 // does not load.
 #include "app/battlescene/BattleScene.h"
+#include "app/garden/GardenManager.h"
 
 #include <gtest/gtest.h>
 
@@ -245,23 +246,28 @@ TEST_F(BattleSceneTest, TheWayBackLeadsToTheLevelBrowserUnderHouseDebugAndOpensT
 }
 
 TEST_F(BattleSceneTest, EachChapterHasItsMusic) {
-    auto garden = std::make_shared<testing_support::FakeGardenModel>();
-    game().plugSeams({.gardenModel = garden});
     const std::vector<std::vector<std::string>> music = {
         {"ingame_mightymountain", "amb_mightymountain_ingame"}, {"ingame_beach"}, {"ingame_desert"},
         {"ingame_magic_swamp"}, {"ingame_pigcity"}, {"ingame_garden"}, {"ingame_christmasvillage"}, {"ingame_space"}};
     for (size_t i = 0; i < music.size(); ++i) {
         SCOPED_TRACE(i + 1);
-        garden->curChapter = static_cast<int>(i + 1);
-        auto* sound = velk::SoundPlayer::getInstance();
-        sound->clearRecord();
-        auto scene = runLevel(2);
-        EXPECT_EQ(scene->bgIndex(), static_cast<int>(i + 1));
-        std::vector<std::string> started;
-        for (const auto& r : sound->getRecord())
-            if (r.kind == velk::SoundPlayer::RecordKind::MusicStarted) started.push_back(r.id);
-        EXPECT_EQ(started, music[i]);
+        const auto [track, ambient] = app::BattleScene::musicOf(static_cast<int>(i + 1));
+        std::vector<std::string> tracks{track};
+        if (ambient) tracks.emplace_back(ambient);
+        EXPECT_EQ(tracks, music[i]);
     }
+
+    // The level plays the music of the garden model's current chapter.
+    auto garden = std::make_shared<app::GardenManager>();
+    game().plugSeams({.gardenModel = garden});
+    auto* sound = velk::SoundPlayer::getInstance();
+    sound->clearRecord();
+    auto scene = runLevel(2);
+    EXPECT_EQ(scene->bgIndex(), garden->getCurChapterId());
+    std::vector<std::string> started;
+    for (const auto& r : sound->getRecord())
+        if (r.kind == velk::SoundPlayer::RecordKind::MusicStarted) started.push_back(r.id);
+    EXPECT_EQ(started, music[static_cast<size_t>(garden->getCurChapterId() - 1)]);
 }
 
 TEST_F(BattleSceneTest, ALevelTutorialIsAskedForWhenPlayStartsButNotOnDigOrAlbumLevels) {

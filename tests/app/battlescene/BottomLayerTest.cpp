@@ -13,7 +13,7 @@
 #include "app/config/config.h"
 #include "app/config/consts.h"
 #include "app/utils/VelkLabelTTF.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 #include "tests/app/battlescene/LevelSceneTestSupport.h"
 #include "tests/support/engine/Input.h"
 #include "velk/GameBoard.h"

@@ -42,8 +42,11 @@ TEST_F(LevelRoadTest, TheGardenStartsTheLocatorsLevelAndTheLevelReturnsToTheGard
     level_test::finishSwitch(*this);
     auto back = std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene());
     ASSERT_TRUE(back);
-    EXPECT_TRUE(back->params().get("isNormalWin").isBool());
-    EXPECT_FALSE(back->params().get("isNormalWin").asBool());
+    // The result reaches the garden: its HUD is built with it, and the quests' trigger check takes it.
+    ASSERT_TRUE(hud->hud);
+    EXPECT_TRUE(hud->hud->params.get("isNormalWin").isBool());
+    EXPECT_FALSE(hud->hud->params.get("isNormalWin").asBool());
+    EXPECT_FALSE(back->params().has("isNormalWin"));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "app/common/ADManage.h"
 #include "app/config/AdsConfig.h"
 #include "app/data/UserData.h"
-#include "engine/UserDefault.h"
+#include "engine/io/UserDefault.h"
 #include "tests/support/app/AppTest.h"
 #include "velk/SoundPlayer.h"
 #include "velk/VelkDevice.h"

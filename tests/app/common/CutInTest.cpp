@@ -3,8 +3,8 @@
 #include "app/common/BubbleEffect.h"
 #include "app/common/CutInLayer.h"
 #include "app/common/ui/UIButton.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/Log.h"
 #include "tests/app/garden/DramaTestSupport.h"
 

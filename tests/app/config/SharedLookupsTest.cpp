@@ -8,7 +8,7 @@
 #include "app/language/Language.h"
 #include "app/utils/SQlite.h"
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "tests/support/app/AppTest.h"
 #include "velk/GameConfig.h"
 #include "velk/VelkDevice.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/config/consts.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/app/AppTest.h"
 

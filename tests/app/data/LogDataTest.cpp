@@ -9,7 +9,7 @@
 #include "app/data/LogData.h"
 #include "app/data/SyncCommand.h"
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "tests/support/app/AppTest.h"
 #include "velk/GameConfig.h"
 #include "velk/GameFileUtils.h"

@@ -9,7 +9,7 @@
 
 #include "app/data/MapFactory.h"
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/app/AppTest.h"
 #include "velk/RandomUtils.h"

@@ -2,7 +2,7 @@
 // start ("json/comment.json"), which a server's settings replace later.
 #include <gtest/gtest.h>
 
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "tests/app/data/UserDataTestFixture.h"
 
 namespace {

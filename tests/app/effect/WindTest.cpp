@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/effect/Wind.h"
-#include "engine/ParticleSystem.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/engine/SizedFrames.h"
 

@@ -11,8 +11,8 @@
 #include "app/flyeffect/FlyingObj.h"
 #include "app/flyeffect/ResourceFlying.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/Scene.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Scene.h"
 #include "tests/support/app/AppTest.h"
 #include "velk/RandomUtils.h"
 

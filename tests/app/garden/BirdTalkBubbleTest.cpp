@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "app/data/UserData.h"
-#include "engine/Label.h"
-#include "engine/Scale9Sprite.h"
-#include "engine/ScrollView.h"
-#include "engine/Sprite.h"
+#include "engine/ui/Label.h"
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/nodes/Sprite.h"
 #include "tests/app/garden/StoryTestSupport.h"
 
 namespace garden_test {

@@ -5,7 +5,7 @@
 
 #include "app/garden/BuildEffectManager.h"
 #include "app/garden/base/BuildBase.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "tests/app/garden/GardenMapTestSupport.h"
 #include "velk/SkeletonNode.h"
 #include "velk/SoundPlayer.h"
@@ -152,7 +152,7 @@ TEST_F(BuildEffectManagerTest, TheSquashEndsAtEachElementsOwnScale) {
 }
 
 TEST_F(BuildEffectManagerTest, TheGardensHostRunsThePresetsByName) {
-    app::GardenModelElementHost host;
+    app::GardenModelElementHost host(gardenWorld());
     bool done = false;
     EXPECT_FALSE(host.runBuildEffect("dynamicSpin", {builds[0]}, [&] { done = true; }));
     EXPECT_TRUE(host.runBuildEffect("dynamicDropFadeIn", {builds[0]}, [&] { done = true; }));

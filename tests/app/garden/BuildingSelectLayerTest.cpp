@@ -11,9 +11,9 @@
 #include "app/garden/base/ElementManager.h"
 #include "app/language/Language.h"
 #include "devserver/GameServer.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
-#include "engine/HttpClient.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/io/HttpClient.h"
 #include "tests/support/engine/Input.h"
 #include "tests/app/garden/GardenMapTestSupport.h"
 #include "tests/app/network/NetworkTestFixture.h"
@@ -38,7 +38,7 @@ protected:
         seams.gardenModel = garden;
         game().plugSeams(seams);
         garden->init();
-        app::ElementManager::getInstance()->initData();
+        gardenWorld().elements().initData();
         receiver = std::make_shared<garden_test::RecordingReceiver>();
         app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", receiver);
         record().setGoldCoin(100);

@@ -19,6 +19,7 @@
 #include <regex>
 #include <set>
 
+#include "app/GameSeams.h"
 #include "app/LoadingScene.h"
 #include "app/ResourceBatchLoader.h"
 #include "app/common/BubbleEffect.h"
@@ -29,21 +30,18 @@
 #include "app/garden/DramaLayer.h"
 #include "app/garden/DramaMgr.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/quest/GardenQuests.h"
 #include "app/garden/GardenScene.h"
-#include "app/garden/GardenSceneEffects.h"
 #include "app/garden/GardenTouchLayer.h"
-#include "app/garden/SceneQuestFlow.h"
-#include "app/garden/StoryRecord.h"
+#include "app/garden/story/StoryRecord.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/bird/BirdBase.h"
-#include "app/garden/pluggableAI/AIStateControllerFactory.h"
-#include "app/garden/pluggableAI/StoryActionStage.h"
 #include "app/garden/popupview/InputNamePanel.h"
 #include "app/common/ui/UIButton.h"
-#include "engine/EditBox.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
-#include "engine/HttpClient.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/io/HttpClient.h"
+#include "engine/ui/EditBox.h"
 #include "tests/app/garden/StoryPlayerSupport.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/app/FakeSeams.h"
@@ -69,29 +67,6 @@ constexpr int DESIGN_SLOT = 2;
 constexpr float STORY_LIMIT_SEC = 300.f;
 constexpr float FRAME_SEC = garden_test::StoryPlayer::FRAME_SEC;
 
-/// The game's quest flow, and a record of the garden messages that reach it.
-class HeardQuestFlow : public app::GardenQuestFlow {
-public:
-    void completeQuest(app::GardenScene& scene, const std::string& questId) override {
-        flow.completeQuest(scene, questId);
-    }
-    void checkTriggerStory(app::GardenScene& scene) override { flow.checkTriggerStory(scene); }
-    void startCheckTimeQuest(app::GardenScene& scene) override { flow.startCheckTimeQuest(scene); }
-    void stopCheckTimeQuest(app::GardenScene& scene) override { flow.stopCheckTimeQuest(scene); }
-    void replaceGarden(app::GardenScene& scene, const engine::Value& data, bool own) override {
-        flow.replaceGarden(scene, data, own);
-    }
-    void checkMessage(app::GardenScene& scene, const std::string& message, const engine::Value& data) override {
-        messages.push_back(message);
-        flow.checkMessage(scene, message, data);
-    }
-    app::StoryScene* storyScene(app::GardenScene& scene) override { return flow.storyScene(scene); }
-
-    app::SceneQuestFlow flow;
-    std::vector<std::string> messages;
-};
-
-
 class ChapterOneBotTest : public garden_test::ShippedGardenTest {
 protected:
     void SetUp() override {
@@ -105,11 +80,9 @@ protected:
         plugGame();
     }
 
-    /// The garden's seams as the game plugs them, new (a new process has new ones).
+    /// The game's seams as the game plugs them, new (a new process has new ones).
     void plugGame() {
-        garden = std::make_shared<app::GardenManager>();
-        flow = std::make_shared<HeardQuestFlow>();
-        garden_test::plugShippedGarden(game(), garden, flow, hud);
+        garden = garden_test::plugShippedGarden(game(), hud);
     }
     void restartOverTheSameFolder() {
         restartProcess();
@@ -158,7 +131,8 @@ protected:
         const int before = app::UserData::getInstance().getCurrentStar();
         app::UserData::getInstance().updateLevelStar(m_level++, cost);
         EXPECT_EQ(app::UserData::getInstance().getCurrentStar(), before + cost);
-        flow->completeQuest(scene, questId);
+        ASSERT_EQ(app::GardenWorld::current(), &scene.world());
+        garden->toDoTask(questId);
     }
     /// The chapter's quests played in turn until `questId` is the one offered; the garden runs.
     std::shared_ptr<app::GardenScene> playUpTo(const std::string& questId) {
@@ -179,10 +153,11 @@ protected:
     void playQuest(app::GardenScene& scene, const std::string& questId, std::set<std::string>& withDesigns) {
         ASSERT_FALSE(story().inStory);
         const size_t updatesBefore = server->receivedActions("family/update").size();
-        flow->messages.clear();
         buyQuest(scene, questId);
         ASSERT_TRUE(playUntilStoryEnds(questId));
-        EXPECT_NE(std::find(flow->messages.begin(), flow->messages.end(), "StoryFinished"), flow->messages.end());
+        // The story's end reached the quest flow: it let go of the quest.
+        EXPECT_TRUE(scene.world().quests()->currentQuestId().empty());
+        EXPECT_FALSE(story().questId.has_value());
 
         EXPECT_EQ(garden->getQuestById(questId)->value("state", std::string()), "complete");
         garden_test::expectRepairOnMap(*garden, questId);
@@ -285,7 +260,6 @@ protected:
     }
 
     std::shared_ptr<app::GardenManager> garden;
-    std::shared_ptr<HeardQuestFlow> flow;
     garden_test::StoryPlayer player{{SHOP_NAME, PIG_NAME}, DESIGN_SLOT, STORY_LIMIT_SEC};
     std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
 
@@ -331,7 +305,7 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneToThreePlaysInTurnFromAFreshRec
 
         // The first customer waits at the shop: a tap plays the tap's scene and opens the order.
         if (questId == "ch3_customer1") {
-            garden_test::tapCharacter(flow->flow.questsOf(*scene), "customer");
+            garden_test::tapCharacter(*scene->world().quests(), "customer");
             ASSERT_TRUE(playUntilStoryEnds("ch3_customer0"));
             EXPECT_EQ(garden_test::flowerOrders(hud->hud->node()), std::vector<std::string>{"customer"});
             garden_test::closeFlowerOrders(hud->hud->node());
@@ -407,7 +381,7 @@ TEST_F(ChapterOneBotTest, AQuitBetweenTheBedroomsHideAndShowLeavesBothHiddenUnti
         return saved.contains(id) ? saved[id].value("show", -1) : -1;
     };
     auto hiddenInSaves = [&] { return savedShown("reza") == 0 && savedShown("bear") == 0; };
-    flow->completeQuest(*scene, TIDY_QUEST);
+    scene->completeQuest(TIDY_QUEST);
     ASSERT_TRUE(playStory(TIDY_QUEST, hiddenInSaves)) << "the scene never hid them";
     quitAndRestart();
 
@@ -418,7 +392,7 @@ TEST_F(ChapterOneBotTest, AQuitBetweenTheBedroomsHideAndShowLeavesBothHiddenUnti
     EXPECT_TRUE(app::ElementManager::getInstance()->getElement("reza")) << "the garden makes its main character";
     EXPECT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{TIDY_QUEST});
 
-    flow->completeQuest(*scene, TIDY_QUEST);
+    scene->completeQuest(TIDY_QUEST);
     ASSERT_TRUE(playUntilStoryEnds(TIDY_QUEST));
     EXPECT_EQ(quest(TIDY_QUEST).value("state", std::string()), "complete");
     for (const char* id : {"reza", "bear"}) {

@@ -10,17 +10,13 @@
 #include "app/AdministrateFrame.h"
 #include "app/data/UserData.h"
 #include "app/garden/BirdActionManager.h"
-#include "app/garden/GardenCustomers.h"
+#include "app/garden/quest/GardenCustomers.h"
 #include "app/garden/GardenManager.h"
-#include "app/garden/GardenQuests.h"
+#include "app/garden/quest/GardenQuests.h"
 #include "app/garden/GardenScene.h"
-#include "app/garden/GardenSceneEffects.h"
-#include "app/garden/SceneQuestFlow.h"
-#include "app/garden/StoryRecord.h"
+#include "app/garden/story/StoryRecord.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/bird/BirdBase.h"
-#include "app/garden/pluggableAI/AIStateControllerFactory.h"
-#include "app/garden/pluggableAI/StoryActionStage.h"
 #include "engine/Log.h"
 #include "tests/app/garden/StoryPlayerSupport.h"
 #include "tests/app/network/NetworkTestFixture.h"
@@ -61,9 +57,7 @@ protected:
 
     /// The garden's seams as the game plugs them, new (a new process has new ones).
     void plugGame() {
-        garden = std::make_shared<app::GardenManager>();
-        flow = std::make_shared<app::SceneQuestFlow>();
-        plugShippedGarden(game(), garden, flow, hud);
+        garden = plugShippedGarden(game(), hud);
     }
     void restartOverTheSameFolder() {
         restartProcess();
@@ -71,7 +65,7 @@ protected:
     }
 
     static app::BirdActionManager& story() { return *app::BirdActionManager::getInstance(); }
-    app::GardenQuests& quests() { return flow->questsOf(*scene); }
+    app::GardenQuests& quests() { return *scene->world().quests(); }
 
     /// Into the garden, as from a level; plays the opening the entry may start.
     void enterGarden() {
@@ -116,7 +110,7 @@ protected:
         EXPECT_FALSE(app::StoryRecord::read()) << "the story record still holds a scene";
     }
     void completeQuest(const std::string& questId) {
-        flow->completeQuest(*scene, questId);  // the quest page's "Go"
+        garden->toDoTask(questId);  // the quest page's "Go"
         ASSERT_TRUE(player.playUntilStoryEnds(questId));
     }
 
@@ -135,7 +129,6 @@ protected:
 
     std::unique_ptr<engine::LogCapture> log;
     std::shared_ptr<app::GardenManager> garden;
-    std::shared_ptr<app::SceneQuestFlow> flow;
     std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
     std::shared_ptr<app::GardenScene> scene;
     StoryPlayer player{{"Bloom", PIG_NAME}, 2};  // the design not preselected
@@ -187,7 +180,7 @@ TEST_F(ChapterThreeTest, ACustomerComesByTheRotaWaitsIsServedOnATapAndGoes) {
 TEST_F(ChapterThreeTest, AQuitAfterTheTeasRepairStillSendsJazHome) {
     playUpTo("ch3_have_tea_with_jaz", "ch3_greet_the_new_client");
     ASSERT_TRUE(shown("jasmine") && shown("jasmine_car"));
-    flow->completeQuest(*scene, "ch3_have_tea_with_jaz");
+    scene->completeQuest("ch3_have_tea_with_jaz");
     ASSERT_TRUE(player.playStory("ch3_have_tea_with_jaz", [&] {
         return garden->getQuestById("ch3_have_tea_with_jaz")->value("state", std::string()) == "complete";
     }));
@@ -200,7 +193,7 @@ TEST_F(ChapterThreeTest, AQuitAfterTheTeasRepairStillSendsJazHome) {
 
 TEST_F(ChapterThreeTest, AQuitAtThePigNameEntryLeavesTheQuestToPlayAndAsksAgain) {
     playUpTo("ch3_name_piglet", "ch3_construct_a_pigpen");
-    flow->completeQuest(*scene, "ch3_name_piglet");
+    scene->completeQuest("ch3_name_piglet");
     ASSERT_TRUE(player.playStory("ch3_name_piglet", [] {
         return findNode<app::InputNamePanel>(engine::Director::getInstance()->getRunningScene()) != nullptr;
     }));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/garden/DramaPreview.h"
-#include "engine/RichText.h"
+#include "app/garden/dev/DramaPreview.h"
+#include "engine/ui/RichText.h"
 #include "tests/app/garden/DramaTestSupport.h"
 
 namespace {
@@ -133,7 +133,7 @@ TEST_F(DramaMgrTest, ADramaWithoutStepsShowsNothingCallsBackAndLetsTheStoryGoOn)
 }
 
 TEST_F(DramaMgrTest, WithoutADramaTableTheStartIsDroppedAndTheStoryGoesOn) {
-    game().plugSeams({.characterAI = executors, .dialogue = std::make_shared<app::DramaDialogue>()});
+    game().plugSeams({});
     int called = 0;
     play({startDrama("fixture"), checkPoint(4), named("Done")});
     dramas().playStory("fixture", [&] { ++called; });

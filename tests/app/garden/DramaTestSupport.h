@@ -15,7 +15,7 @@
 #include "app/garden/GardenManager.h"
 #include "app/garden/bird/BirdBase.h"
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/app/garden/GardenMapTestSupport.h"
 #include "tests/support/app/AppTest.h"
@@ -75,20 +75,20 @@ class DramaTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        (void)gardenWorld();  // the story record, the dialogue and the registry, without a scene
         log = std::make_unique<engine::LogCapture>();
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/garden/drama", true);
         app::utils::setLanguage("en");
         garden = std::make_shared<app::GardenManager>();
         executors = std::make_shared<testing_support::MiniStoryAIFactory>();
-        game().plugSeams({.gardenModel = garden,
-                          .characterAI = executors,
-                          .dialogue = std::make_shared<app::DramaDialogue>()});
+        game().plugSeams({.gardenModel = garden});
+        gardenWorld().setCharacterAI(executors);
         garden->init();
         ear = std::make_shared<CheckPointEar>();
         sceneMessages = std::make_shared<RecordingReceiver>();
         app::MessageCenter::getInstance()->RegisterMessageObject("BirdActionManager", ear);
         app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", sceneMessages);
-        dovaz = app::BirdBase::create({{"id", "reza"}, {"spine", "reza"}, {"standName", "D_stand"}});
+        dovaz = app::BirdBase::create({{"id", "reza"}, {"spine", "reza"}, {"standName", "D_stand"}}, executors.get());
         scene->addChild(dovaz);
         record().setMainCharacter(dovaz);
     }

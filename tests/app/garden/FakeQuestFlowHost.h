@@ -12,14 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "app/garden/GardenQuests.h"
-#include "app/garden/QuestFlowHost.h"
+#include "app/garden/quest/GardenQuests.h"
+#include "app/garden/quest/QuestFlowHost.h"
 #include "app/garden/pluggableAI/AIStateController.h"
 #include "tests/app/garden/pluggableAI/FakeStoryHost.h"
 
 namespace garden_test {
 
-class FakeQuestFlowHost : public FakeStoryHost, public app::QuestFlowHost {
+class FakeQuestFlowHost : public FakeStoryHost,
+                          public app::QuestStory,
+                          public app::QuestCharacters,
+                          public app::QuestScene {
 public:
     using FakeStoryHost::FakeStoryHost;
 
@@ -50,9 +53,9 @@ public:
     void setStoryQuestId(const std::string& id) override { questId = id; }
     void setPlayInit(bool value) override { playInit = value; }
     void setSelectSkinId(int position) override { selectSkinId = position; }
-    bool autoCompleteBuilding() const override { return autoComplete; }
+    bool isAutoCompleteBuilding() const override { return autoComplete; }
     std::string storyType() const override { return "story"; }
-    void addAction(const std::string& bird, const std::string& name, const engine::Value& data) override {
+    void addAction(const std::string& bird, const std::string& name, engine::Value data) override {
         queue.push_back({bird, name, data});
     }
     bool runStoryScript(const std::string& file) override {

@@ -27,11 +27,11 @@
 #include "app/garden/GardenAudioConfig.h"
 #include "app/garden/GardenFunc.h"
 #include "app/garden/GardenManager.h"
-#include "app/garden/ParticlePresets.h"
-#include "app/garden/StoryLanguage.h"
-#include "app/garden/StoryScriptReader.h"
+#include "app/garden/effects/ParticlePresets.h"
+#include "app/garden/story/StoryLanguage.h"
+#include "app/garden/story/StoryScriptReader.h"
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/app/AppTest.h"
 
@@ -697,7 +697,7 @@ TEST_F(GardenContentTest, EveryBehaviourTheAISettingsNameGivesItsCharacterSometh
     // A behaviour run by another character than the main one keeps only that character's actions,
     // so a line written for the wrong speaker would leave its entry empty, never drawn.
     auto garden = shippedGarden();
-    auto& story = *game().birdActions();
+    auto& story = *gardenWorld().story();
     for (auto bird = garden->aiConfig().begin(); bird != garden->aiConfig().end(); ++bird)
         for (auto trigger = bird->begin(); trigger != bird->end(); ++trigger)
             for (const auto& entry : *trigger) {

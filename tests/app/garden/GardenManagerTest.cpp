@@ -77,7 +77,7 @@ TEST_F(GardenModelTest, AChapterWhoseFilesAreMissingPassesTheChainToTheNextOne) 
 // tells the player that the stage can go up; one without a reward, or short of the goal, does not.
 TEST_F(GardenModelTest, ARewardReachingTheStagesGoalShowsTheStageHint) {
     auto receiver = std::make_shared<RecordingReceiver>();
-    app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", receiver);
+    gardenWorld().messages().RegisterMessageObject("GardenScene", receiver);
     auto& user = app::UserData::getInstance();
     ASSERT_EQ(user.getUserVipLevel(), 1);
     struct Case {
@@ -104,7 +104,7 @@ TEST_F(GardenModelTest, ARewardReachingTheStagesGoalShowsTheStageHint) {
 TEST_F(GardenModelTest, LeavingInitChargesTheStarsAndCreditsTheBvOnce) {
     auto receiver = std::make_shared<RecordingReceiver>();
     auto& scene = *receiver;
-    app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", receiver);
+    gardenWorld().messages().RegisterMessageObject("GardenScene", receiver);
     auto& user = app::UserData::getInstance();
     user.updateLevelStar(1, 3);
     const double bv = user.getCurrentBv();
@@ -159,7 +159,7 @@ TEST_F(GardenModelTest, ATimedQuestShowsItsInitLookWhileStartedAndCountsDown) {
 }
 
 TEST_F(GardenModelTest, RepairFoldingIsTheSameAfterEveryLoad) {
-    app::ElementManager::getInstance()->initData();
+    gardenWorld().elements().initData();
     for (int load = 1; load <= 2; ++load) {
         loadSave(R"({"ch2_b": {"state": "complete"}})");
         // The lamp of the same tinyname takes the old one's place; the chair step gains the rug.

@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "app/garden/MessageCenter.h"
-#include "app/garden/StoryState.h"
+#include "app/garden/story/StoryState.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/BaseElement.h"
 #include "app/garden/base/ElementHost.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/garden/base/TiledMapManager.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/ScrollView.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/FakeSeams.h"
 
@@ -86,6 +86,7 @@ class GardenMapTest : public testing_support::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        (void)gardenWorld();  // the garden's registries, without a scene
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/garden/elements", true);
         host = std::make_shared<FakeElementHost>();
         app::ElementManager::getInstance()->setHost(host);

@@ -13,10 +13,10 @@
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
-#include "engine/JsonLimits.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/Log.h"
-#include "engine/UserDefault.h"
+#include "engine/io/UserDefault.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/FakeSeams.h"
 

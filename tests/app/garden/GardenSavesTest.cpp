@@ -8,7 +8,7 @@
 
 #include "app/config/config.h"
 #include "app/garden/BirdActionManager.h"
-#include "app/garden/StoryRecord.h"
+#include "app/garden/story/StoryRecord.h"
 #include "tests/app/garden/GardenModelTestSupport.h"
 #include "velk/GameConfig.h"
 
@@ -125,10 +125,10 @@ TEST_F(GardenModelTest, AnEntrySettlesTheSceneTheStoryRecordHoldsByWhereItWasCut
         {"between the repair's save and the record's", "account-a", true, false, true},
         {"of another account", "account-b", false, false, false},
     };
-    auto& story = *game().birdActions();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         restartWithNewGarden();
+        auto& story = *gardenWorld().story();  // the new game's garden
         garden->loadLocalSave();
         app::StoryRecord record;
         record.account = c.account;

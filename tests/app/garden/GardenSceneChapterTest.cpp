@@ -5,11 +5,11 @@
 
 #include "app/common/ui/BvBar.h"
 #include "app/garden/GardenManager.h"
-#include "engine/ScrollView.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
-#include "engine/UserDefault.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/io/UserDefault.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
 
 namespace {
@@ -27,7 +27,7 @@ protected:
         // Chapter 2 with the quests the reward rules name.
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/garden/chapter2", true);
         plug();
-        elements()->setHost(std::make_shared<EveryChapterHost>());
+        elementHost = std::make_shared<EveryChapterHost>();
     }
 };
 

@@ -1,7 +1,8 @@
 // Another garden in place of the own on the real scene: a friend's garden
 // empties the view and shows no characters, starts its banish-pig game only
-// for an owner with pigs, never writes over the own saves, and the own garden
-// comes back whole; the new player's first level; and the development helpers.
+// for an owner with pigs, is a second world that never writes over the own
+// model or saves, and the own garden comes back whole; the new player's first
+// level; and the development helpers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,13 +11,13 @@
 #include "app/data/MapFactory.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
-#include "app/garden/StoryLanguage.h"
+#include "app/garden/story/StoryLanguage.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/MapCoordinates.h"
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/utils/utils.h"
-#include "engine/DrawNode.h"
-#include "engine/ScrollView.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
 #include "velk/GameConfig.h"
 
@@ -77,6 +78,14 @@ TEST_F(GardenSceneOtherGardenTest, AFriendsGardenEmptiesTheViewStartsItsGameAndT
     EXPECT_EQ(scene->friendGardenEventLayer->getParent(), scene.get());
     EXPECT_EQ(scene->friendGardenEventLayer->getLocalZOrder(), app::GardenScene::Z_FRIEND_EVENT);
     EXPECT_EQ(app::GardenManager::loadQuestFromDB(), ownSave) << "the friend's garden is not saved as the own";
+    // A second world over the friend's records; the own garden model is left as it was.
+    EXPECT_NE(&scene->world(), &scene->ownWorld());
+    EXPECT_TRUE(scene->world().isCurrent());
+    EXPECT_NE(app::GardenManager::getInstance(), garden.get());
+    EXPECT_FALSE(app::GardenManager::getInstance()->isMineGarden());
+    EXPECT_TRUE(garden->isMineGarden());
+    EXPECT_EQ(garden->getQuestById("ch1_shop")->value("state", ""), "complete");
+    EXPECT_TRUE(app::MessageCenter::getInstance()->hasReceiver("GardenScene"));
 
     const int shown = hud->hud->calls["showUIBtns"];
     scene->replaceGarden(Value::fromJson(garden->getMyGardenData()), true);
@@ -84,6 +93,8 @@ TEST_F(GardenSceneOtherGardenTest, AFriendsGardenEmptiesTheViewStartsItsGameAndT
     EXPECT_FALSE(scene->friendGardenEventLayer);
     EXPECT_FALSE(scene->getChildByName("BanishPigLayer"));
     EXPECT_EQ(scene->getGardenOwnerUUID(), "");
+    EXPECT_EQ(&scene->world(), &scene->ownWorld());
+    EXPECT_TRUE(scene->ownWorld().isCurrent());
     EXPECT_TRUE(character("reza"));
     EXPECT_TRUE(elements()->getElement("e_clean"));
     EXPECT_GT(bubbles(*scene), 0);

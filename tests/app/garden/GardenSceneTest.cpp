@@ -15,9 +15,11 @@
 #include "app/garden/base/MapCoordinates.h"
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/garden/base/TiledMapManager.h"
-#include "engine/ScrollView.h"
+#include "engine/ui/ScrollView.h"
 #include "velk/RODUZIVO.h"
+#include "app/garden/quest/GardenQuests.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
+#include "velk/SkeletonNode.h"
 #include "tests/support/app/ScenesTestSupport.h"
 #include "tests/support/engine/RecordingRenderer.h"
 
@@ -42,7 +44,6 @@ TEST_F(GardenSceneTest, EnteringFromTheSwitcherBuildsEveryQuestsSavedStateAndCen
     auto scene = enterThroughSwitcher(engine::Value::list({won}));
     ASSERT_TRUE(scene);
     EXPECT_TRUE(scene->isBuilt());
-    EXPECT_TRUE(scene->params().get("isNormalWin").asBool());
     EXPECT_FALSE(app::LoadingLayer::current() && app::LoadingLayer::current()->getParent());  // the curtain ended
 
     // The completed shop replaced its dirt; the decor shows its chosen option, bound for a redesign.
@@ -55,12 +56,11 @@ TEST_F(GardenSceneTest, EnteringFromTheSwitcherBuildsEveryQuestsSavedStateAndCen
     EXPECT_EQ(rug->getQuestInfo()->step, "opt_b");
     EXPECT_FALSE(std::dynamic_pointer_cast<app::BuildBase>(elements()->getElement("e_clean"))->getQuestInfo());
 
-    // The completed timed quest: its effects again, and its character animation locking lily.
-    EXPECT_EQ(effects->removedFor, std::vector<std::string>{"ch1_timed"});
-    ASSERT_EQ(effects->questEffects.size(), 1u);
-    EXPECT_EQ(effects->questEffects[0].get("questId").asString(), "ch1_timed");
-    ASSERT_EQ(effects->particles.size(), 1u);
-    EXPECT_EQ(effects->particles[0].get("name").asString(), "leaves");
+    // The completed timed quest: its skeleton effect once, and its character animation locking lily.
+    int timedEffects = 0;
+    for (const auto& effect : scene->getQuestEffectLayer()->getChildren())
+        timedEffects += effect->getName() == "ch1_timed" && std::dynamic_pointer_cast<velk::SkeletonNode>(effect);
+    EXPECT_EQ(timedEffects, 1);
     ASSERT_TRUE(character("lily"));
     EXPECT_EQ(character("lily")->animations, (std::vector<std::pair<std::string, bool>>{{"rattan_loop", true}}));
     EXPECT_TRUE(garden->getIsBirdLock("lily"));
@@ -81,10 +81,11 @@ TEST_F(GardenSceneTest, EnteringFromTheSwitcherBuildsEveryQuestsSavedStateAndCen
     EXPECT_NEAR(atReza.x, 4700, 0.5);
     EXPECT_NEAR(atReza.y, 6200, 0.5);
 
-    // Its neighbours were asked in the garden's order, and its receivers are in place.
-    EXPECT_EQ(flow->triggerChecks, 1);
-    EXPECT_EQ(flow->timeChecksStarted, 1);
-    EXPECT_EQ(effects->shopNames, 1);
+    // The trigger check let the main character react to the won level (the flag is taken), the
+    // timed quests are watched, and the receivers are in place.
+    EXPECT_EQ(reza->levelActions, std::vector<bool>{true});
+    EXPECT_FALSE(scene->params().has("isNormalWin"));
+    EXPECT_TRUE(scene->world().quests()->isCheckingTimeQuests());
     EXPECT_EQ(app::BirdActionManager::getInstance()->getActionNode(), scene->getActionNode());
     ASSERT_TRUE(hud->hud);
     EXPECT_TRUE(hud->hud->hudNode->getParent());
@@ -166,19 +167,19 @@ TEST_F(GardenSceneTest, AFirstEntryWithoutAServerBuildsAtOnce) {
     EXPECT_FALSE(app::GardenManager::getIsFirstEnterGarden());
 }
 
-TEST_F(GardenSceneTest, WithoutTheQuestFlowTheShownCharactersIdle) {
-    game().plugSeams({.gameServer = server, .gardenModel = garden, .gardenHud = hud});
-    app::ElementManager::getInstance()->setHost(std::make_shared<garden_test::SceneElementHost>());
+TEST_F(GardenSceneTest, AnEntryWithNoStoryToPlayLetsTheMainCharacterIdleAfterItsWait) {
+    writeFixtureSaves();
     auto scene = enterDirectly();
     EXPECT_EQ(character("reza")->randomActions, 1);
-    EXPECT_EQ(character("lily")->randomActions, 1);
-    EXPECT_EQ(hud->hud->calls["showUIBtns"], 1);
-    EXPECT_TRUE(scene->getQuestEffectLayer());  // a plain layer stands in for the effects' one
+    EXPECT_EQ(character("reza")->actionDelays, (std::vector<float>{5.f, 0.f}));
+    EXPECT_EQ(character("lily")->randomActions, 0);  // the others idle by their own AI
+    EXPECT_GE(hud->hud->calls["showUIBtns"], 1);
 }
 
 TEST_F(GardenSceneTest, TheHooksReachTheHud) {
     auto scene = enterDirectly();
     auto& shown = *hud->hud;
+    shown.calls.clear();  // the entry's own
     scene->updateTopBarBox();
     scene->updateMailBtn();
     scene->setMailBtn(true);
@@ -353,10 +354,12 @@ TEST_F(GardenSceneTest, MessagesReachTheCameraTheRoofAndTheQuestFlow) {
     EXPECT_NE(scene->roof().getMaskNode(), mask);
     EXPECT_EQ(scene->roof().getMaskPicture(), "gfx/garden/buildMask/c2_roof.png");
 
-    center->SendMessage("GardenScene", "StoryFinished");
-    EXPECT_EQ(flow->messages, std::vector<std::string>{"StoryFinished"});
-    scene->completeQuest("ch1_shop");
-    EXPECT_EQ(flow->completed, std::vector<std::string>{"ch1_shop"});
+    engine::Value tip = engine::Value::table();
+    tip.set("text", "hello");
+    center->SendMessage("GardenScene", "ShowTips", tip);  // the quest flow's
+    EXPECT_TRUE(scene->getChildByName("tip"));
+    scene->completeQuest("ch1_sign");  // the world's flow plays its story, which the fixture lacks
+    EXPECT_TRUE(log.contains("of ch1_sign cannot be played"));
 }
 
 TEST_F(GardenSceneTest, LeavingStopsTheJobsAndTheReceivers) {
@@ -369,11 +372,12 @@ TEST_F(GardenSceneTest, LeavingStopsTheJobsAndTheReceivers) {
     EXPECT_FALSE(scene->camera().isMoving());
     EXPECT_FALSE(elements()->isDepthJobRunning());
     EXPECT_TRUE(app::gameState().AutoChangeArea);
-    EXPECT_EQ(flow->timeChecksStopped, 1);
+    EXPECT_FALSE(scene->world().quests()->isCheckingTimeQuests());
     EXPECT_FALSE(app::MessageCenter::getInstance()->hasReceiver("GardenScene"));
     EXPECT_FALSE(app::MessageCenter::getInstance()->hasReceiver("BirdActionManager"));
+    log.clear();
     app::MessageCenter::getInstance()->SendMessage("GardenScene", "StoryFinished");
-    EXPECT_TRUE(flow->messages.empty());
+    EXPECT_TRUE(log.contains("WARNNING:GardenScene IS NOT FOUND!"));
 }
 
 TEST_F(GardenSceneTest, AnOpenDesignStripIsCancelledOnce) {
@@ -403,9 +407,9 @@ TEST_F(GardenSceneTest, TheHouseDebugToolsStandOnlyInHouseDebug) {
     EXPECT_TRUE(button("Clean Quests")->activate());
     EXPECT_TRUE(app::GardenManager::loadQuestFromDB().empty());
     advance(0.25f);
-    EXPECT_TRUE(button("Reset Data")->activate());
-    ASSERT_EQ(flow->replacedWith.size(), 1u);
-    EXPECT_EQ(flow->replacedWith[0].get("quests").toJsonText(), "{}");
+    ASSERT_FALSE(elements()->getElement("e_dirt"));  // the shop is clean
+    EXPECT_TRUE(button("Reset Data")->activate());   // the view rebuilt from an empty save
+    EXPECT_TRUE(elements()->getElement("e_dirt"));
     advance(0.25f);
     EXPECT_TRUE(button("Hide")->activate());
     for (const char* name : {"Reset Data", "Test Quests", "Clean Quests"}) EXPECT_FALSE(button(name)->isVisible());

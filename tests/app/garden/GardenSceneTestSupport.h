@@ -1,7 +1,7 @@
 // The garden scene on the fixture chapter of tests/fixtures/garden/scene: the
-// garden model plugged with fakes of every neighbour the scene reaches (quest
-// flow, effects, HUD, friends' gardens, game server), an element host
-// that makes fake characters, empty resource profiles for the switcher, and
+// garden model plugged with fakes of the seams the scene reaches (HUD,
+// friends' gardens, game server), an element host for the scenes' worlds that
+// makes fake characters, empty resource profiles for the switcher, and
 // helpers to write the garden saves and to enter the garden.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
+#include "app/ModuleRegistry.h"
 #include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
@@ -19,7 +20,7 @@
 #include "app/garden/base/ElementHost.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/FakeSeams.h"
@@ -51,6 +52,10 @@ protected:
                                              {app::LoadingScene::GARDEN_SCENE, {}},
                                              {app::LoadingScene::BATTLE_SCENE, {}}});
         app::GardenManager::setIsFirstEnterGarden(false);
+        // Garden scenes the switcher builds get the fixture's host too.
+        game().modules().replaceScene(app::LoadingScene::GARDEN_SCENE, [this](const engine::Value& args) {
+            return app::GardenScene::create(args.get(1.0), prepareWorld());
+        });
         plug();
     }
     void TearDown() override {
@@ -62,14 +67,14 @@ protected:
     /// A fresh garden model and the fakes, plugged and loaded.
     void plug() {
         garden = std::make_shared<app::GardenManager>();
-        game().plugSeams({.gameServer = server,
-                          .gardenModel = garden,
-                          .gardenQuestFlow = flow,
-                          .gardenEffects = effects,
-                          .gardenHud = hud,
-                          .friendGardens = friends});
-        app::ElementManager::getInstance()->setHost(std::make_shared<SceneElementHost>());
+        game().plugSeams({.gameServer = server, .gardenModel = garden, .gardenHud = hud, .friendGardens = friends});
         garden->init();
+    }
+    /// What each new garden scene's world gets first: the element host of the test (none: the game's).
+    [[nodiscard]] app::GardenScene::WorldPreparation prepareWorld() const {
+        return [host = elementHost](app::GardenWorld& world) {
+            if (host) world.elements().setHost(host);
+        };
     }
     void writeSave(const char* name, const std::string& json) const { std::ofstream(writable(name)) << json; }
     /// The fixture's own garden: every chapter-1 quest in a saved state.
@@ -89,7 +94,7 @@ protected:
     }
     /// A garden scene run at once (no curtain).
     std::shared_ptr<app::GardenScene> enterDirectly(const engine::Value& params = {}) {
-        auto garden = app::GardenScene::create(params);
+        auto garden = app::GardenScene::create(params, prepareWorld());
         director->replaceScene(garden);
         step(0.f);
         return garden;
@@ -107,13 +112,12 @@ protected:
 
     engine::LogCapture log;  // the fixture has no art and only one chapter
     std::shared_ptr<testing_support::FakeGameServer> server = std::make_shared<testing_support::FakeGameServer>();
-    std::shared_ptr<testing_support::FakeGardenQuestFlow> flow =
-        std::make_shared<testing_support::FakeGardenQuestFlow>();
-    std::shared_ptr<testing_support::FakeGardenEffects> effects = std::make_shared<testing_support::FakeGardenEffects>();
     std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
     std::shared_ptr<testing_support::FakeFriendGardens> friends =
         std::make_shared<testing_support::FakeFriendGardens>();
     std::shared_ptr<app::GardenManager> garden;
+    /// The element host of the scenes' worlds; nullptr for the game's own.
+    std::shared_ptr<app::ElementHost> elementHost = std::make_shared<SceneElementHost>();
 };
 
 }  // namespace garden_test

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/garden/HouseMontageLayer.h"
-#include "engine/ClippingNode.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Sprite.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/engine/Input.h"
 

@@ -9,8 +9,27 @@ using garden_test::RecordingReceiver;
 
 class MessageCenterTest : public testing_support::AppTest {
 protected:
-    app::MessageCenter& center() { return *app::MessageCenter::getInstance(); }
+    app::MessageCenter& center() {
+        (void)gardenWorld();
+        return *app::MessageCenter::getInstance();
+    }
 };
+
+TEST_F(MessageCenterTest, WithoutAGardenWorldASendReachesNobodyAndNoReceiverIsTaken) {
+    engine::LogCapture log;
+    auto receiver = std::make_shared<RecordingReceiver>();
+    auto* nobody = app::MessageCenter::getInstance();  // no garden stands: a level, a popup elsewhere
+    nobody->RegisterMessageObject("GardenScene", receiver);
+    nobody->SendMessage("GardenScene", "UpdateVipLevel");
+    EXPECT_TRUE(receiver->messages.empty());
+    EXPECT_FALSE(nobody->hasReceiver("GardenScene"));
+    EXPECT_TRUE(log.contains("WARNNING:GardenScene IS NOT FOUND!"));
+
+    EXPECT_NE(&center(), nobody);  // a garden world has a registry of its own
+    center().RegisterMessageObject("GardenScene", receiver);
+    center().SendMessage("GardenScene", "UpdateVipLevel");
+    EXPECT_EQ(receiver->count("UpdateVipLevel"), 1);
+}
 
 TEST_F(MessageCenterTest, AMessageReachesTheReceiverOfItsNameAtOnce) {
     auto first = std::make_shared<RecordingReceiver>();

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/garden/QuestEffectLayer.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/ParticleBatchNode.h"
+#include "engine/nodes/ParticleBatchNode.h"
 #include "tests/support/app/AppTest.h"
 #include "velk/SkeletonNode.h"
 #include "velk/SoundPlayer.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/garden/GardenManager.h"
-#include "app/garden/GardenRandom.h"
-#include "engine/FileUtils.h"
+#include "app/garden/story/GardenRandom.h"
+#include "engine/io/FileUtils.h"
 #include "tests/app/garden/GardenMapTestSupport.h"
 
 namespace garden_test {

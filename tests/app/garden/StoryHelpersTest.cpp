@@ -6,7 +6,7 @@
 
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/base/BuildBase.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "velk/SkeletonNode.h"
 #include "tests/app/garden/GardenMapTestSupport.h"
 

@@ -22,16 +22,14 @@
 #include "app/garden/GardenFunc.h"
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/GameSeams.h"
 #include "app/garden/GardenManager.h"
-#include "app/garden/GardenQuests.h"
-#include "app/garden/GardenSceneEffects.h"
+#include "app/garden/quest/GardenQuests.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/bird/BirdBase.h"
-#include "app/garden/pluggableAI/AIStateControllerFactory.h"
-#include "app/garden/pluggableAI/StoryActionStage.h"
 #include "app/garden/popupview/InputNamePanel.h"
 #include "engine/Director.h"
-#include "engine/EditBox.h"
+#include "engine/ui/EditBox.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/app/PopupFakes.h"
 #include "tests/support/engine/Input.h"
@@ -68,19 +66,16 @@ protected:
     }
 };
 
-/// The garden's seams as the game plugs them, new (a new process has new ones): the model, the
-/// effects, the characters' AI and the dialogue, with the given quest flow and HUD; the model loaded.
-inline void plugShippedGarden(app::Game& game, const std::shared_ptr<app::GardenManager>& garden,
-                              std::shared_ptr<app::GardenQuestFlow> flow, std::shared_ptr<app::GardenHudMaker> hud) {
+/// The game's seams as the game plugs them (plugGameSeams), with the test's HUD; the garden model
+/// loaded and returned.
+inline std::shared_ptr<app::GardenManager> plugShippedGarden(app::Game& game,
+                                                            std::shared_ptr<app::GardenHudMaker> hud) {
+    app::plugGameSeams(game);
     auto seams = game.seams();
-    seams.gardenModel = garden;
-    seams.gardenEffects = std::make_shared<app::GardenSceneEffects>();
-    seams.characterAI = std::make_shared<app::AIStateControllerFactory>(std::make_shared<app::StoryActionStage>());
-    seams.gardenQuestFlow = std::move(flow);
     seams.gardenHud = std::move(hud);
-    seams.dialogue = std::make_shared<app::DramaDialogue>();
-    game.plugSeams(std::move(seams));
-    garden->init();
+    game.plugSeams(seams);
+    seams.gardenModel->init();
+    return seams.gardenModel;
 }
 
 /// What the quest's recorded state added stands on the map; what it removed is gone.

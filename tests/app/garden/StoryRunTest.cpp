@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameScreen.h"
+#include "app/garden/DramaMgr.h"
 #include "app/garden/StoryPlayFunc.h"
 #include "tests/app/garden/StoryTestSupport.h"
 
@@ -41,7 +41,7 @@ TEST_F(StoryRunTest, BuildsTheQueueThatTheMainCharacterPlays) {
     };
     plug(true);
     makeDovaz();
-    dialogue->lengths["four"] = 4;
+    giveDramas({{"four", 4}});
     for (const auto& c : cases) {
         writeScript("storyPlay/case_init", c.body);
         story().questId = "ch1_case";
@@ -175,10 +175,10 @@ TEST_F(StoryRunTest, CheckpointsAreReleasedAtTheHeadAndDroppedFurtherBack) {
 TEST_F(StoryRunTest, TheStoryEndsOnlyAfterTheDialogueReportsItsLastStep) {
     plug(false);  // the story-only controller plays the scene
     auto dovaz = makeDovaz();
-    dialogue->lengths["ch1_fix_the_steps"] = 4;
+    giveDramas({{"ch1_fix_the_steps", 4}});
     story().type = "story";
     playScene("ch1_fix_the_steps_complete");
-    EXPECT_EQ(dialogue->played, std::vector<std::string>{});  // nothing plays a drama before the executor
+    EXPECT_FALSE(gardenWorld().dramas().isRunning());  // nothing plays a drama before the executor
     for (int step = 1; step <= 4; ++step) {
         checkPoint("drama", Value(step));
         EXPECT_TRUE(story().isInStory()) << step;
@@ -215,28 +215,6 @@ TEST_F(StoryRunTest, ABehaviourScriptShowsEachCharacterItsOwnLines) {
     EXPECT_TRUE(story().getActionListByStoryId("lily", "no_such_script").empty());
     EXPECT_TRUE(story().getActionListByStoryId("lily", "../../../etc/passwd").empty());
     EXPECT_TRUE(log.contains("refused the script name"));
-}
-
-TEST_F(StoryRunTest, AStoryHidesTheRunningScenesUIAndAsksItForMissingCharacters) {
-    struct Screen : app::GameScreen {
-        int hides = 0;
-        std::vector<std::string> added;
-        void hideUIWhenStoryPlayStart() override { ++hides; }
-        void addBird(const std::string& birdId) override { added.push_back(birdId); }
-    };
-    auto screen = std::make_shared<Screen>();
-    game().attachScreen(scene, screen);
-    plug(true);
-    makeDovaz();
-    playScene("ch1_fix_the_steps_complete");
-    EXPECT_EQ(screen->hides, 1);
-    story().inStory = false;
-    story().startBirdAction("reza");  // not a quest scene: the UI stays
-    EXPECT_EQ(screen->hides, 1);
-
-    story().checkCreateBird("lily");
-    story().checkCreateBird("");
-    EXPECT_EQ(screen->added, std::vector<std::string>{"lily"});
 }
 
 }  // namespace

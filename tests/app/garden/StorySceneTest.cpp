@@ -6,7 +6,7 @@
 #include "app/garden/BirdTalkBubble.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/bird/BirdBase.h"
-#include "engine/ScrollView.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
 
 namespace garden_test {
@@ -16,7 +16,7 @@ class StorySceneTest : public GardenSceneTest {
 protected:
     void SetUp() override {
         GardenSceneTest::SetUp();
-        app::ElementManager::getInstance()->setHost(std::make_shared<app::GardenModelElementHost>());
+        elementHost = nullptr;  // the game's own host: the real characters
     }
 };
 
@@ -55,6 +55,31 @@ TEST_F(StorySceneTest, TheGardensCharactersTalkInBubblesOnTheMapAndTheStoryReach
     message.set("step", 1);
     app::MessageCenter::getInstance()->SendMessage("BirdActionManager", "CheckPoint", message);
     EXPECT_FALSE(story.isInStory());
+}
+
+TEST_F(StorySceneTest, AQuestSceneHidesTheScenesUIAndTheStoryAsksTheSceneForMissingCharacters) {
+    writeFixtureSaves();
+    auto scene = enterDirectly();
+    auto& story = *app::BirdActionManager::getInstance();
+    auto waitForStep = [&story] {
+        engine::Value data = engine::Value::table();
+        data.set("event", "drama");
+        data.set("step", 1);
+        story.addAction("reza", "AddCheckPoint", data);
+    };
+    waitForStep();
+    story.startBirdAction("reza");  // not a quest scene: the UI stays
+    EXPECT_TRUE(scene->getUILayer()->isVisible());
+    story.inStory = true;
+    waitForStep();
+    story.startBirdAction("reza");
+    EXPECT_FALSE(scene->getUILayer()->isVisible());
+    EXPECT_FALSE(scene->getScrollView()->isTouchEnabled());
+
+    ASSERT_FALSE(elements()->getElement("kiko"));
+    story.checkCreateBird("kiko");
+    story.checkCreateBird("");
+    EXPECT_TRUE(elements()->getElement("kiko"));
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // The story engine's fixture: the game's search order over the source tree's
 // scripts, with the "garden_update/" folder of the test's writable folder
-// first, a fake dialogue with its drama lengths, a
-// recording "GardenScene" receiver, the story record registered as the
-// garden does it, an empty garden model, and a main character whose
-// controller the test sees.
+// first, a recording "GardenScene" receiver, the story record of a garden
+// world registered as the garden does it, an empty garden model (its dramas
+// written by the test), and a main character whose controller the test sees.
 #pragma once
 
 #include <filesystem>
@@ -17,11 +16,10 @@
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/MessageCenter.h"
-#include "app/garden/StoryLanguage.h"
+#include "app/garden/story/StoryLanguage.h"
 #include "app/garden/bird/BirdBase.h"
-#include "app/seams/CharacterAI.h"
-#include "app/seams/Dialogue.h"
-#include "engine/FileUtils.h"
+#include "app/garden/pluggableAI/CharacterAI.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/app/garden/GardenMapTestSupport.h"
 #include "tests/support/app/AppTest.h"
@@ -34,17 +32,6 @@ inline engine::Value record(std::initializer_list<std::pair<const char*, engine:
     for (const auto& [key, value] : members) out.set(key, value);
     return out;
 }
-
-class FakeDialogue : public app::Dialogue {
-public:
-    std::map<std::string, int> lengths;
-    std::vector<std::string> played;
-    [[nodiscard]] int getDramaLength(const std::string& id) const override {
-        auto it = lengths.find(id);
-        return it == lengths.end() ? 0 : it->second;
-    }
-    void playStory(const std::string& id) override { played.push_back(id); }
-};
 
 /// A controller that keeps what it is handed: its state's list is live, and advancing it only
 /// drops the head (nothing plays), as a test drives it.
@@ -68,12 +55,6 @@ public:
 
     void pause() override { ++pauses; }
     void resume() override { ++resumes; }
-    void randomState() override {}
-    void doCustomerAction(bool) override {}
-    void levelAI(bool) override {}
-    void leaderAI() override {}
-    void changeAvatar(const std::string&) override {}
-    void clickBuilding(const std::string&) override {}
     void killCurrentState() override { state.reset(); }
     void createStateByActions(app::ActionList actions, bool main) override {
         handed.push_back(actions);
@@ -81,7 +62,6 @@ public:
         state = std::make_shared<State>();
         state->list = std::move(actions);
     }
-    void excuteState() override {}
     app::CharacterState* getCurState() override { return state.get(); }
 };
 
@@ -106,10 +86,10 @@ protected:
         roots.push_back(std::string(GAME_SOURCE_DIR) + "/");
         files->setSearchPaths(app::MyApp::searchPathOrder(app::MyApp::folders(), roots));
         updateDir = app::MyApp::folders().gardenUpdate;
-        dialogue = std::make_shared<FakeDialogue>();
         receiver = std::make_shared<RecordingReceiver>();
+        (void)gardenWorld();
         app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", receiver);
-        app::MessageCenter::getInstance()->RegisterMessageObject("BirdActionManager", game().birdActions());
+        app::MessageCenter::getInstance()->RegisterMessageObject("BirdActionManager", gardenWorld().story());
     }
     void TearDown() override {
         if (HasFailure())
@@ -117,20 +97,34 @@ protected:
         AppTest::TearDown();
     }
 
-    /// Plugs the seams; with `recording` the characters get controllers the test reads.
+    /// Plugs the garden model; with `recording` the characters get controllers the test reads,
+    /// else the story-only one.
     void plug(bool recording) {
         garden = std::make_shared<app::GardenManager>();
         app::Game::Seams seams;
         seams.gardenModel = garden;
-        seams.dialogue = dialogue;
-        if (recording) seams.characterAI = factory;
         game().plugSeams(std::move(seams));
+        m_recording = recording;
+    }
+    /// The dramas of the garden model: each id with that many steps (the chapter file in the
+    /// update folder, then the model loaded).
+    void giveDramas(const std::map<std::string, int>& lengths) const {
+        nlohmann::json dramas = nlohmann::json::object();
+        for (const auto& [id, steps] : lengths) {
+            dramas[id] = nlohmann::json::array();
+            for (int step = 1; step <= steps; ++step) dramas[id].push_back({{"name", "reza"}, {"text", "line"}});
+        }
+        const std::string path = updateDir + "json/garden/chapter1/drama.json";
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path) << dramas.dump();
+        garden->init();
     }
     /// The main character, standing on the running scene.
     std::shared_ptr<app::BirdBase> makeDovaz() {
-        auto dovaz = app::BirdBase::create({{"id", "reza"}, {"spine", "reza"}, {"standName", "D_stand"}});
+        auto dovaz = app::BirdBase::create({{"id", "reza"}, {"spine", "reza"}, {"standName", "D_stand"}},
+                                           m_recording ? factory.get() : nullptr);
         scene->addChild(dovaz);
-        game().birdActions()->setMainCharacter(dovaz);
+        gardenWorld().story()->setMainCharacter(dovaz);
         return dovaz;
     }
     /// Writes a script into the update folder ("storyPlay/x" or "logic/x").
@@ -164,8 +158,8 @@ protected:
 
     engine::LogCapture log;
     std::string updateDir;
-    std::shared_ptr<FakeDialogue> dialogue;
     std::shared_ptr<app::GardenManager> garden;  // not loaded: a bird table the test fills
+    bool m_recording = false;
     std::shared_ptr<RecordingAIFactory> factory = std::make_shared<RecordingAIFactory>();
     std::shared_ptr<RecordingReceiver> receiver;
 };

@@ -1,6 +1,6 @@
 #include "app/language/Language.h"
 #include "app/utils/utils.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/app/AppTest.h"
 #include "velk/GameConfig.h"

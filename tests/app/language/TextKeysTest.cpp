@@ -145,7 +145,7 @@ TEST(TextKeysTest, NoSourceShowsOrLogsAChineseText) {
     const std::set<std::string> allowed = {
         "app/utils/utils_text.cpp",  // conversionTimeZ: the Chinese form of a countdown
         "app/utils/utils.h",         // ScreenShot's answer to a missing file name
-        "engine/Label.cpp",          // line breaking: the punctuation no line starts with
+        "engine/ui/Label.cpp",       // line breaking: the punctuation no line starts with
     };
     ASSERT_TRUE(holdsChinese("\u82b1"));
     ASSERT_EQ(stringLiterals("a(\"x\"); // \"y\"\n/* \"z\" */ R\"(w)\" '\\'' 1'000 \"v\""),

@@ -298,7 +298,7 @@ TEST_F(ServerCommandsTest, BvWrappersAnswerANoteWithoutDataWhenTheyHaveNothingTo
         void checkMessage(const std::string& message, const Value&) override { messages.push_back(message); }
     };
     auto garden = std::make_shared<Receiver>();
-    app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", garden);
+    gardenWorld().messages().RegisterMessageObject("GardenScene", garden);
 
     auto noteOf = [&](auto wrapper) {
         Outcome outcome;

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "velk/RODUZIVO.h"
 #include "velk/VelkDevice.h"

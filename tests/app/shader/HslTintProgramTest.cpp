@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shader/HslTintProgram.h"
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 using app::shader::HslTintProgram;
 using engine::Color4F;

@@ -8,7 +8,7 @@
 #include "app/LoadingScene.h"
 #include "app/strel/StrelController.h"
 #include "app/strel/StrelLoginTip.h"
-#include "engine/HttpClient.h"
+#include "engine/io/HttpClient.h"
 #include "tests/app/strel/StrelTestFixture.h"
 #include "velk/GameConfig.h"
 #include "velk/RODUZIVO.h"

@@ -6,10 +6,10 @@
 #include "app/data/UserData.h"
 #include "app/utils/utils.h"
 #include "app/utils/utils_garden.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/app/AppTest.h"
-#include "tests/support/app/FakeSeams.h"
+#include "tests/app/garden/BuildPartsSupport.h"
 
 namespace {
 
@@ -18,11 +18,13 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/scenes", true);
-        garden = std::make_shared<testing_support::FakeGardenModel>();
-        garden->parts = {1};
     }
-    void plugGarden() { game().plugSeams({.gardenModel = garden}); }
-    std::shared_ptr<testing_support::FakeGardenModel> garden;
+    /// The garden model of the parts fixture, with `open` its only trigger quests.
+    void plugGarden(const std::set<std::string>& open) {
+        if (!garden) garden = garden_test::plugPartsGarden(game());
+        garden_test::openOnly(*garden, open);
+    }
+    std::shared_ptr<app::GardenManager> garden;
 };
 
 TEST_F(BuildPartsTest, QuestsMapToTheirPartsAndTheLastOfAPartIsMarked) {
@@ -50,10 +52,9 @@ TEST_F(BuildPartsTest, DeeplyNestedResourceTableIsRefusedNotACrash) {
 
 TEST_F(BuildPartsTest, ElementsRemovedByPartsBehindAreNotLoaded) {
     EXPECT_FALSE(app::utils::checkBuildLoad("501"));  // no garden model
-    plugGarden();
-    garden->parts = {1, 2};
+    plugGarden({"q_b"});  // parts 1 and 2
     EXPECT_TRUE(app::utils::checkBuildLoad("501"));
-    garden->parts = {2, 3};
+    plugGarden({"q_c2"});  // parts 2 and 3
     EXPECT_FALSE(app::utils::checkBuildLoad("501"));
     EXPECT_FALSE(app::utils::checkBuildLoad("1_060"));  // element ids are texts; numbers compare as text
     EXPECT_TRUE(app::utils::checkBuildLoad("1_06"));
@@ -62,16 +63,15 @@ TEST_F(BuildPartsTest, ElementsRemovedByPartsBehindAreNotLoaded) {
 }
 
 TEST_F(BuildPartsTest, ResourceSyncLoadsNewAfterArtAndDropsOldBeforeArtOnlyWhenTheLowPartRises) {
-    plugGarden();
-    garden->parts = {1};
+    plugGarden({"q_a"});  // part 1
     garden->minCurPart = 1;
     garden->maxCurPart = 1;
-    garden->parts = {1, 2};  // the high part rises
+    plugGarden({"q_b"});  // parts 1 and 2: the high part rises
     app::utils::checkResLoad();
     EXPECT_EQ(garden->minCurPart, 1);
     EXPECT_EQ(garden->maxCurPart, 2);
 
-    garden->parts = {2};  // the low part rises, the high stays: nothing to load, so nothing dropped
+    plugGarden({"q_c"});  // part 2: the low part rises, the high stays: nothing to load, so nothing dropped
     app::utils::checkResLoad();
     EXPECT_EQ(garden->minCurPart, 2);
     EXPECT_EQ(garden->maxCurPart, 2);
@@ -80,18 +80,20 @@ TEST_F(BuildPartsTest, ResourceSyncLoadsNewAfterArtAndDropsOldBeforeArtOnlyWhenT
 // A garden with every quest done has no current part: it stands repaired, with every part's
 // "after" art and no "before" art (it once loaded nothing and drew placeholders).
 TEST_F(BuildPartsTest, GardenBuildInfoListsCommonBeforeAndAfterArtForTheCurrentParts) {
-    plugGarden();
     struct Case {
-        std::vector<int> parts;
+        std::set<std::string> open;
         std::vector<std::string> files;
         int min, max;
     };
     for (const Case& c : {
-             Case{{2, 3}, {"img/common.png", "before2.png", "before3.png", "after1.png", "after2.png", "after3.png"}, 2, 3},
+             Case{{"q_c2"}, {"img/common.png", "before2.png", "before3.png", "after1.png", "after2.png", "after3.png"}, 2, 3},
              Case{{}, {"img/common.png", "after1.png", "after2.png", "after3.png"}, 4, 3},
          }) {
-        SCOPED_TRACE(testing::PrintToString(c.parts));
-        garden->parts = c.parts;
+        SCOPED_TRACE(testing::PrintToString(c.open));
+        if (!garden) garden = garden_test::plugPartsGarden(game());
+        // Saved, as the switcher reloads the record of a garden with no open quest.
+        garden_test::openOnly(*garden, c.open, true);
+        garden->saveQuestToDB();
         engine::LogCapture log;
         auto info = app::LoadingScene::getInstance()->getGardenBuildInfo();
         std::vector<std::string> files;

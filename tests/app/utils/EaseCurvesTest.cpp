@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/flyeffect/FlyingObj.h"
-#include "app/garden/GardenCamera.h"
+#include "app/garden/scene/GardenCamera.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "app/utils/GameClock.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "engine/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/HttpClient.h"
+#include "engine/io/HttpClient.h"
 #include "tests/support/app/AppTest.h"
 
 namespace {

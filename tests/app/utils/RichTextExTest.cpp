@@ -1,9 +1,9 @@
 #include "app/utils/RichTextEx.h"
-#include "engine/ActionManager.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/ui/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "tests/support/app/AppTest.h"
 
 using app::RichTextEx;

@@ -7,11 +7,11 @@
 
 #include "app/config/dotConfig.h"
 #include "app/utils/utils.h"
-#include "engine/ClippingRectangleNode.h"
+#include "engine/nodes/ClippingRectangleNode.h"
 #include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/RenderTexture.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/engine/Input.h"
 

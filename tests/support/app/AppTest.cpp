@@ -2,7 +2,7 @@
 
 #include "app/utils/GameClock.h"
 #include "engine/Director.h"
-#include "engine/UserDefault.h"
+#include "engine/io/UserDefault.h"
 
 namespace testing_support {
 
@@ -26,7 +26,16 @@ void AppTest::SetUp() {
     runOnVirtualTime(*m_game);
 }
 
+app::GardenWorld& AppTest::gardenWorld() {
+    if (!m_world) {
+        m_world = std::make_unique<app::GardenWorld>(*m_game);
+        m_world->makeCurrent();
+    }
+    return *m_world;
+}
+
 void AppTest::TearDown() {
+    m_world.reset();
     // The scenes end (with the director) while the game they call still runs.
     VelkTest::TearDown();
     m_game.reset();
@@ -34,6 +43,7 @@ void AppTest::TearDown() {
 
 void AppTest::restartGame() {
     app::Game::Seams seams = m_game->seams();
+    m_world.reset();
     m_game.reset();
     engine::UserDefault::resetInstance();
     m_game = std::make_unique<app::Game>();

@@ -1,7 +1,7 @@
 #include "tests/support/app/BoxTest.h"
 
 #include "app/language/Language.h"
-#include "engine/Label.h"
+#include "engine/ui/Label.h"
 #include "tests/support/engine/Input.h"
 
 namespace testing_support {

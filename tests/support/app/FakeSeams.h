@@ -15,10 +15,7 @@
 #include "app/seams/FriendGardens.h"
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenCharacter.h"
-#include "app/seams/GardenEffects.h"
 #include "app/seams/GardenHud.h"
-#include "app/seams/GardenModel.h"
-#include "app/seams/GardenQuestFlow.h"
 #include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 
@@ -41,6 +38,13 @@ public:
     std::function<void(ServerReply ok, ServerReply fail)> onGetManualBirds;
     std::function<void(const engine::Value& bird, ServerReply ok, ServerReply fail)> onUpdateManualBirds;
     std::function<void(const engine::Value& requestId, bool flag, ServerReply ok, ServerReply fail)> onReceiveLife;
+    std::function<void(ServerReply ok, ServerReply fail)> onGetRequestLife;
+    std::function<void(const engine::Value& requestId, bool give, ServerReply ok, ServerReply fail)> onSendLife;
+    std::function<void(const engine::Value& friends, ServerReply ok, ServerReply fail)> onRequestLifes;
+    std::function<void(const engine::Value& friends, ServerReply ok, ServerReply fail)> onSendFriendLives;
+    std::function<void(const engine::Value& itemId, ServerReply ok, ServerReply fail)> onUseHpJar;
+    std::function<void(ServerReply ok, ServerReply fail)> onGetDailySignReward;
+    std::function<void(ServerReply ok, ServerReply fail)> onGetBvDailyReward;
     std::function<void(const engine::Value& id, const std::string& kind, ServerReply ok, ServerReply fail)>
         onGetDailyTaskReward;
     std::function<void(const std::string& command, const engine::Value& args, ServerReply ok, ServerReply fail)>
@@ -96,6 +100,34 @@ public:
         if (onReceiveLife) onReceiveLife(requestId, flag, std::move(ok), std::move(fail));
         else offline(fail);
     }
+    void getRequestLife(ServerReply ok, ServerReply fail) override {
+        if (onGetRequestLife) onGetRequestLife(std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void sendLife(const engine::Value& requestId, bool give, ServerReply ok, ServerReply fail) override {
+        if (onSendLife) onSendLife(requestId, give, std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void requestLifes(const engine::Value& friends, ServerReply ok, ServerReply fail) override {
+        if (onRequestLifes) onRequestLifes(friends, std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void sendFriendLivesCommand(const engine::Value& friends, ServerReply ok, ServerReply fail) override {
+        if (onSendFriendLives) onSendFriendLives(friends, std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void useHpJar(const engine::Value& itemId, ServerReply ok, ServerReply fail) override {
+        if (onUseHpJar) onUseHpJar(itemId, std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void getDailySignReward(ServerReply ok, ServerReply fail) override {
+        if (onGetDailySignReward) onGetDailySignReward(std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void getBvDailyReward(ServerReply ok, ServerReply fail) override {
+        if (onGetBvDailyReward) onGetBvDailyReward(std::move(ok), std::move(fail));
+        else offline(fail);
+    }
     void getDailyTaskReward(const engine::Value& id, const std::string& kind, ServerReply ok,
                             ServerReply fail) override {
         if (onGetDailyTaskReward) onGetDailyTaskReward(id, kind, std::move(ok), std::move(fail));
@@ -141,26 +173,6 @@ public:
     }
 };
 
-/// A garden model whose answers are plain fields; counts the calls that change it.
-class FakeGardenModel : public app::GardenModel {
-public:
-    std::vector<int> parts;
-    int curChapter = 1;
-    int openChapter = 1;
-    int stars = 0;
-    bool buildSelectorOpen = false;
-    int inits = 0;
-    int localLoads = 0;
-
-    [[nodiscard]] std::vector<int> getCurResBuildingPart() const override { return parts; }
-    void init() override { ++inits; }
-    void loadLocalSave() override { ++localLoads; }
-    [[nodiscard]] int getCurChapterId() const override { return curChapter; }
-    [[nodiscard]] int getOpenChapterId() const override { return openChapter; }
-    [[nodiscard]] int getStarNum() const override { return stars; }
-    [[nodiscard]] bool isOpenBuilSelectLayer() const override { return buildSelectorOpen; }
-};
-
 class FakeTutorials : public app::Tutorials {
 public:
     std::function<bool(int level)> isGuideLevel;
@@ -177,13 +189,14 @@ public:
     [[nodiscard]] CppGuide checkCppGuide(int level) const override { return cppGuide ? cppGuide(level) : CppGuide{}; }
     bool checkGuideShow(const engine::Value& guide, const engine::Value& stepOverrides) override {
         shown.push_back({guide, stepOverrides});
-        return false;
+        return showsGuides;
     }
     void setGuideStepCallBackById(const std::string& id, int step, std::function<void()> action) override {
         stepCallbacks.push_back({id, step, std::move(action)});
     }
 
     std::function<CppGuide(int level)> cppGuide;
+    bool showsGuides = false;  // what checkGuideShow answers
     struct Shown {
         engine::Value guide;
         engine::Value stepOverrides;
@@ -201,6 +214,9 @@ class FakePigTower : public app::PigTower {
 public:
     std::vector<engine::Value> configs;
     void setPiggyTowerCfg(const engine::Value& cfg) override { configs.push_back(cfg); }
+    [[nodiscard]] int getClickLevel() const override { return clickLevel; }
+    void setClickLevel(int floor) override { clickLevel = floor; }
+    int clickLevel = 1;
 };
 
 /// A character that stands where the test puts it and counts what it is asked to do.
@@ -231,45 +247,6 @@ public:
     void doLevelAction(bool won) override { levelActions.push_back(won); }
     void setActionDelay(float seconds) override { actionDelays.push_back(seconds); }
     void fastFinishCurrentBehaviuor() override { ++fastFinishes; }
-};
-
-/// Counts the quest flow's calls; the scene's messages it is handed are kept.
-class FakeGardenQuestFlow : public app::GardenQuestFlow {
-public:
-    std::vector<std::string> completed;
-    int triggerChecks = 0;
-    int timeChecksStarted = 0;
-    int timeChecksStopped = 0;
-    std::vector<std::string> messages;
-    std::vector<engine::Value> replacedWith;
-    std::function<void(app::GardenScene&)> onTriggerCheck;
-
-    void completeQuest(app::GardenScene&, const std::string& questId) override { completed.push_back(questId); }
-    void checkTriggerStory(app::GardenScene& scene) override {
-        ++triggerChecks;
-        if (onTriggerCheck) onTriggerCheck(scene);
-    }
-    void startCheckTimeQuest(app::GardenScene&) override { ++timeChecksStarted; }
-    void stopCheckTimeQuest(app::GardenScene&) override { ++timeChecksStopped; }
-    void replaceGarden(app::GardenScene&, const engine::Value& data, bool) override { replacedWith.push_back(data); }
-    void checkMessage(app::GardenScene&, const std::string& message, const engine::Value&) override {
-        messages.push_back(message);
-    }
-};
-
-/// Keeps the effect entries it is given; its layer is a plain node.
-class FakeGardenEffects : public app::GardenEffects {
-public:
-    std::vector<engine::Value> questEffects;
-    std::vector<engine::Value> particles;
-    std::vector<std::string> removedFor;
-    int shopNames = 0;
-
-    [[nodiscard]] engine::Node::Ptr createQuestEffectLayer() override { return engine::Node::create(); }
-    void createQuestEffect(const engine::Value& entry) override { questEffects.push_back(entry); }
-    void playParticleEffect(const engine::Value& entry) override { particles.push_back(entry); }
-    void removeEffectByQuestId(const std::string& questId) override { removedFor.push_back(questId); }
-    void showShopName(app::GardenScene&) override { ++shopNames; }
 };
 
 /// A HUD node that counts the calls forwarded to it.

@@ -1,6 +1,6 @@
-// A minimal story executor for the dialogue's tests, plugged as the
-// characters' AI (Game::Seams::characterAI): each controller plays the list it
-// is handed head first, as the action executor will.
+// A minimal story executor for the dialogue's tests, given to the garden
+// world as its characters' AI (GardenWorld::setCharacterAI): each controller
+// plays the list it is handed head first, as the action executor does.
 //  - "AddCheckPoint" waits at the head; the story record releases it on its
 //    "CheckPoint" message (BirdActionManager::checkPoint);
 //  - "StartDrama" goes through the story record's helper (the dialogue starts
@@ -20,13 +20,13 @@
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/DramaLayer.h"
 #include "app/garden/DramaMgr.h"
-#include "app/seams/CharacterAI.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
+#include "app/garden/pluggableAI/CharacterAI.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Sequence.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/actions/Sequence.h"
 
 namespace testing_support {
 
@@ -35,13 +35,6 @@ class MiniStoryExecutor : public app::CharacterAI,
                           public std::enable_shared_from_this<MiniStoryExecutor> {
 public:
     void pause() override { killCurrentState(); }
-    void resume() override {}
-    void randomState() override {}
-    void doCustomerAction(bool) override {}
-    void levelAI(bool) override {}
-    void leaderAI() override {}
-    void changeAvatar(const std::string&) override {}
-    void clickBuilding(const std::string&) override {}
     void killCurrentState() override {
         m_list.clear();
         m_running = false;

@@ -11,7 +11,7 @@
 #include "app/ModuleRegistry.h"
 #include "app/common/popupview/NewBox.h"
 #include "app/language/Language.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 namespace testing_support {
 

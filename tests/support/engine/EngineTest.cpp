@@ -8,13 +8,13 @@
 #include <thread>
 
 #include "engine/ErrorBoundary.h"
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
+#include "engine/io/FileUtils.h"
+#include "engine/ui/Label.h"
 #include "engine/Log.h"
-#include "engine/HttpClient.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
-#include "engine/UserDefault.h"
+#include "engine/io/HttpClient.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/io/UserDefault.h"
 
 namespace testing_support {
 

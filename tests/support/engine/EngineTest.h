@@ -17,8 +17,8 @@
 #include <string>
 
 #include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
 #include "tests/support/engine/StderrCapture.h"
 
 namespace testing_support {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 
 namespace testing_support {
 namespace {

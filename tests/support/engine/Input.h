@@ -2,7 +2,7 @@
 // director's event dispatcher as the platform loop would (touch id 0, pressure 1).
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 #include "engine/Types.h"
 
 namespace testing_support {

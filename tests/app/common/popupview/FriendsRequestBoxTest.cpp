@@ -6,7 +6,7 @@
 #include "app/AdministrateFrame.h"
 #include "app/ModuleRegistry.h"
 #include "app/common/popupview/FriendsRequestBox.h"
-#include "engine/HttpClient.h"
+#include "engine/io/HttpClient.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/app/ScenesTestSupport.h"
 #include "tests/support/engine/Input.h"

@@ -11,7 +11,7 @@
 #include "app/language/Language.h"
 #include "app/mapscene/popupview/TipBox.h"
 #include "app/utils/VelkLabelTTF.h"
-#include "engine/HttpClient.h"
+#include "engine/io/HttpClient.h"
 #include "tests/support/app/BoxTest.h"
 
 using app::AdministrateFrame;

@@ -44,7 +44,7 @@ protected:
             {"NetworkWarnning", "ItemShop", "DailyMissionPanel", "ChapterPreparePanel"});
         frame = app::AdministrateFrame::getInstance();
         tips = std::make_shared<TipCatcher>();
-        app::MessageCenter::getInstance()->RegisterMessageObject("GardenScene", tips);
+        gardenWorld().messages().RegisterMessageObject("GardenScene", tips);
     }
     std::shared_ptr<PocketPanel> open() {
         auto pocket = std::dynamic_pointer_cast<PocketPanel>(frame->newBox("PocketPanel", scene));

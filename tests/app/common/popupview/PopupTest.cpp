@@ -17,9 +17,9 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/Layer.h"
-#include "engine/Touch.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Layer.h"
+#include "engine/input/Touch.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/engine/Input.h"
 
@@ -284,9 +284,9 @@ TEST_F(PopupTest, BoxPutsTitleAndCloseOnTheNodeAndBuildsAFrameBackground) {
 // Set POPUP_SHOT_DIR to keep the frames as PNG files.
 #include <cstdlib>
 
-#include "engine/FileUtils.h"
-#include "engine/SdlRenderer.h"
-#include "engine/Texture2D.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture2D.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "app/common/popupview/TipUpdateBox.h"
 #include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "tests/support/app/BoxTest.h"
 #include "velk/VelkDevice.h"

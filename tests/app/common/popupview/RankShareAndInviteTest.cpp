@@ -13,7 +13,7 @@
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
-#include "engine/HttpClient.h"
+#include "engine/io/HttpClient.h"
 #include "tests/support/app/BoxTest.h"
 #include "tests/support/app/PopupFakes.h"
 #include "tests/support/engine/SizedFrames.h"

@@ -14,7 +14,7 @@
 #include "app/common/popupview/Gdrp_Terms.h"
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/engine/Input.h"
 

@@ -8,7 +8,7 @@
 #include "app/config/PropResUtils.h"
 #include "app/config/prop.h"
 #include "app/language/Language.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "tests/support/app/BoxTest.h"
 

@@ -7,7 +7,7 @@
 #include "app/common/popupview/settingsCredits.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/Director.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/engine/Input.h"
 

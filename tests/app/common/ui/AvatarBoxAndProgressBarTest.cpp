@@ -6,7 +6,7 @@
 
 #include "app/common/ui/AvatarBox.h"
 #include "app/common/ui/ProgressBar.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/engine/SizedFrames.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/common/ui/BvStageTable.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/app/AppTest.h"
 

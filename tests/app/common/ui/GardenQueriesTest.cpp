@@ -4,6 +4,7 @@
 
 #include "app/common/ui/GardenQueries.h"
 #include "app/data/UserData.h"
+#include "app/garden/GardenManager.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/FakeSeams.h"
 
@@ -19,15 +20,17 @@ TEST_F(GardenQueriesTest, WithoutAGardenTheRecordAnswersAndNothingIsOpenOrRunnin
 }
 
 TEST_F(GardenQueriesTest, APluggedGardenAndTutorialsAnswerAndStarsNeverGoBelowZero) {
-    auto garden = std::make_shared<testing_support::FakeGardenModel>();
+    auto garden = std::make_shared<app::GardenManager>();
     auto tutorials = std::make_shared<testing_support::FakeTutorials>();
     game().plugSeams({.gardenModel = garden, .tutorials = tutorials});
-    for (int stars : {12, 0, -3}) {
-        SCOPED_TRACE(stars);
-        garden->stars = stars;
-        EXPECT_EQ(app::spendableStars(), std::max(0, stars));
+    app::UserData::getInstance().updateLevelStar(1, 3);
+    const int stars = app::UserData::getInstance().getCurrentStar();
+    for (int used : {0, stars, stars + 2}) {  // free stars: the player's minus those the garden used
+        SCOPED_TRACE(used);
+        app::GardenManager::updateUseStarNum(used);
+        EXPECT_EQ(app::spendableStars(), std::max(0, stars - used));
     }
-    garden->buildSelectorOpen = true;
+    garden->setOpenBuilSelectLayer(true);
     tutorials->running = true;
     EXPECT_TRUE(app::isBuildSelectorOpen());
     EXPECT_TRUE(app::isGardenGuideRunning());

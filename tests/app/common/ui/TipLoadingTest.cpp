@@ -10,7 +10,7 @@
 #include "app/data/UserData.h"
 #include "app/common/ui/TipLoading.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
+#include "engine/input/EventDispatcher.h"
 #include "tests/support/app/ScenesTestSupport.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/FakeSeams.h"

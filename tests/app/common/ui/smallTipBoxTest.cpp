@@ -4,7 +4,7 @@
 
 #include "app/common/ui/smallTipBox.h"
 #include "app/language/Language.h"
-#include "engine/Label.h"
+#include "engine/ui/Label.h"
 #include "tests/support/app/BoxTest.h"
 
 using app::smallTipBox;

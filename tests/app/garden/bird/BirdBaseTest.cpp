@@ -58,7 +58,7 @@ TEST(BirdFacingTest, NamesDirectionsAndFacings) {
 // starts only when it is asked for (after its talk bubble is on), so it never talks without one.
 TEST_F(BirdBaseTest, EnteringOrLeavingTheMapStartsOrDropsNoBehaviour) {
     plug(true);
-    auto lily = BirdBase::create({{"id", "lily"}, {"spine", "lily"}});
+    auto lily = BirdBase::create({{"id", "lily"}, {"spine", "lily"}}, factory.get());
     auto& ai = *factory->controllers.at("lily");
     for (int i = 0; i < 2; ++i) {
         scene->addChild(lily);

@@ -10,7 +10,7 @@
 
 #include "app/config/config.h"
 #include "app/garden/GardenManager.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "tests/support/app/AppTest.h"
 
 namespace {

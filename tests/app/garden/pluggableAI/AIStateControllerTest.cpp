@@ -3,7 +3,7 @@
 // the shared random generator reseeded per controller.
 #include <gtest/gtest.h>
 
-#include "app/garden/GardenRandom.h"
+#include "app/garden/story/GardenRandom.h"
 #include "app/garden/pluggableAI/AIStateController.h"
 #include "app/data/UserData.h"
 #include "tests/app/garden/QuestTestSupport.h"

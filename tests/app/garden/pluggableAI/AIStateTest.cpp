@@ -1,6 +1,7 @@
 // The action executor: a scene played on the main character action after
-// action, each advancing when its Part of the table says, the characters it
-// directs paused and resumed, and late or stray completions ignored.
+// action, each advancing when the executor's rule for its kind of action says,
+// the characters it directs paused and resumed, and late or stray completions
+// ignored.
 #include <gtest/gtest.h>
 
 #include "app/garden/pluggableAI/AIState.h"

@@ -13,8 +13,8 @@
 
 #include "app/garden/pluggableAI/AIStateController.h"
 #include "app/garden/pluggableAI/StoryActionHost.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
 
 namespace garden_test {
 

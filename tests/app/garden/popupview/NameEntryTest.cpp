@@ -9,7 +9,7 @@
 #include "app/garden/popupview/InputBirdNamePanel.h"
 #include "app/garden/popupview/InputNamePanel.h"
 #include "app/language/Language.h"
-#include "engine/EditBox.h"
+#include "engine/ui/EditBox.h"
 #include "tests/support/app/BoxTest.h"
 
 namespace {

@@ -1,0 +1,198 @@
+#include "engine/render/TextureCache.h"
+
+#include <stdexcept>
+#include <thread>
+
+#include "engine/ErrorBoundary.h"
+#include "engine/io/FileUtils.h"
+#include "engine/Log.h"
+#include "tests/support/engine/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+class TextureCacheTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        cache = director->getTextureCache();
+    }
+    void TearDown() override {
+        Texture2D::setDefaultPixelFormat(PixelFormat::RGBA8888);
+        EngineTest::TearDown();
+    }
+
+    TextureCache* cache = nullptr;
+};
+
+TEST_F(TextureCacheTest, DecodesPngIntoRgbaRowsFromTheTop) {
+    auto texture = cache->addImage("sprites/rgb2x2.png");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getPixelsWide(), 2);
+    EXPECT_EQ(texture->getPixelsHigh(), 2);
+    EXPECT_EQ(texture->getPixel(0, 0), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(texture->getPixel(1, 0), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(texture->getPixel(0, 1), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(texture->getPixel(1, 1).a, 0);
+}
+
+TEST_F(TextureCacheTest, SecondLoadOfTheSameFileIsTheCachedTexture) {
+    auto first = cache->addImage("sprites/rgb2x2.png");
+    auto full = FileUtils::getInstance()->fullPathForFilename("sprites/rgb2x2.png");
+    EXPECT_EQ(cache->addImage(full), first);
+    EXPECT_EQ(cache->getTextureForKey("sprites/rgb2x2.png"), first);
+    EXPECT_EQ(cache->getTextureForKey(full), first);
+    ASSERT_EQ(cache->getCachedTextureInfo().size(), 1u);
+    EXPECT_EQ(cache->getCachedTextureInfo()[0].key, full);
+}
+
+TEST_F(TextureCacheTest, RemovalByTextureKeyUnusedAndAll) {
+    auto a = cache->addImage("sprites/rgb2x2.png");
+    cache->addImage("sprites/sheet.png");
+    cache->addImage("sprites/panel.png");
+
+    EXPECT_TRUE(cache->removeTexture(a));
+    EXPECT_FALSE(cache->removeTexture(a));
+    EXPECT_EQ(cache->getTextureForKey("sprites/rgb2x2.png"), nullptr);
+    EXPECT_EQ(a->getPixelsWide(), 2);  // the holder keeps its texture
+
+    EXPECT_TRUE(cache->removeTextureForKey("sprites/sheet.png"));
+    EXPECT_FALSE(cache->removeTextureForKey("sprites/sheet.png"));
+
+    auto held = cache->addImage("sprites/sheet.png");
+    cache->removeUnusedTextures();  // panel.png is held by no one
+    ASSERT_EQ(cache->getCachedTextureInfo().size(), 1u);
+    EXPECT_EQ(cache->getCachedTextureInfo()[0].useCount, 1);
+    EXPECT_EQ(cache->getTextureForKey("sprites/sheet.png"), held);
+
+    cache->removeAllTextures();
+    EXPECT_TRUE(cache->getCachedTextureInfo().empty());
+}
+
+TEST_F(TextureCacheTest, MissingOrUndecodableImageIsNullAndLoggedOnce) {
+    for (const char* name : {"sprites/nothing_here.png", "sprites/broken.png"}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        EXPECT_EQ(cache->addImage(name), nullptr);
+        EXPECT_EQ(cache->addImage(name), nullptr);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains(name));
+    }
+    EXPECT_TRUE(cache->getCachedTextureInfo().empty());
+}
+
+TEST_F(TextureCacheTest, TextureRecordsThePixelFormatInForceAtLoad) {
+    Texture2D::setDefaultPixelFormat(PixelFormat::RGBA4444);
+    auto sixteen = cache->addImage("sprites/rgb2x2.png");
+    Texture2D::setDefaultPixelFormat(PixelFormat::RGBA8888);
+    auto thirtyTwo = cache->addImage("sprites/sheet.png");
+    EXPECT_EQ(sixteen->getPixelFormat(), PixelFormat::RGBA4444);
+    EXPECT_EQ(thirtyTwo->getPixelFormat(), PixelFormat::RGBA8888);
+
+    // An asynchronous load keeps the format of its request, even when it changes before the report.
+    std::shared_ptr<Texture2D> loaded;
+    Texture2D::setDefaultPixelFormat(PixelFormat::RGB565);
+    cache->addImageAsync("sprites/panel.png", [&](std::shared_ptr<Texture2D> t) { loaded = std::move(t); });
+    Texture2D::setDefaultPixelFormat(PixelFormat::RGBA8888);
+    ASSERT_TRUE(pumpUntil([&] { return loaded != nullptr; }));
+    EXPECT_EQ(loaded->getPixelFormat(), PixelFormat::RGB565);
+    EXPECT_EQ(Texture2D::getDefaultPixelFormat(), PixelFormat::RGBA8888);
+}
+
+TEST_F(TextureCacheTest, AsyncLoadReportsOnceOnTheMainThreadInALaterStep) {
+    const auto mainThread = std::this_thread::get_id();
+    int reports = 0;
+    std::shared_ptr<Texture2D> loaded;
+    std::thread::id reportThread;
+    cache->addImageAsync("sprites/rgb2x2.png", [&](std::shared_ptr<Texture2D> t) {
+        ++reports;
+        loaded = std::move(t);
+        reportThread = std::this_thread::get_id();
+    });
+    EXPECT_EQ(reports, 0);
+    ASSERT_TRUE(pumpUntil([&] { return reports > 0; }));
+    for (int i = 0; i < 5; ++i) director->step(0.f);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(reportThread, mainThread);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded, cache->getTextureForKey("sprites/rgb2x2.png"));
+    EXPECT_EQ(cache->getPendingAsyncCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, AsyncLoadOfAbsentImageReportsNullExactlyOnce) {
+    for (const char* name : {"sprites/nothing_here.png", "sprites/broken.png", ""}) {
+        SCOPED_TRACE(name);
+        int reports = 0;
+        bool gotNull = false;
+        cache->addImageAsync(name, [&](std::shared_ptr<Texture2D> t) {
+            ++reports;
+            gotNull = t == nullptr;
+        });
+        EXPECT_EQ(reports, 0);
+        ASSERT_TRUE(pumpUntil([&] { return reports > 0; }));
+        for (int i = 0; i < 5; ++i) director->step(0.f);
+        EXPECT_EQ(reports, 1);
+        EXPECT_TRUE(gotNull);
+    }
+}
+
+TEST_F(TextureCacheTest, EveryRequestForOneFileGetsItsOwnReport) {
+    std::vector<std::shared_ptr<Texture2D>> reports;
+    auto record = [&](std::shared_ptr<Texture2D> t) { reports.push_back(std::move(t)); };
+    cache->addImageAsync("sprites/sheet.png", record);
+    cache->addImageAsync("sprites/sheet.png", record);
+    ASSERT_TRUE(pumpUntil([&] { return reports.size() >= 2; }));
+
+    // Already cached: still answered in a later step, never during the call.
+    cache->addImageAsync("sprites/sheet.png", record);
+    EXPECT_EQ(reports.size(), 2u);
+    director->step(0.f);
+    for (int i = 0; i < 5; ++i) director->step(0.f);
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_TRUE(reports[0]);
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_EQ(reports[1], reports[2]);
+}
+
+TEST_F(TextureCacheTest, ThrowingCallbackIsReportedAndOthersStillRun) {
+    std::vector<std::string> errors;
+    setErrorHandler([&](const std::string&, const std::string& what) { errors.push_back(what); });
+    int reports = 0;
+    cache->addImageAsync("sprites/panel.png", [&](std::shared_ptr<Texture2D>) { throw std::runtime_error("boom"); });
+    cache->addImageAsync("sprites/panel.png", [&](std::shared_ptr<Texture2D>) { ++reports; });
+    ASSERT_TRUE(pumpUntil([&] { return reports > 0; }));
+    setErrorHandler(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "boom");
+}
+
+TEST_F(TextureCacheTest, DirectorResetWithLoadsInFlightDoesNotReport) {
+    int reports = 0;
+    for (int i = 0; i < 4; ++i)
+        cache->addImageAsync(i % 2 ? "sprites/sheet.png" : "sprites/panel.png", [&](auto) { ++reports; });
+    Director::resetInstance();  // joins the worker; the dropped requests never call back
+    director = Director::getInstance();
+    for (int i = 0; i < 5; ++i) director->step(0.f);
+    EXPECT_EQ(reports, 0);
+}
+
+TEST_F(TextureCacheTest, PlaceholderSizesComeFromTheTableOrTheDefault) {
+    LogCapture log;
+    ASSERT_TRUE(cache->loadPlaceholderSizes("sprites/placeholder_sizes.json"));
+    EXPECT_TRUE(log.contains("bad_entry"));
+    struct Case {
+        const char* name;
+        Size size;
+    } cases[] = {
+        {"ui/big_button.png", {120, 40}},  // listed with its extension, asked with folders
+        {"#big_button.png", {120, 40}},    // a frame name
+        {"effects/star.pvr.ccz", {30, 31}},  // listed by short name
+        {"bad_entry", {64, 64}},
+        {"unlisted.png", {64, 64}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cache->getPlaceholderSize(c.name), c.size) << c.name;
+    EXPECT_EQ(placeholderShortName("#ui/tower_01.pvr.ccz"), "tower_01");
+}
+
+}  // namespace
