@@ -4,8 +4,8 @@
 
 #include "engine/ErrorBoundary.h"
 #include "engine/Log.h"
-#include "engine/Renderer.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 
 namespace velk {
 

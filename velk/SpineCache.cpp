@@ -5,9 +5,9 @@
 
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
-#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/TextureCache.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/TextureCache.h"
 
 namespace velk {
 

@@ -7,7 +7,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
-#include "app/garden/GardenMapPreview.h"
+#include "app/garden/dev/GardenMapPreview.h"
 #include "app/ModuleRegistry.h"
 #include "app/common/popupview/NewBox.h"
 #include "app/language/Language.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/Director.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "tests/support/engine/RecordingRenderer.h"
 #include "tests/support/velk/VelkTest.h"
 #include "velk/SkeletonAtlas.h"
