@@ -217,7 +217,9 @@ void paintPanel(Canvas& c, const Picture& p) {
 /// A wooden strip: one side of a frame drawn around a picture.
 void paintStrip(Canvas& c, const Picture& p) {
     cairo_t* cr = c.cr();
-    const double w = c.width(), h = c.height(), t = std::min(w, h);
+    // "band": the share of the height the strip fills from the top, for a title plate whose
+    // picture box reaches over what lies below it.
+    const double w = c.width(), h = c.height() * std::clamp(p.spec.value("band", 1.0), 0.1, 1.0), t = std::min(w, h);
     roundedRect(cr, 1, 1, w - 2, h - 2, t * 0.45);
     const Rgb hue = hueOf(p, palette::wood);
     // Lit from above on a lying strip, from the left on a standing one.
