@@ -21,6 +21,7 @@
 #include "app/data/UserData.h"
 #include "app/data/UserTmpData.h"
 #include "app/garden/GardenManager.h"
+#include "app/guide/GuideData.h"
 #include "app/language/Language.h"
 #include "app/mapscene/SchedulerManager.h"
 #include "app/network/OnlineSession.h"
@@ -34,6 +35,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/nodes/Scene.h"
+#include "velk/AppGameConfig.h"
 
 namespace app {
 
@@ -59,6 +61,7 @@ struct Game::Services {
     std::unique_ptr<DailyMissionData> dailyMission;
     std::unique_ptr<MessageData> messages;
     std::unique_ptr<NotificationData> notifications;
+    std::unique_ptr<GuideData> guideData;
     std::unique_ptr<network::OnlineSession> online;
     PopupCallbacks popupCallbacks;
     AdministrateFrame popups;
@@ -154,6 +157,11 @@ DailySignData& Game::dailySign() { return made(m_services->dailySign); }
 DailyMissionData& Game::dailyMission() { return made(m_services->dailyMission); }
 MessageData& Game::messages() { return made(m_services->messages); }
 NotificationData& Game::notifications() { return made(m_services->notifications); }
+GuideData& Game::guideData() {
+    if (!m_services->guideData)
+        m_services->guideData = std::make_unique<GuideData>(velk::AppGameConfig::GetIsRepeatedlyShowGuide());
+    return *m_services->guideData;
+}
 network::OnlineSession& Game::online() { return made(m_services->online); }
 AdministrateFrame& Game::popups() { return m_services->popups; }
 PopupCallbacks& Game::popupCallbacks() { return m_services->popupCallbacks; }

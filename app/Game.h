@@ -43,6 +43,7 @@ class GameServer;
 class GameTables;
 class GardenHudMaker;
 class GardenManager;
+class GuideData;
 class LogData;
 class MapFactory;
 class MessageData;
@@ -128,6 +129,8 @@ public:
     [[nodiscard]] DailyMissionData& dailyMission();
     [[nodiscard]] MessageData& messages();
     [[nodiscard]] NotificationData& notifications();
+    /// The board tutorial table, built (and the repeat switch read) on first use.
+    [[nodiscard]] GuideData& guideData();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();
     [[nodiscard]] AdministrateFrame& popups();

@@ -12,7 +12,7 @@
 #include "app/data/UserData.h"
 #include "app/mapscene/SchedulerManager.h"
 #include "app/garden/GardenManager.h"
-#include "app/seams/Tutorials.h"
+#include "app/guide/GuideData.h"
 #include "app/utils/utils_garden.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/Director.h"
@@ -226,24 +226,23 @@ void LoadingScene::loadRGBA8888(const ResourceList& list, Callback done) {
 
 void LoadingScene::load(const ResourceList& listIn, Callback done) {
     ResourceList list = listIn;
-    const Tutorials* tutorials = Game::current().tutorials();
-    if (m_currentScene == BATTLE_SCENE && tutorials) {
-        const auto& guides = *tutorials;
-        const int level = UserData::getInstance().getClickLevel();
-        if (guides.checkIsGuideLevel(level) && !guides.checkIsFinish(100000 + level * 10)) {
-            auto addVoices = [&](const engine::Value& record) {
-                const engine::Value& steps = record.get("action");
-                for (size_t i = 1; i <= steps.length(); ++i) {
-                    const engine::Value& text = steps.get(static_cast<double>(i)).get("text");
-                    if (!text.isNil()) list.push_back(ResourceEntry::sound(text.asString()));
-                }
-            };
-            const engine::Value first = guides.getGuideData(level, 0);
-            addVoices(first);
-            if (!first.get("action").get(2.0).get("itemActions").isNil()) addVoices(guides.getGuideData(level, 1));
-        }
-    }
+    if (m_currentScene == BATTLE_SCENE) addGuideVoices(list);
     ResourceBatchLoader::load(list, true, std::move(done));
+}
+
+void LoadingScene::addGuideVoices(ResourceList& list) {
+    const auto& guides = GuideData::getInstance();
+    const int level = UserData::getInstance().getClickLevel();
+    if (!guides.checkIsGuideLevel(level) || guides.checkIsFinish(GuideData::getId(level))) return;
+    auto addVoices = [&](const GuideEntryPtr& entry) {
+        if (!entry) return;
+        for (const GuideStep& step : entry->action)
+            if (!step.text.empty()) list.push_back(ResourceEntry::sound(step.text));
+    };
+    const GuideEntryPtr own = guides.getGuideData(level, 0);
+    addVoices(own);
+    const GuideStep* second = own ? own->step(2) : nullptr;
+    if (second && !second->itemActions.empty()) addVoices(guides.getGuideData(level, 1));
 }
 
 void LoadingScene::loadStartSceneRes(Callback done) {

@@ -14,8 +14,8 @@
 // is built goes to the global error handler and the curtain is finished on the
 // switcher scene.
 //
-// A tutorial level's voice lines are loaded with the level while its first
-// tutorial is not finished (the game's Tutorials seam).
+// A tutorial level's voice lines are loaded with the level while its own
+// board tutorial is not finished (GuideData).
 #pragma once
 
 #include <functional>
@@ -104,6 +104,9 @@ private:
     void onCurtainShown(const std::string& name, const engine::Value& args);
     void startLoading();
     void buildNextScene();
+    /// The clicked level's tutorial voice lines (its own entry and, when it hands items on, the
+    /// follow-up's), as sounds named by their text keys.
+    static void addGuideVoices(ResourceList& list);
 
     std::string m_lastScene = START_SCENE;
     std::string m_currentScene;

@@ -20,6 +20,7 @@
 #include "app/data/SyncCommand.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
+#include "app/guide/GuidePreview.h"
 #include "app/language/Language.h"
 #include "app/network/ServerDot.h"
 #include "app/network/ServerManager.h"
@@ -241,7 +242,8 @@ void StartAndUpdateScene::showPlayMenu() {
     m_loginButton->setPosition(screen.width / 2.f, 150.f);
     addChild(m_loginButton);
     if (velk::AppGameConfig::GetIsDebugHotUpdate() &&
-        (velk::AppGameConfig::GetGardenScene() || !velk::AppGameConfig::GetLevelPreview().empty()))
+        (velk::AppGameConfig::GetGardenScene() || !velk::AppGameConfig::GetLevelPreview().empty() ||
+         !velk::AppGameConfig::GetGuidePreview().empty()))
         runAfter(getSharedPtr(), ENTER_DELAY_SEC, [weak = weakSelf()] {
             if (auto scene = weak.lock()) scene->enterGame();
         });
@@ -298,6 +300,10 @@ void StartAndUpdateScene::onPlay() {
 }
 
 void StartAndUpdateScene::runGardenScene(const Value& params) {
+    if (const auto guide = guidePreviewChoice()) {
+        startGuidePreview(*guide);
+        return;
+    }
     if (const auto preview = levelPreviewChoice()) {
         startLevelPreview(*preview);
         return;

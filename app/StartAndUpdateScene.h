@@ -83,7 +83,7 @@ public:
     void enterGame();
     void onPlay();
     /// The garden with `params` (the level browser under the house debug switch); with the
-    /// development switch "levelPreview" its level instead.
+    /// development switches "guidePreview" and "levelPreview" their level instead.
     void runGardenScene(const engine::Value& params) override;
 
     [[nodiscard]] bool passNet() const { return m_passNet; }

@@ -49,6 +49,9 @@ public:
     static std::string GetLevelPreview();
     /// Development: "N" or "FOLDER:N", the level the garden opens the level-start panel for ("" for none).
     static std::string GetLevelStart();
+    /// Development builds: "ID:STEP", a board tutorial raised from that step over its level's
+    /// started board ("" for none).
+    static std::string GetGuidePreview();
 
     /// The switch names the command line accepts ("isForceUnzip", ...).
     static std::vector<std::string> switchNames();

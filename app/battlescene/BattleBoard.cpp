@@ -16,9 +16,10 @@
 #include "app/config/consts.h"
 #include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
+#include "app/guide/GuideData.h"
+#include "app/guide/GuidePreview.h"
 #include "app/language/Language.h"
 #include "app/network/ServerDot.h"
-#include "app/seams/Tutorials.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/actions/ActionEase.h"
@@ -113,12 +114,14 @@ void BattleBoard::init(const LevelData& record, const LevelMode& mode, std::weak
 
     if (!mode.digMode) spendPreBoosters();
 
-    Tutorials::CppGuide guide;
-    if (const auto* tutorials = Game::current().tutorials()) guide = tutorials->checkCppGuide(mode.level);
+    const auto& guides = GuideData::getInstance();
+    const GuideData::CppGuide guide = guides.checkCppGuide(mode.level);
     m_nativeGuide = guide.flag && mode.editorName == DEFAULT_SET;
     subscribe();
 
-    m_input = boardInput(m_nativeGuide ? guide.itemIds : engine::Value(), m_nativeGuide);
+    engine::Value items = engine::Value::array();
+    for (int id : guide.itemIds) items.push(id);
+    m_input = boardInput(m_nativeGuide ? items : engine::Value(), m_nativeGuide);
     if (initWithJsonData(m_input)) {
         m_row = getRow();
         m_col = getCol();
@@ -129,8 +132,7 @@ void BattleBoard::init(const LevelData& record, const LevelMode& mode, std::weak
     }
 
     m_touchEnable = false;
-    const auto* tutorials = Game::current().tutorials();
-    const bool due = tutorials && !tutorials->getGuideData(mode.level, 0).isNil();
+    const bool due = guides.getGuideData(mode.level, 0) != nullptr;
     if (isLoaded() && due && !mode.towerMode && !(mode.level == 1 && mode.digMode)) gameState().GUideCurrSate = "run";
 }
 
@@ -408,6 +410,10 @@ void BattleBoard::showBeginAnimation() {
         addThreeSteps();
         m_started = true;
         startGame();
+        return;
+    }
+    if (guidePreviewPending(m_mode.level)) {
+        afterCard();  // the development preview goes straight to the started board
         return;
     }
     network::ServerDot::dotPlayLevelAnim(m_mode.level);

@@ -22,6 +22,9 @@
 #include "app/config/consts.h"
 #include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
+#include "app/guide/GuideData.h"
+#include "app/guide/GuideLayer.h"
+#include "app/guide/GuidePreview.h"
 #include "app/network/ServerDot.h"
 #include "app/garden/GardenManager.h"
 #include "app/seams/Tutorials.h"
@@ -353,13 +356,23 @@ void BattleScene::quitLevel() {
 
 // --- Tutorials --------------------------------------------------------------------------------
 
-void BattleScene::showActionGuide(const engine::Value&, int, int, int) {
-    // The item tip is the board tutorials' to show; until they come it opens nothing.
+void BattleScene::showActionGuide(const engine::Value& configIn, int x, int y, int itemId) {
+    // Nothing holds the board: an item without a tip, or a level whose tutorial is done, opens nothing.
+    auto tip = GuideData::getInstance().getItemGuide(m_world->mode().level, itemId);
+    if (!tip || getChildByName(GuideLayer::NODE_NAME)) return;
+    const GuideConfig config = guideConfig(configIn);
+    placeItemTip(*tip, config, x, y);
+    if (auto layer = GuideLayer::create(tip, config, m_world->battleBoard())) addChild(layer, Z_GUIDE);
 }
 
 void BattleScene::checkGuide(const engine::Value& configIn) {
     const auto& mode = m_world->mode();
-    if (mode.digMode || mode.albumMode) return;
+    if (auto preview = takeGuidePreview(mode.level)) {
+        raiseGuidePreview(preview->id, preview->step, guideConfig(configIn));
+        return;
+    }
+    // The tower's floors have tutorials of their own.
+    if (mode.digMode || mode.albumMode || mode.towerMode) return;
     engine::Value config = configIn;
     const engine::Vec2 origin = boardOrigin();
     engine::Value pos = engine::Value::table();
@@ -385,6 +398,50 @@ void BattleScene::checkGuide(const engine::Value& configIn) {
     guide.set("id", "level_" + std::to_string(mode.level));
     guide.set("config", config);
     tutorials->checkGuideShow(guide, overrides);
+}
+
+GuideConfig BattleScene::guideConfig(const engine::Value& config) const {
+    GuideConfig out = GuideConfig::fromValue(config);
+    out.pos = boardOrigin();
+    out.scale = boardScale();
+    return out;
+}
+
+void BattleScene::placeItemTip(GuideEntry& tip, const GuideConfig& config, int x, int y) const {
+    const engine::Vec2 cell(static_cast<float>(x), static_cast<float>(y));
+    GuideStep& first = tip.action.front();
+    first.posVec = {cell};
+    first.handPos = GuideStep::Hand{GuideStep::Hand::At::Cell, cell};
+    const float middle = engine::Director::getInstance()->getVisibleSize().width / 2;
+    first.textDir = config.cellCentre(cell).x > middle ? "left" : "right";
+}
+
+void BattleScene::raiseGuidePreview(int id, int step, const GuideConfig& config) {
+    const auto& guides = GuideData::getInstance();
+    auto entry = guides.getGuideDataById(id);
+    if (!entry) return;
+    const int level = m_world->mode().level;
+    if (step == 1 && id != GuideData::getId(level)) {
+        // An item tip's first step stands on the board's first piece of its item.
+        const auto own = guides.getGuideDataById(GuideData::getId(level));
+        const GuideStep* second = own ? own->step(2) : nullptr;
+        const auto* model = m_world->battleBoard()->model();
+        for (size_t i = 0; second && model && i < second->itemIds.size() && i < second->itemActions.size(); ++i) {
+            if (second->itemActions[i] != id) continue;
+            // In view rows, as the board's guide action names them.
+            const int cols = model->cols(), top = model->viewTop();
+            for (int cell = top * cols; cell < (top + model->viewRows()) * cols; ++cell)
+                if (model->elementAt(cell, velk::match3::Layer::Piece) == second->itemIds[i]) {
+                    placeItemTip(*entry, config, cell % cols, cell / cols - top);
+                    break;
+                }
+        }
+        if (entry->action.front().posVec.empty())
+            engine::logWarning("guidePreview: the board holds no piece that raises entry ", id);
+    }
+    engine::logInfo("guide preview: entry ", id, " from step ", step, " over level ", level);
+    if (auto layer = GuideLayer::create(entry, config, m_world->battleBoard(), nullptr, static_cast<size_t>(step)))
+        addChild(layer, Z_GUIDE);
 }
 
 engine::Vec2 BattleScene::boardOrigin() const {

@@ -26,6 +26,8 @@
 #include "app/battlescene/LevelSceneHooks.h"
 #include "app/battlescene/LevelWorld.h"
 #include "app/common/ui/SettingBar.h"
+#include "app/guide/GuideConfig.h"
+#include "app/guide/GuideEntry.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/Value.h"
@@ -159,6 +161,13 @@ private:
     /// The ends not built yet: logged, then the garden as after a lost level.
     void leaveUnfinished(const char* what);
     void playMusic();
+    /// The board's configuration for the tutorial overlay: the record with the board's
+    /// place and scale on screen.
+    [[nodiscard]] GuideConfig guideConfig(const engine::Value& config) const;
+    /// Writes the board's item cell into an item tip's first step, and the bird's side by it.
+    void placeItemTip(GuideEntry& tip, const GuideConfig& config, int x, int y) const;
+    /// The development preview: the entry raised from its step over the started board.
+    void raiseGuidePreview(int id, int step, const GuideConfig& config);
 
     std::unique_ptr<LevelWorld> m_world;
     std::shared_ptr<engine::Sprite> m_bg;

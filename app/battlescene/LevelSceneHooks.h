@@ -1,6 +1,7 @@
 // Members of the level scene that popups call on the running screen: the
 // booster shop refreshes the bar, the out-of-moves offer continues or ends the
-// level, the dig result ends a dig board. The level scene's screen implements
+// level, the dig result ends a dig board, a board tutorial hands on to the
+// level's tutorial check. The level scene's screen implements
 // them; every other screen answers nullptr (GameScreen::levelSceneHooks), and a
 // caller then does nothing.
 #pragma once
@@ -20,6 +21,8 @@ public:
     virtual void onGameFail(const engine::Value& params) = 0;
     /// A dig board ends where it stands.
     virtual void showDigEndEffect() = 0;
+    /// The level's tutorial check, as when play starts (`config` {level, row, col, gridSize}).
+    virtual void checkGuide(const engine::Value& config) = 0;
 };
 
 /// The running screen's level hooks, or nullptr when the running scene is no level.

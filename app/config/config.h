@@ -144,6 +144,11 @@ struct GameRunState {
     /// gives it back (the level scene reads and clears it as it is built).
     bool lifeSpentForLevel = false;
     std::string GUideCurrSate;           // the board tutorial's state word: "run" while one runs, else ""
+    int GuideCurrIndex = 1;              // the board tutorial overlay's current step (debug output only)
+    /// The development switch "guidePreview": the board tutorial, and its first step shown,
+    /// that the next started level raises (0: none).
+    int guidePreviewId = 0;
+    int guidePreviewStep = 0;
     bool IsNoServerDebug = false;        // configuration "debug.isNoServerDebug"; fixed for the run
     bool IsOpenHouseDebug = false;       // configuration "debug.isOpenHouseDebug", development builds only
     bool IsShowMaskBtn = false;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/io/FileUtils.h"
 #include "engine/Log.h"
@@ -66,12 +67,19 @@ Renderer& RenderTexture::begin() { return startFrame(Color4B::TRANSPARENT, true)
 
 Renderer& RenderTexture::beginWithClear(const Color4B& color) { return startFrame(color, false); }
 
+namespace {
+std::atomic<uint64_t> g_drawsFinished{0};
+}  // namespace
+
+uint64_t RenderTexture::drawsFinished() { return g_drawsFinished.load(); }
+
 void RenderTexture::end() {
     if (!m_drawing) {
         logWarning("RenderTexture::end: begin() was not called");
         return;
     }
     m_drawing = false;
+    ++g_drawsFinished;
     auto result = m_offscreen->popRenderTarget();
     m_offscreen->endFrame();
     if (result && result->getPixelsWide() == m_width && result->getPixelsHigh() == m_height)

@@ -16,6 +16,7 @@
 // stays transparent, as on the headless null renderer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,8 @@ public:
     /// Fills the image with `color` now.
     void clear(const Color4B& color);
     [[nodiscard]] bool isDrawing() const { return m_drawing; }
+    /// Draws finished by every render texture of the process so far (what a screen's cost rule counts).
+    [[nodiscard]] static uint64_t drawsFinished();
 
     [[nodiscard]] int getPixelsWide() const { return m_width; }
     [[nodiscard]] int getPixelsHigh() const { return m_height; }

@@ -8,6 +8,7 @@
 #include "app/AdministrateFrame.h"
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
+#include "app/guide/GuideData.h"
 #include "app/ModuleRegistry.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
@@ -253,36 +254,33 @@ TEST_F(LoadingSceneTest, LeavingALevelFreesItsElementResourcesAndEnteringOneLoad
     finishSwitch();
 }
 
-TEST_F(LoadingSceneTest, ATutorialLevelLoadsItsVoicesUntilItsFirstTutorialIsFinished) {
-    auto tutorials = std::make_shared<testing_support::FakeTutorials>();
-    tutorials->isGuideLevel = [](int level) { return level == 4; };
-    bool finished = false;
-    tutorials->isFinished = [&](int guideId) { return guideId == 100040 && finished; };
-    // Step 0 speaks and hands items, so step 1's lines come along.
-    tutorials->guideData = [](int, int step) {
-        return engine::Value::parseJsonOrThrow(step == 0 ? R"({"action": [{"text": "three_files"}, {"itemActions": 1}]})"
-                                                         : R"({"action": [{"text": "one_file"}]})");
-    };
-    game().plugSeams({.tutorials = tutorials});
+TEST_F(LoadingSceneTest, ATutorialLevelLoadsItsVoicesUntilItsOwnTutorialIsFinished) {
     auto* sounds = velk::SoundPlayer::getInstance();
-    // The fixture's voices have no files: each load attempt names its sound once.
-    auto voicesLoaded = [](const engine::LogCapture& log) {
+    // Level 2's entry hands the rocket on to its item tip, whose lines come along.
+    const std::set<std::string> levelTwo = {"GuideData_100020_1", "GuideData_100021_1", "GuideData_100030_1",
+                                            "GuideData_100031_1", "GuideData_100040_1", "GuideData_100041_1"};
+    const std::set<std::string> levelThree = {"GuideData_100060_1"};
+    // The voices have no files: each load attempt names its sound once.
+    auto voicesLoaded = [&](const engine::LogCapture& log) {
         std::set<std::string> ids;
-        for (const char* id : {"three_files", "one_file"})
-            if (log.contains(std::string("(sound ") + id + ")")) ids.insert(id);
+        for (const auto* group : {&levelTwo, &levelThree})
+            for (const auto& id : *group)
+                if (log.contains("(sound " + id + ")")) ids.insert(id);
         return ids;
     };
 
     struct Case {
         int level;
-        bool finished;
+        bool finished;  // "guide100020" set
         std::set<std::string> voices;
     };
-    for (const Case& c : {Case{4, false, {"three_files", "one_file"}}, Case{4, true, {}}, Case{5, false, {}}}) {
+    for (const Case& c : {Case{2, false, levelTwo}, Case{3, false, levelThree}, Case{6, false, {}},
+                          Case{2, true, {}}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << (c.finished ? ", finished" : ""));
-        finished = c.finished;
+        if (c.finished) app::GuideData::getInstance().addFinishForID(2, 0);
         app::UserData::getInstance().setClickLevel(c.level);
-        for (const char* id : {"three_files", "one_file"}) sounds->unloadEffectForId(id);
+        for (const auto* group : {&levelTwo, &levelThree})
+            for (const auto& id : *group) sounds->unloadEffectForId(id);
         auto switcher = LoadingScene::getInstance();
         engine::LogCapture log;
         switcher->replaceScene("app.battlescene.BattleScene");

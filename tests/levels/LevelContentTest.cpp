@@ -18,6 +18,7 @@
 #include "app/battlescene/BoardInput.h"
 #include "app/config/PropResUtils.h"
 #include "app/data/MapFactory.h"
+#include "app/guide/GuideData.h"
 #include "engine/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "tests/support/app/AppTest.h"
@@ -230,6 +231,43 @@ TEST_F(LevelContentTest, TheTutorialsTapsAreLegalOnTheBoardsTheyPointAt) {
         ASSERT_TRUE(script) << "level " << level << ": " << (why.empty() ? "no board tutorial cells" : why);
         EXPECT_EQ(script->steps.size(), static_cast<size_t>(std::count(steps.begin(), steps.end(), 'M'))) << level;
         const auto fault = levelgen::checkScript(normal.at(level).input, targets(), *script, levelgen::CHECK_SEEDS);
+        EXPECT_FALSE(fault) << *fault;
+    }
+}
+
+TEST_F(LevelContentTest, TheTutorialTablesCellsAreTheSkeletonsTapsAndTheirHolesTakeTheGroupTapped) {
+    std::map<int, Shipped> normal;
+    for (Shipped& s : shipped())
+        if (s.folder == "common") normal.emplace(s.level, std::move(s));
+    const app::GuideData table(false);
+    for (const auto& [level, steps] : levelgen::boardTutorialSteps()) {
+        if (level == 2) continue;  // the item tip's cells are the level-two script's
+        SCOPED_TRACE(level);
+        const auto entry = table.getGuideDataById(app::GuideData::getId(level));
+        ASSERT_NE(entry, nullptr);
+        std::string why;
+        const auto skeleton = levelgen::boardTutorialScript(
+            sourceJson("tools/levelgen/handmade/level-" + std::to_string(level) + ".json"), level, why);
+        ASSERT_TRUE(skeleton) << why;
+        levelgen::Script script;
+        script.level = level;
+        script.name = std::to_string(app::GuideData::getId(level));
+        for (const app::GuideStep& step : entry->action) {
+            if (step.disappearType != app::GuideStep::End::TapModel) continue;
+            ASSERT_TRUE(step.handPos);
+            levelgen::ScriptStep tap;
+            tap.tap = {static_cast<int>(step.handPos->cell.x), static_cast<int>(step.handPos->cell.y)};
+            tap.cells = {tap.tap};
+            // Every hole that takes the tap must clear the same group as the hand's.
+            for (const auto& hole : step.posVec)
+                if (!step.isAssist(hole) && hole != step.handPos->cell)
+                    tap.cells.emplace_back(static_cast<int>(hole.x), static_cast<int>(hole.y));
+            tap.label = script.name + " M step " + std::to_string(script.steps.size() + 1);
+            script.steps.push_back(tap);
+        }
+        ASSERT_EQ(script.steps.size(), skeleton->steps.size());
+        for (size_t i = 0; i < script.steps.size(); ++i) EXPECT_EQ(script.steps[i].tap, skeleton->steps[i].tap) << i;
+        const auto fault = levelgen::checkScript(normal.at(level).input, targets(), script, levelgen::CHECK_SEEDS);
         EXPECT_FALSE(fault) << *fault;
     }
 }

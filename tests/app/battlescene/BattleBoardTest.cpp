@@ -166,12 +166,9 @@ TEST_F(BattleBoardTest, ThePreLevelBoostersTickedAndOwnedAreSpentRecordedAndGive
 }
 
 TEST_F(BattleBoardTest, TheInputCarriesTheHudPointsTheLevelAndTheSetsTutorialSwitch) {
-    auto tutorials = std::make_shared<testing_support::FakeTutorials>();
-    tutorials->cppGuide = [](int level) {
-        return app::Tutorials::CppGuide{level == 2, engine::Value::list({19000})};
-    };
-    game().plugSeams({.tutorials = tutorials});
+    // Level 2's own tutorial is due: its board watches for the rocket.
     app::UserData::getInstance().updateLevelStar(1, 3);
+    app::UserData::getInstance().setClickLevel(2);
 
     auto board = makeBoard(2);
     const json in = input(*board);
@@ -203,9 +200,7 @@ TEST_F(BattleBoardTest, TheInputCarriesTheHudPointsTheLevelAndTheSetsTutorialSwi
 }
 
 TEST_F(BattleBoardTest, ADueTutorialOfTheLevelSetsTheStateWordOutsideTheTowerAndTheFirstDigLevel) {
-    auto tutorials = std::make_shared<testing_support::FakeTutorials>();
-    tutorials->guideData = [](int, int step) { return step == 0 ? engine::Value::table() : engine::Value(); };
-    game().plugSeams({.tutorials = tutorials});
+    // Levels 1 and 2 have their own tutorials, due on a fresh record.
     struct Case {
         int level;
         const char* mode;

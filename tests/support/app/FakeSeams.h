@@ -175,18 +175,9 @@ public:
 
 class FakeTutorials : public app::Tutorials {
 public:
-    std::function<bool(int level)> isGuideLevel;
-    std::function<bool(int guideId)> isFinished;
-    std::function<engine::Value(int level, int step)> guideData;
     bool running = false;
 
-    [[nodiscard]] bool checkIsGuideLevel(int level) const override { return isGuideLevel && isGuideLevel(level); }
-    [[nodiscard]] bool checkIsFinish(int guideId) const override { return !isFinished || isFinished(guideId); }
-    [[nodiscard]] engine::Value getGuideData(int level, int step) const override {
-        return guideData ? guideData(level, step) : engine::Value();
-    }
     [[nodiscard]] bool getGuideStatus() const override { return running; }
-    [[nodiscard]] CppGuide checkCppGuide(int level) const override { return cppGuide ? cppGuide(level) : CppGuide{}; }
     bool checkGuideShow(const engine::Value& guide, const engine::Value& stepOverrides) override {
         shown.push_back({guide, stepOverrides});
         return showsGuides;
@@ -195,7 +186,6 @@ public:
         stepCallbacks.push_back({id, step, std::move(action)});
     }
 
-    std::function<CppGuide(int level)> cppGuide;
     bool showsGuides = false;  // what checkGuideShow answers
     struct Shown {
         engine::Value guide;
