@@ -64,7 +64,7 @@ public:
     std::pair<int, int> sizeOf(const std::string& name) const {
         if (auto it = m_frames.find(name); it != m_frames.end()) return it->second;
         std::string path;
-        for (const char* folder : {"", "bg/", "gfx/start/"})  // where the game asks for pictures by short name
+        for (const char* folder : {"", "bg/", "gfx/start/", "guide/"})  // where the game asks for pictures by short name
             if (path.empty()) path = engine::FileUtils::getInstance()->fullPathForFilename(folder + name);
         if (path.empty()) return {0, 0};
         const std::string head = readText(path).substr(0, 24);  // a PNG's size sits in its first chunk

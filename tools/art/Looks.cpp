@@ -1013,6 +1013,14 @@ void paintOverlay(Canvas& c, const Picture& p) {
         cairo_pattern_destroy(g);
         return;
     }
+    if (kind == "disc" || kind == "rounded") {
+        // A tutorial's hole through its dark cover: only the shape counts.
+        if (kind == "disc") cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, 0, 2 * M_PI);
+        else roundedRect(cr, 1, 1, w - 2, h - 2, std::min(w, h) * 0.2);
+        setColor(cr, palette::white);
+        cairo_fill(cr);
+        return;
+    }
     if (kind == "mask") {
         diamondPath(cr, w / 2, h / 2, w / 2, h / 2);
         setColor(cr, palette::white);
