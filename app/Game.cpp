@@ -17,6 +17,7 @@
 #include "app/data/LogData.h"
 #include "app/data/MapFactory.h"
 #include "app/data/MessageData.h"
+#include "app/data/piggyTowerData.h"
 #include "app/data/NotificationData.h"
 #include "app/data/UserData.h"
 #include "app/data/UserTmpData.h"
@@ -28,7 +29,6 @@
 #include "app/seams/CloudBackend.h"
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenHud.h"
-#include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 #include "app/utils/GameClock.h"
 #include "app/utils/SQlite.h"
@@ -63,6 +63,7 @@ struct Game::Services {
     std::unique_ptr<NotificationData> notifications;
     std::unique_ptr<GuideData> guideData;
     std::unique_ptr<network::OnlineSession> online;
+    std::unique_ptr<PiggyTowerData> piggyTower;
     PopupCallbacks popupCallbacks;
     AdministrateFrame popups;
     SceneSwitchState sceneSwitch;
@@ -163,6 +164,7 @@ GuideData& Game::guideData() {
     return *m_services->guideData;
 }
 network::OnlineSession& Game::online() { return made(m_services->online); }
+PiggyTowerData& Game::piggyTower() { return made(m_services->piggyTower); }
 AdministrateFrame& Game::popups() { return m_services->popups; }
 PopupCallbacks& Game::popupCallbacks() { return m_services->popupCallbacks; }
 SceneSwitchState& Game::sceneSwitch() { return m_services->sceneSwitch; }

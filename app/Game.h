@@ -7,8 +7,8 @@
 // the rest) forward to the current game.
 //
 // What the game reaches across a boundary it does not own, or of subsystems
-// not built yet (the game server, the cloud backend, the tutorials, the pig
-// tower, the garden HUD, friends' gardens), goes through the small interfaces
+// not built yet (the game server, the cloud backend, the tutorials, the garden
+// HUD, friends' gardens), goes through the small interfaces
 // of app/seams; the garden model (GardenManager) is held as it is. All are
 // plugged in at one place (plugSeams; the game's own set by plugGameSeams,
 // GameSeams.h). An unplugged seam is nullptr, and its callers take their
@@ -49,7 +49,7 @@ class MapFactory;
 class MessageData;
 class ModuleRegistry;
 class NotificationData;
-class PigTower;
+class PiggyTowerData;
 class PopupCallbacks;
 class SchedulerManager;
 struct SqlConnection;
@@ -70,7 +70,6 @@ public:
         std::shared_ptr<CloudBackend> cloudBackend = nullptr;
         std::shared_ptr<GardenManager> gardenModel = nullptr;  // the garden model
         std::shared_ptr<Tutorials> tutorials = nullptr;
-        std::shared_ptr<PigTower> pigTower = nullptr;
         // The garden scene's neighbours: the HUD and friends' gardens.
         std::shared_ptr<GardenHudMaker> gardenHud = nullptr;
         std::shared_ptr<FriendGardens> friendGardens = nullptr;
@@ -99,7 +98,6 @@ public:
     /// The game's garden model: the one part of app/garden the game holds.
     [[nodiscard]] GardenManager* gardenModel() const { return m_seams.gardenModel.get(); }
     [[nodiscard]] Tutorials* tutorials() const { return m_seams.tutorials.get(); }
-    [[nodiscard]] PigTower* pigTower() const { return m_seams.pigTower.get(); }
     [[nodiscard]] GardenHudMaker* gardenHud() const { return m_seams.gardenHud.get(); }
     [[nodiscard]] FriendGardens* friendGardens() const { return m_seams.friendGardens.get(); }
 
@@ -133,6 +131,8 @@ public:
     [[nodiscard]] GuideData& guideData();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();
+    /// The pig tower's season model.
+    [[nodiscard]] PiggyTowerData& piggyTower();
     [[nodiscard]] AdministrateFrame& popups();
     /// The functions openers hand to popups through their parameter records.
     [[nodiscard]] PopupCallbacks& popupCallbacks();

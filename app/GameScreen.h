@@ -18,6 +18,7 @@ namespace app {
 
 class LevelSceneHooks;
 class PopupHud;
+class TowerSceneHooks;
 namespace network {
 class StartSceneHooks;
 }
@@ -36,8 +37,14 @@ public:
     /// Starts the current level (the level-start panel, after it took a life); false when the
     /// switch was refused (a curtain already stands) or the screen starts no level.
     virtual bool runBattleScene(int /*level*/) { return false; }
-    /// Leaves for the garden with its parameter record (nil for none); other screens ignore it.
-    virtual void runGardenScene(const engine::Value& /*params*/) {}
+    /// Leaves for the garden with its parameter record (nil for none); false on a screen that
+    /// offers no such road (it then ignores the call).
+    virtual bool runGardenScene(const engine::Value& /*params*/) { return false; }
+    /// Enters the pig tower (the garden's development entry); false where it is not offered.
+    virtual bool runPigTowerScene() { return false; }
+    /// The HUD's diamond and gold labels re-read; false on a screen without them.
+    virtual bool updateDiamondIcon() { return false; }
+    virtual bool updateGoldIcon() { return false; }
     /// The modal wait overlay.
     virtual void showLoading() {}
     virtual void hideLoading() {}
@@ -55,6 +62,8 @@ public:
     [[nodiscard]] virtual network::StartSceneHooks* startSceneHooks() { return nullptr; }
     /// The level scene's hooks for the level's popups; nullptr elsewhere.
     [[nodiscard]] virtual LevelSceneHooks* levelSceneHooks() { return nullptr; }
+    /// The tower scene's guide checks; nullptr elsewhere.
+    [[nodiscard]] virtual TowerSceneHooks* towerSceneHooks() { return nullptr; }
 };
 
 }  // namespace app

@@ -299,16 +299,17 @@ void StartAndUpdateScene::onPlay() {
     });
 }
 
-void StartAndUpdateScene::runGardenScene(const Value& params) {
+bool StartAndUpdateScene::runGardenScene(const Value& params) {
     if (const auto guide = guidePreviewChoice()) {
         startGuidePreview(*guide);
-        return;
+        return true;
     }
     if (const auto preview = levelPreviewChoice()) {
         startLevelPreview(*preview);
-        return;
+        return true;
     }
     switchToGarden(params);
+    return true;
 }
 
 // ---- The hot update ----

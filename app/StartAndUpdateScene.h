@@ -84,7 +84,7 @@ public:
     void onPlay();
     /// The garden with `params` (the level browser under the house debug switch); with the
     /// development switches "guidePreview" and "levelPreview" their level instead.
-    void runGardenScene(const engine::Value& params) override;
+    bool runGardenScene(const engine::Value& params) override;
 
     [[nodiscard]] bool passNet() const { return m_passNet; }
     [[nodiscard]] bool hadUpdateInfo() const { return m_hadUpdateInfo; }

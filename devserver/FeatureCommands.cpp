@@ -13,6 +13,18 @@ namespace devserver {
 using engine::Value;
 
 namespace {
+void give(CommandContext& context, const std::string& uid, double item, double amount);
+}  // namespace
+
+Value giveAll(CommandContext& context, const std::string& uid, const Value& rewards) {
+    for (const auto& [key, amount] : rewards.textMembers())
+        if (auto item = Value::textToNumber(key)) give(context, uid, *item, amount.asNumber());
+    Value data = Value::table();
+    data.set("rewardDetail", rewards);
+    return data;
+}
+
+namespace {
 
 constexpr double DIAMONDS_ITEM = 1279;
 constexpr double GOLD_ITEM = 1280;
@@ -52,12 +64,6 @@ void give(CommandContext& context, const std::string& uid, double item, double a
         context.store.addItem(uid, item, amount);
 }
 
-/// Gives every reward of {item id text: amount} and answers it as `rewardDetail`.
-Value giveAll(CommandContext& context, const std::string& uid, const Value& rewards) {
-    for (const auto& [key, amount] : rewards.textMembers())
-        if (auto item = Value::textToNumber(key)) give(context, uid, *item, amount.asNumber());
-    return record({{"rewardDetail", rewards}});
-}
 
 Value goldReward(double amount) { return record({{"1280", amount}}); }
 
@@ -521,112 +527,6 @@ CommandResult setFreezing(const Value&, CommandContext& context, const std::stri
     return done(record({{"time", FREEZING_SEC}}));
 }
 
-// ---- Pig tower
-
-Value seasonTime(CommandContext& context) {
-    // A season runs a week from Monday 00:00 UTC (the epoch began on a Thursday).
-    const int64_t weekStart = (context.now + 3 * DAY_SEC) / (7 * DAY_SEC) * (7 * DAY_SEC) - 3 * DAY_SEC;
-    return record({{"startTime", 0}, {"endTime", weekStart + 7 * DAY_SEC - context.now}});
-}
-
-bool isSeason(const Value& season) { return season.asString() == TOWER_SEASON; }
-
-CommandResult towerInit(const Value&, CommandContext& context, const std::string& uid) {
-    Value tower = state(context, uid, "tower");
-    double total = 0;
-    for (const auto& [floor, level] : tower.get("levels").textMembers()) total += level.get("score").asNumber();
-    return done(record({{"levelInfo", tower.get("levels").isTable() ? tower.get("levels") : Value::table()},
-                        {"medals", Value::table()},
-                        {"totalScores", total},
-                        {"rank", 0},
-                        {"residualTime", seasonTime(context)},
-                        {"goldenLevel", Value::array()}}));
-}
-
-CommandResult towerSeason(const Value&, CommandContext& context, const std::string&) {
-    return done(record({{"seasion", TOWER_SEASON}, {"residualTime", seasonTime(context)}}));
-}
-
-CommandResult towerLevelUpdate(const Value& action, CommandContext& context, const std::string& uid) {
-    if (!isSeason(action.get(10))) return refused(CODE_TOWER_SEASON, "another season");
-    auto floor = action.get(3).toNumber();
-    if (!floor || *floor < 1) return refused(CODE_BAD_ARGUMENTS, "floor");
-    Value tower = state(context, uid, "tower");
-    Value levels = tower.get("levels").isTable() ? tower.get("levels") : Value::table();
-    const std::string key = Value::numberToText(*floor);
-    const Value& old = levels.get(key);
-    const double score = std::max(old.get("score").asNumber(), action.get(4).asNumber());
-    const double star = std::max(old.get("star").asNumber(), action.get(5).asNumber());
-    if (action.get(2).asNumber() == 1) {
-        levels.set(key, record({{"level", *floor}, {"star", star}, {"score", score}}));
-        tower.set("top", std::max(tower.get("top").asNumber(), *floor));
-    }
-    tower.set("levels", std::move(levels));
-    double total = 0;
-    for (const auto& [f, level] : tower.get("levels").textMembers()) total += level.get("score").asNumber();
-    tower.set("total", total);
-    tower.set("season", TOWER_SEASON);
-    tower.set("best", total);
-    save(context, uid, "tower", tower);
-    return done(record({{"rank", record({{"rank", 0}, {"score", total}})}, {"topestScore", score}}));
-}
-
-CommandResult towerRankingList(const Value& action, CommandContext& context, const std::string& uid) {
-    // Every player's total of this season, best first.
-    std::vector<std::pair<double, std::string>> rows;
-    for (const Value& row : context.store.featureStates("tower"))
-        if (row.get("value").get("season").asString() == TOWER_SEASON)
-            rows.emplace_back(row.get("value").get("total").asNumber(), row.get("uid").asString());
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<std::string> friends;
-    for (const auto& [i, id] : action.get(2).numberMembers()) friends.push_back(id.asString());
-    Value globalRank = Value::array(), friendsRank = Value::array(), topThree = Value::array();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const std::string accountId = context.store.uuidOfUser(rows[i].second);
-        Value row = record({{"accountId", accountId}, {"score", rows[i].first}, {"rank", static_cast<double>(i + 1)}});
-        if (i < 3) topThree.push(row);
-        if (i < 50) globalRank.push(row);
-        if (rows[i].second == uid || std::find(friends.begin(), friends.end(), accountId) != friends.end())
-            friendsRank.push(row);
-    }
-    return done(record({{"globalRank", std::move(globalRank)},
-                        {"friendsRank", std::move(friendsRank)},
-                        {"topThree", std::move(topThree)}}));
-}
-
-CommandResult towerTaskList(const Value&, CommandContext& context, const std::string& uid) {
-    Value tower = state(context, uid, "tower");
-    Value normal = Value::array(), level = Value::array();
-    for (const auto& [id, yes] : tower.get("chests").textMembers()) normal.push(id);
-    for (const auto& [id, yes] : tower.get("boxes").textMembers()) level.push(Value(id).asNumber());
-    return done(record({{"normal", std::move(normal)}, {"rank", Value::table()}, {"level", std::move(level)}}));
-}
-
-CommandResult towerRankReward(const Value&, CommandContext& context, const std::string& uid) {
-    Value tower = state(context, uid, "tower");
-    if (!takeOnce(tower, "rankRewards", TOWER_SEASON)) return refused(CODE_TOWER_RANK_REWARD_TAKEN, "taken");
-    save(context, uid, "tower", tower);
-    return done(giveAll(context, uid, goldReward(500)));
-}
-
-CommandResult towerChestReward(const Value& action, CommandContext& context, const std::string& uid) {
-    if (!isSeason(action.get(4))) return refused(CODE_TOWER_SEASON, "another season");
-    Value tower = state(context, uid, "tower");
-    if (!takeOnce(tower, "chests", action.get(3).asString())) return refused(CODE_TOWER_BOX_TAKEN, "taken");
-    save(context, uid, "tower", tower);
-    return done(giveAll(context, uid, goldReward(200)));
-}
-
-CommandResult towerLevelBoxReward(const Value& action, CommandContext& context, const std::string& uid) {
-    if (!isSeason(action.get(3))) return refused(CODE_TOWER_SEASON, "another season");
-    Value tower = state(context, uid, "tower");
-    const double floor = action.get(2).asNumber();
-    if (floor < 1 || floor > tower.get("top").asNumber()) return refused(CODE_TOWER_SEASON, "floor not reached");
-    if (!takeOnce(tower, "boxes", Value::numberToText(floor))) return refused(CODE_TOWER_BOX_TAKEN, "taken");
-    save(context, uid, "tower", tower);
-    return done(giveAll(context, uid, goldReward(100)));
-}
-
 // ---- Lives mailbox: friends' requests for a life (type 1) and lives sent (type 2), each
 // answered once; lives given and taken are limited per day.
 
@@ -718,14 +618,6 @@ const std::map<std::string, CommandHandler>& featureCommands() {
         {"hatchling/updatebird", forUser(updateBird)},
         {"hatchling/getfreezing", forUser(getFreezing)},
         {"hatchling/setfreezing", forUser(setFreezing)},
-        {"piggytower/init", forUser(towerInit)},
-        {"piggytower/seasion", forUser(towerSeason)},
-        {"piggytower/levelUpdate", forUser(towerLevelUpdate)},
-        {"piggytower/rankingList", forUser(towerRankingList)},
-        {"piggytower/taskList", forUser(towerTaskList)},
-        {"piggytower/rankReward", forUser(towerRankReward)},
-        {"piggytower/chestReward", forUser(towerChestReward)},
-        {"piggytower/levelBoxReward", forUser(towerLevelBoxReward)},
         {"world/collect", onceReward("worldChest", true, 100)},
         {"friends/getRequest", forUser(livesInbox)},
         {"friends/sendLives", forUser([](const Value& action, CommandContext& c, const std::string& uid) {

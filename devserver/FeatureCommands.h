@@ -1,6 +1,6 @@
 // The stand-in zone's feature commands: the shop, the dig mission, the flower
 // shop's business value, the raffle, the lives mailbox, the daily quests and album, the names,
-// the garden rewards, the bird manual, the pig tower and the world chest.
+// the garden rewards, the bird manual and the world chest (the pig tower: TowerCommands.h).
 // Their state lives in the store's feature state (one JSON value per player
 // and feature); days are UTC days of the request's time.
 #pragma once
@@ -17,6 +17,9 @@ using CommandHandler = std::function<CommandResult(const engine::Value& action, 
 
 /// Command name to handler.
 [[nodiscard]] const std::map<std::string, CommandHandler>& featureCommands();
+/// Gives every reward of {item id text: amount} (1279 diamonds, 1280 gold) and answers it as
+/// {rewardDetail = rewards}.
+[[nodiscard]] engine::Value giveAll(CommandContext& context, const std::string& uid, const engine::Value& rewards);
 
 // The stand-in's refusals the game reads (the others are for the log).
 inline constexpr double CODE_LIVES_FULL = 31302;         // "FlowerShopReward/BuyLifes": lives at the maximum
@@ -26,7 +29,7 @@ inline constexpr double CODE_NO_DIG_PLAYS = 33001;       // no dig-mission play 
 inline constexpr double CODE_DIG_SHARE_USED = 33002;
 inline constexpr double CODE_TOWER_RANK_REWARD_TAKEN = 34001;
 inline constexpr double CODE_TOWER_BOX_TAKEN = 34007;
-inline constexpr double CODE_TOWER_SEASON = 34010;       // another season, or a floor not reached
+inline constexpr double CODE_TOWER_SEASON = 34010;       // another season, or none open
 inline constexpr double CODE_SHOP_NOT_OPEN = 35001;
 inline constexpr double CODE_ALREADY_TAKEN = 36001;      // a reward given once (per day where it says)
 inline constexpr double CODE_UNKNOWN_ID = 36002;
@@ -44,7 +47,6 @@ inline constexpr double DIG_PLAYS_PER_DAY = 3;
 inline constexpr double DIG_PLAY_PRICE = 10;
 inline constexpr double RAFFLE_PRICE = 50;
 inline constexpr double FREEZING_SEC = 2 * 3600;  // the bird invitation cooldown
-inline constexpr const char* TOWER_SEASON = "season-1";
 
 // The lives mailbox: the feature state LIVES_INBOX holds {messages = [{id, fuuid, type}]}
 // (type LIFE_REQUEST: a friend asks for a life; LIFE_GIFT: a friend sent one); tests and

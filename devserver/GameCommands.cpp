@@ -6,6 +6,7 @@
 
 #include "devserver/CloudCredit.h"
 #include "devserver/FeatureCommands.h"
+#include "devserver/TowerCommands.h"
 
 namespace devserver {
 
@@ -269,6 +270,9 @@ CommandResult runCommand(ServerRole role, const Value& action, CommandContext& c
         const auto& features = featureCommands();
         if (auto feature = features.find(action.get(1).asString()); feature != features.end())
             return feature->second(action, context);
+        const auto& tower = towerCommands();
+        if (auto command = tower.find(action.get(1).asString()); command != tower.end())
+            return command->second(action, context);
     }
     if (handler == handlers.end()) return refused(CODE_UNKNOWN_COMMAND, "unknown command " + action.get(1).asString());
     return handler->second(action, context);

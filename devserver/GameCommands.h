@@ -15,6 +15,9 @@ namespace devserver {
 
 enum class ServerRole { Center, Zone, Log };
 
+struct GameServerOptions;
+class TowerStore;
+
 /// The outcome of one action: its code (1 done) and the members it adds to the reply's data.
 struct CommandResult {
     double code = 1;
@@ -33,6 +36,8 @@ struct CommandContext {
     std::string actionKey;          // the key of the action being run
     CloudStore* cloud = nullptr;    // the cloud backend's orders, on the same connection
     const engine::Value* diamondShop = nullptr;  // shop key -> {id, money, package}
+    const GameServerOptions* options = nullptr;  // the tower's seasons, tasks and rivals
+    TowerStore* tower = nullptr;                 // the tower's tables, on `store`'s connection
 };
 
 /// Codes the client knows (registration) and the stand-in's own.

@@ -67,6 +67,7 @@ GameServer::GameServer(GameServerOptions options)
     : m_options(std::move(options)),
       m_store(m_options.databasePath),
       m_cloudStore(m_store.handle()),
+      m_towerStore(m_store.handle()),
       m_cloud(m_cloudStore, CloudOptions{m_options.sdkTokenKey, m_options.diamondShop}),
       m_port(m_options.port) {}
 
@@ -253,11 +254,13 @@ Value GameServer::runActions(ServerRole role, const Value& envelope) {
                            .envelope = envelope,
                            .zoneUrl = std::string(HOST) + ":" + std::to_string(m_port) + "/zone",
                            .serverName = m_options.serverName,
-                           .now = static_cast<int64_t>(std::time(nullptr)),
+                           .now = m_options.clock ? m_options.clock() : static_cast<int64_t>(std::time(nullptr)),
                            .registrationLimit = m_options.registrationLimit,
                            .actionKey = "",
                            .cloud = &m_cloudStore,
-                           .diamondShop = &m_options.diamondShop};
+                           .diamondShop = &m_options.diamondShop,
+                           .options = &m_options,
+                           .tower = &m_towerStore};
     const std::string uuid = envelope.get("uuid").asString();
     Value data = Value::table();
     m_store.begin();
@@ -334,6 +337,31 @@ Value GameServer::featureState(const std::string& uuid, const std::string& name)
     std::lock_guard lock(m_mutex);
     auto account = m_store.accountByUuid(uuid);
     return account ? m_store.featureState(account->uid, name) : Value();
+}
+
+bool GameServer::setTowerSeason(int64_t number, const std::string& id, int64_t opensAt, int64_t closesAt) {
+    std::lock_guard lock(m_mutex);
+    return m_towerStore.putSeason(TowerSeason{number, id, opensAt, closesAt, false});
+}
+
+std::vector<Value> GameServer::towerPlays() {
+    std::lock_guard lock(m_mutex);
+    return m_towerStore.plays();
+}
+
+std::vector<Value> GameServer::towerFloors(const std::string& uuid, int64_t number) {
+    std::lock_guard lock(m_mutex);
+    std::vector<Value> out;
+    auto account = m_store.accountByUuid(uuid);
+    if (!account) return out;
+    for (const TowerFloor& f : m_towerStore.floors(number, account->uid)) {
+        Value r = Value::table();
+        r.set("floor", f.floor);
+        r.set("score", f.score);
+        r.set("star", f.star);
+        out.push_back(std::move(r));
+    }
+    return out;
 }
 
 bool GameServer::setFeatureState(const std::string& uuid, const std::string& name, const Value& value) {

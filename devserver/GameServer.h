@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "devserver/CloudBackend.h"
+#include "devserver/TowerStore.h"
 #include "devserver/CloudStore.h"
 #include "devserver/GameCommands.h"
 #include "devserver/GameServerStore.h"
@@ -51,6 +52,14 @@ struct GameServerOptions {
     /// The diamond shop (json/goldShop.json): shop key -> {id, money, package}; the cloud
     /// sells these products and "shop/gold" credits their packages.
     engine::Value diamondShop = engine::Value::table();
+    /// "Now" in epoch seconds, called on the server thread; empty: the system clock. The pig
+    /// tower's seasons, plays and results all read it.
+    std::function<int64_t()> clock;
+    /// The pig tower: the season ids in rotation order (json/piggyTowerChecklist.json's keys),
+    /// the task table (json/piggyTowerTask.json) and the rivals of every season.
+    std::vector<std::string> towerSeasons;
+    engine::Value towerTasks = engine::Value::table();
+    int towerRivals = 120;
 };
 
 /// One scripted fault, applied to the next matching requests.
@@ -130,6 +139,13 @@ public:
     [[nodiscard]] std::vector<engine::Value> levelResults();
     [[nodiscard]] std::vector<engine::Value> logs();
     [[nodiscard]] int64_t accountCount();
+    /// Writes the tower season `number` (id, open and close times in epoch seconds): it takes the
+    /// place of the rotation's season of that number.
+    bool setTowerSeason(int64_t number, const std::string& id, int64_t opensAt, int64_t closesAt);
+    /// The tower's reports received, oldest first: {uid, season, floor, state, score, star}.
+    [[nodiscard]] std::vector<engine::Value> towerPlays();
+    /// The best floor records of the player of `uuid` in the season `number`.
+    [[nodiscard]] std::vector<engine::Value> towerFloors(const std::string& uuid, int64_t number);
     /// The decoded envelopes received, oldest first, each with a `path` member added.
     [[nodiscard]] std::vector<engine::Value> received();
     /// Actions received under `command`, in the order they came.
@@ -161,6 +177,7 @@ private:
     std::mutex m_mutex;  // the store, the faults and the record of requests
     GameServerStore m_store;
     CloudStore m_cloudStore;  // on m_store's connection
+    TowerStore m_towerStore;  // on m_store's connection
     CloudBackend m_cloud;
     std::vector<Fault> m_faults;
     std::vector<engine::Value> m_received;

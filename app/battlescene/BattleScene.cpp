@@ -479,13 +479,14 @@ void BattleScene::onKeyback() {
 
 bool BattleScene::runBattleScene(int) { return switchToCurrentLevel("BattleScene"); }
 
-void BattleScene::runGardenScene(const engine::Value& paramsIn) {
+bool BattleScene::runGardenScene(const engine::Value& paramsIn) {
     engine::Value params = paramsIn.isTable() ? paramsIn : engine::Value::table();
     if (m_world->mode().albumMode) {
         params.set("popAlbum", true);
         params.set("level", m_world->mode().level);
     }
     switchToGarden(params);
+    return true;
 }
 
 void BattleScene::showLoading() { showSceneWaitOverlay(*this, Z_WAIT_LAYER); }

@@ -108,7 +108,7 @@ public:
     bool runBattleScene(int level) override;
     /// To the garden (the level browser under the house debug switch); an album level adds
     /// {popAlbum = true, level}.
-    void runGardenScene(const engine::Value& params) override;
+    bool runGardenScene(const engine::Value& params) override;
     void showLoading() override;
     void hideLoading() override;
     [[nodiscard]] LevelSceneHooks* levelSceneHooks() override { return this; }

@@ -15,7 +15,7 @@
 #include "app/data/DailySignData.h"
 #include "app/data/DataClock.h"
 #include "app/seams/GameServer.h"
-#include "app/seams/PigTower.h"
+#include "app/data/piggyTowerData.h"
 #include "app/utils/SaveText.h"
 #include "engine/io/Crypto.h"
 #include "engine/io/FileUtils.h"
@@ -626,7 +626,21 @@ void UserData::checkDailySignData(const Value& info) {
 }
 
 void UserData::setPiggyTowerCfg(const Value& cfg) {
-    if (auto* tower = Game::current().pigTower()) tower->setPiggyTowerCfg(cfg);
+    if (!cfg.isTable()) return;
+    PiggyTowerData& tower = PiggyTowerData::getInstance();
+    const Value& season = cfg.get("seasion");
+    if (season.isString() || season.isNumber()) tower.setCheckListPhase(season.asString());
+    const Value& times = cfg.get("residualTime");
+    if (times.isTable()) {
+        tower.setCloseTime(times.get("endTime"));
+        tower.setOpenTime(times.get("startTime"));
+    }
+    const Value& achieve = cfg.get("userAchieve");
+    if (achieve.isTable() && achieve.has("rank")) {
+        tower.setLastRewardSign(true);
+        tower.setTopMedal(achieve.get("bestMedal"));
+        tower.setRank(achieve.get("rank"));
+    }
 }
 
 }  // namespace app

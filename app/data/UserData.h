@@ -373,6 +373,10 @@ public:
     void setPiggyLevelRewardSign(int floor) { m_signs.setPiggyLevelRewardSign(floor); }
     [[nodiscard]] bool getPiggyLevelRewardSign(int floor) const { return m_signs.getPiggyLevelRewardSign(floor); }
     void cleanPiggyLevelRewardSign() { m_signs.cleanPiggyLevelRewardSign(); }
+    [[nodiscard]] const engine::Value& getPiggyTowerReportInFlight() const {
+        return m_signs.getPiggyTowerReportInFlight();
+    }
+    void setPiggyTowerReportInFlight(engine::Value command) { m_signs.setPiggyTowerReportInFlight(std::move(command)); }
     void setRolesData(const std::string& role, const std::string& storyId, const engine::Value& value) {
         m_signs.setRolesData(role, storyId, value);
     }

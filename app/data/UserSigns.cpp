@@ -62,6 +62,12 @@ bool UserSigns::getPiggyLevelRewardSign(int floor) const {
 
 void UserSigns::cleanPiggyLevelRewardSign() { setAndSave("piggyTowerLevelReward", Value::array()); }
 
+const Value& UserSigns::getPiggyTowerReportInFlight() const { return members().get("piggyTowerReportInFlight"); }
+
+void UserSigns::setPiggyTowerReportInFlight(Value command) {
+    setAndSave("piggyTowerReportInFlight", std::move(command));
+}
+
 void UserSigns::setRolesData(const std::string& role, const std::string& storyId, const Value& value) {
     Value* roles = members().find("rolesData");
     if (!roles->get(role).isTable()) roles->set(role, Value::table());

@@ -40,6 +40,9 @@ public:
     void setPiggyLevelRewardSign(int floor);
     [[nodiscard]] bool getPiggyLevelRewardSign(int floor) const;
     void cleanPiggyLevelRewardSign();
+    /// The tower's floor report sent and not yet answered (its command's stored form), nil when none.
+    [[nodiscard]] const engine::Value& getPiggyTowerReportInFlight() const;
+    void setPiggyTowerReportInFlight(engine::Value command);
     void setRolesData(const std::string& role, const std::string& storyId, const engine::Value& value);
     [[nodiscard]] const engine::Value& getRolesData(const std::string& role, const std::string& storyId) const;
     void setBanishPigTimeStamp(std::optional<double> t);

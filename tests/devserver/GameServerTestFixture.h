@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/network/ServerCrypto.h"
@@ -31,6 +32,7 @@ protected:
         devserver::GameServerOptions options;
         options.databasePath = (folder / "state.sqlite").string();
         options.commandKey = KEY;
+        if (configure) configure(options);
         auto started = std::make_unique<devserver::GameServer>(options);
         EXPECT_TRUE(started->start());
         return started;
@@ -68,6 +70,7 @@ protected:
 
     std::filesystem::path folder;
     std::unique_ptr<devserver::GameServer> server;
+    std::function<void(devserver::GameServerOptions&)> configure;  // applied by every start()
 };
 
 }  // namespace testing_support

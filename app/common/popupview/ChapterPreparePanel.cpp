@@ -18,12 +18,12 @@
 #include "app/config/config.h"
 #include "app/config/consts.h"
 #include "app/config/prop.h"
+#include "app/data/piggyTowerData.h"
 #include "app/data/MapFactory.h"
 #include "app/data/SyncCommand.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "app/network/ServerDot.h"
-#include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
@@ -69,12 +69,8 @@ int* flagOf(int id) {
     }
 }
 
-/// The tower's clicked floor; floor 1 with no tower or no floor clicked.
-int towerClickLevel() {
-    const PigTower* tower = Game::current().pigTower();
-    const int floor = tower ? tower->getClickLevel() : 0;
-    return floor >= 1 ? floor : 1;
-}
+/// The tower's selected floor (1 until one is chosen).
+int towerClickLevel() { return PiggyTowerData::getInstance().getClickLevel(); }
 
 bool inTowerMode() { return MapFactory::getInstance()->getMode() == "tower"; }
 
@@ -143,7 +139,7 @@ std::shared_ptr<ChapterPreparePanel> ChapterPreparePanel::create(const Value& pa
     panel->m_hasRecord = true;
     panel->initPanel(*record);
     if (inTowerMode()) {
-        if (auto* tower = Game::current().pigTower()) tower->setClickLevel(panel->m_index);
+        PiggyTowerData::getInstance().setClickLevel(panel->m_index);
     } else {
         UserData::getInstance().setClickLevel(panel->m_index);
     }

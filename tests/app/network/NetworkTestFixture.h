@@ -37,6 +37,7 @@ protected:
         options.commandKey = COMMAND_KEY;
         options.sdkTokenKey = SDK_TOKEN_KEY;
         if (auto shop = app::utils::json2lua("json/goldShop.json")) options.diamondShop = engine::Value::fromJson(*shop);
+        configureServer(options);
         server = std::make_unique<devserver::GameServer>(options);
         ASSERT_TRUE(server->start());
         auto& config = velk::GameConfig::getInstance();
@@ -59,6 +60,8 @@ protected:
         m_logs.reset();
         UserDataTest::TearDown();
     }
+    /// A fixture's own server options (the tower's clock and content).
+    virtual void configureServer(devserver::GameServerOptions& /*options*/) {}
     void plugOnlineClient() {
         app::Game::Seams seams;
         seams.gameServer = std::make_shared<app::network::OnlineClient>();

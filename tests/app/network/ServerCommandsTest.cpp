@@ -56,7 +56,7 @@ TEST_F(ServerCommandsTest, EveryWrapperPostsItsRowsCommandAndTheStandInCarriesIt
         Command id;
         Call call;
         Value arguments;
-        double code = 1;  // the stand-in's answer in this order of calls
+        double code = 1;  // the stand-in's answer in this order of calls (its tower has no season here)
     };
     ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("switches.isDebugHotUpdate", "true"));
     const Value buy = items({{"serverId", 1536}, {"site", 3}, {"times", 2}, {"randItemId", 0}});
@@ -193,17 +193,19 @@ TEST_F(ServerCommandsTest, EveryWrapperPostsItsRowsCommandAndTheStandInCarriesIt
         {Command::piggyLevelUpdate,
          [&](Reply ok,
              Reply fail) { ServerProxy::piggyLevelUpdate(1, 2, 500, 3, L, L, pass, false, "season-1", ok, fail); },
-         list({1, 2, 500, 3, L, L, pass, false, "season-1"})},
+         list({1, 2, 500, 3, L, L, pass, false, "season-1"}), devserver::CODE_TOWER_SEASON},
         {Command::piggyRankingList,
          [&](Reply ok, Reply fail) { ServerProxy::piggyRankingList(list({"f-1"}), true, ok, fail); },
          list({list({"f-1"}), true})},
         {Command::piggyTaskList, [](Reply ok, Reply fail) { ServerProxy::piggyTaskList(ok, fail); }, L},
-        {Command::piggyRankReward, [](Reply ok, Reply fail) { ServerProxy::piggyRankReward(ok, fail); }, L},
+        {Command::piggyRankReward, [](Reply ok, Reply fail) { ServerProxy::piggyRankReward(ok, fail); }, L,
+         devserver::CODE_UNKNOWN_ID},
         {Command::piggyChestReward,
          [](Reply ok, Reply fail) { ServerProxy::piggyChestReward("star", 4, "season-1", ok, fail); },
-         list({"star", 4, "season-1"})},
+         list({"star", 4, "season-1"}), devserver::CODE_TOWER_SEASON},
         {Command::piggyLevelReward,
-         [](Reply ok, Reply fail) { ServerProxy::piggyLevelReward(2, "season-1", ok, fail); }, list({2, "season-1"})},
+         [](Reply ok, Reply fail) { ServerProxy::piggyLevelReward(2, "season-1", ok, fail); }, list({2, "season-1"}),
+         devserver::CODE_TOWER_SEASON},
         {Command::sendWorldChestCollect, [](Reply ok, Reply fail) { ServerProxy::sendWorldChestCollect(ok, fail); }, L},
         {Command::sendOnlineLog, [](Reply ok, Reply fail) { ServerProxy::sendOnlineLog(ok, fail); }, L},
     };

@@ -16,7 +16,6 @@
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenCharacter.h"
 #include "app/seams/GardenHud.h"
-#include "app/seams/PigTower.h"
 #include "app/seams/Tutorials.h"
 
 namespace testing_support {
@@ -198,15 +197,6 @@ public:
         std::function<void()> action;
     };
     std::vector<StepCallback> stepCallbacks;
-};
-
-class FakePigTower : public app::PigTower {
-public:
-    std::vector<engine::Value> configs;
-    void setPiggyTowerCfg(const engine::Value& cfg) override { configs.push_back(cfg); }
-    [[nodiscard]] int getClickLevel() const override { return clickLevel; }
-    void setClickLevel(int floor) override { clickLevel = floor; }
-    int clickLevel = 1;
 };
 
 /// A character that stands where the test puts it and counts what it is asked to do.

@@ -22,6 +22,7 @@
 #include "app/common/ui/smallTipBox.h"
 #include "app/config/config.h"
 #include "app/config/consts.h"
+#include "app/data/piggyTowerData.h"
 #include "app/data/LogData.h"
 #include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
@@ -67,8 +68,7 @@ protected:
         app::MapFactory::getInstance()->init();
         game().attachScreen(scene, screen);
         tutorials = std::make_shared<testing_support::FakeTutorials>();
-        tower = std::make_shared<testing_support::FakePigTower>();
-        game().plugSeams({.tutorials = tutorials, .pigTower = tower});
+        game().plugSeams({.tutorials = tutorials});
         frame = app::AdministrateFrame::getInstance();
     }
     void TearDown() override {
@@ -149,7 +149,6 @@ protected:
     engine::LogCapture log;
     std::shared_ptr<StartScreen> screen = std::make_shared<StartScreen>();
     std::shared_ptr<testing_support::FakeTutorials> tutorials;
-    std::shared_ptr<testing_support::FakePigTower> tower;
     app::AdministrateFrame* frame = nullptr;
 };
 
@@ -172,7 +171,7 @@ TEST_F(ChapterPreparePanelTest, TheLevelComesFromTheParameterOrTheLastClick) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         user().setClickLevel(3);
-        tower->clickLevel = c.params.isNil() ? 1 : 5;
+        app::PiggyTowerData::getInstance().setClickLevel(c.params.isNil() ? 1 : 5);
         app::MapFactory::getInstance()->setMapMode(c.mode);
         auto panel = openPanel(c.params);
         ASSERT_TRUE(panel);
@@ -185,7 +184,7 @@ TEST_F(ChapterPreparePanelTest, TheLevelComesFromTheParameterOrTheLastClick) {
         // The clicked level is recorded where the mode keeps it.
         const bool inTower = c.mode == "tower";
         EXPECT_EQ(user().getClickLevel(), inTower ? 3 : c.expected);
-        EXPECT_EQ(tower->clickLevel, inTower ? c.expected : (c.params.isNil() ? 1 : 5));
+        EXPECT_EQ(app::PiggyTowerData::getInstance().getClickLevel(), inTower ? c.expected : (c.params.isNil() ? 1 : 5));
         frame->removeBox(panel);
     }
 }
@@ -498,7 +497,7 @@ TEST_F(ChapterPreparePanelTest, ClosingInTheLevelSceneLeavesForTheGardenOrTheTow
                 return engine::Scene::create();
             });
         app::MapFactory::getInstance()->init(std::nullopt, c.mode);
-        tower->clickLevel = 1;
+        app::PiggyTowerData::getInstance().setClickLevel(1);
         user().setClickLevel(1);
         user().setCurrentScene(app::LoadingScene::BATTLE_SCENE);
         bool called = false;
