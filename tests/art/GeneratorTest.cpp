@@ -102,9 +102,9 @@ TEST_F(GeneratorTest, ArtIsTheSameBytesEveryRunAndRedrawsOnlyWhatChanged) {
 }
 
 TEST_F(GeneratorTest, SoundIsTheSameBytesEveryRunAndEveryFileIsAudible) {
-    // One sound at a time beside a full parallel run, both at once: a render must not depend on
+    // Two sounds at a time beside a full parallel run, both at once: a render must not depend on
     // what else runs.
-    run("{ " + soundCommand(m_root / "a", " --jobs 1") + " & first=$!; " + soundCommand(m_root / "b") +
+    run("{ " + soundCommand(m_root / "a", " --jobs 2") + " & first=$!; " + soundCommand(m_root / "b") +
         " && wait $first; }");
     expectSameFiles(m_root / "a", m_root / "b", "sound-files.txt");
     EXPECT_EQ(jobsRun(sound(m_root / "a")), 0) << "a second run renders nothing";

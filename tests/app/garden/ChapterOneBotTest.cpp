@@ -86,6 +86,7 @@ protected:
     }
     void restartOverTheSameFolder() {
         restartProcess();
+        m_gardenHeld.clear();  // a new process holds nothing
         plugGame();
     }
 
@@ -118,7 +119,7 @@ protected:
     }
     /// Into the garden, leaving a story the entry starts running.
     std::shared_ptr<app::GardenScene> buildGarden() {
-        switchGardenResources(true);
+        switchGardenResources();
         auto garden = app::GardenScene::create();
         director->replaceScene(garden);
         step(0.f);
@@ -211,24 +212,34 @@ protected:
     void leaveGarden() {
         director->replaceScene(engine::Scene::create());
         step(0.f);
-        switchGardenResources(false);
     }
-    /// The garden's resources loaded on the way in, or freed on the way out, as the scene
-    /// switcher does: its profile, the current build parts' sheets and the chapters' sheets.
-    /// The parts are read from the saved record, which a new process's switcher finds on the
-    /// first entry (the fixture's garden is set up but holds no record yet).
-    void switchGardenResources(bool in) {
-        if (in) garden->loadLocalSave();
+    /// The garden's resources as the scene switcher leaves them at an entry: its profile, the
+    /// current build parts' sheets and the chapters' sheets. What the last entry held and this one
+    /// does not is freed first; what both hold stays loaded, which saves decoding it again (the
+    /// switcher frees everything on the way out and loads it back at the next entry). The parts
+    /// are read from the saved record, which a new process's switcher finds on the first entry
+    /// (the fixture's garden is set up but holds no record yet).
+    void switchGardenResources() {
+        garden->loadLocalSave();
         const auto& profile = app::sceneResourceProfiles().at(app::LoadingScene::GARDEN_SCENE);
         app::ResourceList list = profile.load;
         list.insert(list.end(), profile.loadRGBA8888.begin(), profile.loadRGBA8888.end());
         const auto build = app::LoadingScene::getInstance()->getGardenBuildInfo();
         list.insert(list.end(), build.begin(), build.end());
-        if (!in) return app::LoadingScene::unload(list);
+        auto missingFrom = [](const app::ResourceList& from, const app::ResourceList& what) {
+            app::ResourceList out;
+            for (const auto& e : what)
+                if (std::find(from.begin(), from.end(), e) == from.end()) out.push_back(e);
+            return out;
+        };
+        app::LoadingScene::unload(missingFrom(list, m_gardenHeld));
+        const app::ResourceList fresh = missingFrom(m_gardenHeld, list);
+        m_gardenHeld = list;
         bool loaded = false;
-        app::ResourceBatchLoader::load(list, true, [&] { loaded = true; });
+        app::ResourceBatchLoader::load(fresh, true, [&] { loaded = true; });
         EXPECT_TRUE(pumpUntil([&] { return loaded; })) << "the garden's resources never loaded";
     }
+    app::ResourceList m_gardenHeld;  // what the last entry loaded, in this process
 
     bool playUntilStoryEnds(const std::string& what) { return player.playUntilStoryEnds(what); }
     bool playStory(const std::string& what, const std::function<bool()>& until) {
