@@ -11,7 +11,9 @@
 #include "app/MyApp.h"
 #include "app/SceneRoads.h"
 #include "app/StartScreenParts.h"
+#include "app/battlescene/LevelBot.h"
 #include "app/battlescene/LevelPreview.h"
+#include "app/battlescene/LevelResult.h"
 #include "app/common/ui/TipLoading.h"
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
@@ -176,14 +178,16 @@ void StartAndUpdateScene::updateUserInfo() {
         return;
     }
     UserData& user = UserData::getInstance();
+    // A result whose direct send never settled (the game ended first) goes out with the queue.
+    LevelResult::queuePending();
     const Value& command = user.getLevelCommand();
     const double level = command.get("level").asNumber();
     if (command.get("prop").isTable() && level != 0) {
         // A level was left unfinished: the server hears of it as given up.
         Value passData = Value::table();
         passData.set("difficult", command.get("levelDiff"));
-        user.addSyncCommand(SyncCommand::createLevelUpdateCommand(4, level, 0, 0, command.get("prop"), Value::array(),
-                                                                  std::move(passData), Value()));
+        user.addSyncCommand(SyncCommand::createLevelUpdateCommand(4, level, 0, 0, command.get("prop"), Value::table(),
+                                                                  std::move(passData), Value::table()));
         user.setLevelCommand(0, 0, Value::array());
     }
     if (isOffline() || m_passNet) return;
@@ -300,6 +304,7 @@ void StartAndUpdateScene::onPlay() {
 }
 
 bool StartAndUpdateScene::runGardenScene(const Value& params) {
+    startSwitchedLevelBot();
     if (const auto guide = guidePreviewChoice()) {
         startGuidePreview(*guide);
         return true;

@@ -118,13 +118,21 @@ double timesOf(const Value& times) {
 
 // ---- Shop
 
+// [server id, site, times, random item]: the row of the server id in the client's shop file gives
+// the item, the price (of the `times`-th purchase when the row lists prices) and the pack.
 CommandResult shopBuy(const Value& action, CommandContext& context, const std::string& uid) {
-    auto item = action.get(2).toNumber();
+    const auto serverId = action.get(2).toNumber();
     const double times = timesOf(action.get(4));
-    if (!item || times < 0) return refused(CODE_BAD_ARGUMENTS, "bad item or times");
-    if (!spendDiamonds(context, uid, SHOP_UNIT_PRICE * times)) return refused(CODE_NOT_ENOUGH_DIAMONDS, "diamonds");
-    give(context, uid, *item, times);
-    return done(record({{"gold_coin", counter(context, uid, "gold_coin")}, {"item", *item}, {"number", times}}));
+    if (!serverId || times < 0 || !context.shop) return refused(CODE_BAD_ARGUMENTS, "bad shop id or times");
+    const auto row = context.shop->find(static_cast<int>(*serverId));
+    if (std::floor(*serverId) != *serverId || row == context.shop->end() || !row->second.itemId)
+        return refused(CODE_BAD_ARGUMENTS, "unknown shop id");
+    const double item = *row->second.itemId;
+    const double count = row->second.packCount.value_or(1);
+    if (!spendDiamonds(context, uid, row->second.priceFor(static_cast<int>(times))))
+        return refused(CODE_NOT_ENOUGH_DIAMONDS, "diamonds");
+    give(context, uid, item, count);
+    return done(record({{"gold_coin", counter(context, uid, "gold_coin")}, {"item", item}, {"number", count}}));
 }
 
 CommandResult shopBuyGold(const Value& action, CommandContext& context, const std::string& uid) {

@@ -38,7 +38,6 @@ inline constexpr double CODE_LIFE_ANSWERED = 31102;    // the mail message is go
 inline constexpr double CODE_LIVES_DAY_LIMIT = 31103;  // no more lives given or taken today
 
 // Stand-in prices and amounts.
-inline constexpr double SHOP_UNIT_PRICE = 10;     // diamonds per item of "shop/buy"
 inline constexpr double GOLD_TRADE_PRICE = 10;    // diamonds per "shop/buyGold" trade
 inline constexpr double GOLD_PER_TRADE = 1000;
 inline constexpr double LIFE_REFILL_PRICE = 30;   // "FlowerShopReward/BuyLifes"

@@ -99,10 +99,45 @@ CommandResult initialize(const Value&, CommandContext& context) {
     });
 }
 
+/// Adds `sign` x each count of a record {id as text: n} to the user's items.
+bool changeItems(CommandContext& context, const std::string& uid, const Value& counts, double sign) {
+    for (const auto& [key, count] : counts.textMembers()) {
+        auto item = Value::textToNumber(key);
+        if (!item || !count.isNumber()) return false;
+        context.store.addItem(uid, *item, sign * count.asNumber());
+    }
+    return true;
+}
+
+// state level score star useProp del passData rewards
 CommandResult levelUpdate(const Value& action, CommandContext& context) {
     return needUser(context, [&](const std::string& uid) {
-        if (!action.get(3).toNumber()) return refused(CODE_BAD_ARGUMENTS, "level missing");
+        const Value& level = action.get(3);
+        if (!level.isNumber()) return refused(CODE_BAD_ARGUMENTS, "level missing");
+        const Value& stateValue = action.get(2);
+        const double state = stateValue.isNumber() ? stateValue.asNumber() : -1;
+        if (state != 0 && state != 1 && state != 2 && state != 4 && state != 5)
+            return refused(CODE_BAD_ARGUMENTS, "bad state");
+        const Value& boosters = action.get(6);
+        const Value& removed = action.get(7);
+        const Value& rewards = action.get(9);
+        for (const Value* record : {&boosters, &removed, &rewards})
+            if (!record->isTable()) return refused(CODE_BAD_ARGUMENTS, "useProp, del and rewards are records");
         if (!context.store.addLevelResult(uid, context.actionKey, action)) return refused(CODE_BAD_ARGUMENTS, "not stored");
+        const double score = action.get(4).asNumber(), star = action.get(5).asNumber();
+        if (state == 1 || state == 5)
+            if (!context.store.raiseBest(uid, level.asNumber(), score, star))
+                return refused(CODE_BAD_ARGUMENTS, "not stored");
+        if (state == 5) return done();
+        if (!changeItems(context, uid, boosters, -1)) return refused(CODE_BAD_ARGUMENTS, "bad booster id");
+        if (state != 1) return done();
+        context.store.addToUser(uid, "silver_coin", rewards.get(Value::numberToText(GOLD_ITEM)).asNumber());
+        // The elements the player collected, kept beside the user record.
+        Value collected = context.store.featureState(uid, "elements");
+        if (!collected.isTable()) collected = Value::table();
+        for (const auto& [key, count] : removed.textMembers())
+            collected.set(key, collected.get(key).asNumber() + count.asNumber());
+        if (!context.store.setFeatureState(uid, "elements", collected)) return refused(CODE_BAD_ARGUMENTS, "not stored");
         return done();
     });
 }

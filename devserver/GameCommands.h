@@ -5,8 +5,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
+#include "app/config/ShopFile.h"
 #include "devserver/CloudStore.h"
 #include "devserver/GameServerStore.h"
 #include "engine/Value.h"
@@ -36,6 +38,7 @@ struct CommandContext {
     std::string actionKey;          // the key of the action being run
     CloudStore* cloud = nullptr;    // the cloud backend's orders, on the same connection
     const engine::Value* diamondShop = nullptr;  // shop key -> {id, money, package}
+    const std::map<int, app::ShopRow>* shop = nullptr;  // "shop/buy"'s rows by server id
     const GameServerOptions* options = nullptr;  // the tower's seasons, tasks and rivals
     TowerStore* tower = nullptr;                 // the tower's tables, on `store`'s connection
 };

@@ -259,6 +259,7 @@ Value GameServer::runActions(ServerRole role, const Value& envelope) {
                            .actionKey = "",
                            .cloud = &m_cloudStore,
                            .diamondShop = &m_options.diamondShop,
+                           .shop = &m_options.shop,
                            .options = &m_options,
                            .tower = &m_towerStore};
     const std::string uuid = envelope.get("uuid").asString();
@@ -380,6 +381,12 @@ std::optional<Value> GameServer::userRecord(const std::string& uuid) {
 std::vector<Value> GameServer::levelResults() {
     std::lock_guard lock(m_mutex);
     return m_store.levelResults();
+}
+
+Value GameServer::scores(const std::string& uuid) {
+    std::lock_guard lock(m_mutex);
+    auto account = m_store.accountByUuid(uuid);
+    return account ? m_store.scores(account->uid) : Value::array();
 }
 
 std::vector<Value> GameServer::logs() {

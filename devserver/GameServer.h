@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/config/ShopFile.h"
 #include "devserver/CloudBackend.h"
 #include "devserver/TowerStore.h"
 #include "devserver/CloudStore.h"
@@ -52,6 +53,9 @@ struct GameServerOptions {
     /// The diamond shop (json/goldShop.json): shop key -> {id, money, package}; the cloud
     /// sells these products and "shop/gold" credits their packages.
     engine::Value diamondShop = engine::Value::table();
+    /// The booster shop (json/shop.json, as the client reads it): "shop/buy" charges and gives
+    /// what its rows say; without rows every purchase is refused.
+    std::map<int, app::ShopRow> shop;
     /// "Now" in epoch seconds, called on the server thread; empty: the system clock. The pig
     /// tower's seasons, plays and results all read it.
     std::function<int64_t()> clock;
@@ -137,6 +141,8 @@ public:
     [[nodiscard]] engine::Value featureState(const std::string& uuid, const std::string& name);
     bool setFeatureState(const std::string& uuid, const std::string& name, const engine::Value& value);
     [[nodiscard]] std::vector<engine::Value> levelResults();
+    /// The best score and star by level of the player of `uuid` ({level, score, star} each).
+    [[nodiscard]] engine::Value scores(const std::string& uuid);
     [[nodiscard]] std::vector<engine::Value> logs();
     [[nodiscard]] int64_t accountCount();
     /// Writes the tower season `number` (id, open and close times in epoch seconds): it takes the

@@ -192,16 +192,15 @@ bool GameServerStore::addItem(const std::string& uid, double item, double delta)
 }
 
 bool GameServerStore::addLevelResult(const std::string& uid, const std::string& actionKey, const Value& action) {
-    const double level = action.get(3).asNumber();
-    const double score = action.get(4).asNumber();
-    const double star = action.get(5).asNumber();
     Statement insert(m_db,
                      "INSERT INTO level_results (uid, action_key, state, level, score, star, action) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(uid).bind(actionKey).bind(action.get(2).asNumber()).bind(level).bind(score).bind(star).bind(
-        action.toJsonText());
-    if (!insert.run()) return false;
-    if (star <= 0) return true;
+    insert.bind(uid).bind(actionKey).bind(action.get(2).asNumber()).bind(action.get(3).asNumber()).bind(
+        action.get(4).asNumber()).bind(action.get(5).asNumber()).bind(action.toJsonText());
+    return insert.run();
+}
+
+bool GameServerStore::raiseBest(const std::string& uid, double level, double score, double star) {
     Statement best(m_db,
                    "INSERT INTO scores (uid, level, score, star) VALUES (?, ?, ?, ?) ON CONFLICT (uid, level) "
                    "DO UPDATE SET score = MAX(score, excluded.score), star = MAX(star, excluded.star)");

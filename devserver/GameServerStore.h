@@ -65,7 +65,10 @@ public:
     bool addItem(const std::string& uid, double item, double delta);
 
     // Levels
+    /// Stores one "score/newLevelUpdate" action as received.
     bool addLevelResult(const std::string& uid, const std::string& actionKey, const engine::Value& action);
+    /// Raises the level's best score and star and the user's level (to `level` + 1).
+    bool raiseBest(const std::string& uid, double level, double score, double star);
     /// Every level result received, oldest first: {uid, key, level, star, score, state}.
     [[nodiscard]] std::vector<engine::Value> levelResults();
     [[nodiscard]] engine::Value scores(const std::string& uid);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/Game.h"
+#include "app/config/ShopFile.h"
 #include "app/data/PiggyTowerTables.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
@@ -51,6 +52,7 @@ std::unique_ptr<GameServer> startConfiguredStandIn() {
     options.sdkTokenKey = config.getString("sdk.tokenKey");
     if (auto shop = app::utils::json2lua("json/goldShop.json"); shop && shop->is_object())
         options.diamondShop = engine::Value::fromJson(*shop);
+    options.shop = app::ShopFile::read();
     readTowerContent(options);
     g_gameClock = gameNow();
     options.clock = [] { return g_gameClock.load(); };

@@ -81,6 +81,7 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.boardTaps", Type::Text, ""},
         {"switches.levelPreview", Type::Text, ""},
         {"switches.levelStart", Type::Text, ""},
+        {"switches.levelBot", Type::Text, ""},
         {"switches.guidePreview", Type::Text, ""},
         {"saveFile.cipherKey", Type::Text, "QUIBANT", true},
         {"saveFile.userDataSigningKey", Type::Text, "5f0c8a2e91b47d36a1e2c9f04b8d7a63", true},

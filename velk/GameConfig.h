@@ -41,6 +41,7 @@
 //   switches.boardTaps           development: "x:y,..." taps the board preview makes, ""
 //   switches.levelPreview        development: level N, or FOLDER:N, started from the title, ""
 //   switches.levelStart          development: level N, or FOLDER:N, whose start panel the garden opens, ""
+//   switches.levelBot            development: N, the levels a bot wins through the screens, ""
 //   switches.guidePreview        development: "ID:STEP", a board tutorial raised over its level, ""
 //   saveFile.cipherKey           XXTEA key of the save files (never logged)
 //   saveFile.userDataSigningKey  32 hex digits signing "pop_data" (never logged)

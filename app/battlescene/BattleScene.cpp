@@ -15,6 +15,10 @@
 #include "app/battlescene/BattleUI.h"
 #include "app/battlescene/BottomLayer.h"
 #include "app/battlescene/TopLayer.h"
+#include "app/battlescene/popupview/BuyStepPanel.h"
+#include "app/battlescene/popupview/DigWinPanel.h"
+#include "app/battlescene/popupview/ExitTipPanel.h"
+#include "app/battlescene/popupview/ItemShop.h"
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/common/ui/TipLoading.h"
 #include "app/common/ui/UIButton.h"
@@ -63,6 +67,12 @@ void registerBattleModules(ModuleRegistry& registry) {
     registry.registerScene(LoadingScene::BATTLE_SCENE, [](const engine::Value& args) {
         return BattleScene::create(takeLevelRecord(args.get(1.0)));
     });
+    // Under their module names, so that a test's stand-in of the bare name wins.
+    registry.registerPopup(ItemShop::MODULE, [](const engine::Value& params) { return ItemShop::create(params); });
+    registry.registerPopup(BuyStepPanel::MODULE,
+                           [](const engine::Value& params) { return BuyStepPanel::create(params); });
+    registry.registerPopup(ExitTipPanel::MODULE, [](const engine::Value& params) { return ExitTipPanel::create(params); });
+    registry.registerPopup(DigWinPanel::MODULE, [](const engine::Value& params) { return DigWinPanel::create(params); });
 }
 
 std::shared_ptr<BattleScene> BattleScene::create(const LevelData& record) {
@@ -325,33 +335,6 @@ void BattleScene::setExitButtonState(bool enabled) {
 bool BattleScene::isGameWin() const {
     const auto& board = m_world->battleBoard();
     return board && board->isGameWin();
-}
-
-// --- The ends, until they are built -----------------------------------------------------------
-
-void BattleScene::leaveUnfinished(const char* what) {
-    engine::logInfo("BattleScene: ", what, " of level ", m_world->mode().level,
-                    " is not built yet; back to the garden");
-    engine::Value params = engine::Value::table();
-    params.set("isNormalWin", false);
-    runGardenScene(params);
-}
-
-void BattleScene::onGameWin(const engine::Value&) { leaveUnfinished("the win"); }
-void BattleScene::onGameFail(const engine::Value&) { leaveUnfinished("the fail"); }
-void BattleScene::onStepEmpty(const engine::Value&) { leaveUnfinished("the out-of-moves offer"); }
-void BattleScene::continueGame(int) { leaveUnfinished("continuing after the moves ran out"); }
-void BattleScene::showDigEndEffect() { leaveUnfinished("the dig end"); }
-
-void BattleScene::quitLevel() {
-    if (!m_world->mode().digMode) {
-        onGameFail({});
-        return;
-    }
-    engine::logInfo("BattleScene: the dig result of a given-up level is not sent yet");
-    engine::Value params = engine::Value::table();
-    params.set("popDailymission", true);
-    runGardenScene(params);
 }
 
 // --- Tutorials --------------------------------------------------------------------------------

@@ -11,11 +11,12 @@
 // what the start spent (the pre-level boosters, the start panel's life) is
 // given back.
 //
-// The ends of a level (win, fail, out of moves, the dig end) are the level
-// ends' to build; until they come each is logged and the scene returns to the
-// garden as after a lost level.
+// The ends of a level (BattleSceneEnds.cpp): the win (the win panel, the dig
+// result or the tower's result), the out-of-moves offer, the fail and the quit,
+// each sending its result to the game server once (LevelResult).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -66,6 +67,25 @@ public:
     [[nodiscard]] static std::pair<const char*, const char*> musicOf(int bgIndex);
     static constexpr float WIDE_LIFT = 80.f;
     static constexpr int BACKGROUNDS = 7;
+    // The ends
+    static constexpr const char* BUY_STEP_POPUP = "BuyStepPanel";
+    static constexpr const char* DIG_WIN_POPUP = "DigWinPanel";
+    static constexpr const char* RETRY_POPUP = "ChapterPreparePanel";
+    static constexpr const char* TOWER_SCENE = "app.towerscene.PigTowerScene";
+    static constexpr const char* TOWER_WIN_LAYER = "PiggyTowerWin";
+    static constexpr const char* TOWER_RANK_POPUP = "PiggyTowerRank";
+    static constexpr int Z_WIN_LAYER = 40000;
+    static constexpr float FAIL_LEAVE_SEC = 0.3f;
+    static constexpr float TOWER_RANK_GAP_SEC = 0.1f;
+    static constexpr int MOVES_A_PURCHASE = 5;
+    static constexpr int HATCHLING_FIGURE_Z = 20022;
+    static constexpr int HATCHLING_LIGHT_Z = 20021;
+    static constexpr int HATCHLING_DIM_Z = 980;
+    static constexpr float HATCHLING_STREAMER_SEC = 0.8333f;
+    static constexpr float HATCHLING_DIM_IN_SEC = 0.5f;
+    static constexpr float HATCHLING_DIM_STAY_SEC = 2.7f;
+    static constexpr float HATCHLING_DIM_OUT_SEC = 0.3f;
+    static constexpr int DEFAULT_HATCHLING = 12001;
 
     /// The scene of `record`, attached to the game as the running screen while it runs.
     static std::shared_ptr<BattleScene> create(const LevelData& record);
@@ -90,8 +110,12 @@ public:
     void onStepColorKeep(double n) override;
     void stopStepAction() override;
     void setExitButtonState(bool enabled) override;
+    /// The board's WIN_SHOW {score}: the win by mode.
     void onGameWin(const engine::Value& params) override;
+    /// The level is lost ({score}) or left (nil): the result, then the retry panel.
     void onGameFail(const engine::Value& params) override;
+    /// No moves left: the out-of-moves offer ("BuyStepPanel"), whose delegate this scene is;
+    /// an offer that cannot open runs its decline at once.
     void onStepEmpty(const engine::Value& params) override;
     void showActionGuide(const engine::Value& config, int x, int y, int itemId) override;
     void checkGuide(const engine::Value& config) override;
@@ -113,8 +137,31 @@ public:
     void hideLoading() override;
     [[nodiscard]] LevelSceneHooks* levelSceneHooks() override { return this; }
     void updateBottom() override;
+    /// A purchase on the out-of-moves offer: one more purchase counted, the board goes on.
     void continueGame(int moves) override;
+    /// The declined offer of a dig level: the board's dig end, which ends in WIN_SHOW.
     void showDigEndEffect() override;
+
+    // The ends
+    /// The result info {passData, useProp, del}; also counts the play and logs "level_end".
+    [[nodiscard]] engine::Value getUpdateInfo();
+    /// The win's common part: {score, rewards, level, star}, the win panel or the dig result.
+    void onGameWinShow(const engine::Value& params);
+    /// Sends (or queues) the level's result with `state`.
+    void updateBattleInfo(double state, const engine::Value& params, const engine::Value& info);
+    void digModeUpdateBattleInfo(const engine::Value& params, const engine::Value& info);
+    /// The quit that the quit confirmation runs.
+    void quitLevel();
+    /// The star count a won level reports.
+    [[nodiscard]] static int getStar() { return 1; }
+    /// The tower's win: its score bonus, the report to the tower, then its result screens.
+    void onPiggyGameWin(const engine::Value& params);
+    void submitPiggyTowerInfo(double state, engine::Value params,
+                              std::function<void(bool ok, const engine::Value& reply)> done);
+    void showPiggyWinRank(engine::Value params);
+    void showPiggyWinBox(const engine::Value& params);
+    /// Whether the level's end has been decided (a win shown, or a fail or quit taken).
+    [[nodiscard]] bool hasEnded() const { return m_ended; }
 
     // What the tutorials read of the board
     /// The cell's centre on screen.
@@ -138,7 +185,6 @@ public:
     void setLocalConfig(const engine::Value& config) { m_localConfig = config; }
     /// Returns before showing anything.
     void checkLastStepsAnim() {}
-    void updateDigBattleInfo() {}
     void onGamePause() {}
 
     /// Whether the five-moves hint has started in this scene.
@@ -157,9 +203,13 @@ private:
     void undoStart();
     void startHint();
     void stopHint();
-    void quitLevel();
-    /// The ends not built yet: logged, then the garden as after a lost level.
-    void leaveUnfinished(const char* what);
+    /// The win's bookkeeping and result, then the win panel (or the dig result) shown.
+    void recordNormalWin(const engine::Value& params);
+    void showWinPanel(const std::shared_ptr<engine::Node>& panel);
+    /// The hatchlings' figure over a dimmed board, then `then`.
+    void playHatchlingAnimation(int hatchlingId, std::function<void()> then);
+    /// The retry panel (the garden when it cannot open).
+    void openRetry();
     void playMusic();
     /// The board's configuration for the tutorial overlay: the record with the board's
     /// place and scale on screen.
@@ -178,6 +228,9 @@ private:
     bool m_doDotSent = false;
     bool m_begun = false;
     engine::Value m_localConfig;
+    bool m_ended = false;
+    bool m_isBreak = false;          // left with moves remaining
+    bool m_isUpdateNew = false;      // the win was a first pass
 };
 
 }  // namespace app

@@ -49,6 +49,8 @@ public:
 
     // The parts
     [[nodiscard]] int gameStar() const { return m_gameStar; }
+    /// The score bar (battlescene::ProgressBar) sets the highest star lit.
+    void setGameStar(int star) { m_gameStar = star; }
     [[nodiscard]] double isColorKeep() const { return m_isColorKeep; }
     /// The alarm's handle while it repeats, -1 when it does not.
     [[nodiscard]] int value() const { return m_value; }

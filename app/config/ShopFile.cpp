@@ -1,5 +1,7 @@
 #include "app/config/ShopFile.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/io/FileUtils.h"
@@ -10,7 +12,34 @@ namespace app {
 
 namespace {
 
+/// A price an int holds and that takes diamonds (a negative one would give them).
+std::optional<int> priceOf(const nlohmann::json& entry) {
+    auto price = engine::jsonInt(entry);
+    return price && *price >= 0 ? price : std::nullopt;
+}
+
+/// The prices of a row's second element: a price, or a list of them; empty for anything else.
+std::vector<int> pricesOf(const nlohmann::json& price) {
+    std::vector<int> prices;
+    if (!price.is_array()) {
+        if (auto one = priceOf(price)) prices.push_back(*one);
+        return prices;
+    }
+    for (const auto& entry : price) {
+        auto one = priceOf(entry);
+        if (!one) return {};
+        prices.push_back(*one);
+    }
+    return prices;
+}
+
 }  // namespace
+
+std::optional<int> priceForTimes(const std::vector<int>& prices, int times) {
+    if (prices.empty()) return std::nullopt;
+    if (times < 1) return prices.front();
+    return prices[std::min(prices.size(), static_cast<size_t>(times)) - 1];
+}
 
 std::map<int, ShopRow> ShopFile::read(const std::string& file) {
     auto text = engine::FileUtils::getInstance()->getStringFromFile(file);
@@ -38,13 +67,15 @@ std::map<int, ShopRow> ShopFile::parse(const std::string& text, const std::strin
             engine::logError("shop file '", file, "': row key '", key, "' is not a shop id");
             continue;
         }
-        std::optional<int> price = value.is_array() && value.size() > 1 ? engine::jsonInt(value[1]) : std::nullopt;
-        if (!price) {
+        std::vector<int> prices = value.is_array() && value.size() > 1 ? pricesOf(value[1]) : std::vector<int>{};
+        if (prices.empty()) {
             engine::logError("shop file '", file, "': row ", key, " has no price");
             continue;
         }
         ShopRow row;
-        row.price = *price;
+        row.itemId = engine::jsonInt(value[0]);
+        row.price = prices.front();
+        row.prices = std::move(prices);
         if (value.size() > 3) row.packCount = engine::jsonInt(value[3]);
         rows[shopId] = row;
     }

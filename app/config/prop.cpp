@@ -60,6 +60,7 @@ void Prop::build(const std::string& shopFile) {
                              ": the item has no price and cannot be bought");
         } else {
             entry.cost = it->second.price;
+            entry.costs = it->second.prices;
             if (row.countFromShop) entry.cnt = it->second.packCount;
         }
         return entry;
@@ -142,6 +143,12 @@ std::optional<int> Prop::getCostFromElsePro(int id) {
     const Prop& p = getInstance();
     const PropEntry* entry = p.find(id, {&p.m_elsePro});
     return entry ? entry->cost : 0;
+}
+
+std::vector<int> Prop::getCostsFromElsePro(int id) {
+    const Prop& p = getInstance();
+    const PropEntry* entry = p.find(id, {&p.m_elsePro});
+    return entry ? entry->costs : std::vector<int>{};
 }
 
 int Prop::getIdOnServer(int id) {

@@ -22,6 +22,7 @@ struct PropEntry {
     std::string describe;          // analytics category
     std::string img;               // "" when the row has none
     std::optional<int> cost;       // price in diamonds; nullopt when the shop row is missing
+    std::vector<int> costs;        // the row's whole price list (`cost` is its first); empty likewise
 };
 
 class Prop {
@@ -49,8 +50,11 @@ public:
     [[nodiscard]] static std::string getDescribeFromAll(int id);
     /// Lists all, real, preview; 0 / nullopt as above.
     [[nodiscard]] static std::optional<int> getCostFromAll(int id);
-    /// Lists elsePro; 0 / nullopt as above.
+    /// Lists elsePro; 0 / nullopt as above. A row with a price list gives its first price.
     [[nodiscard]] static std::optional<int> getCostFromElsePro(int id);
+    /// Lists elsePro: the row's price list (the out-of-moves offer pays the one of its count);
+    /// empty for an id in no row and for a row without price.
+    [[nodiscard]] static std::vector<int> getCostsFromElsePro(int id);
     /// Lists preview, all, real, elsePro; the id itself when absent.
     [[nodiscard]] static int getIdOnServer(int id);
 

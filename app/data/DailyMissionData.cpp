@@ -69,6 +69,31 @@ std::string DailyMissionData::getDayRankString() {
     return DAY_BOARD_PREFIX + std::to_string(tm.tm_year + 1900) + "-" + std::to_string(tm.tm_yday + 1);
 }
 
+std::optional<NearestReward> DailyMissionData::nearestReward(double dayScore, double weekScore) const {
+    if (!m_total) return std::nullopt;
+    constexpr double MAX_GAP = 10000;
+    auto nearest = [](const Value* entries, double score) -> std::optional<NearestReward> {
+        std::optional<NearestReward> found;
+        double best = MAX_GAP;
+        if (!entries || !entries->isTable()) return found;
+        auto consider = [&](const Value& entry) {
+            const double count = entry.get(2.0).asNumber();
+            const double gap = count - score;
+            if (gap > 0 && gap < best) {
+                best = gap;
+                found = NearestReward{score, count};
+            }
+        };
+        for (const auto& [key, entry] : entries->numberMembers()) consider(entry);
+        for (const auto& [key, entry] : entries->textMembers()) consider(entry);
+        return found;
+    };
+    const auto daily = nearest(m_total->daily, dayScore);
+    const auto weekly = nearest(m_total->weekly, weekScore);
+    if (daily && (!weekly || daily->count - daily->score < weekly->count - weekly->score)) return daily;
+    return weekly;
+}
+
 void DailyMissionData::setTotalData() {
     auto total = std::make_unique<DailyMissionTotal>();
     total->rankingList = m_rankingList;

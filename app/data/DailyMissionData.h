@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Value.h"
@@ -30,6 +31,12 @@ struct DailyMissionTotal {
     const engine::Value* weekly = nullptr;
     const engine::Value* daily = nullptr;
     int rewCnt = 0, dailyCnt = 0, weeklyCnt = 0;
+};
+
+/// The reward the player is nearest to: the total of its list (day or week) and its count.
+struct NearestReward {
+    double score = 0;
+    double count = 0;
 };
 
 class DailyMissionData {
@@ -109,6 +116,10 @@ public:
     void setTotalData();
     /// nullptr until the aggregate is built (a mission not yet loaded).
     [[nodiscard]] const DailyMissionTotal* getTotalData() const { return m_total.get(); }
+    /// With these day and week totals, the reward with the smallest positive gap (count - total)
+    /// below 10000, the first at equal gaps in a list; the daily one when its gap is smaller,
+    /// else the weekly one. Nothing when the aggregate is not built or no reward lies ahead.
+    [[nodiscard]] std::optional<NearestReward> nearestReward(double dayScore, double weekScore) const;
     [[nodiscard]] int getRewCnt() const { return m_rewCnt; }
     [[nodiscard]] int getDailyCnt() const { return m_dailyCnt; }
     [[nodiscard]] int getWeeklyCnt() const { return m_weeklyCnt; }

@@ -559,7 +559,8 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
                 stamp += 1;
                 actions.set(Value::numberToText(stamp),
                             Value::list({"score/newLevelUpdate", LEVEL_STATE_REPORTED, level, getLevelBestScore(level),
-                                         getLevelStar(level), Value::table(), Value::table(), Value::table()}));
+                                         getLevelStar(level), Value::table(), Value::table(), Value::table(),
+                                         Value::table()}));
             }
             Value request = Value::table();
             request.set("uuid", getGameUUID());

@@ -155,6 +155,8 @@ public:
     [[nodiscard]] std::string getAppVersion() const;
     [[nodiscard]] std::string getAssetVersion() const;
     [[nodiscard]] std::string getMapVersion() const;
+    /// The level set's name the results report ("default" when none was stored).
+    [[nodiscard]] std::string getMapName() const { return nameOr("mapName", "default"); }
     void setAssetVersion(const std::string& version);
     void setMapVersion(const std::string& version);
     [[nodiscard]] static std::string getChannel();
@@ -204,6 +206,7 @@ public:
         return UserWallet::getItemById(id);
     }
     void setDiamondCoinSpent(double n) { m_wallet.setDiamondCoinSpent(n); }
+    [[nodiscard]] double getDiamondCoinSpent() const { return m_wallet.getDiamondCoinSpent(); }
     void updateLastPaidPrice(double price) { m_wallet.updateLastPaidPrice(price); }
     void updatePayedPriority(double priority) { m_wallet.updatePayedPriority(priority); }
     void updatePayerPromotionType() { m_wallet.updatePayerPromotionType(); }

@@ -137,7 +137,9 @@ int UserWallet::getPayerPromotionType() const {
     return (type == 1 || type == 2 || type == 3) ? static_cast<int>(type) : 1;
 }
 
-void UserWallet::updateFirstBuyStep() { setAndSave("firstBuyStep", 0); }
+void UserWallet::updateFirstBuyStep() {
+    if (number("firstBuyStep") != 0) setAndSave("firstBuyStep", 0);
+}
 void UserWallet::setBoxNum(double n) { setAndSave("boxNum", n); }
 
 void UserWallet::addCurrentPreProp(int id) { members().find("currentPreProp")->set(std::to_string(id), 1); }

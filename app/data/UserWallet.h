@@ -47,6 +47,7 @@ public:
 
     /// Adds n to the diamonds spent; saves.
     void setDiamondCoinSpent(double n);
+    [[nodiscard]] double getDiamondCoinSpent() const { return number("diamondCoinSpent"); }
     /// Stores the price only above 2.99; saves in any case.
     void updateLastPaidPrice(double price);
     /// Raises the priority to 1..5 when higher.

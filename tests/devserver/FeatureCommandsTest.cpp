@@ -17,6 +17,7 @@ protected:
     }
     Value run(std::vector<Value> action) { return post("/zone/v2", envelope(UUID, {Value::list(std::move(action))})); }
     double diamonds() { return server->userRecord(UUID)->get("userInfo").get("gold_coin").asNumber(); }
+    double itemCount(int item) { return testing_support::itemCountOf(*server->userRecord(UUID), item); }
 };
 
 TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) {
@@ -52,7 +53,9 @@ TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) 
         {"the sign-in twice today", {{"task/sign"}}, {"task/sign"}, devserver::CODE_ALREADY_TAKEN},
         {"an album twice", {{"Album/Reward", "a1"}}, {"Album/Reward", "a1"}, devserver::CODE_ALREADY_TAKEN},
         {"a bird without an id", {}, {"hatchling/updatebird", Value::table()}, devserver::CODE_BAD_ARGUMENTS},
-        {"a purchase of no items", {}, {"shop/buy", 1536, 1, 0, 0}, devserver::CODE_BAD_ARGUMENTS},
+        {"a purchase counted 0", {}, {"shop/buy", 1004, 14, 0, 0}, devserver::CODE_BAD_ARGUMENTS},
+        {"a purchase counted 100", {}, {"shop/buy", 1004, 14, 100, 0}, devserver::CODE_BAD_ARGUMENTS},
+        {"a shop id with no row", {}, {"shop/buy", 1536, 14, 1, 0}, devserver::CODE_BAD_ARGUMENTS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,15 +64,40 @@ TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) 
     }
 }
 
-TEST_F(FeatureCommandsTest, PurchasesTakeTheirPriceOrNothing) {
-    const double start = diamonds();
-    Value bought = run({"shop/buy", 1536, 1, 3, 0});
-    ASSERT_EQ(code(bought), 1);
-    EXPECT_EQ(diamonds(), start - 3 * devserver::SHOP_UNIT_PRICE);
-    // More than the player holds: refused, nothing taken.
-    const double held = diamonds();
-    EXPECT_EQ(code(run({"shop/buy", 1536, 1, 99, 0})), devserver::CODE_NOT_ENOUGH_DIAMONDS);
-    EXPECT_EQ(diamonds(), held);
+TEST_F(FeatureCommandsTest, PurchasesChargeAndGiveWhatTheShopFileSays) {
+    struct Case {
+        const char* name;
+        int serverId;
+        int times;
+        double price;
+        int item;
+        double count;
+    };
+    // json/shop.json: 1004 = [1281, 60, _, 3]; 1006 = [1283, 60, _, 3]; 1009 = [1540, [60, 90, 150, 250], _, 1].
+    const Case cases[] = {
+        {"a booster pack", 1004, 1, 60, 1281, 3},
+        {"the rocket under its server id", 1006, 1, 60, 1283, 3},
+        {"the first five moves", 1009, 1, 60, 1540, 1},
+        {"the second five moves", 1009, 2, 90, 1540, 1},
+        {"five moves past the price list", 1009, 7, 250, 1540, 1},
+    };
+    ASSERT_EQ(code(run({"user/gmSendItem", 1279, 1000, "test"})), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double start = diamonds();
+        const double owned = itemCount(c.item);
+        Value bought = run({"shop/buy", c.serverId, 14, c.times});
+        ASSERT_EQ(code(bought), 1);
+        EXPECT_EQ(diamonds(), start - c.price);
+        EXPECT_EQ(itemCount(c.item), owned + c.count);
+        EXPECT_EQ(bought.get("data").get("item").asNumber(), c.item);
+    }
+    // More than the player holds: refused, nothing taken or given.
+    ASSERT_EQ(code(run({"user/gmSendItem", 1279, 249 - diamonds(), "test"})), 1);
+    const double owned = itemCount(1540);
+    EXPECT_EQ(code(run({"shop/buy", 1009, 14, 4})), devserver::CODE_NOT_ENOUGH_DIAMONDS);
+    EXPECT_EQ(diamonds(), 249);
+    EXPECT_EQ(itemCount(1540), owned);
     // A promotion order counts once.
     Value order = Value::table();
     order.set("order_id", "o-1");

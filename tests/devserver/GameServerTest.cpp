@@ -59,7 +59,8 @@ TEST_F(GameServerTest, EachStampedActionIsAppliedOnceAndARepeatGetsTheFirstAnswe
     Value items = Value::table();
     items.set("1537", 2);
     const Value first = envelope("u-4", {Value::list({"shop/changeItem", items, "gift"}),
-                                         Value::list({"score/newLevelUpdate", 1, 3, 900, 2})});
+                                         Value::list({"score/newLevelUpdate", 1, 3, 900, 2, Value::table(),
+                                                      Value::table(), Value::table(), Value::table()})});
     const Value answer = post("/zone/v2", first);
     ASSERT_EQ(code(answer), 1);
     // The same run again (its reply was lost), then with one more action behind it.

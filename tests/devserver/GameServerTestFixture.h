@@ -8,11 +8,21 @@
 #include <functional>
 #include <memory>
 
+#include "app/config/ShopFile.h"
 #include "app/network/ServerCrypto.h"
 #include "devserver/GameServer.h"
 #include "tests/support/engine/EngineTest.h"
 
 namespace testing_support {
+
+/// How many of `item` a stand-in user record's "Items" list holds (0 when none).
+inline double itemCountOf(const engine::Value& userRecord, int item) {
+    const engine::Value& items = userRecord.get("Items");
+    for (size_t i = 1; i <= items.length(); ++i)
+        if (items.get(static_cast<double>(i)).get("item").asNumber() == item)
+            return items.get(static_cast<double>(i)).get("number").asNumber();
+    return 0;
+}
 
 inline constexpr const char* KEY = "00112233aabbccdd";
 
@@ -32,6 +42,7 @@ protected:
         devserver::GameServerOptions options;
         options.databasePath = (folder / "state.sqlite").string();
         options.commandKey = KEY;
+        options.shop = app::ShopFile::read();
         if (configure) configure(options);
         auto started = std::make_unique<devserver::GameServer>(options);
         EXPECT_TRUE(started->start());

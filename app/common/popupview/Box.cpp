@@ -30,6 +30,15 @@ BoxBackground BoxBackground::fromValue(const engine::Value& bg) {
     return out;
 }
 
+BoxBackground BoxBackground::warmFrame(const engine::Size& size) {
+    BoxBackground bg;
+    bg.frame = Frame{.edges = {"bg/begin_01.png", "bg/begin_02.png", "bg/begin_03.png", "bg/begin_04.png"},
+                     .size = size,
+                     .edgeScale = 1.25f,
+                     .fill = {0.9647f, 0.7098f, 0.4901f, 1.f}};
+    return bg;
+}
+
 std::shared_ptr<Box> Box::create(const std::string& title, const BoxBackground& bg) {
     auto box = std::make_shared<Box>();
     box->initBoxPopup(title, bg);

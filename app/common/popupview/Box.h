@@ -26,6 +26,8 @@ struct BoxBackground {
 
     /// A sprite name (text) or the list {edges (list of four), {width, height}, scale, {r, g, b, a}}.
     static BoxBackground fromValue(const engine::Value& bg);
+    /// The warm "bg/begin_01..04" frame of the notices and purchase boxes, at `size`.
+    static BoxBackground warmFrame(const engine::Size& size);
 };
 
 class Box : public PopupBox {

@@ -11,13 +11,7 @@ namespace app {
 
 std::shared_ptr<ForceUpdateBox> ForceUpdateBox::create() {
     auto box = std::make_shared<ForceUpdateBox>();
-    BoxBackground background;
-    background.frame = BoxBackground::Frame{
-        .edges = {"bg/begin_01.png", "bg/begin_02.png", "bg/begin_03.png", "bg/begin_04.png"},
-        .size = {662.f, 548.f},
-        .edgeScale = 1.25f,
-        .fill = {0.9647f, 0.7098f, 0.4901f, 1.f}};
-    box->initBoxPopup(Language::getLocalString("Notification_00001"), background);
+    box->initBoxPopup(Language::getLocalString("Notification_00001"), BoxBackground::warmFrame({662.f, 548.f}));
     box->build();
     return box;
 }

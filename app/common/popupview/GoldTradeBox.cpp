@@ -11,20 +11,6 @@
 
 namespace app {
 
-namespace {
-
-BoxBackground frameBackground() {
-    BoxBackground bg;
-    bg.frame = BoxBackground::Frame{
-        {"bg/begin_01.png", "bg/begin_02.png", "bg/begin_03.png", "bg/begin_04.png"},
-        {662.f, 548.f},
-        1.25f,
-        {0.9647f, 0.7098f, 0.4901f, 1.f}};  // the warm fill of the other boxes on these edges
-    return bg;
-}
-
-}  // namespace
-
 std::optional<GoldTradeBox::PackagePicture> GoldTradeBox::pictureFor(const std::string& id) {
     if (id.empty()) return std::nullopt;
     static const std::map<std::string, std::string> packages = {
@@ -42,7 +28,7 @@ std::shared_ptr<GoldTradeBox> GoldTradeBox::create(const engine::Value& params) 
     auto box = std::make_shared<GoldTradeBox>();
     box->m_params = params;
     const bool success = params.get("state").isTruthy();
-    box->initBoxPopup(Language::getLocalString(success ? "TradeBox_00004" : "TradeBox_00005"), frameBackground());
+    box->initBoxPopup(Language::getLocalString(success ? "TradeBox_00004" : "TradeBox_00005"), BoxBackground::warmFrame({662.f, 548.f}));
     box->build(success, params.get("id").asString());
     return box;
 }

@@ -50,7 +50,7 @@ protected:
                 stand->setName(name);
                 return stand;
             });
-        testing_support::registerRecordingBoxes({"ExitTipPanel", "TipBox"});
+        testing_support::registerRecordingBoxes({"ExitTipPanel", "TipBox", "ChapterPreparePanel"});
         app::UserData::getInstance().updateLevelStar(40, 1);  // both boosters unlocked
     }
     void finishSwitch() { level_test::finishSwitch(*this); }
@@ -193,13 +193,13 @@ TEST_F(BattleSceneTest, TheBackKeyWaitsForTutorialsGoesToPopupsThenTheSettingsTh
     auto exit = std::dynamic_pointer_cast<testing_support::RecordingBox>(scene->getChildByName("ExitTipPanel"));
     ASSERT_TRUE(exit);
     EXPECT_FALSE(exit->params.get(2.0).asBool()) << "not a dig level";
-    // Quitting a normal level ends it as a fail: until the level's ends come, back to the garden.
+    // Quitting a normal level ends it as a fail: the retry panel follows.
     EXPECT_TRUE(app::PopupCallbacks::call(exit->params.get(1.0), engine::Value::table()));
-    finishSwitch();
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].scene, app::LoadingScene::GARDEN_SCENE);
-    EXPECT_FALSE(left[0].params.get("isNormalWin").asBool());
-    EXPECT_TRUE(left[0].params.get("isNormalWin").isBool());
+    advance(BattleScene::FAIL_LEAVE_SEC + 0.05f);
+    auto retry = std::dynamic_pointer_cast<testing_support::RecordingBox>(scene->getChildByName("ChapterPreparePanel"));
+    ASSERT_TRUE(retry);
+    EXPECT_TRUE(retry->params.get("isRetry").asBool());
+    EXPECT_TRUE(left.empty());
 }
 
 TEST_F(BattleSceneTest, QuittingADigLevelReturnsToTheDigMission) {

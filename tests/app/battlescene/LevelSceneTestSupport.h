@@ -56,6 +56,13 @@ public:
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        useLevelFixtures();
+    }
+
+public:
+    /// The fixture level set, the English texts, empty scene profiles, a seeded random source
+    /// and the level's sounds (for fixtures that derive from another test base).
+    static void useLevelFixtures() {
         engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/levels/scene", true);
         testing_support::useEnglishTexts();
         app::LoadingScene::setSceneProfiles({{app::LoadingScene::START_SCENE, {}},
@@ -76,6 +83,11 @@ protected:
             audio[id] = {"effect", 1, 0, "", 0.5, 0, 0, {std::string("audio/") + id + ".ogg"}};
         ASSERT_TRUE(velk::SoundPlayer::getInstance()->init(nlohmann::json{{"audio", audio}}.dump(), false, false));
     }
+    static void send(const std::string& name, const std::string& data = {}) {
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, data);
+    }
+
+protected:
     void TearDown() override {
         if (HasFailure())
             for (const auto& line : log.lines()) std::fprintf(stderr, "%s\n", line.c_str());
@@ -100,9 +112,6 @@ protected:
     }
     /// Plays the card to its end and lets the board's start play back.
     void passCard(float waits = 0.f) { advance(CARD_SEC + waits + 0.05f); }
-    static void send(const std::string& name, const std::string& data = {}) {
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, data);
-    }
     static bool started(const app::BattleBoard& board) {
         return board.model() && board.model()->status() == velk::match3::Status::Playing;
     }

@@ -50,7 +50,7 @@ TEST(ContentTest, TheSoundTableHoldsEverySoundTheGamePlays) {
     ASSERT_TRUE(sounds.is_object() && sounds.contains("audio"));
     std::vector<std::string> ids{"common_click", "common_click2", "amb_garden_home", "building_finish",
                                  "construction_completed", "garden_build_appear", "garden_clean_dust",
-                                 "garden_expolsion_dust", "Repair"};
+                                 "garden_expolsion_dust", "Repair", "ui_buy", "ui_hide_target", "outofmoves_loop"};
     for (const auto& [key, audio] : app::TalkSpineAudios::table()) ids.push_back(audio.sound);
     // What the level elements play.
     for (int id = 10000; id <= 99999; ++id)

@@ -31,6 +31,38 @@ TEST_F(ItemTablesTest, ThePackagedShopFileHoldsEveryRowTheCatalogueReads) {
     for (int shopId : {1001, 1002, 1003, 1004, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013})
         EXPECT_TRUE(shop.count(shopId)) << shopId;
     EXPECT_TRUE(shop.at(1006).packCount.has_value());
+    // The five more moves get dearer with each purchase in a level.
+    EXPECT_EQ(shop.at(1009).prices, (std::vector<int>{60, 90, 150, 250}));
+    // The client charges the preview rows of 1283 and 1541 but buys them as 1006 and 1007,
+    // whose prices the game server charges: both rows of an item hold one price.
+    EXPECT_EQ(shop.at(1002).prices, shop.at(1006).prices);
+    EXPECT_EQ(shop.at(1003).prices, shop.at(1007).prices);
+    EXPECT_EQ(shop.at(1002).itemId, 1283);
+    EXPECT_EQ(shop.at(1006).itemId, 1283);
+    EXPECT_EQ(shop.at(1003).itemId, 1541);
+    EXPECT_EQ(shop.at(1007).itemId, 1541);
+}
+
+TEST_F(ItemTablesTest, APriceListPricesEachPurchaseAndAMalformedListLeavesTheRowUnpriced) {
+    engine::LogCapture log;
+    auto rows = ShopFile::parse(R"({"1": [7, [10, 20, 30], "x", 1], "2": [7, [15]], "3": [7, []],
+                                    "4": [7, [10, -1]], "5": [7, [10, "20"]]})",
+                                "lists.json");
+    ASSERT_EQ(rows.size(), 2u);
+    struct Case {
+        int row;
+        int times;
+        int price;
+    };
+    for (const Case& c : {Case{1, 1, 10}, Case{1, 2, 20}, Case{1, 3, 30}, Case{1, 9, 30}, Case{1, 0, 10},
+                          Case{2, 1, 15}, Case{2, 4, 15}}) {
+        SCOPED_TRACE(std::to_string(c.row) + " x" + std::to_string(c.times));
+        EXPECT_EQ(rows.at(c.row).priceFor(c.times), c.price);
+    }
+    EXPECT_EQ(rows.at(1).price, 10) << "a single price reads the list's first";
+    for (const char* row : {"row 3 has no price", "row 4 has no price", "row 5 has no price"})
+        EXPECT_TRUE(log.contains(row)) << row;
+    EXPECT_EQ(priceForTimes({}, 1), std::nullopt);
 }
 
 TEST_F(ItemTablesTest, CatalogueLookupsLetALaterListReplaceAnEarlierMatch) {

@@ -37,6 +37,7 @@ protected:
         options.commandKey = COMMAND_KEY;
         options.sdkTokenKey = SDK_TOKEN_KEY;
         if (auto shop = app::utils::json2lua("json/goldShop.json")) options.diamondShop = engine::Value::fromJson(*shop);
+        options.shop = app::ShopFile::read();
         configureServer(options);
         server = std::make_unique<devserver::GameServer>(options);
         ASSERT_TRUE(server->start());
@@ -91,6 +92,16 @@ protected:
             [&](const engine::Value&) { finished = succeeded = true; }, [&](const engine::Value&) { finished = true; });
         return pumpUntil([&] { return finished; }) && succeeded;
     }
+
+    /// Gives the registered player `amount` of `item` on the stand-in (1279: diamonds); true when done.
+    bool giveOnServer(double item, double amount) {
+        const engine::Value envelope = app::network::ServerProxy::buildCommandEnvelope(
+            "user/gmSendItem", engine::Value::list({item, amount, "test"}));
+        const engine::Value reply = server->answerEnvelope(devserver::ServerRole::Zone, envelope);
+        return reply.get("data").get("code").asNumber() == 1;
+    }
+    /// The registered player's diamonds on the stand-in.
+    double serverDiamonds() { return server->userRecord(UUID)->get("userInfo").get("gold_coin").asNumber(); }
 
     /// One request's outcome.
     struct Outcome {

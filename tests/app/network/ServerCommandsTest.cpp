@@ -59,7 +59,7 @@ TEST_F(ServerCommandsTest, EveryWrapperPostsItsRowsCommandAndTheStandInCarriesIt
         double code = 1;  // the stand-in's answer in this order of calls (its tower has no season here)
     };
     ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("switches.isDebugHotUpdate", "true"));
-    const Value buy = items({{"serverId", 1536}, {"site", 3}, {"times", 2}, {"randItemId", 0}});
+    const Value buy = items({{"serverId", 1004}, {"site", 3}, {"times", 2}, {"randItemId", 0}});
     const Value pass = items({{"giveUp", false}, {"moves", 4}});
     const std::string uid = record().getUserId();
     const Value L = Value::array();
@@ -67,9 +67,10 @@ TEST_F(ServerCommandsTest, EveryWrapperPostsItsRowsCommandAndTheStandInCarriesIt
     // The mailbox's answers need messages to answer.
     ASSERT_TRUE(server->setFeatureState(UUID, devserver::LIVES_INBOX, Value::parseJsonOrThrow(R"({"messages":[
         {"id":"r-1","fuuid":"f-1","type":1},{"id":"m-1","fuuid":"f-1","type":2}]})")));
+    ASSERT_TRUE(giveOnServer(1279, 500));  // the shop's purchases are paid for
     const std::vector<Case> cases = {
-        {Command::buyItem, [&](Reply ok, Reply fail) { ServerProxy::buyItem(buy, ok, fail); }, list({1536, 3, 2, 0})},
-        {Command::buyGold, [&](Reply ok, Reply fail) { ServerProxy::buyGold(buy, ok, fail); }, list({1536, 3, 2, 0})},
+        {Command::buyItem, [&](Reply ok, Reply fail) { ServerProxy::buyItem(buy, ok, fail); }, list({1004, 3, 2, 0})},
+        {Command::buyGold, [&](Reply ok, Reply fail) { ServerProxy::buyGold(buy, ok, fail); }, list({1004, 3, 2, 0})},
         {Command::buyDiamond,
          [&](Reply ok, Reply) {
              ServerProxy::buyDiamond({.serverId = 7,
@@ -283,7 +284,7 @@ TEST_F(ServerCommandsTest, BuyItemFreesTheBackKeyBeforeEitherCallback) {
             ++calls;
             blockedInCallback = record().isStopBack();
         };
-        ServerProxy::buyItem(items({{"serverId", 1536}, {"times", 1}}), check, check);
+        ServerProxy::buyItem(items({{"serverId", 1004}, {"times", 1}}), check, check);
         if (!offline) {
             EXPECT_TRUE(record().isStopBack());
         }

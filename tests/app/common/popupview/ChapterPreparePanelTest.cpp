@@ -305,12 +305,6 @@ TEST_F(ChapterPreparePanelTest, AnUnownedBoosterOpensTheShopAndALockedOneDoesNot
     user().updateLevelScore(11, 100);  // the bomb unlocked, the moves locked
     auto panel = openPanel(levelParam(1));
 
-    // No shop yet: the unknown name is logged and the panel stays, nothing ticked.
-    tap(panel->itemButton(app::USER_PROP_ADDBOMB));
-    EXPECT_TRUE(log.contains("ItemShop"));
-    EXPECT_EQ(frame->getTab(), std::vector<std::string>{ChapterPreparePanel::NAME});
-    EXPECT_EQ(flags(), 0);
-
     testing_support::registerRecordingBoxes({"ItemShop"});
     tap(panel->itemButton(app::USER_PROP_ADDSTEP));  // locked
     EXPECT_EQ(frame->getTab(), std::vector<std::string>{ChapterPreparePanel::NAME});

@@ -1,0 +1,172 @@
+#include "app/battlescene/LevelBot.h"
+
+#include <charconv>
+#include <vector>
+
+#include "app/AdministrateFrame.h"
+#include "app/Game.h"
+#include "app/GameScreen.h"
+#include "app/GameTables.h"
+#include "app/LoadingScene.h"
+#include "app/battlescene/BattleBoard.h"
+#include "app/battlescene/BattleScene.h"
+#include "app/common/popupview/ChapterPreparePanel.h"
+#include "app/common/ui/UIButton.h"
+#include "app/config/config.h"
+#include "app/data/UserData.h"
+#include "app/utils/GameClock.h"
+#include "engine/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/Log.h"
+#include "engine/Scheduler.h"
+#include "velk/AppGameConfig.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* TICK_KEY = "levelBot";
+
+void tapAt(const engine::Vec2& at) {
+    auto* events = engine::Director::getInstance()->getEventDispatcher();
+    events->handleTouchBegan(0, at);
+    events->handleTouchEnded(0, at);
+}
+
+void tapNode(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    tapAt(node.convertToWorldSpace({size.width / 2, size.height / 2}));
+}
+
+struct SwitchedBot {
+    std::unique_ptr<LevelBot> bot;
+    bool asked = false;
+};
+
+}  // namespace
+
+LevelBot::LevelBot(Options options) : m_options(std::move(options)) {
+    engine::Director::getInstance()->getScheduler()->schedule([this](float) { tick(); }, this, TICK_SEC, false,
+                                                              TICK_KEY);
+}
+
+LevelBot::~LevelBot() {
+    if (auto* director = engine::Director::getInstance()) director->getScheduler()->unschedule(TICK_KEY, this);
+}
+
+void LevelBot::tick() {
+    if (done() && m_winTapped) return;
+    if (LoadingScene::getInstance()->isLoading()) return;
+    auto running = engine::Director::getInstance()->getRunningScene();
+    if (!running) return;
+    if (auto* level = dynamic_cast<BattleScene*>(running.get())) {
+        if (level != m_scene) {
+            m_scene = level;
+            m_sceneCounted = false;
+            m_winTapped = false;
+        }
+        if (done()) return;  // the last win panel stays
+        if (onPopup()) return;
+        onLevel(*level);
+        return;
+    }
+    if (done()) return;
+    if (onPopup()) return;
+    if (running->getName() == "GardenScene") onGarden();
+}
+
+bool LevelBot::onPopup() {
+    auto* frame = AdministrateFrame::getInstance();
+    if (frame->getTab().empty()) return false;
+    auto running = engine::Director::getInstance()->getRunningScene();
+    const std::string name = frame->getTab().front();
+    auto popup = std::dynamic_pointer_cast<PopupView>(running->getChildByName(name));
+    if (!popup) return true;  // on another parent, or going: wait
+    auto& user = UserData::getInstance();
+    if (auto panel = std::dynamic_pointer_cast<ChapterPreparePanel>(popup)) {
+        if (panel->isPlaying()) return true;
+        const bool retry = dynamic_cast<BattleScene*>(running.get()) != nullptr;
+        if (retry && m_failsOfLevel > RETRIES) {
+            engine::logInfo("level bot: level ", panel->index(), " lost ", m_failsOfLevel, " times; back to the garden");
+            m_failsOfLevel = 0;
+            panel->onClose();
+            return true;
+        }
+        if (user.getLife() <= 0 && !user.isGameInUnlimitTime()) {
+            if (m_options.advanceClock) m_options.advanceClock(ONE_LIFE_TIME / 1000.0 + 1);
+            user.setLife(user.getLife());  // the record counts the regenerated life in
+            return true;
+        }
+        if (panel->playButton()) tapNode(*panel->playButton());
+        return true;
+    }
+    // The out-of-moves offer is declined, like every popup the bot does not play.
+    popup->onClose();
+    return true;
+}
+
+void LevelBot::onLevel(BattleScene& scene) {
+    if (scene.hasEnded()) {
+        if (!m_sceneCounted) {
+            m_sceneCounted = true;
+            ++m_plays;
+            if (scene.isGameWin()) {
+                ++m_wins;
+                m_failsOfLevel = 0;
+            } else {
+                ++m_fails;
+                const int level = scene.world().mode().level;
+                m_failsOfLevel = level == m_failedLevel ? m_failsOfLevel + 1 : 1;
+                m_failedLevel = level;
+            }
+        }
+        if (auto win = scene.getChildByName(BattleScene::WIN_LAYER); win && !done() && !m_winTapped) {
+            m_winTapped = true;
+            const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+            tapAt({screen.width / 2, screen.height / 2});
+        }
+        return;
+    }
+    const auto& board = scene.world().battleBoard();
+    const auto* model = board ? board->model() : nullptr;
+    if (!model || model->status() != velk::match3::Status::Playing || !board->isPlaybackIdle()) return;
+    std::vector<velk::match3::Move> moves;
+    model->legalMoves(moves);
+    if (moves.empty()) return;
+    const auto move = moves[m_policy.choose(*model, moves)];
+    const int x = move.cell % model->cols(), y = move.cell / model->cols() - model->viewTop();
+    tapAt(board->getCellWorldCentre(x, y));
+}
+
+void LevelBot::onGarden() {
+    auto running = engine::Director::getInstance()->getRunningScene();
+    engine::Value params = engine::Value::array();
+    params.set(1.0, UserData::getInstance().getCurrentLevel());
+    AdministrateFrame::getInstance()->newBox(ChapterPreparePanel::NAME, running, params);
+}
+
+void startSwitchedLevelBot() {
+    auto& state = Game::current().tables().get<SwitchedBot>();
+    if (state.asked) return;
+    state.asked = true;
+    if (!velk::AppGameConfig::GetIsDebugHotUpdate()) return;
+    const std::string text = velk::AppGameConfig::GetLevelBot();
+    if (text.empty()) return;
+    int wins = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), wins);
+    if (ec != std::errc() || end != text.data() + text.size() || wins < 1) {
+        engine::logWarning("levelBot: not a number of levels from 1: ", text, "; ignored");
+        return;
+    }
+    auto offset = std::make_shared<double>(0.0);
+    GameClock::TimeSources sources = GameClock::systemSources();
+    sources.wall = [wall = sources.wall, offset] { return wall() + *offset; };
+    Game::current().clock().setTimeSources(sources);
+    LevelBot::Options options;
+    options.wins = wins;
+    options.advanceClock = [offset](double seconds) { *offset += seconds; };
+    engine::logInfo("level bot: plays until ", wins, " levels are won");
+    state.bot = std::make_unique<LevelBot>(std::move(options));
+}
+
+}  // namespace app

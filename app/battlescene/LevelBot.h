@@ -1,0 +1,66 @@
+// A developer's player of levels (the switch levelBot=N): through the real
+// screens it opens the level-start panel over the garden by name and presses
+// Play, lets the target card run, taps the cells the board model's greedy
+// choice picks, declines the out-of-moves offer, retries a lost level from the
+// retry panel (three times, then back to the garden) and taps the win panel
+// back to the garden, until N levels are won; the last win panel stays. When
+// the lives run out it moves the game's clock on by a life. Popups it does not
+// know are closed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "velk/match3/Bot.h"
+
+namespace app {
+
+class BattleScene;
+
+class LevelBot {
+public:
+    static constexpr float TICK_SEC = 0.1f;
+    static constexpr int RETRIES = 3;
+
+    struct Options {
+        int wins = 1;
+        /// Moves the game's clock on (lives regenerate by it); the game's own clock by default.
+        std::function<void(double seconds)> advanceClock;
+    };
+
+    explicit LevelBot(Options options);
+    ~LevelBot();
+    LevelBot(const LevelBot&) = delete;
+    LevelBot& operator=(const LevelBot&) = delete;
+
+    /// One look at the running screen and at most one action.
+    void tick();
+
+    [[nodiscard]] int wins() const { return m_wins; }
+    [[nodiscard]] int plays() const { return m_plays; }
+    [[nodiscard]] int fails() const { return m_fails; }
+    [[nodiscard]] bool done() const { return m_wins >= m_options.wins; }
+
+private:
+    void onLevel(BattleScene& scene);
+    bool onPopup();
+    void onGarden();
+
+    Options m_options;
+    const void* m_scene = nullptr;  // the level scene last seen
+    bool m_sceneCounted = false;    // its end was counted
+    bool m_winTapped = false;
+    int m_wins = 0;
+    int m_plays = 0;
+    int m_fails = 0;
+    int m_failsOfLevel = 0;
+    int m_failedLevel = 0;
+    velk::match3::GreedyPolicy m_policy;
+};
+
+/// Starts the switched bot once a game (development builds, levelBot above 0); it runs on the
+/// director's scheduler for the rest of the game.
+void startSwitchedLevelBot();
+
+}  // namespace app
