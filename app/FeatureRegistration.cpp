@@ -2,6 +2,7 @@
 
 #include "app/StartAndUpdateScene.h"
 #include "app/battlescene/BattleScene.h"
+#include "app/towerscene/PigTowerScene.h"
 #include "app/common/CommonModules.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/popupview/GardenPopupModules.h"
@@ -19,6 +20,7 @@ void registerFeatures(ModuleRegistry& registry) {
     registerStartModules(registry);
     registerGardenModules(registry);
     registerBattleModules(registry);
+    registerTowerModules(registry);
 }
 
 }  // namespace app

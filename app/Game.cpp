@@ -28,7 +28,6 @@
 #include "app/network/OnlineSession.h"
 #include "app/seams/CloudBackend.h"
 #include "app/seams/GameServer.h"
-#include "app/seams/GardenHud.h"
 #include "app/seams/Tutorials.h"
 #include "app/utils/GameClock.h"
 #include "app/utils/SQlite.h"

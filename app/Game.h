@@ -41,7 +41,6 @@ class GameScreen;
 class GameClock;
 class GameServer;
 class GameTables;
-class GardenHudMaker;
 class GardenManager;
 class GuideData;
 class LogData;
@@ -71,7 +70,6 @@ public:
         std::shared_ptr<GardenManager> gardenModel = nullptr;  // the garden model
         std::shared_ptr<Tutorials> tutorials = nullptr;
         // The garden scene's neighbours: the HUD and friends' gardens.
-        std::shared_ptr<GardenHudMaker> gardenHud = nullptr;
         std::shared_ptr<FriendGardens> friendGardens = nullptr;
     };
 
@@ -98,7 +96,6 @@ public:
     /// The game's garden model: the one part of app/garden the game holds.
     [[nodiscard]] GardenManager* gardenModel() const { return m_seams.gardenModel.get(); }
     [[nodiscard]] Tutorials* tutorials() const { return m_seams.tutorials.get(); }
-    [[nodiscard]] GardenHudMaker* gardenHud() const { return m_seams.gardenHud.get(); }
     [[nodiscard]] FriendGardens* friendGardens() const { return m_seams.friendGardens.get(); }
 
     /// Makes `screen` the screen of `scene` while both live (a scene attaches itself when made).

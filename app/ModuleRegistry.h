@@ -41,6 +41,9 @@ public:
     /// stand-in scene).
     void replaceScene(const std::string& name, SceneFactory factory) { m_scenes[name] = std::move(factory); }
     bool registerPopup(const std::string& name, PopupFactory factory);
+    /// Puts `factory` in place of the one registered under `name`, or registers it (tests: a
+    /// stand-in popup).
+    void replacePopup(const std::string& name, PopupFactory factory) { m_popups[name] = std::move(factory); }
     [[nodiscard]] bool hasScene(const std::string& name) const { return m_scenes.count(name) != 0; }
     [[nodiscard]] bool hasPopup(const std::string& name) const;
 

@@ -1,16 +1,21 @@
 // One frame of 2,000 quads of a 64x64 texture plus 200 of a second texture,
 // drawn by the software-surface SDL renderer at the 1334 x 750 design size.
 // Upright quads take the rect-copy path; turned ones the span rasteriser.
-// The turned frame is held against its limit: a plain affine span loop (the
-// nearest texel, integer blending) drawing the same quads into a flat buffer;
-// the engine runs print their ratio to it.
+// Each frame is held against its limit, timed in turn with it: upright quads
+// against SDL_BlitSurface of the same sprites, turned ones against the tightest
+// plain affine span loop (16.16 texel steps, integer blending), nearest and
+// bilinear; each prints the median ratio to its limit.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
+
+#include <SDL2/SDL.h>
 
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -30,11 +35,6 @@ std::shared_ptr<Texture2D> pattern(uint8_t r, uint8_t g, uint8_t b) {
     return Texture2D::create(64, 64, std::move(px), "bench");
 }
 
-double& spanLoopSecondsPerFrame() {
-    static double seconds = 0;
-    return seconds;
-}
-
 // The quad's centre, in pixels of the 1334 x 750 frame (y down), for quad i of a frame.
 struct Placement {
     float x, y;
@@ -47,8 +47,24 @@ std::vector<Placement> placements() {
     return out;
 }
 
-// Draws one turned 64x64 quad span by span: rows of its bounding box, the span
-// between its edges, texture coordinates stepped along the span.
+inline uint32_t div255(uint32_t x) { return (x * 0x8081u) >> 23; }
+
+// Blends one straight-alpha texel over *out; opaque texels are stored as they are.
+inline void blendTexel(uint32_t* out, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if (a == 255) {
+        *out = 0xff000000u | (r << 16) | (g << 8) | b;
+        return;
+    }
+    const uint32_t ia = 255 - a, d = *out;
+    *out = 0xff000000u | (div255(r * a + ((d >> 16) & 0xff) * ia) << 16) |
+           (div255(g * a + ((d >> 8) & 0xff) * ia) << 8) | div255(b * a + (d & 0xff) * ia);
+}
+
+// Draws one turned 64x64 quad span by span, the tightest plain way: each row's span
+// from edge slopes solved once a quad, texture coordinates in 16.16 fixed point
+// stepped along it, the texel index wrapped by a mask (no divide, clamp or branch
+// a texel but the opaque test).
+template <bool Bilinear>
 void spanQuad(std::vector<uint32_t>& frame, int width, int height, const std::vector<uint8_t>& texture, float cx,
               float cy, float degrees) {
     const float rad = degrees * 3.14159265f / 180.f, c = std::cos(rad), s = std::sin(rad);
@@ -56,52 +72,76 @@ void spanQuad(std::vector<uint32_t>& frame, int width, int height, const std::ve
                  {cx + 32 * c - 32 * s, cy - 32 * s - 32 * c},
                  {cx + 32 * c + 32 * s, cy - 32 * s + 32 * c},
                  {cx - 32 * c + 32 * s, cy + 32 * s + 32 * c}};
-    float minY = p[0].y, maxY = p[0].y;
-    for (auto& q : p) minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+    float minY = p[0].y, maxY = p[0].y, slope[4];
+    for (int e = 0; e < 4; ++e) {
+        const Vec2 &a = p[e], &b = p[(e + 1) & 3];
+        minY = std::min(minY, a.y), maxY = std::max(maxY, a.y);
+        slope[e] = a.y == b.y ? 0.f : (b.x - a.x) / (b.y - a.y);
+    }
     // screen -> texel: the inverse turn about the centre
     const float dudx = c, dudy = -s, dvdx = s, dvdy = c;
+    const int32_t du = int32_t(dudx * 65536.f), dv = int32_t(dvdx * 65536.f);
+    const uint32_t* texels = reinterpret_cast<const uint32_t*>(texture.data());
     for (int row = std::max(0, int(std::ceil(minY - 0.5f))); row < std::min(height, int(std::ceil(maxY - 0.5f)));
          ++row) {
         float yc = row + 0.5f, left = 1e30f, right = -1e30f;
         for (int e = 0; e < 4; ++e) {
             const Vec2 &a = p[e], &b = p[(e + 1) & 3];
             if ((yc < a.y) == (yc < b.y)) continue;
-            float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+            float x = a.x + (yc - a.y) * slope[e];
             left = std::min(left, x);
             right = std::max(right, x);
         }
         int col0 = std::max(0, int(std::ceil(left - 0.5f))), col1 = std::min(width, int(std::ceil(right - 0.5f)));
         float xc = col0 + 0.5f - cx, yr = yc - cy;
-        float u = 32 + dudx * xc + dudy * yr, v = 32 + dvdx * xc + dvdy * yr;
+        int32_t u = int32_t((32 + dudx * xc + dudy * yr) * 65536.f), v = int32_t((32 + dvdx * xc + dvdy * yr) * 65536.f);
         uint32_t* out = frame.data() + size_t(row) * width + col0;
-        for (int col = col0; col < col1; ++col, ++out, u += dudx, v += dvdx) {
-            int tx = std::clamp(int(u), 0, 63), ty = std::clamp(int(v), 0, 63);
-            const uint8_t* t = texture.data() + (ty * 64 + tx) * 4;
-            uint32_t a = t[3], ia = 255 - a, d = *out;
-            uint32_t r = (t[0] * a + ((d >> 16) & 0xff) * ia) / 255;
-            uint32_t g = (t[1] * a + ((d >> 8) & 0xff) * ia) / 255;
-            uint32_t b = (t[2] * a + (d & 0xff) * ia) / 255;
-            *out = 0xff000000u | (r << 16) | (g << 8) | b;
+        for (int col = col0; col < col1; ++col, ++out, u += du, v += dv) {
+            if constexpr (!Bilinear) {
+                const uint32_t t = texels[((v >> 16) & 63) * 64 + ((u >> 16) & 63)];  // bytes R, G, B, A
+                blendTexel(out, t & 0xff, (t >> 8) & 0xff, (t >> 16) & 0xff, t >> 24);
+            } else {
+                // texel centres at whole values + 0.5: sample about (u - 0.5, v - 0.5)
+                const int32_t su = u - 32768, sv = v - 32768;
+                const int x0 = (su >> 16) & 63, y0 = (sv >> 16) & 63, x1 = (x0 + 1) & 63, y1 = (y0 + 1) & 63;
+                const uint32_t fx = (su >> 8) & 0xff, fy = (sv >> 8) & 0xff;
+                const uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
+                const uint32_t t[4] = {texels[y0 * 64 + x0], texels[y0 * 64 + x1], texels[y1 * 64 + x0],
+                                       texels[y1 * 64 + x1]};
+                uint32_t r = 0, g = 0, b = 0, a = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const uint32_t wa = (w[k] * (t[k] >> 24)) >> 8;
+                    r += wa * (t[k] & 0xff), g += wa * ((t[k] >> 8) & 0xff), b += wa * ((t[k] >> 16) & 0xff);
+                    a += w[k] * (t[k] >> 24);
+                }
+                const uint32_t sa = a >> 16;
+                if (sa == 0) continue;
+                // premultiplied source over the destination
+                const uint32_t ia = 255 - sa, d = *out;
+                *out = 0xff000000u | ((div255(r >> 8) + div255(((d >> 16) & 0xff) * ia)) << 16) |
+                       ((div255(g >> 8) + div255(((d >> 8) & 0xff) * ia)) << 8) |
+                       (div255(b >> 8) + div255((d & 0xff) * ia));
+            }
         }
     }
 }
 
-void BM_SpanLoopLimit(benchmark::State& state) {
-    constexpr int kWidth = 1334, kHeight = 750;
-    std::vector<uint32_t> frame(size_t(kWidth) * kHeight);
-    auto leaves = pattern(60, 170, 80)->getPixels();
-    auto flowers = pattern(230, 90, 140)->getPixels();
-    const auto where = placements();
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+// The limit's frame: the same quads into a flat buffer.
+template <bool Bilinear>
+struct LimitFrame {
+    static constexpr int kWidth = 1334, kHeight = 750;
+    std::vector<uint32_t> frame = std::vector<uint32_t>(size_t(kWidth) * kHeight);
+    std::vector<uint8_t> leaves = pattern(60, 170, 80)->getPixels();
+    std::vector<uint8_t> flowers = pattern(230, 90, 140)->getPixels();
+    std::vector<Placement> where = placements();
+    void draw() {
         std::fill(frame.begin(), frame.end(), 0xff1e3c28u);
         // the design is y up; the frame rows run down
-        for (const auto& q : where) spanQuad(frame, kWidth, kHeight, q.flowers ? flowers : leaves, q.x, kHeight - q.y, 30.f);
+        for (const auto& q : where)
+            spanQuad<Bilinear>(frame, kWidth, kHeight, q.flowers ? flowers : leaves, q.x, kHeight - q.y, 30.f);
         benchmark::DoNotOptimize(frame.data());
     }
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    spanLoopSecondsPerFrame() = elapsed.count() / double(state.iterations());
-}
+};
 
 void quad(Renderer& renderer, const Texture2D* texture, float x, float y, float degrees) {
     const float rad = degrees * 3.14159265f / 180.f, c = std::cos(rad), s = std::sin(rad);
@@ -114,36 +154,100 @@ void quad(Renderer& renderer, const Texture2D* texture, float x, float y, float 
     renderer.drawQuad(texture, corners, BlendFunc::NORMAL);
 }
 
-void drawFrames(benchmark::State& state, float degrees) {
-    auto renderer = SdlRenderer::createSoftware(1334, 750);
-    if (!renderer) {
-        state.SkipWithError("no software renderer");
-        return;
+// The engine's frame: the same quads through the software renderer.
+struct EngineFrame {
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createSoftware(1334, 750);
+    std::shared_ptr<Texture2D> leaves = pattern(60, 170, 80), flowers = pattern(230, 90, 140);
+    std::vector<Placement> where = placements();
+    float degrees = 0.f;
+    EngineFrame(float turn, bool linear) : degrees(turn) {
+        if (renderer) renderer->setDesignViewport({1334, 750}, 1.f);
+        leaves->setLinearFilter(linear);
+        flowers->setLinearFilter(linear);
     }
-    renderer->setDesignViewport({1334, 750}, 1.f);
-    auto leaves = pattern(60, 170, 80);
-    auto flowers = pattern(230, 90, 140);
-    const auto where = placements();
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    void draw() {
         renderer->beginFrame({30, 60, 40, 255});
         for (const auto& q : where) quad(*renderer, (q.flowers ? flowers : leaves).get(), q.x, q.y, degrees);
         renderer->endFrame();
     }
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (degrees != 0.f && spanLoopSecondsPerFrame() > 0)
-        state.counters["x limit"] = elapsed.count() / double(state.iterations()) / spanLoopSecondsPerFrame();
+};
+
+// SDL_BlitSurface of the same upright sprites into a surface of the frame's size.
+struct BlitFrame {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1334, 750, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* leaves = surfaceOf(*pattern(60, 170, 80));
+    SDL_Surface* flowers = surfaceOf(*pattern(230, 90, 140));
+    std::vector<Placement> where = placements();
+    static SDL_Surface* surfaceOf(const Texture2D& t) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888);
+        std::memcpy(s->pixels, t.getPixels().data(), t.getPixels().size());  // 64 * 4 bytes a row, no padding
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+        return s;
+    }
+    ~BlitFrame() {
+        SDL_FreeSurface(target);
+        SDL_FreeSurface(leaves);
+        SDL_FreeSurface(flowers);
+    }
+    void draw() {
+        SDL_FillRect(target, nullptr, 0xff1e3c28u);
+        for (const auto& q : where) {
+            SDL_Rect dst{int(q.x) - 32, 750 - int(q.y) - 32, 64, 64};
+            SDL_BlitSurface(q.flowers ? flowers : leaves, nullptr, target, &dst);
+        }
+        benchmark::DoNotOptimize(target->pixels);
+    }
+};
+
+// Engine and limit frames taken in turn, each timed on its own; the ratio is the
+// median of the per-pair ratios, so load that comes and goes hits both alike.
+template <typename Engine, typename Limit>
+void interleaved(benchmark::State& state, Engine& engine, Limit& limit) {
+    std::vector<double> ratios;
+    double engineSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        limit.draw();
+        auto t1 = std::chrono::steady_clock::now();
+        engine.draw();
+        auto t2 = std::chrono::steady_clock::now();
+        const std::chrono::duration<double> l = t1 - t0, e = t2 - t1;
+        engineSeconds += e.count();
+        ratios.push_back(e.count() / l.count());
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["x limit"] = ratios[ratios.size() / 2];
+    state.counters["engine ms"] = engineSeconds * 1000.0 / double(state.iterations());
     state.counters["quads/frame"] = 2200;
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawCalls"] = double(renderer->lastFrameStats().drawCalls);
 }
 
-void BM_FrameUprightQuads(benchmark::State& state) { drawFrames(state, 0.f); }
-void BM_FrameTurnedQuads(benchmark::State& state) { drawFrames(state, 30.f); }
+void BM_UprightQuadsVsBlit(benchmark::State& state) {
+    EngineFrame engine(0.f, false);
+    BlitFrame limit;
+    if (!engine.renderer || !limit.target) return state.SkipWithError("no software renderer");
+    interleaved(state, engine, limit);
+    state.counters["drawCalls"] = double(engine.renderer->lastFrameStats().drawCalls);
+}
+
+void BM_TurnedNearestVsSpanLoop(benchmark::State& state) {
+    EngineFrame engine(30.f, false);
+    LimitFrame<false> limit;
+    if (!engine.renderer) return state.SkipWithError("no software renderer");
+    interleaved(state, engine, limit);
+    state.counters["drawCalls"] = double(engine.renderer->lastFrameStats().drawCalls);
+}
+
+void BM_TurnedBilinearVsSpanLoop(benchmark::State& state) {
+    EngineFrame engine(30.f, true);
+    LimitFrame<true> limit;
+    if (!engine.renderer) return state.SkipWithError("no software renderer");
+    interleaved(state, engine, limit);
+    state.counters["drawCalls"] = double(engine.renderer->lastFrameStats().drawCalls);
+}
 
 }  // namespace
 
-BENCHMARK(BM_FrameUprightQuads)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpanLoopLimit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameTurnedQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UprightQuadsVsBlit)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_TurnedNearestVsSpanLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_TurnedBilinearVsSpanLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK_MAIN();

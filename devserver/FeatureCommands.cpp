@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ constexpr double GOLD_ITEM = 1280;
 constexpr double DIG_SCORE_ITEM = 10050;
 constexpr int64_t DAY_SEC = 86400;
 constexpr double MAX_TIMES = 99;  // purchases and trades asked for at once
+constexpr double BV_TOP_GRADE = 12;
 
 CommandResult done(Value data = Value::table()) { return CommandResult{CODE_DONE, "", std::move(data)}; }
 CommandResult refused(double code, const std::string& message) { return CommandResult{code, message, Value::table()}; }
@@ -165,12 +167,21 @@ CommandResult gmSendItem(const Value& action, CommandContext& context, const std
     return done();
 }
 
+/// The stage's record of the game's table, for the player's stand-in grade.
+const Value& stageRecord(CommandContext& context, const std::string& uid) {
+    static const Value none;
+    if (!context.bvStages) return none;
+    const Value bv = context.store.featureState(uid, "bv");
+    const double grade = std::max(1.0, bv.isTable() ? bv.get("grade").asNumber(1) : 1.0);
+    return context.bvStages->get("80000" + Value::numberToText(grade));
+}
+
+// The stand-in keeps no life clock: a refill always fills to the stage's maximum.
 CommandResult buyLifes(const Value&, CommandContext& context, const std::string& uid) {
-    const double lives = counter(context, uid, "lives");
-    if (lives >= MAX_LIVES) return refused(CODE_LIVES_FULL, "lives are full");
+    const double maxLives = stageRecord(context, uid).get("life_max").asNumber(MAX_LIVES);
     if (!spendDiamonds(context, uid, LIFE_REFILL_PRICE)) return refused(CODE_NOT_ENOUGH_DIAMONDS, "diamonds");
-    context.store.addToUser(uid, "lives", MAX_LIVES - lives);
-    return done(record({{"lives", MAX_LIVES}, {"gold_coin", counter(context, uid, "gold_coin")}}));
+    context.store.addToUser(uid, "lives", maxLives - counter(context, uid, "lives"));
+    return done(record({{"lives", maxLives}, {"gold_coin", counter(context, uid, "gold_coin")}}));
 }
 
 // ---- Friends
@@ -188,7 +199,12 @@ CommandResult dailyTaskList(const Value&, CommandContext& context, const std::st
     Value finished = Value::array();
     for (const auto& [id, taken] : v.get("taken").textMembers()) finished.push(id);
     Value taskList = record({{"dailyList", Value::list({1, 2, 3})}, {"dailyFinished", std::move(finished)}});
-    return done(record({{"taskList", std::move(taskList)}}));
+    // The dig mission's counters and claimed chests, as the garden's dig button stores them.
+    Value eliminated = record({{"thisWeek", Value::table()}, {"today", Value::table()}});
+    return done(record({{"taskList", std::move(taskList)},
+                        {"eliminatedList", std::move(eliminated)},
+                        {"dailyRewarded", Value::array()},
+                        {"weeklyRewarded", Value::array()}}));
 }
 
 CommandResult sign(const Value&, CommandContext& context, const std::string& uid) {
@@ -218,7 +234,21 @@ Value digInfo(CommandContext& context, const Value& dig) {
 }
 
 CommandResult digInit(const Value&, CommandContext& context, const std::string& uid) {
-    return done(digInfo(context, dailyState(context, uid, "dig")));
+    Value data = digInfo(context, dailyState(context, uid, "dig"));
+    // Day 0 of the epoch was a Thursday: Monday is day 0 of a week here.
+    const int64_t weekday = (today(context) + 3) % 7;
+    const int64_t toMonday = (7 - weekday) * DAY_SEC - context.now % DAY_SEC;
+    const std::time_t now = static_cast<std::time_t>(context.now);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    data.set("day", secondsToMidnight(context));
+    data.set("week", toMonday);
+    data.set("monday", toMonday);
+    data.set("residueNumber", data.get("num"));
+    data.set("weekOfYear", (utc.tm_yday + 7 - (utc.tm_wday + 6) % 7) / 7);
+    data.set("dailyTask", record({{"taskType", Value::table()},
+                                  {"tasks", record({{"daily", Value::table()}, {"weekly", Value::table()}})}}));
+    return done(std::move(data));
 }
 
 CommandResult digStart(const Value&, CommandContext& context, const std::string& uid) {
@@ -315,19 +345,16 @@ CommandResult bvOpen(const Value&, CommandContext& context, const std::string& u
     return done(record({{"maxGrade", bv.get("grade")}}));
 }
 
-// The shop earns its grade in experience for every hour since the last look.
+// The shop's state. The Bv itself is the client's (it earns it by the hour): the
+// experience members answer 0, so the client keeps its own figure.
 CommandResult bvInit(const Value&, CommandContext& context, const std::string& uid) {
     Value bv = state(context, uid, "bv");
     if (!bv.get("open").asBool()) return refused(CODE_SHOP_NOT_OPEN, "flower shop not open");
-    const int64_t last = bv.get("lastInit").asInt(context.now);
-    const int64_t hours = std::max<int64_t>(0, (context.now - last) / 3600);
-    const double offline = static_cast<double>(hours) * bv.get("grade").asNumber();
-    bv.set("experience", bv.get("experience").asNumber() + offline);
-    bv.set("lastInit", last + hours * 3600);
-    save(context, uid, "bv", bv);
-    return done(record({{"TaskExperience", bv.get("experience").asNumber() - offline},
-                        {"offLiveExperience", offline},
-                        {"maxGrade", bv.get("grade")}}));
+    const bool takenToday = bv.get("dailyDay").asInt(-1) == today(context);
+    return done(record({{"TaskExperience", 0},
+                        {"offLiveExperience", 0},
+                        {"maxGrade", bv.get("grade")},
+                        {"isReceive", takenToday ? 1 : 0}}));
 }
 
 /// The grade of "80000" followed by the grade's digits.
@@ -337,13 +364,22 @@ std::optional<double> gradeOf(const Value& argument) {
     return Value::textToNumber(text.substr(5));
 }
 
+// Exactly one stage up from the stored one; a shop not opened yet stands at stage 1 and is
+// opened by its first stage-up. A grade reached for the first time also pays its stage's level
+// rewards, which the game credits locally on its stage-up box.
 CommandResult bvGradeUp(const Value& action, CommandContext& context, const std::string& uid) {
     Value bv = state(context, uid, "bv");
-    if (!bv.get("open").asBool()) return refused(CODE_SHOP_NOT_OPEN, "flower shop not open");
+    if (!bv.get("open").asBool()) bv = record({{"open", true}, {"grade", 1}, {"experience", 0}, {"lastInit", context.now}});
     auto grade = gradeOf(action.get(2));
-    if (!grade || *grade < 1) return refused(CODE_BAD_ARGUMENTS, "grade");
-    bv.set("grade", std::max(bv.get("grade").asNumber(), *grade));
+    if (grade && *grade > BV_TOP_GRADE) return refused(CODE_UNKNOWN_ID, "no such grade");
+    if (!grade || *grade != bv.get("grade").asNumber() + 1) return refused(CODE_BAD_ARGUMENTS, "grade");
+    bv.set("grade", *grade);
+    const bool fresh = takeOnce(bv, "levelRewarded", Value::numberToText(*grade));
     save(context, uid, "bv", bv);
+    if (fresh && context.bvStages) {
+        const Value& rewards = context.bvStages->get(action.get(2).asString()).get("level_rewards");
+        if (rewards.isTable()) (void)giveAll(context, uid, rewards);
+    }
     return done(record({{"maxGrade", bv.get("grade")}}));
 }
 
@@ -356,13 +392,23 @@ CommandResult bvGradeReward(const Value& action, CommandContext& context, const 
     return done(giveAll(context, uid, goldReward(100 * *grade)));
 }
 
+// The stage's day_rewards and one of its day_rewards_random (the day picks which).
 CommandResult bvDailyReward(const Value&, CommandContext& context, const std::string& uid) {
     Value bv = state(context, uid, "bv");
     if (!bv.get("open").asBool()) return refused(CODE_SHOP_NOT_OPEN, "flower shop not open");
     if (bv.get("dailyDay").asInt(-1) == today(context)) return refused(CODE_ALREADY_TAKEN, "taken today");
     bv.set("dailyDay", today(context));
     save(context, uid, "bv", bv);
-    return done(giveAll(context, uid, goldReward(50 * bv.get("grade").asNumber())));
+    const Value& stage = stageRecord(context, uid);
+    const Value& fixed = stage.get("day_rewards");
+    Value data = giveAll(context, uid, fixed.isTable() ? fixed : goldReward(50 * bv.get("grade").asNumber()));
+    const Value& candidates = stage.get("day_rewards_random");
+    Value chosen = Value::table();
+    if (candidates.isTable() && candidates.length() > 0)
+        chosen = candidates.get(static_cast<double>(today(context) % static_cast<int64_t>(candidates.length()) + 1));
+    if (chosen.isTable()) (void)giveAll(context, uid, chosen);
+    data.set("rewardRandom", chosen.isTable() ? chosen : Value::table());
+    return done(std::move(data));
 }
 
 // (experience): experience turned into as much gold.
@@ -376,41 +422,63 @@ CommandResult bvExchange(const Value& action, CommandContext& context, const std
     return done(giveAll(context, uid, goldReward(*amount)));
 }
 
-// ---- Raffle
+// ---- Raffle: the game draws the prize, the stand-in checks it and counts the free rolls
+// (RAFFLE_FREE_PER_DAY a UTC day, RAFFLE_FREE_COOLDOWN_SEC apart) in the feature state
+// "raffle" {day, used, lastFree}.
 
-const std::vector<std::pair<double, double>> PRIZES = {{1280, 200}, {1279, 5}, {1280, 500}, {1536, 1}, {1280, 100}};
+Value raffleState(CommandContext& context, const std::string& uid) {
+    Value raffle = state(context, uid, "raffle");
+    if (raffle.get("day").asInt(-1) != today(context)) {
+        const Value last = raffle.get("lastFree");
+        raffle = record({{"day", today(context)}, {"used", 0}});
+        if (!last.isNil()) raffle.set("lastFree", last);
+    }
+    return raffle;
+}
 
-Value roll(CommandContext& context, const std::string& uid, Value& raffle) {
-    const double count = raffle.get("rolls").asNumber();
-    raffle.set("rolls", count + 1);
-    const auto& [item, amount] = PRIZES[static_cast<size_t>(count) % PRIZES.size()];
-    Value data = giveAll(context, uid, record({{Value::numberToText(item).c_str(), amount}}));
-    data.set("index", static_cast<double>(static_cast<size_t>(count) % PRIZES.size()) + 1);
-    return data;
+double secondsToFreeRoll(CommandContext& context, const Value& raffle) {
+    if (raffle.get("lastFree").isNil()) return 0;
+    const double until = raffle.get("lastFree").asNumber() + RAFFLE_FREE_COOLDOWN_SEC - static_cast<double>(context.now);
+    return std::max(0.0, until);
+}
+
+/// The prize (kind, amount) when both are of the game's tables.
+std::optional<std::pair<double, double>> rafflePrize(const Value& action) {
+    auto kind = action.get(2).toNumber();
+    auto amount = action.get(3).toNumber();
+    const std::vector<double> amounts = {1, 2, 3, 5, 7, 10};
+    if (!kind || !amount || *kind < 13001 || *kind > 13006 || std::floor(*kind) != *kind ||
+        std::find(amounts.begin(), amounts.end(), *amount) == amounts.end())
+        return std::nullopt;
+    return std::make_pair(*kind, *amount);
 }
 
 CommandResult raffleInit(const Value&, CommandContext& context, const std::string& uid) {
-    Value daily = dailyState(context, uid, "raffleDay");
-    return done(record({{"freeTimes", daily.get("free").asBool() ? 0 : 1}, {"price", RAFFLE_PRICE}}));
+    const Value raffle = raffleState(context, uid);
+    return done(record({{"nextTime", secondsToFreeRoll(context, raffle)},
+                        {"number", std::max(0.0, RAFFLE_FREE_PER_DAY - raffle.get("used").asNumber())}}));
 }
 
-CommandResult raffleFree(const Value&, CommandContext& context, const std::string& uid) {
-    Value daily = dailyState(context, uid, "raffleDay");
-    if (daily.get("free").asBool()) return refused(CODE_FREE_ROLL_USED, "free roll used today");
-    daily.set("free", true);
-    save(context, uid, "raffleDay", daily);
-    Value raffle = state(context, uid, "raffle");
-    Value data = roll(context, uid, raffle);
+CommandResult raffleFree(const Value& action, CommandContext& context, const std::string& uid) {
+    auto prize = rafflePrize(action);
+    if (!prize) return refused(CODE_BAD_ARGUMENTS, "kind or amount");
+    Value raffle = raffleState(context, uid);
+    if (raffle.get("used").asNumber() >= RAFFLE_FREE_PER_DAY || secondsToFreeRoll(context, raffle) > 0)
+        return refused(CODE_FREE_ROLL_USED, "no free roll now");
+    raffle.set("used", raffle.get("used").asNumber() + 1);
+    raffle.set("lastFree", static_cast<double>(context.now));
     save(context, uid, "raffle", raffle);
-    return done(std::move(data));
+    give(context, uid, prize->first, prize->second);
+    return done();
 }
 
-CommandResult raffleGold(const Value&, CommandContext& context, const std::string& uid) {
-    if (!spendDiamonds(context, uid, RAFFLE_PRICE)) return refused(CODE_NOT_ENOUGH_DIAMONDS, "diamonds");
-    Value raffle = state(context, uid, "raffle");
-    Value data = roll(context, uid, raffle);
-    save(context, uid, "raffle", raffle);
-    return done(std::move(data));
+CommandResult raffleGold(const Value& action, CommandContext& context, const std::string& uid) {
+    auto prize = rafflePrize(action);
+    if (!prize) return refused(CODE_BAD_ARGUMENTS, "kind or amount");
+    if (counter(context, uid, "silver_coin") < RAFFLE_PRICE) return refused(CODE_NOT_ENOUGH_DIAMONDS, "gold coins");
+    context.store.addToUser(uid, "silver_coin", -RAFFLE_PRICE);
+    give(context, uid, prize->first, prize->second);
+    return done();
 }
 
 // ---- Daily quests and album

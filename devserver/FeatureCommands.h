@@ -22,7 +22,6 @@ using CommandHandler = std::function<CommandResult(const engine::Value& action, 
 [[nodiscard]] engine::Value giveAll(CommandContext& context, const std::string& uid, const engine::Value& rewards);
 
 // The stand-in's refusals the game reads (the others are for the log).
-inline constexpr double CODE_LIVES_FULL = 31302;         // "FlowerShopReward/BuyLifes": lives at the maximum
 inline constexpr double CODE_NOT_ENOUGH_DIAMONDS = 32102;
 inline constexpr double CODE_FREE_ROLL_USED = 32103;
 inline constexpr double CODE_NO_DIG_PLAYS = 33001;       // no dig-mission play left today
@@ -40,11 +39,13 @@ inline constexpr double CODE_LIVES_DAY_LIMIT = 31103;  // no more lives given or
 // Stand-in prices and amounts.
 inline constexpr double GOLD_TRADE_PRICE = 10;    // diamonds per "shop/buyGold" trade
 inline constexpr double GOLD_PER_TRADE = 1000;
-inline constexpr double LIFE_REFILL_PRICE = 30;   // "FlowerShopReward/BuyLifes"
-inline constexpr double MAX_LIVES = 5;
+inline constexpr double LIFE_REFILL_PRICE = 25;   // "FlowerShopReward/BuyLifes"
+inline constexpr double MAX_LIVES = 5;            // without a stage table
 inline constexpr double DIG_PLAYS_PER_DAY = 3;
 inline constexpr double DIG_PLAY_PRICE = 10;
-inline constexpr double RAFFLE_PRICE = 50;
+inline constexpr double RAFFLE_PRICE = 200;          // gold coins ("silver_coin") of a bought roll
+inline constexpr double RAFFLE_FREE_PER_DAY = 3;
+inline constexpr double RAFFLE_FREE_COOLDOWN_SEC = 300;
 inline constexpr double FREEZING_SEC = 2 * 3600;  // the bird invitation cooldown
 
 // The lives mailbox: the feature state LIVES_INBOX holds {messages = [{id, fuuid, type}]}

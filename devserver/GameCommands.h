@@ -39,6 +39,7 @@ struct CommandContext {
     CloudStore* cloud = nullptr;    // the cloud backend's orders, on the same connection
     const engine::Value* diamondShop = nullptr;  // shop key -> {id, money, package}
     const std::map<int, app::ShopRow>* shop = nullptr;  // "shop/buy"'s rows by server id
+    const engine::Value* bvStages = nullptr;     // Bv stage key -> {life_max, level_rewards, ...}
     const GameServerOptions* options = nullptr;  // the tower's seasons, tasks and rivals
     TowerStore* tower = nullptr;                 // the tower's tables, on `store`'s connection
 };

@@ -260,6 +260,7 @@ Value GameServer::runActions(ServerRole role, const Value& envelope) {
                            .cloud = &m_cloudStore,
                            .diamondShop = &m_options.diamondShop,
                            .shop = &m_options.shop,
+                           .bvStages = &m_options.bvStages,
                            .options = &m_options,
                            .tower = &m_towerStore};
     const std::string uuid = envelope.get("uuid").asString();
@@ -369,6 +370,17 @@ bool GameServer::setFeatureState(const std::string& uuid, const std::string& nam
     std::lock_guard lock(m_mutex);
     auto account = m_store.accountByUuid(uuid);
     return account && m_store.setFeatureState(account->uid, name, value);
+}
+
+void GameServer::setBvStages(Value stages) {
+    std::lock_guard lock(m_mutex);
+    m_options.bvStages = std::move(stages);
+}
+
+bool GameServer::addToUser(const std::string& uuid, const std::string& column, double delta) {
+    std::lock_guard lock(m_mutex);
+    auto account = m_store.accountByUuid(uuid);
+    return account && m_store.addToUser(account->uid, column, delta);
 }
 
 std::optional<Value> GameServer::userRecord(const std::string& uuid) {

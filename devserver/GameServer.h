@@ -56,6 +56,8 @@ struct GameServerOptions {
     /// The booster shop (json/shop.json, as the client reads it): "shop/buy" charges and gives
     /// what its rows say; without rows every purchase is refused.
     std::map<int, app::ShopRow> shop;
+    /// The game's Bv stage table (json/vip_level.json): the lives bought and the stage rewards.
+    engine::Value bvStages = engine::Value::table();
     /// "Now" in epoch seconds, called on the server thread; empty: the system clock. The pig
     /// tower's seasons, plays and results all read it.
     std::function<int64_t()> clock;
@@ -140,6 +142,10 @@ public:
     /// The feature state `name` of the player of `uuid` (nil when none), and its replacement.
     [[nodiscard]] engine::Value featureState(const std::string& uuid, const std::string& name);
     bool setFeatureState(const std::string& uuid, const std::string& name, const engine::Value& value);
+    /// Replaces the Bv stage table the server reads.
+    void setBvStages(engine::Value stages);
+    /// Adds `delta` to a balance column of the player ("gold_coin", "silver_coin", "lives").
+    bool addToUser(const std::string& uuid, const std::string& column, double delta);
     [[nodiscard]] std::vector<engine::Value> levelResults();
     /// The best score and star by level of the player of `uuid` ({level, score, star} each).
     [[nodiscard]] engine::Value scores(const std::string& uuid);

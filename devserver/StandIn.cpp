@@ -53,6 +53,8 @@ std::unique_ptr<GameServer> startConfiguredStandIn() {
     if (auto shop = app::utils::json2lua("json/goldShop.json"); shop && shop->is_object())
         options.diamondShop = engine::Value::fromJson(*shop);
     options.shop = app::ShopFile::read();
+    if (auto stages = app::utils::json2lua("json/vip_level.json"); stages && stages->is_object())
+        options.bvStages = engine::Value::fromJson(*stages);
     readTowerContent(options);
     g_gameClock = gameNow();
     options.clock = [] { return g_gameClock.load(); };

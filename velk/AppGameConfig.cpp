@@ -32,14 +32,18 @@ std::string AppGameConfig::GetGardenMapPreview() { return text("gardenMapPreview
 std::string AppGameConfig::GetGardenQuestToDo() { return text("gardenQuestToDo"); }
 std::string AppGameConfig::GetGardenChapter() { return text("gardenChapter"); }
 std::string AppGameConfig::GetGardenNameEntry() { return text("gardenNameEntry"); }
+bool AppGameConfig::GetGardenSkipDialogue() { return flag("gardenSkipDialogue"); }
 std::string AppGameConfig::GetDramaPreview() { return text("dramaPreview"); }
 std::string AppGameConfig::GetDemoPopup() { return text("demoPopup"); }
 std::string AppGameConfig::GetDemoPopupParams() { return text("demoPopupParams"); }
+std::string AppGameConfig::GetDemoLives() { return text("demoLives"); }
+std::string AppGameConfig::GetDemoRaffleRolls() { return text("demoRaffleRolls"); }
 std::string AppGameConfig::GetBoardSeed() { return text("boardSeed"); }
 std::string AppGameConfig::GetBoardPreview() { return text("boardPreview"); }
 std::string AppGameConfig::GetBoardTaps() { return text("boardTaps"); }
 std::string AppGameConfig::GetLevelPreview() { return text("levelPreview"); }
 std::string AppGameConfig::GetLevelStart() { return text("levelStart"); }
+std::string AppGameConfig::GetTowerEntry() { return text("towerEntry"); }
 std::string AppGameConfig::GetLevelBot() { return text("levelBot"); }
 std::string AppGameConfig::GetGuidePreview() { return text("guidePreview"); }
 
@@ -60,14 +64,18 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"gardenQuestToDo", "development: a quest id the garden advances when it is entered"},
         {"gardenChapter", "development: the house-debug chapter (1-5) the first garden entry chooses"},
         {"gardenNameEntry", "development: the name a story's name entry (the shop's, the pig's) takes without asking"},
+        {"gardenSkipDialogue", "development: each garden dialogue presses its skip as soon as it can (a headless run gets past the talk)"},
         {"dramaPreview", "development: a folder whose drama \"fixture\" plays over and over"},
         {"demoPopup", "development: the popup, by name, that the demo scene opens"},
         {"demoPopupParams", "development: that popup's parameters as JSON"},
+        {"demoLives", "development: the life count (stamped now) set before the demo's popup opens"},
+        {"demoRaffleRolls", "development: the demo's raffle presses its roll button, then AGAIN, N rolls in all"},
         {"boardSeed", "development: the seed every match-3 board is loaded with"},
         {"boardPreview", "development: a level file whose match-3 board is shown alone and played"},
         {"boardTaps", "development: taps \"x:y,x:y\" the board preview makes once its board is idle"},
         {"levelPreview", "development: level N (or FOLDER:N, the level sets of FOLDER) starts from the title in place of the garden"},
         {"levelStart", "development: the level-start panel opens over the garden for level N (or FOLDER:N) once it is entered"},
+        {"towerEntry", "development: \"true\" enters the pig tower from the garden once it stands (its season asked of the server)"},
         {"levelBot", "development: a bot plays levels through the screens until N are won (the last win panel stays)"},
         {"guidePreview", "development: board tutorial ID:STEP raised from that step over its level, started from the title"},
     };

@@ -32,7 +32,8 @@ public:
     /// Development builds: the chapter (its number as text) that the garden's first entry of the run
     /// chooses in house debug mode ("" for none).
     static std::string GetGardenChapter();
-    static std::string GetGardenNameEntry();  // development: the name a story's name entry takes
+    static std::string GetGardenNameEntry();
+    static bool GetGardenSkipDialogue();     // development: each garden dialogue skips itself  // development: the name a story's name entry takes
     /// Development builds: a folder of garden chapter files whose drama "fixture" plays, over
     /// and over, instead of the demo scene ("" for none).
     static std::string GetDramaPreview();
@@ -40,6 +41,8 @@ public:
     /// its parameters as JSON ("" for none).
     static std::string GetDemoPopup();
     static std::string GetDemoPopupParams();
+    static std::string GetDemoLives();
+    static std::string GetDemoRaffleRolls();
     /// Development builds: the seed every match-3 board is loaded with, as text ("" for a draw).
     static std::string GetBoardSeed();
     /// Development builds: a level file the board preview shows alone instead of the start, and
@@ -50,6 +53,7 @@ public:
     static std::string GetLevelBot();
     /// Development: "N" or "FOLDER:N", the level the garden opens the level-start panel for ("" for none).
     static std::string GetLevelStart();
+    static std::string GetTowerEntry();
     /// Development builds: "ID:STEP", a board tutorial raised from that step over its level's
     /// started board ("" for none).
     static std::string GetGuidePreview();

@@ -36,10 +36,13 @@
 //   switches.gardenNameEntry     development: the name a story's name entry takes without asking, ""
 //   switches.demoPopup           development: the popup the demo scene opens instead of its own, ""
 //   switches.demoPopupParams     development: that popup's parameters as JSON, ""
+//   switches.demoLives           development: the life count set (stamped now) before that popup opens, ""
+//   switches.demoRaffleRolls     development: rolls the demo's raffle makes once it is ready, ""
 //   switches.boardSeed           development: the seed every match-3 board is loaded with, "" (a draw)
 //   switches.boardPreview        development: a level file the board preview shows alone, ""
 //   switches.boardTaps           development: "x:y,..." taps the board preview makes, ""
 //   switches.levelPreview        development: level N, or FOLDER:N, started from the title, ""
+//   switches.towerEntry          development: "true" enters the pig tower from the garden, ""
 //   switches.levelStart          development: level N, or FOLDER:N, whose start panel the garden opens, ""
 //   switches.levelBot            development: N, the levels a bot wins through the screens, ""
 //   switches.guidePreview        development: "ID:STEP", a board tutorial raised over its level, ""

@@ -53,12 +53,14 @@ std::optional<std::vector<UnlockRow>> UnlockLevels::parse(const std::string& tex
             const auto id = entry.find("id");
             const auto level = entry.find("level");
             const auto type = entry.find("unLockType");
-            const bool whole = id != entry.end() && id->is_number_integer() && level != entry.end() &&
-                               level->is_number_integer();
-            const auto idNumber = whole ? engine::jsonInt(*id) : std::nullopt;
-            const auto levelNumber = whole ? engine::jsonInt(*level) : std::nullopt;
-            if (idNumber && levelNumber && (type == entry.end() || type->is_string()))
-                row = UnlockRow{*idNumber, *levelNumber, type == entry.end() ? "" : type->get<std::string>()};
+            const bool numberId = id != entry.end() && id->is_number_integer();
+            const bool textId = id != entry.end() && id->is_string() && !id->get<std::string>().empty();
+            const auto idNumber = numberId ? engine::jsonInt(*id) : std::nullopt;
+            const auto levelNumber =
+                level != entry.end() && level->is_number_integer() ? engine::jsonInt(*level) : std::nullopt;
+            if ((idNumber || textId) && levelNumber && (type == entry.end() || type->is_string()))
+                row = UnlockRow{idNumber.value_or(0), *levelNumber, type == entry.end() ? "" : type->get<std::string>(),
+                                textId ? id->get<std::string>() : ""};
         }
         if (!row) {
             why = "entry " + std::to_string(i + 1) + " is not {id, level, unLockType}";
@@ -77,13 +79,13 @@ const std::vector<UnlockRow>& UnlockLevels::rows() {
 
 bool UnlockLevels::isUnlocked(int id, int topLevel) {
     for (const auto& row : rows())
-        if (row.id == id && static_cast<long long>(row.level) <= static_cast<long long>(topLevel) + 1) return true;
+        if (row.textId.empty() && row.id == id && static_cast<long long>(row.level) <= static_cast<long long>(topLevel) + 1) return true;
     return false;
 }
 
 std::optional<int> UnlockLevels::levelOf(int id) {
     for (const auto& row : rows())
-        if (row.id == id) return row.level;
+        if (row.textId.empty() && row.id == id) return row.level;
     return std::nullopt;
 }
 

@@ -101,6 +101,9 @@ void UserDailyRecords::setNormalRaffleData(Value data) {
     members().find("raffleData")->set("dataNormalRaffleKind", std::move(data));
     save();
 }
+void UserDailyRecords::holdNormalRaffleData(Value data) {
+    members().find("raffleData")->set("dataNormalRaffleKind", std::move(data));
+}
 void UserDailyRecords::setSpecialRaffleData(Value data) {
     members().find("raffleData")->set("dataSpecialRaffleKind", std::move(data));
     save();

@@ -41,6 +41,8 @@ public:
     void setDailySignData(engine::Value data);
     [[nodiscard]] const engine::Value& getRaffleData() const { return members().get("raffleData"); }
     void setRaffleData(engine::Value data);
+    /// The normal kinds list in memory only: written with the next save of the record.
+    void holdNormalRaffleData(engine::Value data);
     void setNormalRaffleData(engine::Value data);
     void setSpecialRaffleData(engine::Value data);
 };

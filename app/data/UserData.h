@@ -346,6 +346,7 @@ public:
     [[nodiscard]] const engine::Value& getRaffleData() const { return m_daily.getRaffleData(); }
     void setRaffleData(engine::Value data) { m_daily.setRaffleData(std::move(data)); }
     void setNormalRaffleData(engine::Value data) { m_daily.setNormalRaffleData(std::move(data)); }
+    void holdNormalRaffleData(engine::Value data) { m_daily.holdNormalRaffleData(std::move(data)); }
     void setSpecialRaffleData(engine::Value data) { m_daily.setSpecialRaffleData(std::move(data)); }
 
     // Signs and flags (UserSigns), Bv (UserBvRecord), friends and badges (UserSocialRecords),

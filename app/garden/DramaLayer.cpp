@@ -16,6 +16,7 @@
 #include "app/utils/utils_garden.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
+#include "velk/AppGameConfig.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -326,6 +327,11 @@ void DramaLayer::endEntrance() {
     m_skipBtn->setVisible(true);
     m_skipBtn->setEnabled(true);
     m_touchEnable = true;
+    // Development: a headless run, which nobody taps, skips the talk as a player's skip would.
+    if (velk::AppGameConfig::GetIsDebugHotUpdate() && velk::AppGameConfig::GetGardenSkipDialogue())
+        runAction(engine::CallFunc::create([weak = weak_from_this()] {
+            if (auto self = std::static_pointer_cast<DramaLayer>(weak.lock())) self->jumpCurrentTalk();
+        }));
     const DramaMgr* dramas = DramaMgr::getInstance();
     m_nextIcon->setVisible(!dramas->checkIsEnd(dramas->getCurSId() + 1));
 }

@@ -90,7 +90,10 @@ public:
     std::optional<int> maxCurPart;
     [[nodiscard]] static int getChapterIdByQuestName(const std::string& id);
     [[nodiscard]] int getCurChapterId() const;
-    [[nodiscard]] int getOpenChapterId() const { return OPEN_CHAPTER_ID; }
+    /// How many chapters the garden's map shows (OPEN_CHAPTER_ID unless set).
+    [[nodiscard]] int getOpenChapterId() const { return m_openChapterId; }
+    /// The garden entry button shows chapter 1 only.
+    void setOpenChapterId(int chapters) { m_openChapterId = chapters; }
     [[nodiscard]] QuestDayProgress getQuestDayProgress() const;
     [[nodiscard]] int getQuestCurrentprogress() const;
     [[nodiscard]] bool isHaveOwnRepairStep(const std::string& questId, const std::string& step) const;
@@ -212,6 +215,7 @@ private:
     std::map<int, std::vector<std::string>> m_firstQuests;
     std::optional<ShowTaskDatas> m_curShowData;
     bool m_isMineGarden = true;
+    int m_openChapterId = OPEN_CHAPTER_ID;
     bool m_isOpenBuilSelectLayer = false;
     int m_selectChapterId = 1;
     GardenSyncQueue m_queue;

@@ -1,5 +1,6 @@
 #include "app/garden/GardenScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/AdministrateFrame.h"
@@ -9,6 +10,8 @@
 #include "app/ModuleRegistry.h"
 #include "app/SceneRoads.h"
 #include "app/common/popupview/LevelStartSwitch.h"
+#include "app/towerscene/PigTowerScene.h"
+#include "app/towerscene/TowerEntrySwitch.h"
 #include "app/common/ui/BvBar.h"
 #include "app/common/ui/TipLoading.h"
 #include "app/common/ui/UIButton.h"
@@ -16,6 +19,7 @@
 #include "app/config/config.h"
 #include "app/GlobalErrorHandler.h"
 #include "app/data/MapFactory.h"
+#include "app/data/piggyTowerData.h"
 #include "app/data/UserData.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
@@ -27,7 +31,6 @@
 #include "app/garden/scene/GardenSceneStoryOps.h"
 #include "app/garden/story/StoryLanguage.h"
 #include "app/garden/GardenTouchLayer.h"
-#include "app/garden/scene/TimeQuestNode.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/AreaMaskLayer.h"
 #include "app/garden/base/BuildBase.h"
@@ -36,7 +39,9 @@
 #include "app/garden/base/TiledMapManager.h"
 #include "app/network/PublisherSdk.h"
 #include "app/seams/GardenCharacter.h"
-#include "app/seams/GardenHud.h"
+#include "app/garden/GardenSceneMapUi.h"
+#include "app/garden/GardenSceneUI.h"
+#include "app/garden/TimeQuestUILayer.h"
 #include "app/seams/GameServer.h"
 #include "app/utils/utils.h"
 #include "engine/actions/ActionInstant.h"
@@ -171,7 +176,6 @@ void GardenScene::pullGardenData() {
 void GardenScene::enterGarden() {
     if (m_built) return;
     m_built = true;
-    Game& game = Game::current();
     std::weak_ptr<GardenScene> weakSelf = std::static_pointer_cast<GardenScene>(shared_from_this());
     runAction(engine::Sequence::create(engine::DelayTime::create(CURTAIN_END_DELAY_SEC),
                                        engine::CallFunc::create([weakSelf] {
@@ -183,6 +187,7 @@ void GardenScene::enterGarden() {
                                                if (!garden) return;
                                                const engine::Node::Ptr hud = garden->getMapUiNode();
                                                openSwitchedLevelStart(hud ? hud : garden);
+                                               enterSwitchedTower();
                                            };
                                            auto curtain = LoadingLayer::current();
                                            if (curtain && curtain->getParent() == self.get())
@@ -228,8 +233,8 @@ void GardenScene::enterGarden() {
     m_questEffectLayer = m_world->effects().createQuestEffectLayer();
     m_questEffectLayer->setName("questEffectLayer");
     m_scrollView->addChild(m_questEffectLayer, Z_QUEST_EFFECTS);
-    // The timed-quest markers and the quest cards show nothing in this build: their places stand.
-    m_timeQuestUILayer = TimeQuestNode::create();
+    // The timed-quest layer stands switched off; the quest cards' place stands.
+    m_timeQuestUILayer = TimeQuestUILayer::create(*m_world);
     m_scrollView->addChild(m_timeQuestUILayer, Z_TIME_QUEST_UI);
     m_cardLayer = engine::Layer::create();
     m_cardLayer->setName("cardLayer");
@@ -238,7 +243,9 @@ void GardenScene::enterGarden() {
     maps->addElementLayer(maps->getTileElementLayer());
     ElementManager::getInstance()->init();
     initUI();
-    addChild(GardenTouchLayer::create(m_scrollView, m_world->story()));
+    auto touchLayer = GardenTouchLayer::create(m_scrollView, m_world->story());
+    m_touchLayer = touchLayer;
+    addChild(touchLayer);
 
     auto* garden = GardenManager::getInstance();
     if (garden) {
@@ -247,11 +254,11 @@ void GardenScene::enterGarden() {
         m_world->story()->restoreInterruptedScene();
     }
 
-    m_uiLayer = engine::Node::create();
-    m_uiLayer->setName("uiLayer");
+    m_uiLayer = GardenSceneUI::create(*this);
     m_rootLayer->addChild(m_uiLayer);
-    if (auto* hudMaker = game.gardenHud()) m_mapUi = hudMaker->createHud(m_params);
-    if (m_mapUi && m_mapUi->node()) m_rootLayer->addChild(m_mapUi->node());
+    // Recorded before it enters: a box its entering chain opens at once hides the HUD's buttons too.
+    m_mapUi = GardenSceneMapUi::create(*m_world, m_params);
+    m_rootLayer->addChild(m_mapUi);
 
     m_fogLayer = AreaMaskLayer::create();
     m_fogLayer->setName("fogLayer");
@@ -446,7 +453,12 @@ void GardenScene::checkMessage(const std::string& message, const engine::Value& 
 
 PopupHud* GardenScene::getMapUi() { return m_mapUi.get(); }
 
-engine::Node::Ptr GardenScene::getMapUiNode() { return m_mapUi ? m_mapUi->node() : nullptr; }
+engine::Node::Ptr GardenScene::getMapUiNode() { return m_mapUi; }
+
+bool GardenScene::isTouchMoved() const {
+    auto layer = m_touchLayer.lock();
+    return layer && layer->isMoved();
+}
 
 void GardenScene::onKeyback() {
     if (AdministrateFrame::getInstance()->onKeyback()) return;
@@ -462,6 +474,13 @@ void GardenScene::completeQuest(const std::string& questId) {
 }
 
 bool GardenScene::runBattleScene(int /*level*/) { return switchToCurrentLevel("GardenScene"); }
+
+bool GardenScene::runPigTowerScene() {
+    MapFactory::getInstance()->init(std::nullopt, "tower");
+    const int floor = std::max(PiggyTowerData::getInstance().getClickLevel(), 1);
+    return LoadingScene::getInstance()->replaceScene(PigTowerScene::NAME,
+                                                     engine::Value::list({engine::Value(0), engine::Value(floor)}));
+}
 
 bool GardenScene::checkEnterLevel1() {
     auto& user = UserData::getInstance();
@@ -511,12 +530,14 @@ void GardenScene::hideTopBarBox() {
 }
 
 void GardenScene::hideBtnWhenSelectBuilding() {
+    if (m_uiLayer) m_uiLayer->hideBtnWhenOpenQuestPanel();
     if (!m_mapUi) return;
     if (m_friendsPanelLayer) m_friendsPanelLayer->setVisible(false);
     m_mapUi->setBuildSelectButtonsVisible(false);
 }
 
 void GardenScene::showBtnWhenSelectBuilding() {
+    if (m_uiLayer) m_uiLayer->showBtnWhenCloseQuestPanel();
     if (!m_mapUi) return;
     if (m_friendsPanelLayer) m_friendsPanelLayer->setVisible(true);
     m_mapUi->setBuildSelectButtonsVisible(true);
@@ -530,8 +551,6 @@ void GardenScene::checkRemoveBuildSelect() {
     cancel();
     strip->removeFromParent();
 }
-
-std::shared_ptr<BvBar> GardenScene::getBvBar() const { return m_mapUi ? m_mapUi->getBvBar() : nullptr; }
 
 void GardenScene::enableScrollView(bool flag) {
     if (m_scrollView) m_scrollView->setTouchEnabled(flag);

@@ -16,7 +16,9 @@
 // and main character), the dialogue, the effects, the characters' AI and the
 // quest flow (trigger check, timed quests, the rest of the messages), which
 // the scene's side of the story and of the flow (GardenSceneStory) serves.
-// The HUD and a friend's banish-pig game are reached through the game's seams.
+// The scene makes its HUD (GardenSceneMapUi), its secondary layer
+// (GardenSceneUI) and the timed-quest layer (TimeQuestUILayer) over its world
+// on each visit; a friend's banish-pig game is reached through the game's seam.
 // Every repeating job of the scene stops when it exits.
 #pragma once
 
@@ -45,8 +47,10 @@ class ScrollView;
 namespace app {
 
 class BvBar;
-class GardenHud;
-class TimeQuestNode;
+class GardenSceneMapUi;
+class GardenSceneUI;
+class GardenTouchLayer;
+class TimeQuestUILayer;
 class ModuleRegistry;
 class UIButton;
 class TiledMapLayer;
@@ -126,6 +130,8 @@ public:
     /// Switches to the level scene with the current level's record; false, changing nothing,
     /// when the level has no readable file (reported as an error) or the switcher refuses.
     bool runBattleScene(int level) override;
+    /// The tower at its selected floor, the level locator in tower mode (the development entry).
+    bool runPigTowerScene() override;
     void showLoading() override;
     void hideLoading() override;
     void updateTopBarBox() override;
@@ -136,7 +142,10 @@ public:
     void hideUIBtns() override;
     void showTopBarBox();
     void hideTopBarBox();
-    [[nodiscard]] GardenHud* getUI() const { return m_mapUi.get(); }
+    /// The HUD (`mapUi`); nullptr until the garden is built and in a friend's garden.
+    [[nodiscard]] GardenSceneMapUi* getUI() const { return m_mapUi.get(); }
+    /// The garden is being dragged.
+    [[nodiscard]] bool isTouchMoved() const;
     /// While a design is chosen: the friends strip, the notebook and the next-level button go.
     void hideBtnWhenSelectBuilding();
     void showBtnWhenSelectBuilding();
@@ -148,8 +157,8 @@ public:
     /// label (the house-debug buttons).
     std::shared_ptr<UIButton> createButton(const std::string& image, const engine::Vec2& position,
                                            std::function<void()> action, const std::string& label = "");
-    /// The HUD's Bv counter, or nullptr.
-    [[nodiscard]] std::shared_ptr<BvBar> getBvBar() const;
+    /// The HUD's Bv counter: the HUD has none, so nullptr.
+    [[nodiscard]] std::shared_ptr<BvBar> getBvBar() const { return nullptr; }
     /// Lets (true) or stops the player's touches on the map's scroll view.
     void enableScrollView(bool flag);
 
@@ -208,8 +217,10 @@ public:
     [[nodiscard]] const std::shared_ptr<engine::ScrollView>& getScrollView() const { return m_scrollView; }
     [[nodiscard]] const std::shared_ptr<TiledMapLayer>& getTiledMapLayer() const { return m_tiledMapLayer; }
     [[nodiscard]] const engine::Node::Ptr& getQuestEffectLayer() const { return m_questEffectLayer; }
-    [[nodiscard]] const std::shared_ptr<TimeQuestNode>& getTimeQuestUILayer() const { return m_timeQuestUILayer; }
-    [[nodiscard]] const engine::Node::Ptr& getUILayer() const { return m_uiLayer; }
+    [[nodiscard]] const std::shared_ptr<TimeQuestUILayer>& getTimeQuestUILayer() const { return m_timeQuestUILayer; }
+    /// The secondary layer (`uiLayer`).
+    [[nodiscard]] const std::shared_ptr<GardenSceneUI>& getUILayer() const { return m_uiLayer; }
+    [[nodiscard]] const std::shared_ptr<GardenSceneMapUi>& getMapUiPtr() const { return m_mapUi; }
     [[nodiscard]] const engine::Node::Ptr& getFriendsPanelLayer() const { return m_friendsPanelLayer; }
     [[nodiscard]] const engine::Node::Ptr& getFogLayer() const { return m_fogLayer; }
     /// What the story commands do to this garden.
@@ -248,12 +259,13 @@ private:
     std::shared_ptr<TiledMapLayer> m_tiledMapLayer;
     engine::Node::Ptr m_actionNode;
     engine::Node::Ptr m_questEffectLayer;
-    std::shared_ptr<TimeQuestNode> m_timeQuestUILayer;
+    std::shared_ptr<TimeQuestUILayer> m_timeQuestUILayer;
     engine::Node::Ptr m_cardLayer;
-    engine::Node::Ptr m_uiLayer;
+    std::shared_ptr<GardenSceneUI> m_uiLayer;
+    std::weak_ptr<GardenTouchLayer> m_touchLayer;
     engine::Node::Ptr m_fogLayer;
     engine::Node::Ptr m_friendsPanelLayer;
-    std::shared_ptr<GardenHud> m_mapUi;
+    std::shared_ptr<GardenSceneMapUi> m_mapUi;
     std::unique_ptr<GardenCamera> m_camera;
     GardenRoof m_roof;
     GardenBuilds m_builds;

@@ -19,7 +19,7 @@
 #include "app/garden/base/Poly.h"
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/seams/FriendGardens.h"
-#include "app/seams/GardenHud.h"
+#include "app/garden/GardenSceneUI.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/Log.h"
@@ -60,9 +60,11 @@ void GardenScene::replaceGarden(const engine::Value& data, bool own) {
     loadGardenView();
     refreshFriendGardenEvent();
     if (own) {
+        if (m_uiLayer) m_uiLayer->hideFriendAvatarPanel();
         showUIBtns();
         return;
     }
+    if (m_uiLayer) m_uiLayer->showFriendAvatarPanel();
     hideUIBtns();
     auto* popups = AdministrateFrame::getInstance();
     if (auto hud = getMapUiNode(); hud && popups->hadBox(LEVEL_START_PANEL)) popups->removeBox(LEVEL_START_PANEL, hud);

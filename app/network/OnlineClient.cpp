@@ -87,6 +87,26 @@ void OnlineClient::getBvDailyReward(ServerReply ok, ServerReply fail) {
     ServerProxy::getBvDailyReward(std::move(ok), std::move(fail));
 }
 
+void OnlineClient::bvGradeUp(int grade, ServerReply ok, ServerReply fail) {
+    ServerProxy::bvGradeUp(grade, std::move(ok), std::move(fail));
+}
+
+void OnlineClient::initBvSystem(ServerReply ok, ServerReply fail) {
+    ServerProxy::initBvSystem(std::move(ok), std::move(fail));
+}
+
+void OnlineClient::getDailyTaskList(ServerReply ok, ServerReply fail) {
+    ServerProxy::getDailyTaskList(std::move(ok), std::move(fail));
+}
+
+void OnlineClient::getDailyInit(ServerReply ok, ServerReply fail) {
+    ServerProxy::getDailyInit(std::move(ok), std::move(fail));
+}
+
+void OnlineClient::updateUserName(const std::string& name, ServerReply ok, ServerReply fail) {
+    ServerProxy::updateUserName(name, std::move(ok), std::move(fail));
+}
+
 void OnlineClient::getDailyTaskReward(const Value& id, const std::string& kind, ServerReply ok, ServerReply fail) {
     ServerProxy::getDailyTaskReward(id, kind, std::move(ok), std::move(fail));
 }

@@ -32,6 +32,11 @@ public:
     void useHpJar(const engine::Value& itemId, ServerReply ok, ServerReply fail) override;
     void getDailySignReward(ServerReply ok, ServerReply fail) override;
     void getBvDailyReward(ServerReply ok, ServerReply fail) override;
+    void bvGradeUp(int grade, ServerReply ok, ServerReply fail) override;
+    void initBvSystem(ServerReply ok, ServerReply fail) override;
+    void getDailyTaskList(ServerReply ok, ServerReply fail) override;
+    void getDailyInit(ServerReply ok, ServerReply fail) override;
+    void updateUserName(const std::string& name, ServerReply ok, ServerReply fail) override;
     void getDailyTaskReward(const engine::Value& id, const std::string& kind, ServerReply ok,
                             ServerReply fail) override;
     void sendTaskCommand(const std::string& command, const engine::Value& args, ServerReply ok,

@@ -82,6 +82,19 @@ public:
     virtual void getDailySignReward(ServerReply ok, ServerReply fail) = 0;
     /// "FlowerShopReward/DailyReward": the Bv daily reward; ok with the reply.
     virtual void getBvDailyReward(ServerReply ok, ServerReply fail) = 0;
+    /// "FlowerShopReward/GradeUp" to the Bv stage `grade`; ok with `data.maxGrade`.
+    virtual void bvGradeUp(int grade, ServerReply ok, ServerReply fail) = 0;
+    /// "FlowerShopReward/Init": the flower shop's state (`isReceive`, `maxGrade`); with an `ok`
+    /// the Bv and the stage follow the reply. Before the shop was opened it answers at once
+    /// with no data.
+    virtual void initBvSystem(ServerReply ok, ServerReply fail) = 0;
+    /// "task/dailyList": the dig mission's task lists; ok with the reply.
+    virtual void getDailyTaskList(ServerReply ok, ServerReply fail) = 0;
+    /// "Dailymission/init": the dig mission's state (day, week, monday, price, residueNumber,
+    /// weekOfYear, dailyTask); ok with the reply.
+    virtual void getDailyInit(ServerReply ok, ServerReply fail) = 0;
+    /// "user/updateusername" with the new name.
+    virtual void updateUserName(const std::string& name, ServerReply ok, ServerReply fail) = 0;
     /// "task/rewardByType" with [id, kind]; kind is "daily" or "weekly".
     virtual void getDailyTaskReward(const engine::Value& id, const std::string& kind, ServerReply ok,
                                     ServerReply fail) = 0;

@@ -10,6 +10,9 @@
 #include "app/garden/dev/GardenMapPreview.h"
 #include "app/ModuleRegistry.h"
 #include "app/common/popupview/NewBox.h"
+#include "app/data/UserData.h"
+#include "app/garden/popupview/RafflePanel.h"
+#include "app/network/ServerProxy.h"
 #include "app/language/Language.h"
 #include "app/utils/utils.h"
 #include "engine/actions/ActionEase.h"
@@ -71,6 +74,30 @@ std::pair<std::string, engine::Value> demoPopup() {
     return {name, parsed.value};
 }
 
+/// The demo's popup, after the lives switch; the raffle switch rolls once the raffle is ready.
+void openDemoPopup(const std::weak_ptr<DemoScene>& weak) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (auto lives = engine::Value(velk::AppGameConfig::GetDemoLives()).toNumber()) {
+        UserData::getInstance().setLife(*lives);
+        UserData::getInstance().setTimeStamp(utils::now() * 1000.0);
+    }
+    const auto [name, params] = demoPopup();
+    auto popup = AdministrateFrame::getInstance()->newBox(name, self, params);
+    const auto rolls = engine::Value(velk::AppGameConfig::GetDemoRaffleRolls()).toNumber();
+    auto raffle = std::dynamic_pointer_cast<RafflePanel>(popup);
+    if (!raffle || !rolls || *rolls < 1) return;
+    // Each roll waits for the last one's reply (its wait overlay gone).
+    auto left = std::make_shared<int>(static_cast<int>(*rolls));
+    std::weak_ptr<RafflePanel> weakRaffle = raffle;
+    self->schedule([weakRaffle, left](float) {
+        auto panel = weakRaffle.lock();
+        if (!panel || *left <= 0 || !panel->isReady() || panel->getChildByName("TipLoading")) return;
+        panel->rollNormal(panel->btnAgain ? nullptr : panel->rollRow());
+        --*left;
+    }, 0.5f, "demoRaffleRolls");
+}
+
 constexpr const char* CONTENT_NAME = "demoContent";
 constexpr const char* NAME_BOX = "nameBox";
 
@@ -98,10 +125,17 @@ std::shared_ptr<DemoScene> DemoScene::create() {
     // screen two seconds in, and its close button (or the back key) closes it.
     std::weak_ptr<DemoScene> weak = scene;
     scene->runAction(Sequence::create({DelayTime::create(POPUP_DELAY_SEC), CallFunc::create([weak] {
-        if (auto self = weak.lock()) {
-            const auto [name, params] = demoPopup();
-            AdministrateFrame::getInstance()->newBox(name, self, params);
+        if (!weak.lock()) return;
+        if (!isDemoSceneSwitched()) {
+            openDemoPopup(weak);
+            return;
         }
+        // A popup that talks to the game server finds the player registered with the stand-in.
+        auto& user = UserData::getInstance();
+        user.init();
+        if (user.getGameUUID().empty()) user.setGameUUID("demo-player");
+        network::ServerProxy::regAccount([weak](const engine::Value&) { openDemoPopup(weak); },
+                                         [weak](const engine::Value&) { openDemoPopup(weak); });
     })}));
     return scene;
 }

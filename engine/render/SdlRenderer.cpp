@@ -240,6 +240,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 
 void SdlRenderer::endFrame() {
     if (!m_inFrame) return;
+    flushSpans();
     if (m_contexts.size() > 1) {
         logWarning("SdlRenderer::endFrame: ", m_contexts.size() - 1, " stencil or render target(s) left open");
         for (size_t i = 1; i < m_contexts.size(); ++i) {
@@ -380,6 +381,7 @@ std::vector<uint8_t> SdlRenderer::readPixels(SDL_Texture* target, const SDL_Rect
 }
 
 void SdlRenderer::pushClipRect(const Rect& worldRect) {
+    flushSpans();
     if (!m_inFrame) return;
     Context& c = current();
     SDL_FPoint a = toPixels(c, {worldRect.getMinX(), worldRect.getMaxY()});
@@ -393,6 +395,7 @@ void SdlRenderer::pushClipRect(const Rect& worldRect) {
 }
 
 void SdlRenderer::popClipRect() {
+    flushSpans();
     if (!m_inFrame || current().clips.empty()) {
         logWarning("SdlRenderer::popClipRect: no clip rect pushed");
         return;
@@ -412,6 +415,7 @@ void SdlRenderer::popColorProgram() {
 }
 
 void SdlRenderer::beginStencil() {
+    flushSpans();
     if (!m_inFrame) return;
     Context mask = current();
     mask.kind = Context::Kind::StencilMask;
@@ -429,6 +433,7 @@ void SdlRenderer::beginStencil() {
 }
 
 void SdlRenderer::beginStencilContent(float alphaThreshold, bool inverted) {
+    flushSpans();
     if (!m_inFrame || current().kind != Context::Kind::StencilMask) {
         logWarning("SdlRenderer::beginStencilContent: no stencil begun");
         return;
@@ -449,6 +454,7 @@ void SdlRenderer::beginStencilContent(float alphaThreshold, bool inverted) {
 }
 
 void SdlRenderer::endStencil() {
+    flushSpans();
     if (!m_inFrame || m_contexts.size() < 2 ||
         (current().kind != Context::Kind::StencilMask && current().kind != Context::Kind::StencilContent)) {
         logWarning("SdlRenderer::endStencil: no stencil begun");
@@ -484,6 +490,7 @@ void SdlRenderer::endStencil() {
 }
 
 void SdlRenderer::pushRenderTarget(int widthPx, int heightPx, const Color4B& clear) {
+    flushSpans();
     if (!m_inFrame) {
         logWarning("SdlRenderer::pushRenderTarget: outside a frame");
         return;
@@ -504,6 +511,7 @@ void SdlRenderer::pushRenderTarget(int widthPx, int heightPx, const Color4B& cle
 }
 
 std::shared_ptr<Texture2D> SdlRenderer::popRenderTarget() {
+    flushSpans();
     if (!m_inFrame || current().kind != Context::Kind::RenderTarget) {
         logWarning("SdlRenderer::popRenderTarget: no target pushed");
         return Texture2D::create(0, 0, {});
@@ -681,6 +689,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Vert
                 : drawAxisAlignedQuad(nullptr, 0, 0, indices))
         return;
     if (texture && !program && drawWithSpans(c, *texture, indices, blend)) return;
+    flushSpans();
     const SDL_Vertex* base = m_scratch.data();
     if (SDL_RenderGeometryRaw(m_renderer, sdlTexture, &base->position.x, sizeof(SDL_Vertex), &base->color,
                               sizeof(SDL_Vertex), sdlTexture ? &base->tex_coord.x : nullptr, sizeof(SDL_Vertex),
@@ -729,6 +738,7 @@ bool SdlRenderer::drawAxisAlignedQuad(SDL_Texture* texture, int texW, int texH, 
     SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
     const SDL_Color& c = v[0].color;
     if (!texture) {
+        flushSpans();
         SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(m_renderer, &dst);
         return true;
@@ -755,6 +765,7 @@ bool SdlRenderer::drawAxisAlignedQuad(SDL_Texture* texture, int texW, int texH, 
         return false;
     SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
     int flip = (uRight < uLeft ? SDL_FLIP_HORIZONTAL : 0) | (vBottom < vTop ? SDL_FLIP_VERTICAL : 0);
+    flushSpans();
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     if (flip == 0) SDL_RenderCopyF(m_renderer, texture, &src, &dst);
@@ -796,24 +807,49 @@ bool SdlRenderer::drawWithSpans(const Context& context, const Texture2D& texture
     SDL_Rect touched;
     if (!SDL_IntersectRect(&area, &bounds, &touched)) return true;  // wholly clipped away
 
-    m_spanPixels.resize(static_cast<size_t>(touched.w) * static_cast<size_t>(touched.h));
-    if (SDL_RenderReadPixels(m_renderer, &touched, kPixelFormat, m_spanPixels.data(), touched.w * 4) != 0)
-        return false;
-    const SpanTarget target{m_spanPixels.data(), touched.w, touched.x, touched.y,
-                            touched.x,           touched.y, touched.w, touched.h};
-    const SpanTexture source{texture.getPixels().data(), texture.getPixelsWide(), texture.getPixelsHigh()};
-    auto corner = [&](uint16_t i) {
+    // Sprites of one sheet follow each other: they join the pending batch.
+    SpanBatch& batch = m_spanBatch;
+    const bool joins = !batch.corners.empty() && batch.texture.get() == &texture && batch.blend == mode &&
+                       std::memcmp(&batch.color, &color, sizeof(SDL_Color)) == 0 &&
+                       SDL_RectEquals(&batch.area, &area);
+    if (!joins) {
+        flushSpans();
+        batch.texture = texture.shared_from_this();
+        batch.blend = mode;
+        batch.color = color;
+        batch.area = area;
+        batch.touched = touched;
+    } else {
+        SDL_UnionRect(&batch.touched, &touched, &batch.touched);
+    }
+    for (uint16_t i : indices) {
         const SDL_Vertex& v = m_scratch[i];
-        return SpanVertex{v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y};
-    };
-    for (size_t t = 0; t + 2 < indices.size(); t += 3)
-        drawTexturedTriangle(target, corner(indices[t]), corner(indices[t + 1]), corner(indices[t + 2]), source,
-                             {color.r, color.g, color.b, color.a}, mode);
-    if (SDL_UpdateTexture(context.target, &touched, m_spanPixels.data(), touched.w * 4) != 0) {
-        logOnce(LogLevel::Error, std::string("SdlRenderer: cannot write drawn pixels back: ") + SDL_GetError());
-        return false;
+        batch.corners.push_back({v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y});
     }
     return true;
+}
+
+void SdlRenderer::flushSpans() {
+    SpanBatch& batch = m_spanBatch;
+    if (batch.corners.empty()) return;
+    const SDL_Rect touched = batch.touched;
+    const Texture2D& texture = *batch.texture;
+    m_spanPixels.resize(static_cast<size_t>(touched.w) * static_cast<size_t>(touched.h));
+    if (SDL_RenderReadPixels(m_renderer, &touched, kPixelFormat, m_spanPixels.data(), touched.w * 4) != 0) {
+        logOnce(LogLevel::Error, std::string("SdlRenderer: cannot read the pixels under a draw: ") + SDL_GetError());
+    } else {
+        const SpanTarget target{m_spanPixels.data(), touched.w, touched.x, touched.y,
+                                touched.x,           touched.y, touched.w, touched.h};
+        const SpanTexture source{texture.getPixels().data(), texture.getPixelsWide(), texture.getPixelsHigh(),
+                                 texture.isLinearFilter()};
+        const SDL_Color& c = batch.color;
+        drawTexturedTriangles(target, batch.corners.data(), batch.corners.size(), source, {c.r, c.g, c.b, c.a},
+                              batch.blend);
+        if (SDL_UpdateTexture(current().target, &touched, m_spanPixels.data(), touched.w * 4) != 0)
+            logOnce(LogLevel::Error, std::string("SdlRenderer: cannot write drawn pixels back: ") + SDL_GetError());
+    }
+    batch.corners.clear();
+    batch.texture.reset();
 }
 
 SDL_Texture* SdlRenderer::labelTexture(const std::string& label) {
@@ -841,6 +877,7 @@ SDL_Texture* SdlRenderer::labelTexture(const std::string& label) {
 }
 
 void SdlRenderer::drawPlaceholder(const Vertex (&corners)[4], const std::string& label) {
+    flushSpans();
     if (!m_inFrame) return;
     ++m_stats.placeholders;
     const uint8_t opacity = corners[0].color.a;

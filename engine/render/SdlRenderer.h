@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/SpanRasterizer.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -113,6 +114,8 @@ private:
     bool drawWithSpans(const Context& context, const Texture2D& texture, const std::vector<uint16_t>& indices,
                        const BlendFunc& blend);
     void countDraw(size_t triangles, bool textured);
+    /// Draws the pending span batch: one read of the pixels under it, one pass, one write back.
+    void flushSpans();
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;  // the software output, when headless
@@ -141,6 +144,16 @@ private:
 
     std::vector<SDL_Vertex> m_scratch;
     std::vector<uint32_t> m_spanPixels;  // the target pixels under a span-rasterised draw
+    // Consecutive span draws of one texture, colour and blend, drawn together by flushSpans().
+    struct SpanBatch {
+        std::shared_ptr<const Texture2D> texture;  // held so the pixels outlive the draw call
+        SpanBlend blend = SpanBlend::Blend;
+        SDL_Color color{255, 255, 255, 255};
+        SDL_Rect area{0, 0, 0, 0};     // the clip the triangles are drawn within
+        SDL_Rect touched{0, 0, 0, 0};  // the union of their bounds, within the area
+        std::vector<SpanVertex> corners;
+    };
+    SpanBatch m_spanBatch;
     RenderStats m_stats;
     RenderStats m_lastStats;
 };

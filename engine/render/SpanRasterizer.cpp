@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -23,40 +24,256 @@ bool isTopLeft(const Point& a, const Point& b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-// Floor and ceiling of n / d for d > 0.
+// The floor of n / d for d > 0.
 int64_t floorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
-int64_t ceilDiv(int64_t n, int64_t d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
 
 // A texel coordinate along a span: numerator / area, stepped without dividing.
-// Kept as a floor quotient and remainder; value() truncates toward zero as C does.
+// Kept as a floor quotient and remainder. Below zero the clamp to texel 0 gives
+// what C's truncation would, so the quotient is used as is.
+template <typename Int>
 struct Stepper {
-    int64_t q = 0, r = 0, dq = 0, dr = 0, area = 1;
+    Int q = 0, r = 0, dq = 0, dr = 0, area = 1;
     void start(int64_t numerator, int64_t step, int64_t areaValue) {
-        area = areaValue;
-        q = floorDiv(numerator, area);
-        r = numerator - q * area;
-        dq = floorDiv(step, area);
-        dr = step - dq * area;
+        const int64_t q64 = floorDiv(numerator, areaValue), dq64 = floorDiv(step, areaValue);
+        area = static_cast<Int>(areaValue);
+        q = static_cast<Int>(q64);
+        r = static_cast<Int>(numerator - q64 * areaValue);
+        dq = static_cast<Int>(dq64);
+        dr = static_cast<Int>(step - dq64 * areaValue);
     }
-    void next() {
-        q += dq;
-        r += dr;
+    void next() { add(dq, dr); }
+    void prev() {
+        q -= dq;
+        r -= dr;
+        if (r < 0) {
+            r += area;
+            --q;
+        }
+    }
+    // Adds another step of the same denominator, given as its quotient and remainder.
+    void add(Int stepQ, Int stepR) {
+        q += stepQ;
+        r += stepR;
         if (r >= area) {
             r -= area;
             ++q;
         }
     }
-    [[nodiscard]] int value() const { return static_cast<int>(q < 0 && r != 0 ? q + 1 : q); }
+    template <typename To>
+    [[nodiscard]] Stepper<To> as() const {
+        return {static_cast<To>(q), static_cast<To>(r), static_cast<To>(dq), static_cast<To>(dr), static_cast<To>(area)};
+    }
 };
 
 // x / 255 for 0 <= x <= 65025, as the integer division it stands for.
 inline uint32_t div255(uint32_t x) { return (x * 0x8081u) >> 23; }
 
-}  // namespace
 
-void drawTexturedTriangle(const SpanTarget& target, const SpanVertex& a, const SpanVertex& b, const SpanVertex& c,
-                          const SpanTexture& texture, const Color4B& color, SpanBlend blend) {
-    if (!target.pixels || !texture.rgba || texture.width <= 0 || texture.height <= 0) return;
+// One pixel: blends the (possibly premultiplied) source over *out.
+template <SpanBlend Mode>
+inline void put(uint32_t* out, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa, bool premultiplied) {
+    if constexpr (Mode == SpanBlend::Copy) {
+        if (premultiplied && sa != 0 && sa != 255) {
+            sr = std::min(255u, (sr * 255 + sa / 2) / sa);
+            sg = std::min(255u, (sg * 255 + sa / 2) / sa);
+            sb = std::min(255u, (sb * 255 + sa / 2) / sa);
+        }
+        *out = (sa << 24) | (sr << 16) | (sg << 8) | sb;
+        return;
+    }
+    if constexpr (Mode == SpanBlend::Blend) {
+        if (sa == 0) return;
+        if (sa == 255) {
+            *out = 0xff000000u | (sr << 16) | (sg << 8) | sb;
+            return;
+        }
+    }
+    if (!premultiplied && sa < 255) {
+        sr = div255(sr * sa);
+        sg = div255(sg * sa);
+        sb = div255(sb * sa);
+    }
+    const uint32_t dst = *out;
+    uint32_t da = dst >> 24, dr = (dst >> 16) & 0xff, dg = (dst >> 8) & 0xff, db = dst & 0xff;
+    if constexpr (Mode == SpanBlend::Blend) {
+        const uint32_t keep = 255 - sa;
+        dr = sr + div255(keep * dr);
+        dg = sg + div255(keep * dg);
+        db = sb + div255(keep * db);
+        da = sa + div255(keep * da);
+    } else {
+        dr = std::min(255u, sr + dr);
+        dg = std::min(255u, sg + dg);
+        db = std::min(255u, sb + db);
+    }
+    *out = (da << 24) | (dr << 16) | (dg << 8) | db;
+}
+
+struct Modulate {
+    uint32_t r, g, b, a;
+    bool color, alpha;
+};
+
+// One straight-alpha texel (bytes R, G, B, A), tinted when asked, onto *out.
+template <SpanBlend Mode, bool Modulated>
+inline void putTexel(uint32_t* out, const uint8_t* at, const Modulate& m) {
+    uint32_t texel;
+    std::memcpy(&texel, at, 4);
+    uint32_t sr = texel & 0xff, sg = (texel >> 8) & 0xff, sb = (texel >> 16) & 0xff, sa = texel >> 24;
+    if constexpr (Modulated) {
+        sr = div255(sr * m.r);
+        sg = div255(sg * m.g);
+        sb = div255(sb * m.b);
+        sa = div255(sa * m.a);
+    }
+    put<Mode>(out, sr, sg, sb, sa, false);
+}
+
+// The nearest texel at each pixel centre, exactly as SDL's software path picks it.
+// Everything the loop touches is a local, so that stores to the target cannot
+// make the compiler reload it; the colour test is decided once a span.
+template <typename Int, SpanBlend Mode, bool Modulated>
+void nearestSpan(uint32_t* __restrict out, int64_t count, const Stepper<Int>& su, const Stepper<Int>& sv,
+                 const SpanTexture& texture, const Modulate& m) {
+    const uint8_t* __restrict rgba = texture.rgba;
+    const std::ptrdiff_t width = texture.width;
+    const Int maxU = static_cast<Int>(texture.width - 1), maxV = static_cast<Int>(texture.height - 1);
+    const Int area = su.area, udq = su.dq, udr = su.dr, vdq = sv.dq, vdr = sv.dr;
+    Int uq = su.q, ur = su.r, vq = sv.q, vr = sv.r;
+    for (int64_t i = 0; i < count; ++i, ++out) {
+        const Int tx = std::clamp(uq, Int{0}, maxU), ty = std::clamp(vq, Int{0}, maxV);
+        putTexel<Mode, Modulated>(out, rgba + (static_cast<std::ptrdiff_t>(ty) * width + tx) * 4, m);
+        uq += udq;
+        ur += udr;
+        const bool uWraps = ur >= area;
+        ur -= uWraps ? area : Int{0};
+        uq += uWraps;
+        vq += vdq;
+        vr += vdr;
+        const bool vWraps = vr >= area;
+        vr -= vWraps ? area : Int{0};
+        vq += vWraps;
+    }
+}
+
+template <typename Int, SpanBlend Mode>
+void nearestSpan(uint32_t* out, int64_t count, const Stepper<Int>& u, const Stepper<Int>& v,
+                 const SpanTexture& texture, const Modulate& m) {
+    if (m.color || m.alpha) nearestSpan<Int, Mode, true>(out, count, u, v, texture, m);
+    else nearestSpan<Int, Mode, false>(out, count, u, v, texture, m);
+}
+
+// The same texels from 32.32 fixed-point coordinates rounded up: a value n / area
+// that is not whole lies at least 1 / area below the next whole one, so while the
+// rounding gathered along the span stays under that, the floor is the exact one.
+template <SpanBlend Mode, bool Modulated, bool Clamped>
+void fixedSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t du, int64_t v, int64_t dv,
+               const SpanTexture& texture, const Modulate& m) {
+    const uint8_t* __restrict rgba = texture.rgba;
+    const std::ptrdiff_t width = texture.width;
+    const int64_t maxU = texture.width - 1, maxV = texture.height - 1;
+    for (int64_t i = 0; i < count; ++i, ++out, u += du, v += dv) {
+        int64_t tx = u >> 32, ty = v >> 32;
+        if constexpr (Clamped) {
+            tx = std::clamp<int64_t>(tx, 0, maxU);
+            ty = std::clamp<int64_t>(ty, 0, maxV);
+        }
+        putTexel<Mode, Modulated>(out, rgba + (ty * width + tx) * 4, m);
+    }
+}
+
+// 32.32 steps of one triangle: each texel coordinate n / area rounded up.
+struct FixedSteps {
+    uint64_t area = 1, reciprocal = 0;  // reciprocal: 2^32 / area rounded up, 0 to divide instead
+    int64_t du = 0, dv = 0;
+    [[nodiscard]] int64_t fixed(int64_t q, int64_t r) const {
+        const uint64_t fraction = reciprocal ? static_cast<uint64_t>(r) * reciprocal
+                                             : ((static_cast<uint64_t>(r) << 32) + area - 1) / area;
+        return q * (int64_t{1} << 32) + static_cast<int64_t>(fraction);
+    }
+};
+
+template <SpanBlend Mode>
+void fixedSpan(uint32_t* out, int64_t count, const Stepper<int64_t>& u, const Stepper<int64_t>& v,
+               const FixedSteps& steps, const SpanTexture& texture, const Modulate& m) {
+    const int64_t fu = steps.fixed(u.q, u.r), fv = steps.fixed(v.q, v.r), du = steps.du, dv = steps.dv;
+    // The span's ends inside the texture: so is every texel between them.
+    const int64_t lastU = (fu + du * (count - 1)) >> 32, lastV = (fv + dv * (count - 1)) >> 32;
+    const bool inside = u.q >= 0 && v.q >= 0 && u.q < texture.width && v.q < texture.height && lastU >= 0 &&
+                        lastV >= 0 && lastU < texture.width && lastV < texture.height;
+    const bool modulated = m.color || m.alpha;
+    if (inside && !modulated) fixedSpan<Mode, false, false>(out, count, fu, du, fv, dv, texture, m);
+    else if (inside) fixedSpan<Mode, true, false>(out, count, fu, du, fv, dv, texture, m);
+    else if (!modulated) fixedSpan<Mode, false, true>(out, count, fu, du, fv, dv, texture, m);
+    else fixedSpan<Mode, true, true>(out, count, fu, du, fv, dv, texture, m);
+}
+
+// Bilinear: the four texels around the coordinate (16.16, texel centres at whole values),
+// weighted with premultiplied alpha so that transparent texels lend no colour.
+template <SpanBlend Mode, bool Clamped>
+void bilinearSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
+                  const SpanTexture& texture, const Modulate& m) {
+    const uint8_t* __restrict rgba = texture.rgba;
+    const std::ptrdiff_t width = texture.width;
+    const int64_t maxU = texture.width - 1, maxV = texture.height - 1;
+    for (int64_t i = 0; i < count; ++i, ++out, u += du, v += dv) {
+        int64_t cu = u, cv = v;
+        std::ptrdiff_t right = 4, down = width * 4;
+        if constexpr (Clamped) {
+            cu = std::clamp<int64_t>(u, 0, maxU << 16);
+            cv = std::clamp<int64_t>(v, 0, maxV << 16);
+            if ((cu >> 16) == maxU) right = 0;
+            if ((cv >> 16) == maxV) down = 0;
+        }
+        const uint8_t* t00 = rgba + ((cv >> 16) * width + (cu >> 16)) * 4;
+        const uint8_t* t[4] = {t00, t00 + right, t00 + down, t00 + down + right};
+        const uint32_t fx = static_cast<uint32_t>(cu >> 8) & 0xff, fy = static_cast<uint32_t>(cv >> 8) & 0xff;
+        const uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
+        uint32_t r = 0, g = 0, b = 0, a = 0;
+        for (int k = 0; k < 4; ++k) {
+            uint32_t texel;  // bytes R, G, B, A
+            std::memcpy(&texel, t[k], 4);
+            const uint32_t wa = w[k] * (texel >> 24);  // weight * alpha, at most 65536 * 255
+            r += (wa >> 8) * (texel & 0xff);
+            g += (wa >> 8) * ((texel >> 8) & 0xff);
+            b += (wa >> 8) * ((texel >> 16) & 0xff);
+            a += wa;
+        }
+        // r, g, b carry 2^8 * 255 too many; a carries 2^16.
+        uint32_t sa = (a + 32768) >> 16;
+        uint32_t sr = div255(std::min(65025u, (r + 128) >> 8)), sg = div255(std::min(65025u, (g + 128) >> 8)),
+                 sb = div255(std::min(65025u, (b + 128) >> 8));
+        sr = std::min(sr, sa), sg = std::min(sg, sa), sb = std::min(sb, sa);
+        if (m.color) {
+            sr = div255(sr * m.r);
+            sg = div255(sg * m.g);
+            sb = div255(sb * m.b);
+        }
+        if (m.alpha) {
+            sa = div255(sa * m.a);
+            sr = div255(sr * m.a);
+            sg = div255(sg * m.a);
+            sb = div255(sb * m.a);
+        }
+        put<Mode>(out, sr, sg, sb, sa, true);
+    }
+}
+
+template <SpanBlend Mode>
+void bilinearSpan(uint32_t* out, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
+                  const SpanTexture& texture, const Modulate& m) {
+    // Both ends strictly inside the last texel: every texel and its right and lower neighbours are.
+    const int64_t limitU = int64_t{texture.width - 1} << 16, limitV = int64_t{texture.height - 1} << 16;
+    const int64_t lastU = u + du * (count - 1), lastV = v + dv * (count - 1);
+    const bool inside = u >= 0 && v >= 0 && lastU >= 0 && lastV >= 0 && u < limitU && v < limitV &&
+                        lastU < limitU && lastV < limitV;
+    if (inside) bilinearSpan<Mode, false>(out, count, u, v, du, dv, texture, m);
+    else bilinearSpan<Mode, true>(out, count, u, v, du, dv, texture, m);
+}
+
+template <SpanBlend Mode>
+void triangle(const SpanTarget& target, const SpanVertex& a, const SpanVertex& b, const SpanVertex& c,
+              const SpanTexture& texture, const Modulate& mod) {
     const SpanVertex* in[3] = {&a, &b, &c};
     Point d[3], s[3];
     for (int i = 0; i < 3; ++i) {
@@ -100,75 +317,125 @@ void drawTexturedTriangle(const SpanTarget& target, const SpanVertex& a, const S
     const int64_t pixelStep = int64_t{1} << kFixedBits;
     const int64_t stepU = (ex[0] * s20x + ex[1] * s21x) * pixelStep;
     const int64_t stepV = (ex[0] * s20y + ex[1] * s21y) * pixelStep;
+    // Sprite-sized triangles step in 32 bits: area times the texture's size stays well inside.
+    const int64_t reach = std::max<int64_t>(texture.width, texture.height) + 2;
+    const bool narrow = area < (int64_t{1} << 28) / reach;
+    // 32.32 steps are exact while the widest span times the area stays under 2^32; the
+    // reciprocal's rounding (under area units) must fit beside it.
+    const int64_t widest = maxX - minX + 2;
+    const bool fixedPoint = narrow && widest * area < (int64_t{1} << 32);
+    FixedSteps steps;
+    if (fixedPoint) {
+        // The steps are divided exactly (their rounding gathers along the span); the starts
+        // may take the reciprocal.
+        steps.area = static_cast<uint64_t>(area);
+        Stepper<int64_t> step;
+        step.start(0, stepU, area);
+        steps.du = steps.fixed(step.dq, step.dr);
+        step.start(0, stepV, area);
+        steps.dv = steps.fixed(step.dq, step.dr);
+        if ((widest + area) * area < (int64_t{1} << 32))
+            steps.reciprocal = ((uint64_t{1} << 32) + steps.area - 1) / steps.area;
+    }
+    // 16.16 steps need the area's products to stay inside 64 bits.
+    const bool linear =
+        texture.linear && texture.width <= (1 << 14) && texture.height <= (1 << 14) && area < (int64_t{1} << 32);
+    const int64_t stepU16 = linear ? floorDiv(stepU * 65536, area) : 0;
+    const int64_t stepV16 = linear ? floorDiv(stepV * 65536, area) : 0;
 
-    const uint32_t mr = color.r, mg = color.g, mb = color.b, ma = color.a;
-    const bool modColor = (mr & mg & mb) != 255, modAlpha = ma != 255;
-    const int maxU = texture.width - 1, maxV = texture.height - 1;
+    // Each row's span bounds and first texel follow from the last row's by adding steps
+    // (quotient and remainder), so a row costs no divide.
+    // Edge i at column x: w_i + bias_i = k + m * x, with px = 2x + 1; a row adds dk to k.
+    // Its bound is floor(k / |m|) (m > 0: the first column is minus it; m < 0: the last one).
+    Stepper<int64_t> bound[3];
+    int64_t flatK[3] = {0, 0, 0}, m[3], dk[3];
+    const int64_t py0 = (minY << kFixedBits) + pixelStep / 2;
+    for (int i = 0; i < 3; ++i) {
+        m[i] = ex[i] * pixelStep;
+        dk[i] = ey[i] * pixelStep;
+        const int64_t k = base[i] + ey[i] * py0 + ex[i] * (pixelStep / 2) + bias[i];
+        if (m[i] == 0) flatK[i] = k;
+        else bound[i].start(k, dk[i], m[i] > 0 ? m[i] : -m[i]);
+    }
+    // The texel numerators: one column adds stepU, one row rowU.
+    Stepper<int64_t> rowU, rowV, u, v;
+    rowU.start(0, (ey[0] * s20x + ey[1] * s21x) * pixelStep, area);
+    rowV.start(0, (ey[0] * s20y + ey[1] * s21y) * pixelStep, area);
+    bool tracking = false;
+    int64_t trackedCol = 0;
 
     for (int64_t row = minY; row < maxY; ++row) {
-        const int64_t py = (row << kFixedBits) + pixelStep / 2;
-        // Solve w_i(px) + bias_i >= 0 for the first and last column of this row.
+        if (row > minY) {
+            for (int i = 0; i < 3; ++i) {
+                if (m[i] == 0) flatK[i] += dk[i];
+                else bound[i].next();
+            }
+            if (tracking) {
+                u.add(rowU.dq, rowU.dr);
+                v.add(rowV.dq, rowV.dr);
+            }
+        }
         int64_t col0 = minX, col1 = maxX;  // [col0, col1)
         bool empty = false;
-        for (int i = 0; i < 3 && !empty; ++i) {
-            // w_i at column x: k + m * x, with px = 2x + 1
-            const int64_t m = ex[i] * pixelStep;
-            const int64_t k = base[i] + ey[i] * py + ex[i] * (pixelStep / 2) + bias[i];
-            if (m == 0) {
-                if (k < 0) empty = true;
-            } else if (m > 0) {
-                col0 = std::max(col0, ceilDiv(-k, m));
-            } else {
-                col1 = std::min(col1, floorDiv(k, -m) + 1);
-            }
+        for (int i = 0; i < 3; ++i) {
+            if (m[i] == 0) empty = empty || flatK[i] < 0;
+            else if (m[i] > 0) col0 = std::max(col0, -bound[i].q);
+            else col1 = std::min(col1, bound[i].q + 1);
         }
         if (empty || col0 >= col1) continue;
 
-        const int64_t px = (col0 << kFixedBits) + pixelStep / 2;
         // The fill rule's bias decides coverage only; texels come from the unbiased weights.
-        const int64_t w0 = base[0] + ex[0] * px + ey[0] * py;
-        const int64_t w1 = base[1] + ex[1] * px + ey[1] * py;
-        Stepper u, v;
-        u.start(w0 * s20x + w1 * s21x + s[2].x * area, stepU, area);
-        v.start(w0 * s20y + w1 * s21y + s[2].y * area, stepV, area);
+        const int64_t shift = col0 - trackedCol;
+        if (!tracking || shift > 16 || shift < -16) {
+            const int64_t px = (col0 << kFixedBits) + pixelStep / 2, py = (row << kFixedBits) + pixelStep / 2;
+            const int64_t w0 = base[0] + ex[0] * px + ey[0] * py;
+            const int64_t w1 = base[1] + ex[1] * px + ey[1] * py;
+            u.start(w0 * s20x + w1 * s21x + s[2].x * area, stepU, area);
+            v.start(w0 * s20y + w1 * s21y + s[2].y * area, stepV, area);
+            tracking = true;
+        } else {
+            for (int64_t k = 0; k < shift; ++k) u.next(), v.next();
+            for (int64_t k = 0; k > shift; --k) u.prev(), v.prev();
+        }
+        trackedCol = col0;
         uint32_t* out = target.pixels + (row - target.originY) * target.pitchPixels + (col0 - target.originX);
-        for (int64_t col = col0; col < col1; ++col, ++out, u.next(), v.next()) {
-            const int tx = std::clamp(u.value(), 0, maxU);
-            const int ty = std::clamp(v.value(), 0, maxV);
-            const uint8_t* texel = texture.rgba + (static_cast<std::ptrdiff_t>(ty) * texture.width + tx) * 4;
-            uint32_t sr = texel[0], sg = texel[1], sb = texel[2], sa = texel[3];
-            if (modColor) {
-                sr = div255(sr * mr);
-                sg = div255(sg * mg);
-                sb = div255(sb * mb);
-            }
-            if (modAlpha) sa = div255(sa * ma);
-            if (blend == SpanBlend::Copy) {
-                *out = (sa << 24) | (sr << 16) | (sg << 8) | sb;
-                continue;
-            }
-            if (sa == 0 && blend == SpanBlend::Blend) continue;
-            if (sa < 255) {
-                sr = div255(sr * sa);
-                sg = div255(sg * sa);
-                sb = div255(sb * sa);
-            }
-            const uint32_t dst = *out;
-            uint32_t da = dst >> 24, dr = (dst >> 16) & 0xff, dg = (dst >> 8) & 0xff, db = dst & 0xff;
-            if (blend == SpanBlend::Blend) {
-                const uint32_t keep = 255 - sa;
-                dr = sr + div255(keep * dr);
-                dg = sg + div255(keep * dg);
-                db = sb + div255(keep * db);
-                da = sa + div255(keep * da);
-            } else {
-                dr = std::min(255u, sr + dr);
-                dg = std::min(255u, sg + dg);
-                db = std::min(255u, sb + db);
-            }
-            *out = (da << 24) | (dr << 16) | (dg << 8) | db;
+        if (linear) {
+            // 16.16 coordinates from the exact ones: whole texels, then the remainder's fraction.
+            const int64_t fu = u.q * 65536 + u.r * 65536 / area, fv = v.q * 65536 + v.r * 65536 / area;
+            bilinearSpan<Mode>(out, col1 - col0, fu, fv, stepU16, stepV16, texture, mod);
+        } else if (fixedPoint) {
+            fixedSpan<Mode>(out, col1 - col0, u, v, steps, texture, mod);
+        } else if (narrow) {
+            nearestSpan<int32_t, Mode>(out, col1 - col0, u.as<int32_t>(), v.as<int32_t>(), texture, mod);
+        } else {
+            nearestSpan<int64_t, Mode>(out, col1 - col0, u, v, texture, mod);
         }
     }
+}
+
+template <SpanBlend Mode>
+void triangles(const SpanTarget& target, const SpanVertex* corners, size_t count, const SpanTexture& texture,
+               const Color4B& color) {
+    const Modulate mod{color.r, color.g, color.b, color.a, (color.r & color.g & color.b) != 255, color.a != 255};
+    for (size_t t = 0; t + 2 < count; t += 3) triangle<Mode>(target, corners[t], corners[t + 1], corners[t + 2], texture, mod);
+}
+
+}  // namespace
+
+void drawTexturedTriangles(const SpanTarget& target, const SpanVertex* corners, size_t count,
+                           const SpanTexture& texture, const Color4B& color, SpanBlend blend) {
+    if (!target.pixels || !texture.rgba || texture.width <= 0 || texture.height <= 0 || !corners) return;
+    switch (blend) {
+        case SpanBlend::Blend: triangles<SpanBlend::Blend>(target, corners, count, texture, color); break;
+        case SpanBlend::Add: triangles<SpanBlend::Add>(target, corners, count, texture, color); break;
+        case SpanBlend::Copy: triangles<SpanBlend::Copy>(target, corners, count, texture, color); break;
+    }
+}
+
+void drawTexturedTriangle(const SpanTarget& target, const SpanVertex& a, const SpanVertex& b, const SpanVertex& c,
+                          const SpanTexture& texture, const Color4B& color, SpanBlend blend) {
+    const SpanVertex corners[3] = {a, b, c};
+    drawTexturedTriangles(target, corners, 3, texture, color, blend);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // centre, the same 8-bit colour modulation and blending.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Types.h"
@@ -30,6 +31,7 @@ struct SpanVertex {
 struct SpanTexture {
     const uint8_t* rgba = nullptr;
     int width = 0, height = 0;
+    bool linear = false;  // bilinear filtering; else the nearest texel, as SDL's software path draws
 };
 
 enum class SpanBlend { Blend, Add, Copy };  // SDL's BLEND, ADD and NONE
@@ -38,5 +40,9 @@ enum class SpanBlend { Blend, Add, Copy };  // SDL's BLEND, ADD and NONE
 /// its colour multiplied by `color`.
 void drawTexturedTriangle(const SpanTarget& target, const SpanVertex& a, const SpanVertex& b, const SpanVertex& c,
                           const SpanTexture& texture, const Color4B& color, SpanBlend blend);
+
+/// Draws `count / 3` triangles (corners in threes) of one texture, colour and blend in one pass.
+void drawTexturedTriangles(const SpanTarget& target, const SpanVertex* corners, size_t count,
+                           const SpanTexture& texture, const Color4B& color, SpanBlend blend);
 
 }  // namespace engine

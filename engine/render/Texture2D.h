@@ -19,7 +19,7 @@ enum class PixelFormat { RGBA8888, RGB888, RGBA4444, RGB565, RGB5A1, A8, AUTO };
 
 [[nodiscard]] const char* pixelFormatName(PixelFormat format);
 
-class Texture2D {
+class Texture2D : public std::enable_shared_from_this<Texture2D> {
 public:
     /// `rgba` holds width*height*4 bytes. `key` is the cache key (usually the path).
     static std::shared_ptr<Texture2D> create(int width, int height, std::vector<uint8_t> rgba,
@@ -44,6 +44,9 @@ public:
     [[nodiscard]] uint64_t getId() const { return m_id; }
     /// Grows whenever the pixels change.
     [[nodiscard]] uint64_t getVersion() const { return m_version; }
+    /// How turned and scaled draws sample it: the nearest texel (the default) or bilinear.
+    void setLinearFilter(bool linear) { m_linear = linear; }
+    [[nodiscard]] bool isLinearFilter() const { return m_linear; }
     /// Replaces the pixels (same meaning as create()).
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
 
@@ -58,6 +61,7 @@ private:
     int m_height = 0;
     std::vector<uint8_t> m_pixels;
     PixelFormat m_pixelFormat = PixelFormat::RGBA8888;
+    bool m_linear = false;
     std::string m_key;
     uint64_t m_id = 0;
     uint64_t m_version = 1;

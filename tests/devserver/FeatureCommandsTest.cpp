@@ -1,6 +1,7 @@
 // The stand-in's feature commands: the rewards given once, the daily limits,
 // the prices, and that their state outlives a restart.
 #include "devserver/FeatureCommands.h"
+#include "engine/io/FileUtils.h"
 #include "tests/devserver/GameServerTestFixture.h"
 
 using engine::Value;
@@ -28,10 +29,11 @@ TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) 
         double code;
     };
     const std::vector<Case> cases = {
-        {"lives already full", {}, {"FlowerShopReward/BuyLifes"}, devserver::CODE_LIVES_FULL},
-        {"a second free roll today",
-         {{"LuckDraw/LuckDraw", 1}},
-         {"LuckDraw/LuckDraw", 1},
+        {"a raffle amount not of the table", {}, {"LuckDraw/LuckDraw", 13001, 4}, devserver::CODE_BAD_ARGUMENTS},
+        {"a raffle kind not of the table", {}, {"LuckDraw/BuyLuckDraw", 13007, 1}, devserver::CODE_BAD_ARGUMENTS},
+        {"a free roll in the cooldown",
+         {{"LuckDraw/LuckDraw", 13001, 1}},
+         {"LuckDraw/LuckDraw", 13002, 2},
          devserver::CODE_FREE_ROLL_USED},
         {"a fourth dig play today",
          {{"Dailymission/start"}, {"Dailymission/start"}, {"Dailymission/start"}},
@@ -44,10 +46,14 @@ TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) 
         {"the flower shop before it opens", {}, {"FlowerShopReward/Init"}, devserver::CODE_SHOP_NOT_OPEN},
         {"a grade reward twice",
          {{"FlowerShopReward/OpenFlowerShop"},
-          {"FlowerShopReward/GradeUp", 800003},
-          {"FlowerShopReward/Reward", 800003}},
-         {"FlowerShopReward/Reward", 800003},
+          {"FlowerShopReward/GradeUp", 800002},
+          {"FlowerShopReward/Reward", 800002}},
+         {"FlowerShopReward/Reward", 800002},
          devserver::CODE_ALREADY_TAKEN},
+        // The shop stands at stage 2 now.
+        {"a stage-up that skips a stage", {}, {"FlowerShopReward/GradeUp", 800004}, devserver::CODE_BAD_ARGUMENTS},
+        {"a stage-up to the stage held", {}, {"FlowerShopReward/GradeUp", 800002}, devserver::CODE_BAD_ARGUMENTS},
+        {"a stage above the top one", {}, {"FlowerShopReward/GradeUp", 8000013}, devserver::CODE_UNKNOWN_ID},
         {"a grade not reached", {}, {"FlowerShopReward/Reward", 800009}, devserver::CODE_UNKNOWN_ID},
         {"the world chest twice today", {{"world/collect"}}, {"world/collect"}, devserver::CODE_ALREADY_TAKEN},
         {"the sign-in twice today", {{"task/sign"}}, {"task/sign"}, devserver::CODE_ALREADY_TAKEN},
@@ -62,6 +68,40 @@ TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) 
         for (const auto& step : c.before) ASSERT_EQ(code(run(step)), 1) << step.front().asString();
         EXPECT_EQ(code(run(c.action)), c.code);
     }
+}
+
+TEST_F(FeatureCommandsTest, TheFlowerShopGrowsOneStageAtATimeAndTellsWhetherTodaysRewardWasTaken) {
+    // The first stage-up opens a shop that was never opened.
+    Value up = run({"FlowerShopReward/GradeUp", 800002});
+    ASSERT_EQ(code(up), 1);
+    EXPECT_EQ(up.get("data").get("maxGrade").asNumber(), 2);
+    EXPECT_EQ(code(run({"FlowerShopReward/GradeUp", 800002})), devserver::CODE_BAD_ARGUMENTS) << "asked twice";
+    EXPECT_EQ(code(run({"FlowerShopReward/GradeUp", 800003})), 1);
+
+    Value init = run({"FlowerShopReward/Init"});
+    ASSERT_EQ(code(init), 1);
+    EXPECT_EQ(init.get("data").get("maxGrade").asNumber(), 3);
+    EXPECT_EQ(init.get("data").get("isReceive").asNumber(), 0);
+    // The Bv is the client's: the experience members never carry one to overwrite it.
+    EXPECT_EQ(init.get("data").get("TaskExperience").asNumber(), 0);
+    EXPECT_EQ(init.get("data").get("offLiveExperience").asNumber(), 0);
+    ASSERT_EQ(code(run({"FlowerShopReward/DailyReward"})), 1);
+    EXPECT_EQ(run({"FlowerShopReward/Init"}).get("data").get("isReceive").asNumber(), 1);
+}
+
+TEST_F(FeatureCommandsTest, TheDigMissionAnswersWhatTheGardensDigButtonStores) {
+    const Value tasks = run({"task/dailyList"}).get("data");
+    EXPECT_TRUE(tasks.get("eliminatedList").get("thisWeek").isTable());
+    EXPECT_TRUE(tasks.get("eliminatedList").get("today").isTable());
+    EXPECT_TRUE(tasks.get("dailyRewarded").isTable());
+    EXPECT_TRUE(tasks.get("weeklyRewarded").isTable());
+    const Value dig = run({"Dailymission/init"}).get("data");
+    EXPECT_EQ(dig.get("residueNumber").asNumber(), devserver::DIG_PLAYS_PER_DAY);
+    EXPECT_GT(dig.get("monday").asNumber(), 0);
+    EXPECT_LE(dig.get("monday").asNumber(), 7 * 86400);
+    EXPECT_LE(dig.get("day").asNumber(), dig.get("monday").asNumber());
+    EXPECT_TRUE(dig.get("dailyTask").get("tasks").get("daily").isTable());
+    EXPECT_GE(dig.get("weekOfYear").asNumber(), 0);
 }
 
 TEST_F(FeatureCommandsTest, PurchasesChargeAndGiveWhatTheShopFileSays) {
@@ -103,6 +143,83 @@ TEST_F(FeatureCommandsTest, PurchasesChargeAndGiveWhatTheShopFileSays) {
     order.set("order_id", "o-1");
     EXPECT_FALSE(run({"shop/goldVar", order}).get("data").get("repeated").asBool());
     EXPECT_TRUE(run({"shop/goldVar", order}).get("data").get("repeated").asBool());
+}
+
+double item(const Value& record, double id) {
+    const Value& items = record.get("Items");
+    for (size_t i = 1; i <= items.length(); ++i)
+        if (items.get(static_cast<double>(i)).get("item").asNumber() == id)
+            return items.get(static_cast<double>(i)).get("number").asNumber();
+    return 0;
+}
+
+class BvStandInTest : public FeatureCommandsTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        folder = writableDir;
+        auto text = engine::FileUtils::getInstance()->getStringFromFile(std::string(GAME_SOURCE_DIR) + "/res/json/vip_level.json");
+        const Value stages = Value::parseJsonOrThrow(text.value_or("{}"));
+        configure = [stages](devserver::GameServerOptions& options) { options.bvStages = stages; };
+        server = start();
+        createPlayer(UUID);
+    }
+    Value user() { return server->userRecord(UUID)->get("userInfo"); }
+};
+
+TEST_F(BvStandInTest, LivesAreBoughtToTheStagesMaximumForTwentyFiveDiamonds) {
+    ASSERT_EQ(code(run({"FlowerShopReward/OpenFlowerShop"})), 1);
+    ASSERT_EQ(code(run({"FlowerShopReward/GradeUp", 800005})), 1);
+    const double start = diamonds();
+    Value bought = run({"FlowerShopReward/BuyLifes"});
+    ASSERT_EQ(code(bought), 1);
+    EXPECT_EQ(bought.get("data").get("lives").asNumber(), 7) << "stage 5's life_max";
+    EXPECT_EQ(user().get("lives").asNumber(), 7);
+    EXPECT_EQ(diamonds(), start - 25);
+    EXPECT_EQ(code(run({"FlowerShopReward/BuyLifes"})), 1) << "no life clock: full lives are no refusal";
+
+    ASSERT_TRUE(server->addToUser(UUID, "gold_coin", -diamonds() + 24));
+    EXPECT_EQ(code(run({"FlowerShopReward/BuyLifes"})), devserver::CODE_NOT_ENOUGH_DIAMONDS);
+    EXPECT_EQ(diamonds(), 24);
+}
+
+TEST_F(BvStandInTest, AStageReachedPaysItsLevelRewardsOnceAndTheDailyRewardNamesItsRandomPart) {
+    ASSERT_EQ(code(run({"FlowerShopReward/OpenFlowerShop"})), 1);
+    const double diamonds0 = diamonds(), gold0 = user().get("silver_coin").asNumber();
+    ASSERT_EQ(code(run({"FlowerShopReward/GradeUp", 800006})), 1);
+    EXPECT_EQ(diamonds(), diamonds0 + 20);
+    EXPECT_EQ(user().get("silver_coin").asNumber(), gold0 + 500);
+    EXPECT_EQ(item(*server->userRecord(UUID), 1283), 1);
+    ASSERT_EQ(code(run({"FlowerShopReward/GradeUp", 800006})), 1);
+    EXPECT_EQ(diamonds(), diamonds0 + 20) << "once per stage";
+
+    Value daily = run({"FlowerShopReward/DailyReward"});
+    ASSERT_EQ(code(daily), 1);
+    EXPECT_EQ(daily.get("data").get("rewardDetail").toJsonText(), R"({"1280":300,"1281":1})");
+    const Value& random = daily.get("data").get("rewardRandom");
+    ASSERT_EQ(random.textMembers().size(), 1u);
+    const std::string id = random.textMembers().begin()->first;
+    EXPECT_TRUE(id == "1282" || id == "1283") << id;
+}
+
+TEST_F(BvStandInTest, TheRaffleCountsFreeRollsAndSellsTheRestForGoldCoins) {
+    Value init = run({"LuckDraw/Init"});
+    EXPECT_EQ(init.get("data").get("number").asNumber(), 3);
+    EXPECT_EQ(init.get("data").get("nextTime").asNumber(), 0);
+    ASSERT_EQ(code(run({"LuckDraw/LuckDraw", 13004, 5})), 1);
+    EXPECT_EQ(item(*server->userRecord(UUID), 13004), 5);
+    init = run({"LuckDraw/Init"});
+    EXPECT_EQ(init.get("data").get("number").asNumber(), 2);
+    EXPECT_GT(init.get("data").get("nextTime").asNumber(), 290);
+
+    const double gold = user().get("silver_coin").asNumber();
+    ASSERT_GE(gold, 200);
+    ASSERT_EQ(code(run({"LuckDraw/BuyLuckDraw", 13004, 2})), 1);
+    EXPECT_EQ(user().get("silver_coin").asNumber(), gold - 200);
+    EXPECT_EQ(item(*server->userRecord(UUID), 13004), 7);
+    ASSERT_TRUE(server->addToUser(UUID, "silver_coin", -user().get("silver_coin").asNumber() + 199));
+    EXPECT_EQ(code(run({"LuckDraw/BuyLuckDraw", 13004, 2})), devserver::CODE_NOT_ENOUGH_DIAMONDS);
+    EXPECT_EQ(item(*server->userRecord(UUID), 13004), 7) << "a refusal takes and gives nothing";
 }
 
 TEST_F(FeatureCommandsTest, EachLifeMessageIsAnsweredOnceAndLivesAreLimitedPerDay) {

@@ -1,9 +1,10 @@
 // The JSON tables an update can bring: the shop file, the sound table, the
 // placeholder sizes, the string and label-offset tables, the task book, the Bv
-// stages and the garden build tables. One input plays every table.
+// stages, the unlock levels and the garden build tables. One input plays every table.
 #include "app/Game.h"
 #include "app/common/ui/BvStageTable.h"
 #include "app/config/ShopFile.h"
+#include "app/config/UnlockLevels.h"
 #include "app/config/taskUtils.h"
 #include "app/language/Language.h"
 #include "app/utils/utils_garden.h"
@@ -34,10 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app::TaskBook book(app::TaskPlayer{}, path, path);
     (void)book.gettotalNum();
 
-    for (const char* name : {"json/vip_level.json", "json/gardenBuildParts.json", "json/gardenBuildResources.json",
-                             "json/gardenBuildIDs.json"})
+    for (const char* name : {"json/vip_level.json", "json/unlockLevel.json", "json/gardenBuildParts.json",
+                             "json/gardenBuildResources.json", "json/gardenBuildIDs.json"})
         fuzz::writeInput(data, size, name);
     (void)app::bvStage(1);
+    (void)app::bvStage(2);
+    for (const auto& row : app::UnlockLevels::rows()) (void)row.key();
     app::utils::initQuestJson();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/common/ui/BvStageTable.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -22,6 +23,48 @@ double numberOf(const nlohmann::json& row, const char* name) {
     auto it = row.find(name);
     return it != row.end() && it->is_number() ? it->get<double>() : 0.0;
 }
+/// {item id text: count}; anything else is logged and gives none.
+std::optional<BvRewards> rewardsOf(const nlohmann::json& value) {
+    if (!value.is_object()) return std::nullopt;
+    BvRewards out;
+    for (const auto& [id, count] : value.items()) {
+        const bool digits = !id.empty() && id.size() <= 9 &&
+                            std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits || !count.is_number()) return std::nullopt;
+        out.emplace_back(std::stoi(id), count.get<double>());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+void readRewards(const nlohmann::json& row, const char* name, const std::string& key, BvStage& s) {
+    auto it = row.find(name);
+    if (it == row.end()) {
+        engine::logWarning("BvStage: ", key, " has no ", name);
+        return;
+    }
+    if (std::string(name) == "day_rewards_random") {
+        bool ok = it->is_array();
+        std::vector<BvRewards> all;
+        if (ok)
+            for (const auto& candidate : *it) {
+                auto rewards = rewardsOf(candidate);
+                if (!rewards) {
+                    ok = false;
+                    break;
+                }
+                all.push_back(std::move(*rewards));
+            }
+        if (ok) s.dayRewardsRandom = std::move(all);
+        else engine::logWarning("BvStage: ", key, " has a malformed ", name);
+        return;
+    }
+    auto rewards = rewardsOf(*it);
+    if (!rewards) {
+        engine::logWarning("BvStage: ", key, " has a malformed ", name);
+        return;
+    }
+    (std::string(name) == "level_rewards" ? s.levelRewards : s.dayRewards) = std::move(*rewards);
+}
 }  // namespace
 
 std::optional<BvStage> bvStage(int stage) {
@@ -39,6 +82,9 @@ std::optional<BvStage> bvStage(int stage) {
                 auto lifeMax = row.find("life_max");
                 s.lifeMax = lifeMax != row.end() ? engine::jsonInt(*lifeMax).value_or(0) : 0;
                 s.online = numberOf(row, "online");
+                s.recover = numberOf(row, "recover");
+                for (const char* name : {"level_rewards", "day_rewards", "day_rewards_random"})
+                    readRewards(row, name, key, s);
                 try {
                     (*stageTable())[std::stoi(key.substr(prefix.size()))] = s;
                 } catch (const std::exception&) {

@@ -1,10 +1,10 @@
 #include "app/common/ui/HpBar.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "app/common/ui/GardenQueries.h"
+#include "app/common/ui/LifeClock.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
 #include "app/mapscene/SchedulerManager.h"
@@ -12,10 +12,6 @@
 #include "app/utils/utils.h"
 
 namespace app {
-
-namespace {
-double nowMs() { return utils::now() * 1000.0; }
-}  // namespace
 
 std::shared_ptr<HpBar> HpBar::create() {
     auto item = std::make_shared<HpBar>();
@@ -68,10 +64,7 @@ void HpBar::stopJobs() {
     m_wirelessValue = -1;
 }
 
-double HpBar::lifeClockDelta() {
-    const auto& user = UserData::getInstance();
-    return nowMs() - user.getTimeStamp() - ONE_LIFE_TIME * static_cast<double>(user.getUserMaxLife() - user.getLife());
-}
+double HpBar::lifeClockDelta() { return lifeclock::delta(); }
 
 void HpBar::showHPTime() {
     auto& user = UserData::getInstance();
@@ -79,28 +72,18 @@ void HpBar::showHPTime() {
         showUnlimited();
         return;
     }
-    const int maxLife = user.getUserMaxLife();
-    const double delta = lifeClockDelta();
-    if (delta >= 0) {
+    const int lives = user.getLife();
+    const std::optional<double> untilNext = lifeclock::step();
+    if (!untilNext) {
         timeLabel->setString(FULL_TEXT);
-        user.setLife(maxLife);
+        user.setLife(user.getUserMaxLife());
         updateHP();
         if (m_value != -1) SchedulerManager::getInstance()->stop(m_value);
         m_value = -1;
         return;
     }
-    const double left = -delta;
-    const double q = left / ONE_LIFE_TIME;
-    const int byClock = maxLife - static_cast<int>(std::ceil(q));
-    const double untilNext = left - std::floor(q) * ONE_LIFE_TIME;
-    const int lives = user.getLife();
-    if (byClock != lives) {
-        // The moment of the full refill stays where it was.
-        user.setTimeStamp(user.getTimeStamp() + ONE_LIFE_TIME * static_cast<double>(byClock - lives));
-        user.setLife(byClock);
-        updateHP();
-    }
-    timeLabel->setString(UserData::conversionTime(std::floor(untilNext / 1000.0), 0));
+    if (user.getLife() != lives) updateHP();
+    timeLabel->setString(lifeclock::countdownText(*untilNext));
     if (m_value == -1) {
         std::weak_ptr<HpBar> weak = std::static_pointer_cast<HpBar>(getSharedPtr());
         m_value = SchedulerManager::getInstance()->setFun([weak] {

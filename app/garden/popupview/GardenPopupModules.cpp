@@ -1,18 +1,53 @@
 #include "app/garden/popupview/GardenPopupModules.h"
 
 #include "app/ModuleRegistry.h"
+#include "app/garden/popupview/BvGift.h"
+#include "app/garden/popupview/BvPanel.h"
+#include "app/garden/popupview/CoinStorePanel.h"
+#include "app/garden/popupview/EarnBvPanel.h"
+#include "app/garden/popupview/EarnTipsPanel.h"
 #include "app/garden/popupview/EditProfilePanel.h"
+#include "app/garden/popupview/GardenStarPanel.h"
 #include "app/garden/popupview/InputBirdNamePanel.h"
 #include "app/garden/popupview/InputNamePanel.h"
+#include "app/garden/popupview/RafflePanel.h"
+#include "app/garden/popupview/RefillLivesPanel.h"
+#include "app/garden/popupview/RefillNextLives.h"
+#include "app/garden/popupview/SendLivesPanel.h"
+#include "app/garden/popupview/VipPanel.h"
 
 namespace app {
 
+namespace {
+
+template <typename Box>
+void add(ModuleRegistry& registry, const char* module) {
+    // A bare short name finds the module through the registry's folder lookup.
+    registry.registerPopup(module, [](const engine::Value& params) { return Box::create(params); });
+}
+
+}  // namespace
+
 void registerGardenPopupModules(ModuleRegistry& registry) {
-    registry.registerPopup(InputNamePanel::MODULE, [](const engine::Value& params) { return InputNamePanel::create(params); });
-    registry.registerPopup(EditProfilePanel::MODULE,
-                           [](const engine::Value& params) { return EditProfilePanel::create(params); });
-    registry.registerPopup(InputBirdNamePanel::MODULE,
-                           [](const engine::Value& params) { return InputBirdNamePanel::create(params); });
+    add<InputNamePanel>(registry, InputNamePanel::MODULE);
+    add<EditProfilePanel>(registry, EditProfilePanel::MODULE);
+    add<InputBirdNamePanel>(registry, InputBirdNamePanel::MODULE);
+    // Lives and the store placeholder; the diamond shop is the same placeholder.
+    add<RefillLivesPanel>(registry, RefillLivesPanel::MODULE);
+    add<SendLivesPanel>(registry, SendLivesPanel::MODULE);
+    add<RefillNextLives>(registry, RefillNextLives::MODULE);
+    add<RefillNextLives>(registry, RefillNextLives::FILE_MODULE);
+    add<CoinStorePanel>(registry, CoinStorePanel::MODULE);
+    add<CoinStorePanel>(registry, CoinStorePanel::GOLD_SHOP_MODULE);
+    // The Bv stage panels.
+    add<BvPanel>(registry, BvPanel::MODULE);
+    add<EarnTipsPanel>(registry, EarnTipsPanel::MODULE);
+    add<VipPanel>(registry, VipPanel::MODULE);
+    add<EarnBvPanel>(registry, EarnBvPanel::MODULE);
+    add<BvGift>(registry, BvGift::MODULE);
+    // The star counter's animation and the raffle.
+    add<GardenStarPanel>(registry, GardenStarPanel::MODULE);
+    add<RafflePanel>(registry, RafflePanel::MODULE);
 }
 
 }  // namespace app

@@ -15,9 +15,4 @@ void GardenStandIns::showLetter(const Completion& done) {
     if (done) done();
 }
 
-void GardenStandIns::callWindows(const engine::Value&, const Completion& done) {
-    passedOver("CallWindows (no new-area panel)");
-    if (done) done();
-}
-
 }  // namespace app

@@ -1,10 +1,8 @@
 // What the garden's quest flow and story ask of neighbours not in the game
-// yet: the HUD's notebook, quest cards, Bv panel and entry boxes, the garden
-// tutorials, the letter popup and the new-area panel. Each answers as a
-// garden without them does (no tutorial starts); the two story commands are
+// yet: the quest cards, the garden tutorials and the letter popup. Each
+// answers as a garden without them does (no tutorial starts); the letter is
 // logged and passed over, so a story always goes on. One per garden world;
-// the HUD, tutorial, notebook and letters work replaces these where they
-// stand.
+// the tutorial, cards and letters work replaces these where they stand.
 #pragma once
 
 #include <functional>
@@ -18,17 +16,7 @@ class GardenStandIns {
 public:
     using Completion = std::function<void()>;
 
-    // The HUD
-    /// The entry checks without the daily sign-in, then the raffle check.
-    void checkAutoBox() {}
-    void shakeNoteBook() {}
-    void popNoteBook() {}
-    void closeNoteBook() {}
-    void goNextLevel() {}
-    void openBvPanel() {}
-    void shakeScaleNoteBook() {}
-    void showBtnWhenCloseQuestPanel() {}
-    void hideBtnWhenPopupview() {}
+    // The quest cards
     void showQuestCard(const engine::Value& /*cards*/) {}
 
     // The tutorials
@@ -38,8 +26,6 @@ public:
     // Story commands
     /// "ShowLetterInStory": no letter popup yet.
     void showLetter(const Completion& done);
-    /// "CallWindows": no new-area panel yet.
-    void callWindows(const engine::Value& options, const Completion& done);
 };
 
 }  // namespace app

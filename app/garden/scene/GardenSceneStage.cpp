@@ -4,6 +4,7 @@
 #include "app/flyeffect/ResourceFlying.h"
 #include "app/garden/DramaMgr.h"
 #include "app/garden/GardenScene.h"
+#include "app/garden/GardenSceneUI.h"
 #include "app/garden/base/MapCoordinates.h"
 #include "engine/ui/ScrollView.h"
 

@@ -1,5 +1,9 @@
 #include "app/garden/scene/GardenSceneStory.h"
 
+#include "app/garden/GardenSceneMapUi.h"
+#include "app/garden/GardenSceneUI.h"
+#include "app/garden/TimeQuestUILayer.h"
+
 #include "app/AdministrateFrame.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BuildEffectManager.h"
@@ -12,7 +16,6 @@
 #include "app/garden/effects/GardenSceneEffects.h"
 #include "app/garden/quest/GardenStandIns.h"
 #include "app/garden/GardenWorld.h"
-#include "app/garden/scene/TimeQuestNode.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/base/TiledMapLayer.h"
 #include "engine/ui/ScrollView.h"
@@ -86,7 +89,10 @@ void GardenSceneStory::shadyGradient(double holdSec) { m_scene.storyOps().shadyG
 void GardenSceneStory::showLetter(Completion done) { world().standIns().showLetter(done); }
 
 void GardenSceneStory::callWindows(const engine::Value& options, Completion done) {
-    world().standIns().callWindows(options, done);
+    if (auto* hud = m_scene.getUI())
+        hud->callWindows(options, std::move(done));
+    else if (done)
+        done();
 }
 
 void GardenSceneStory::unlockFogArea(int area) { m_scene.storyOps().unlockFogArea(area); }
@@ -180,6 +186,8 @@ bool GardenSceneStory::isRoofFaded() const {
 }
 
 void GardenSceneStory::showUIWhenStoryPlayEnd() {
+    // The HUD, the secondary layer and the friends strip a story's start hid come back with it.
+    m_scene.storyOps().showUIWhenStoryPlayEnd();
     if (const auto& view = m_scene.getScrollView()) view->setTouchEnabled(true);
     m_scene.showUIBtns();
     m_scene.showTopBarBox();
@@ -214,18 +222,49 @@ void GardenSceneStory::showSpeedConfirmBox(const std::string& questId, bool flag
     if (const auto& layer = m_scene.getTimeQuestUILayer()) layer->showSpeedConfirmBox(questId, flag);
 }
 
-// ---- QuestScene: the HUD and the tutorials (the stand-ins but for the top bar and the orders)
+// ---- QuestScene: the HUD and the tutorials (the stand-ins for the cards and the tutorials)
 
 void GardenSceneStory::updateTopBarBox() { m_scene.updateTopBarBox(); }
-void GardenSceneStory::checkAutoBox() { world().standIns().checkAutoBox(); }
-void GardenSceneStory::shakeNoteBook() { world().standIns().shakeNoteBook(); }
-void GardenSceneStory::popNoteBook() { world().standIns().popNoteBook(); }
-void GardenSceneStory::closeNoteBook() { world().standIns().closeNoteBook(); }
-void GardenSceneStory::goNextLevel() { world().standIns().goNextLevel(); }
-void GardenSceneStory::openBvPanel() { world().standIns().openBvPanel(); }
-void GardenSceneStory::shakeScaleNoteBook() { world().standIns().shakeScaleNoteBook(); }
-void GardenSceneStory::showBtnWhenCloseQuestPanel() { world().standIns().showBtnWhenCloseQuestPanel(); }
-void GardenSceneStory::hideBtnWhenPopupview() { world().standIns().hideBtnWhenPopupview(); }
+
+void GardenSceneStory::checkAutoBox() {
+    auto* hud = m_scene.getUI();
+    if (!hud) return;
+    hud->checkAutoBox();
+    hud->checkRaffle();
+}
+
+void GardenSceneStory::shakeNoteBook() {
+    if (auto* hud = m_scene.getUI()) hud->shakeBookNoteBookBt();
+}
+
+void GardenSceneStory::popNoteBook() {
+    if (auto* hud = m_scene.getUI()) hud->popNoteBook();
+}
+
+void GardenSceneStory::closeNoteBook() {
+    if (auto* hud = m_scene.getUI()) hud->closeNoteBook();
+}
+
+void GardenSceneStory::goNextLevel() {
+    if (auto* hud = m_scene.getUI()) hud->goNextLevel();
+}
+
+// The Bv tutorial's step looks for the HUD's Bv counter, which the HUD does not have.
+void GardenSceneStory::openBvPanel() {}
+
+void GardenSceneStory::shakeScaleNoteBook() {
+    if (auto* hud = m_scene.getUI()) hud->shakeScaleBookNoteBookBtn();
+}
+
+void GardenSceneStory::showBtnWhenCloseQuestPanel() {
+    if (const auto& layer = m_scene.getUILayer()) layer->showBtnWhenCloseQuestPanel();
+    if (auto* hud = m_scene.getUI()) hud->showBtnWhenCloseQuestPanel();
+}
+
+void GardenSceneStory::hideBtnWhenPopupview() {
+    if (auto* hud = m_scene.getUI()) hud->hideBtnWhenPopupview(true);
+}
+
 void GardenSceneStory::showQuestCard(const engine::Value& cards) { world().standIns().showQuestCard(cards); }
 
 void GardenSceneStory::openFlowerOrder(const engine::Value& params) {

@@ -17,7 +17,7 @@ namespace app {
 
 class GardenScene;
 class GardenWorld;
-class TimeQuestNode;
+class TimeQuestUILayer;
 
 class GardenSceneStory : public StoryScene, public QuestScene {
 public:

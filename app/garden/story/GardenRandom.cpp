@@ -31,6 +31,11 @@ int GardenRandom::randomInt(int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(m_engine);
 }
 
+double GardenRandom::uniform() {
+    const double r = std::uniform_real_distribution<double>(0.0, 1.0)(m_engine);
+    return r < 1.0 ? r : std::nextafter(1.0, 0.0);  // the distribution may round up to 1
+}
+
 void GardenRandom::setFixedSeed(uint32_t seed) {
     m_fixedSeed = seed;
     m_reseeds = 0;

@@ -1,5 +1,5 @@
 // The garden's shared random generator: the characters' behaviour picks and
-// the customers' names draw from it. It is reseeded whenever a character's AI
+// the customers' names, the raffle and the Bv panel draw from it. It is reseeded whenever a character's AI
 // controller is made; the seed mixes the game clock's whole second with a count
 // of reseeds, so controllers made in the same second do not replay one sequence.
 //
@@ -22,6 +22,8 @@ public:
     void reseed();
     /// A whole number in [low, high], both included (low when high < low).
     int randomInt(int low, int high);
+    /// A uniform number in [0, 1) (the raffle's draws, the Bv panel's daily pick).
+    double uniform();
     /// From now on reseed() starts from `seed` instead of the clock (tests); restarts at once.
     void setFixedSeed(uint32_t seed);
 

@@ -3,6 +3,8 @@
 // the level-file locator, and the level's runGardenScene returns.
 #include <gtest/gtest.h>
 
+#include "app/common/ui/UIButton.h"
+#include "app/garden/GardenSceneMapUi.h"
 #include "app/battlescene/BattleBoard.h"
 #include "app/battlescene/BattleScene.h"
 #include "app/battlescene/LevelSceneHooks.h"
@@ -43,9 +45,9 @@ TEST_F(LevelRoadTest, TheGardenStartsTheLocatorsLevelAndTheLevelReturnsToTheGard
     auto back = std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene());
     ASSERT_TRUE(back);
     // The result reaches the garden: its HUD is built with it, and the quests' trigger check takes it.
-    ASSERT_TRUE(hud->hud);
-    EXPECT_TRUE(hud->hud->params.get("isNormalWin").isBool());
-    EXPECT_FALSE(hud->hud->params.get("isNormalWin").asBool());
+    ASSERT_TRUE(back->getUI());
+    EXPECT_TRUE(back->getUI()->params().get("isNormalWin").isBool());
+    EXPECT_FALSE(back->getUI()->params().get("isNormalWin").asBool());
     EXPECT_FALSE(back->params().has("isNormalWin"));
 }
 

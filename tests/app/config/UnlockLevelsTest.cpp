@@ -23,6 +23,7 @@ TEST_F(UnlockLevelsTest, TheShippedTableUnlocksEachBoosterAtTheLevelThatBringsIt
     EXPECT_EQ(UnlockLevels::rows(), (std::vector<UnlockRow>{{1281, 7, "real"},
                                                             {1541, 12, "preview"},
                                                             {1283, 20, "preview"},
+                                                            {0, 25, "dailyMission", "dailyMission"},
                                                             {1539, 32, "preview"},
                                                             {1285, 34, "real"}}));
     EXPECT_FALSE(UnlockLevels::isUnlocked(app::USER_PROP_SINGLE, 5));
@@ -32,6 +33,11 @@ TEST_F(UnlockLevelsTest, TheShippedTableUnlocksEachBoosterAtTheLevelThatBringsIt
     EXPECT_FALSE(UnlockLevels::isUnlocked(app::USER_PROP_ROW, 1000)) << "an id without a row";
     EXPECT_EQ(UnlockLevels::levelOf(app::USER_PROP_ADDSTEP), 32);
     EXPECT_EQ(UnlockLevels::levelOf(app::USER_PROP_ROW), std::nullopt);
+    // The dig mission's row names no booster: the level-start panel and the booster bar pass it over.
+    EXPECT_FALSE(UnlockLevels::isUnlocked(0, 1000));
+    EXPECT_EQ(UnlockLevels::levelOf(0), std::nullopt);
+    EXPECT_EQ(UnlockLevels::rows()[3].key(), engine::Value("dailyMission"));
+    EXPECT_EQ(UnlockLevels::rows()[0].key(), engine::Value(1281));
 }
 
 TEST_F(UnlockLevelsTest, AMalformedFileIsAnEmptyTable) {
@@ -41,7 +47,8 @@ TEST_F(UnlockLevelsTest, AMalformedFileIsAnEmptyTable) {
     } const cases[] = {
         {"{}", "not a list"},
         {"[{\"id\": 1281}]", "entry 1"},
-        {"[{\"id\": 1281, \"level\": 7}, {\"id\": \"1285\", \"level\": 34}]", "entry 2"},
+        {"[{\"id\": 1281, \"level\": 7}, {\"id\": \"\", \"level\": 34}]", "entry 2"},
+        {"[{\"id\": true, \"level\": 34}]", "entry 1"},
         {"[{\"id\": 1281, \"level\": 7.5}]", "entry 1"},
         {"[{\"id\": 1281, \"level\": 7, \"unLockType\": 3}]", "entry 1"},
         {"[1281, 7]", "entry 1"},

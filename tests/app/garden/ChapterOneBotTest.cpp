@@ -67,6 +67,13 @@ constexpr int DESIGN_SLOT = 2;
 constexpr float STORY_LIMIT_SEC = 300.f;
 constexpr float FRAME_SEC = garden_test::StoryPlayer::FRAME_SEC;
 
+/// The boxes of later work that the HUD's entry checks open (the stage-up, the income): each
+/// opening logs the unknown name until they are registered.
+bool isLaterBoxLine(const std::string& line) {
+    static const std::regex laterBox("error: ModuleRegistry: no popup module named \"(VipPanel|EarnBvPanel)\"");
+    return std::regex_match(line, laterBox);
+}
+
 class ChapterOneBotTest : public garden_test::ShippedGardenTest {
 protected:
     void SetUp() override {
@@ -82,7 +89,7 @@ protected:
 
     /// The game's seams as the game plugs them, new (a new process has new ones).
     void plugGame() {
-        garden = garden_test::plugShippedGarden(game(), hud);
+        garden = garden_test::plugShippedGarden(game());
     }
     void restartOverTheSameFolder() {
         restartProcess();
@@ -102,7 +109,7 @@ protected:
         std::set<std::string> reported;
         for (const auto& line : loggedLines()) {
             EXPECT_FALSE(std::regex_search(line, notMade)) << line;
-            if (line.rfind("error", 0) != 0) continue;
+            if (line.rfind("error", 0) != 0 || isLaterBoxLine(line)) continue;
             EXPECT_TRUE(std::regex_match(line, missing)) << line;
             EXPECT_TRUE(reported.insert(line).second) << "reported again: " << line;
         }
@@ -272,7 +279,6 @@ protected:
 
     std::shared_ptr<app::GardenManager> garden;
     garden_test::StoryPlayer player{{SHOP_NAME, PIG_NAME}, DESIGN_SLOT, STORY_LIMIT_SEC};
-    std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
 
 private:
     int m_level = 1;
@@ -318,8 +324,8 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneToThreePlaysInTurnFromAFreshRec
         if (questId == "ch3_customer1") {
             garden_test::tapCharacter(*scene->world().quests(), "customer");
             ASSERT_TRUE(playUntilStoryEnds("ch3_customer0"));
-            EXPECT_EQ(garden_test::flowerOrders(hud->hud->node()), std::vector<std::string>{"customer"});
-            garden_test::closeFlowerOrders(hud->hud->node());
+            EXPECT_EQ(garden_test::flowerOrders(scene->getMapUiNode()), std::vector<std::string>{"customer"});
+            garden_test::closeFlowerOrders(scene->getMapUiNode());
         }
 
         leaveGarden();
@@ -880,7 +886,7 @@ TEST_F(ChapterFiveTest, TheStormTakesEveryTapAndTheMorningAfterClearsTheDebrisAn
     EXPECT_EQ(bird("reza")["pos"], AT_THE_OVERGROWTH);
     // The new-zone celebration is passed over until its panel exists.
     EXPECT_NE(std::find_if(loggedLines().begin(), loggedLines().end(),
-                           [](const std::string& line) { return line.find("CallWindows") != std::string::npos; }),
+                           [](const std::string& line) { return line.find("NewZoneUnlocked") != std::string::npos; }),
               loggedLines().end());
     EXPECT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{"ch5_clear_the_overgrowth"});
 }

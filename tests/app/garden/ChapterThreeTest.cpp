@@ -57,7 +57,7 @@ protected:
 
     /// The garden's seams as the game plugs them, new (a new process has new ones).
     void plugGame() {
-        garden = plugShippedGarden(game(), hud);
+        garden = plugShippedGarden(game());
     }
     void restartOverTheSameFolder() {
         restartProcess();
@@ -121,15 +121,14 @@ protected:
         return app::mapcoords::nodeToMap(character.getCurPoint());
     }
     void tap(const std::string& id) { tapCharacter(quests(), id); }
-    [[nodiscard]] std::vector<std::string> orders() const { return flowerOrders(hud->hud ? hud->hud->node() : nullptr); }
-    void closeOrder() { closeFlowerOrders(hud->hud->node()); }
+    [[nodiscard]] std::vector<std::string> orders() const { return flowerOrders(scene ? scene->getMapUiNode() : nullptr); }
+    void closeOrder() { closeFlowerOrders(scene->getMapUiNode()); }
     [[nodiscard]] bool shown(const std::string& id) const {
         return garden->birds().contains(id) && garden->birds()[id].value("show", 0) == 1;
     }
 
     std::unique_ptr<engine::LogCapture> log;
     std::shared_ptr<app::GardenManager> garden;
-    std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
     std::shared_ptr<app::GardenScene> scene;
     StoryPlayer player{{"Bloom", PIG_NAME}, 2};  // the design not preselected
 };

@@ -31,11 +31,9 @@ protected:
     }
 };
 
-TEST_F(GardenSceneChapterTest, TheBvBarComesFromTheHudAndTheMapsTouchesCanBeStopped) {
+TEST_F(GardenSceneChapterTest, TheHudHasNoBvBarAndTheMapsTouchesCanBeStopped) {
     auto scene = enterDirectly();
     EXPECT_FALSE(scene->getBvBar());
-    hud->hud->bvBar = app::BvBar::create();
-    EXPECT_EQ(scene->getBvBar(), hud->hud->bvBar);
 
     scene->enableScrollView(false);
     EXPECT_FALSE(scene->getScrollView()->isTouchEnabled());

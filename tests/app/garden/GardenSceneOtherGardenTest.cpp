@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/common/ui/UIButton.h"
+#include "app/garden/GardenSceneMapUi.h"
 #include "app/data/MapFactory.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
@@ -70,7 +72,9 @@ TEST_F(GardenSceneOtherGardenTest, AFriendsGardenEmptiesTheViewStartsItsGameAndT
     EXPECT_EQ(scene->getCardLayer()->getChildrenCount(), 0u);
     EXPECT_EQ(scene->getQuestEffectLayer()->getChildrenCount(), 0u);
     EXPECT_EQ(cancels, 1);
-    EXPECT_EQ(hud->hud->calls["hideUIBtns"], 1);
+    ASSERT_TRUE(scene->getUI());
+    EXPECT_FALSE(scene->getUI()->bookNoteBtn()->isVisible());
+    EXPECT_FALSE(scene->getUI()->nextLevelBtn()->isVisible());
     EXPECT_EQ(friends->asked, std::vector<std::string>{"friend-1"});
     ASSERT_EQ(friends->layersMade.size(), 1u);
     EXPECT_EQ(friends->layersMade[0].get("bigNum").asNumber(), 1);
@@ -87,9 +91,9 @@ TEST_F(GardenSceneOtherGardenTest, AFriendsGardenEmptiesTheViewStartsItsGameAndT
     EXPECT_EQ(garden->getQuestById("ch1_shop")->value("state", ""), "complete");
     EXPECT_TRUE(app::MessageCenter::getInstance()->hasReceiver("GardenScene"));
 
-    const int shown = hud->hud->calls["showUIBtns"];
     scene->replaceGarden(Value::fromJson(garden->getMyGardenData()), true);
-    EXPECT_EQ(hud->hud->calls["showUIBtns"], shown + 1);
+    EXPECT_TRUE(scene->getUI()->bookNoteBtn()->isVisible());
+    EXPECT_TRUE(scene->getUI()->nextLevelBtn()->isVisible());
     EXPECT_FALSE(scene->friendGardenEventLayer);
     EXPECT_FALSE(scene->getChildByName("BanishPigLayer"));
     EXPECT_EQ(scene->getGardenOwnerUUID(), "");

@@ -10,6 +10,8 @@
 #include "app/config/config.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
+#include "app/garden/GardenSceneMapUi.h"
+#include "app/data/UserData.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/base/BuildBase.h"
 #include "app/garden/base/MapCoordinates.h"
@@ -87,9 +89,9 @@ TEST_F(GardenSceneTest, EnteringFromTheSwitcherBuildsEveryQuestsSavedStateAndCen
     EXPECT_FALSE(scene->params().has("isNormalWin"));
     EXPECT_TRUE(scene->world().quests()->isCheckingTimeQuests());
     EXPECT_EQ(app::BirdActionManager::getInstance()->getActionNode(), scene->getActionNode());
-    ASSERT_TRUE(hud->hud);
-    EXPECT_TRUE(hud->hud->hudNode->getParent());
-    EXPECT_TRUE(hud->hud->params.get("isNormalWin").asBool());  // the HUD is built with the parameters
+    ASSERT_TRUE(scene->getUI());
+    EXPECT_TRUE(scene->getUI()->getParent());
+    EXPECT_TRUE(scene->getUI()->params().get("isNormalWin").asBool());  // the HUD is built with the parameters
     EXPECT_TRUE(app::MessageCenter::getInstance()->hasReceiver("GardenScene"));
     EXPECT_TRUE(app::MessageCenter::getInstance()->hasReceiver("BirdActionManager"));
     EXPECT_TRUE(scene->roof().isChecking());
@@ -173,38 +175,41 @@ TEST_F(GardenSceneTest, AnEntryWithNoStoryToPlayLetsTheMainCharacterIdleAfterIts
     EXPECT_EQ(character("reza")->randomActions, 1);
     EXPECT_EQ(character("reza")->actionDelays, (std::vector<float>{5.f, 0.f}));
     EXPECT_EQ(character("lily")->randomActions, 0);  // the others idle by their own AI
-    EXPECT_GE(hud->hud->calls["showUIBtns"], 1);
+    ASSERT_TRUE(scene->getUI());
+    EXPECT_TRUE(scene->getUI()->bookNoteBtn()->isVisible()) << "the story's end showed the HUD's buttons";
 }
 
 TEST_F(GardenSceneTest, TheHooksReachTheHud) {
     auto scene = enterDirectly();
-    auto& shown = *hud->hud;
-    shown.calls.clear();  // the entry's own
+    auto* hud = scene->getUI();
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(app::Game::current().runningScreen()->getMapUi(), hud);
+    EXPECT_EQ(scene->getMapUiNode().get(), hud);
+    auto bar = hud->topBarBox();
     scene->updateTopBarBox();
-    scene->updateMailBtn();
-    scene->setMailBtn(true);
-    scene->setDailyDitVisible(false);
-    scene->showUIBtns();
+    EXPECT_NE(hud->topBarBox(), bar) << "the bar is made again";
     scene->hideUIBtns();
-    scene->showTopBarBox();
-    scene->hideTopBarBox();
-    for (const char* call :
-         {"updateTopBarBox", "updateMailBtn", "showUIBtns", "hideUIBtns", "showTopBarBox", "hideTopBarBox"})
-        EXPECT_EQ(shown.calls[call], 1) << call;
-    EXPECT_EQ(shown.mailBtn, std::vector<bool>{true});
-    EXPECT_EQ(shown.dailyDit, std::vector<bool>{false});
+    EXPECT_FALSE(hud->bookNoteBtn()->isVisible() || hud->nextLevelBtn()->isVisible());
+    scene->showUIBtns();
+    EXPECT_TRUE(hud->bookNoteBtn()->isVisible() && hud->nextLevelBtn()->isVisible());
+    scene->setMailBtn(true);
+    EXPECT_TRUE(app::UserData::getInstance().getMailDot());
+    scene->setDailyDitVisible(true);
+    EXPECT_TRUE(app::UserData::getInstance().getdailyBtnDot());
     auto friendsStrip = scene->getScrollView()->getParent()->getChildByName("friendsPanelLayer");
     ASSERT_TRUE(friendsStrip);
     scene->hideBtnWhenSelectBuilding();
     EXPECT_FALSE(friendsStrip->isVisible());
+    EXPECT_FALSE(hud->bookNoteBtn()->isVisible() || hud->nextLevelBtn()->isVisible());
     scene->showBtnWhenSelectBuilding();
     EXPECT_TRUE(friendsStrip->isVisible());
-    EXPECT_EQ(shown.buildSelectButtons, (std::vector<bool>{false, true}));
-    EXPECT_EQ(app::Game::current().runningScreen()->getMapUi(), &shown);
+    EXPECT_TRUE(hud->bookNoteBtn()->isVisible() && hud->nextLevelBtn()->isVisible());
     // The messages the scene answers for the HUD.
-    app::MessageCenter::getInstance()->SendMessage("GardenScene", "UpdateVipLevel");
-    app::MessageCenter::getInstance()->SendMessage("GardenScene", "UpdateCoinIcon");
-    EXPECT_EQ(shown.calls["updateTopBarBox"], 3);
+    for (const char* message : {"UpdateVipLevel", "UpdateCoinIcon"}) {
+        bar = hud->topBarBox();
+        app::MessageCenter::getInstance()->SendMessage("GardenScene", message);
+        EXPECT_NE(hud->topBarBox(), bar) << message;
+    }
 }
 
 TEST_F(GardenSceneTest, TheWaitOverlayComesOnceAndGoes) {

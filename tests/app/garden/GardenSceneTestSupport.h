@@ -67,7 +67,7 @@ protected:
     /// A fresh garden model and the fakes, plugged and loaded.
     void plug() {
         garden = std::make_shared<app::GardenManager>();
-        game().plugSeams({.gameServer = server, .gardenModel = garden, .gardenHud = hud, .friendGardens = friends});
+        game().plugSeams({.gameServer = server, .gardenModel = garden, .friendGardens = friends});
         garden->init();
     }
     /// What each new garden scene's world gets first: the element host of the test (none: the game's).
@@ -112,7 +112,6 @@ protected:
 
     engine::LogCapture log;  // the fixture has no art and only one chapter
     std::shared_ptr<testing_support::FakeGameServer> server = std::make_shared<testing_support::FakeGameServer>();
-    std::shared_ptr<testing_support::FakeGardenHudMaker> hud = std::make_shared<testing_support::FakeGardenHudMaker>();
     std::shared_ptr<testing_support::FakeFriendGardens> friends =
         std::make_shared<testing_support::FakeFriendGardens>();
     std::shared_ptr<app::GardenManager> garden;

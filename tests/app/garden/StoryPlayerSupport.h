@@ -66,14 +66,10 @@ protected:
     }
 };
 
-/// The game's seams as the game plugs them (plugGameSeams), with the test's HUD; the garden model
-/// loaded and returned.
-inline std::shared_ptr<app::GardenManager> plugShippedGarden(app::Game& game,
-                                                            std::shared_ptr<app::GardenHudMaker> hud) {
+/// The game's seams as the game plugs them (plugGameSeams); the garden model loaded and returned.
+inline std::shared_ptr<app::GardenManager> plugShippedGarden(app::Game& game) {
     app::plugGameSeams(game);
     auto seams = game.seams();
-    seams.gardenHud = std::move(hud);
-    game.plugSeams(seams);
     seams.gardenModel->init();
     return seams.gardenModel;
 }

@@ -2,6 +2,7 @@
 // talk bubbles, the story record registered and the main character found.
 #include <gtest/gtest.h>
 
+#include "app/garden/GardenSceneUI.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
 #include "app/garden/GardenScene.h"

@@ -38,6 +38,7 @@ protected:
         options.sdkTokenKey = SDK_TOKEN_KEY;
         if (auto shop = app::utils::json2lua("json/goldShop.json")) options.diamondShop = engine::Value::fromJson(*shop);
         options.shop = app::ShopFile::read();
+        if (auto stages = app::utils::json2lua("json/vip_level.json")) options.bvStages = engine::Value::fromJson(*stages);
         configureServer(options);
         server = std::make_unique<devserver::GameServer>(options);
         ASSERT_TRUE(server->start());

@@ -96,7 +96,7 @@ TEST_F(ServerCommandsTest, EveryWrapperPostsItsRowsCommandAndTheStandInCarriesIt
         {Command::presentItem, [](Reply ok, Reply fail) { ServerProxy::presentItem(3, 1536, "gm", ok, fail); },
          list({1536, 3, "gm"})},
         {Command::useHpJar, [](Reply ok, Reply fail) { ServerProxy::useHpJar(1536, ok, fail); }, list({1536})},
-        {Command::buyLife, [](Reply ok, Reply fail) { ServerProxy::buyLife(ok, fail); }, L, 31302},
+        {Command::buyLife, [](Reply ok, Reply fail) { ServerProxy::buyLife(ok, fail); }, L},
         {Command::levelUpdate,
          [&](Reply ok, Reply fail) {
              ServerProxy::levelUpdate(1, 3, 900, 2, items({{"1001", 1}}), items({{"5", 20}}), pass, L, ok, fail);
@@ -147,17 +147,18 @@ TEST_F(ServerCommandsTest, EveryWrapperPostsItsRowsCommandAndTheStandInCarriesIt
          list({10, 10})},
         {Command::openBvSystem, [](Reply ok, Reply fail) { ServerProxy::openBvSystem(ok, fail); }, L},
         {Command::initBvSystem, [](Reply ok, Reply fail) { ServerProxy::initBvSystem(ok, fail); }, L},
-        {Command::bvGradeUp, [](Reply ok, Reply fail) { ServerProxy::bvGradeUp(12, ok, fail); }, list({8000012})},
-        {Command::getBvGradeUpReward, [](Reply ok, Reply fail) { ServerProxy::getBvGradeUpReward(12, ok, fail); },
-         list({8000012})},
+        // One stage at a time: the shop opened above stands at stage 1.
+        {Command::bvGradeUp, [](Reply ok, Reply fail) { ServerProxy::bvGradeUp(2, ok, fail); }, list({800002})},
+        {Command::getBvGradeUpReward, [](Reply ok, Reply fail) { ServerProxy::getBvGradeUpReward(2, ok, fail); },
+         list({800002})},
         {Command::getBvDailyReward, [](Reply ok, Reply fail) { ServerProxy::getBvDailyReward(ok, fail); }, L},
         {Command::exchangeGoldByBvValue,
          [&](Reply ok, Reply fail) { ServerProxy::exchangeGoldByBvValue(list({50}), ok, fail); }, list({50}), 36002},
         {Command::initRaffle, [](Reply ok, Reply fail) { ServerProxy::initRaffle(ok, fail); }, L},
-        {Command::rollNormalFree, [&](Reply ok, Reply fail) { ServerProxy::rollNormalFree(list({1}), ok, fail); },
-         list({1})},
-        {Command::rollNormalGold, [&](Reply ok, Reply fail) { ServerProxy::rollNormalGold(list({1}), ok, fail); },
-         list({1})},
+        {Command::rollNormalFree,
+         [&](Reply ok, Reply fail) { ServerProxy::rollNormalFree(list({13001, 2}), ok, fail); }, list({13001, 2})},
+        {Command::rollNormalGold,
+         [&](Reply ok, Reply fail) { ServerProxy::rollNormalGold(list({13003, 5}), ok, fail); }, list({13003, 5})},
         {Command::initDailyQuest, [](Reply ok, Reply fail) { ServerProxy::initDailyQuest(ok, fail); }, L},
         {Command::getDailyQuestRewardById,
          [](Reply ok, Reply fail) { ServerProxy::getDailyQuestRewardById(3, ok, fail); }, list({3})},
@@ -329,20 +330,22 @@ TEST_F(ServerCommandsTest, BvWrappersAnswerANoteWithoutDataWhenTheyHaveNothingTo
     EXPECT_EQ(garden->messages, std::vector<std::string>{"UpdateVipLevel"});
 }
 
-TEST_F(ServerCommandsTest, TheFlowerShopsInitAppliesTheServersValueAndGrade) {
+TEST_F(ServerCommandsTest, TheFlowerShopsInitKeepsThePlayersOwnBv) {
     record().setIsOpenBvSystem(true);
-    // Open at grade 3 with 40 experience, last looked at two hours ago: 6 earned meanwhile.
+    // The Bv is earned on the device by the hour: the stand-in's state carries none to overwrite it.
     const double now = static_cast<double>(std::time(nullptr));
     ASSERT_TRUE(server->setFeatureState(
         UUID, "bv", items({{"open", true}, {"grade", 3}, {"experience", 40}, {"lastInit", now - 2 * 3600 - 60}})));
+    record().setCurrentBv(46);
     Outcome init;
     ServerProxy::initBvSystem(init.ok(), init.fail());
     ASSERT_TRUE(wait(init));
     ASSERT_EQ(init.okCalls, 1);
-    EXPECT_EQ(init.result.get("data").get("offLiveExperience").asNumber(), 6);
+    EXPECT_EQ(init.result.get("data").get("offLiveExperience").asNumber(), 0);
+    EXPECT_EQ(init.result.get("data").get("TaskExperience").asNumber(), 0);
+    EXPECT_EQ(init.result.get("data").get("maxGrade").asNumber(), 3);
+    EXPECT_EQ(init.result.get("data").get("isReceive").asNumber(), 0);
     EXPECT_EQ(record().getCurrentBv(), 46);
-    EXPECT_EQ(record().getUserVipLevel(), 3);
-    EXPECT_EQ(server->featureState(UUID, "bv").get("experience").asNumber(), 46);
 
     // A refusal changes nothing.
     server->addFault(Fault::dataCode(20001));

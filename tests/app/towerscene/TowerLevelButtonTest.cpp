@@ -5,6 +5,7 @@
 #include "app/towerscene/TowerLevelButton.h"
 #include "engine/Log.h"
 #include "engine/nodes/Scene.h"
+#include "tests/app/towerscene/TowerTestSupport.h"
 #include "tests/support/app/AppTest.h"
 #include "velk/GameConfig.h"
 
@@ -23,17 +24,7 @@ protected:
     }
     /// Floor `floor` with top floor `top` passed, built as the map builds it.
     std::shared_ptr<TowerLevelButton> floorButton(int floor, int top) {
-        Value info = Value::table();
-        for (int f = 1; f <= top; ++f) {
-            Value r = Value::table();
-            r.set("level", f);
-            r.set("star", 2);
-            r.set("score", 1);
-            info.set(std::to_string(f), std::move(r));
-        }
-        Value data = Value::table();
-        data.set("levelInfo", std::move(info));
-        app::PiggyTowerData::getInstance().initInfo(data);
+        app::PiggyTowerData::getInstance().initInfo(testing_support::towerFloors(top));
         auto button = TowerLevelButton::create();
         button->setImage({"#t_level_1.png", "#super_1.png", "#f_level_1.png"});
         button->initData({floor, app::PiggyTowerData::getInstance().getLevelStar(floor), floor <= top + 1});

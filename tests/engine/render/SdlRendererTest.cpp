@@ -189,6 +189,35 @@ TEST_F(SdlRendererTest, TurnedTexturedQuadsKeepToTheClipAndDrawIntoTargets) {
     EXPECT_TRUE(near(drawn->getPixel(3, 3), kGreen));
 }
 
+// Turned quads of one texture are drawn together, but never out of order with what
+// comes between them: an upright quad, another texture, a clip or a filter change.
+TEST_F(SdlRendererTest, BatchedTurnedQuadsKeepTheirOrderWithOtherDraws) {
+    auto red = solidTexture(8, 8, kRed), blue = solidTexture(8, 8, kBlue);
+    auto turned = [&](Renderer& r, const Texture2D* texture, Vec2 centre) {
+        const float c = std::cos(0.3f), s = std::sin(0.3f), h = 150;
+        auto at = [&](float x, float y) { return Vec2{centre.x + x * c - y * s, centre.y + x * s + y * c}; };
+        Vertex corners[4] = {{at(-h, -h), {0, 1}, Color4B::WHITE},
+                             {at(h, -h), {1, 1}, Color4B::WHITE},
+                             {at(-h, h), {0, 0}, Color4B::WHITE},
+                             {at(h, h), {1, 0}, Color4B::WHITE}};
+        r.drawQuad(texture, corners, BlendFunc::NORMAL);
+    };
+    drawFrame([&](Renderer& r) {
+        turned(r, red.get(), {300, 375});
+        fill(r, {250, 300, 150, 150}, kGreen);  // over the first red quad
+        turned(r, red.get(), {400, 375});       // over the green
+        turned(r, blue.get(), {700, 375});
+        turned(r, red.get(), {800, 375});       // over the blue
+        turned(r, blue.get(), {1000, 375});
+    });
+    EXPECT_TRUE(near(at(200, 375), kRed));
+    EXPECT_TRUE(near(at(380, 375), kRed)) << "the later red quad lies over the green one";
+    EXPECT_TRUE(near(at(640, 375), kBlue));
+    EXPECT_TRUE(near(at(780, 375), kRed)) << "red over blue";
+    EXPECT_TRUE(near(at(1000, 375), kBlue)) << "the last blue over the red";
+    EXPECT_GE(sdl->lastFrameStats().drawCalls, 6u);
+}
+
 TEST_F(SdlRendererTest, NestedClipRectsIntersect) {
     drawFrame([](Renderer& r) {
         r.pushClipRect({100, 100, 400, 300});

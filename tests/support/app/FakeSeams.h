@@ -15,7 +15,6 @@
 #include "app/seams/FriendGardens.h"
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenCharacter.h"
-#include "app/seams/GardenHud.h"
 #include "app/seams/Tutorials.h"
 
 namespace testing_support {
@@ -44,6 +43,11 @@ public:
     std::function<void(const engine::Value& itemId, ServerReply ok, ServerReply fail)> onUseHpJar;
     std::function<void(ServerReply ok, ServerReply fail)> onGetDailySignReward;
     std::function<void(ServerReply ok, ServerReply fail)> onGetBvDailyReward;
+    std::function<void(int grade, ServerReply ok, ServerReply fail)> onBvGradeUp;
+    std::function<void(ServerReply ok, ServerReply fail)> onInitBvSystem;
+    std::function<void(ServerReply ok, ServerReply fail)> onGetDailyTaskList;
+    std::function<void(ServerReply ok, ServerReply fail)> onGetDailyInit;
+    std::function<void(const std::string& name, ServerReply ok, ServerReply fail)> onUpdateUserName;
     std::function<void(const engine::Value& id, const std::string& kind, ServerReply ok, ServerReply fail)>
         onGetDailyTaskReward;
     std::function<void(const std::string& command, const engine::Value& args, ServerReply ok, ServerReply fail)>
@@ -125,6 +129,26 @@ public:
     }
     void getBvDailyReward(ServerReply ok, ServerReply fail) override {
         if (onGetBvDailyReward) onGetBvDailyReward(std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void bvGradeUp(int grade, ServerReply ok, ServerReply fail) override {
+        if (onBvGradeUp) onBvGradeUp(grade, std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void initBvSystem(ServerReply ok, ServerReply fail) override {
+        if (onInitBvSystem) onInitBvSystem(std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void getDailyTaskList(ServerReply ok, ServerReply fail) override {
+        if (onGetDailyTaskList) onGetDailyTaskList(std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void getDailyInit(ServerReply ok, ServerReply fail) override {
+        if (onGetDailyInit) onGetDailyInit(std::move(ok), std::move(fail));
+        else offline(fail);
+    }
+    void updateUserName(const std::string& name, ServerReply ok, ServerReply fail) override {
+        if (onUpdateUserName) onUpdateUserName(name, std::move(ok), std::move(fail));
         else offline(fail);
     }
     void getDailyTaskReward(const engine::Value& id, const std::string& kind, ServerReply ok,
@@ -227,40 +251,6 @@ public:
     void doLevelAction(bool won) override { levelActions.push_back(won); }
     void setActionDelay(float seconds) override { actionDelays.push_back(seconds); }
     void fastFinishCurrentBehaviuor() override { ++fastFinishes; }
-};
-
-/// A HUD node that counts the calls forwarded to it.
-class FakeGardenHud : public app::GardenHud {
-public:
-    engine::Node::Ptr hudNode = engine::Node::create();
-    engine::Value params;
-    std::map<std::string, int> calls;
-    std::vector<bool> mailBtn, dailyDit, buildSelectButtons;
-    std::shared_ptr<app::BvBar> bvBar;
-
-    [[nodiscard]] engine::Node::Ptr node() override { return hudNode; }
-    void updateTopBarBox() override { ++calls["updateTopBarBox"]; }
-    void updateMailBtn() override { ++calls["updateMailBtn"]; }
-    void setMailBtn(bool flag) override { mailBtn.push_back(flag); }
-    void setDailyDitVisible(bool flag) override { dailyDit.push_back(flag); }
-    void showUIBtns() override { ++calls["showUIBtns"]; }
-    void hideUIBtns() override { ++calls["hideUIBtns"]; }
-    void showTopBarBox() override { ++calls["showTopBarBox"]; }
-    void hideTopBarBox() override { ++calls["hideTopBarBox"]; }
-    void setBuildSelectButtonsVisible(bool visible) override { buildSelectButtons.push_back(visible); }
-    [[nodiscard]] std::shared_ptr<app::BvBar> getBvBar() override { return bvBar; }
-    void hideBtnWhenPopupview(bool) override { ++calls["hideBtnWhenPopupview"]; }
-    void showBtnWhenClosePopupview(bool) override { ++calls["showBtnWhenClosePopupview"]; }
-};
-
-class FakeGardenHudMaker : public app::GardenHudMaker {
-public:
-    std::shared_ptr<FakeGardenHud> hud;
-    [[nodiscard]] std::shared_ptr<app::GardenHud> createHud(const engine::Value& params) override {
-        hud = std::make_shared<FakeGardenHud>();
-        hud->params = params;
-        return hud;
-    }
 };
 
 /// Friends' gardens whose banish-pig counts the test sets; the answer waits until the test

@@ -16,6 +16,7 @@
 #include "app/GameScreen.h"
 #include "app/LoadingScene.h"
 #include "app/common/popupview/ChapterPreparePanel.h"
+#include "app/garden/popupview/RefillLivesPanel.h"
 #include "app/common/popupview/LevelStartSwitch.h"
 #include "app/common/popupview/PocketPanel.h"
 #include "app/common/popupview/PopupCallbacks.h"
@@ -403,7 +404,7 @@ TEST_F(ChapterPreparePanelTest, OutOfLivesWithoutAJar) {
         {"unlimited time", true, false, true, true, nullptr},
         {"with an account", false, false, true, false, "RefillLivesPanel"},
         {"without an account", false, true, true, false, "NetworkWarnning"},
-        {"no refill popup yet", false, false, false, false, nullptr},
+        {"the game's refill box", false, false, false, false, "app.garden.popupview.RefillLivesPanel"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -441,10 +442,10 @@ TEST_F(ChapterPreparePanelTest, OutOfLivesWithoutAJar) {
             ASSERT_TRUE(warning);
             EXPECT_EQ(warning->params.get("errCode").asNumber(), 1);
             EXPECT_TRUE(frame->hadBox(ChapterPreparePanel::NAME));
-        } else if (!c.starts) {
-            EXPECT_TRUE(log.contains("RefillLivesPanel"));
-            EXPECT_EQ(frame->getTab(), std::vector<std::string>{ChapterPreparePanel::NAME}) << "the panel stays";
-            EXPECT_EQ(opened<ChapterPreparePanel>(ChapterPreparePanel::NAME), panel);
+        } else if (!popup.empty()) {
+            auto refill = opened<app::RefillLivesPanel>("RefillLivesPanel");
+            ASSERT_TRUE(refill);
+            EXPECT_EQ(refill->closeParams, Value::list({Value::list({Value(ChapterPreparePanel::NAME), levelParam(1)})}));
         }
     }
 }

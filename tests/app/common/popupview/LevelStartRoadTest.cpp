@@ -82,11 +82,14 @@ TEST_F(LevelStartRoadTest, AFreshPlayerTicksThreeMoreMovesAndStartsLevelOneFromT
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->index(), 1);
     advance(0.5f);
-    ASSERT_TRUE(testing_support::tapNode(*panel->itemButton(app::USER_PROP_ADDSTEP)->getMenuItem()));
+    // The HUD, the panel's parent, is hidden while the first quest's opening story plays: the
+    // buttons are pressed as their taps would press them.
+    ASSERT_FALSE(garden->getMapUiNode()->isVisible());
+    ASSERT_TRUE(panel->itemButton(app::USER_PROP_ADDSTEP)->activate());
     EXPECT_EQ(ChapterPreparePanel::isSelectMoves(), 1);
     advance(0.3f);
     now += 0.3;  // the record's clock, which the buttons' tap gap reads
-    ASSERT_TRUE(testing_support::tapNode(*panel->playButton()->getMenuItem()));
+    ASSERT_TRUE(panel->playButton()->activate());
     panel.reset();
 
     advance(ChapterPreparePanel::START_DELAY_SEC + 0.1f);

@@ -13,6 +13,7 @@
 #include "app/common/ui/TopBarBox.h"
 #include "app/config/config.h"
 #include "app/config/consts.h"
+#include "app/garden/popupview/CoinStorePanel.h"
 #include "app/data/DataClock.h"
 #include "app/data/UserData.h"
 #include "app/mapscene/SchedulerManager.h"
@@ -24,6 +25,7 @@
 #include "tests/support/app/ScenesTestSupport.h"
 #include "tests/support/app/AppTest.h"
 #include "tests/support/app/FakeSeams.h"
+#include "tests/support/app/HudScene.h"
 #include "velk/GameConfig.h"
 
 using app::TopBarBox;
@@ -32,18 +34,8 @@ using engine::Value;
 
 namespace {
 
-class Hud : public engine::Node, public app::PopupHud {
-public:
-    void hideBtnWhenPopupview(bool) override {}
-    void showBtnWhenClosePopupview(bool) override {}
-};
-
-class GardenLikeScene : public engine::Scene, public app::GameScreen {
-public:
-    app::PopupHud* getMapUi() override { return hud.get(); }
-    engine::Node::Ptr getMapUiNode() override { return hud; }
-    std::shared_ptr<Hud> hud;
-};
+using testing_support::GardenLikeScene;
+using testing_support::Hud;
 
 class TopBarTest : public testing_support::AppTest {
 protected:
@@ -244,15 +236,18 @@ TEST_F(TopBarTest, CurrencyTapsNeedAHud) {
     auto hudBox = addBar({3, 4, 5}, true, garden->hud);
     advance(1.f);
     hudBox->getItem(4)->bar->activate();
-    auto store = garden->hud->getChildByName<scenes_test::TestPopup>("CoinStorePanel");
+    auto store = garden->hud->getChildByName<app::CoinStorePanel>("CoinStorePanel");
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->params.get("name"), Value("gold"));
+    EXPECT_EQ(store->getParams().get("name"), Value("gold"));
 }
 
-// Lines other than the click sound's (the tests have no sound table).
+// Lines other than the click sound's (the tests have no sound table) and the missing art's
+// (the real boxes open, with art not generated in the tests).
 void expectNoPopupComplaint(const engine::LogCapture& log) {
     for (const auto& line : log.lines())
-        if (line.find("sound") == std::string::npos) ADD_FAILURE() << line;
+        if (line.find("sound") == std::string::npos && line.find("is not packaged") == std::string::npos &&
+            line.find("skeleton") == std::string::npos)
+            ADD_FAILURE() << line;
 }
 
 TEST_F(TopBarTest, StoreAndStarTapsOpenOverTheOpenPopupWithoutAnError) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/garden/GardenSceneUI.h"
 #include "app/garden/effects/GardenSceneEffects.h"
 #include "app/common/CutInLayer.h"
 #include "app/flyeffect/ResourceFlying.h"

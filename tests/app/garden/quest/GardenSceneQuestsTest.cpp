@@ -10,7 +10,8 @@
 #include "app/garden/HouseMontageLayer.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/quest/GardenQuests.h"
-#include "app/garden/scene/TimeQuestNode.h"
+#include "app/garden/TimeQuestUILayer.h"
+#include "app/AdministrateFrame.h"
 #include "app/garden/bird/BirdBase.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
@@ -293,22 +294,18 @@ TEST_F(GardenSceneQuestsTest, TheChapterSwitchChoosesTheHouseDebugChapterAtTheRu
     EXPECT_FALSE(app::gameState().IsOpenHouseDebug);
 }
 
-TEST_F(GardenSceneQuestsTest, ASpeedUpOfferReachesTheScenesTimedQuestNodeWhichLogsItOnce) {
+TEST_F(GardenSceneQuestsTest, ASpeedUpOfferReachesTheSwitchedOffTimedQuestLayerWhichShowsNothing) {
     auto scene = enterDirectly();
     auto& flowOfScene = *scene->world().quests();
-    auto offers = [this] {
-        int n = 0;
-        for (const auto& line : log.lines()) n += line.find("no speed-up offer") != std::string::npos;
-        return n;
-    };
-    for (int i = 0; i < 2; ++i) {
-        flowOfScene.setFirstTimeQuestId("ch1_timed");
-        flowOfScene.checkTriggerStory();
-        advance(0.5f);
-    }
-    EXPECT_EQ(offers(), 1);
     ASSERT_TRUE(scene->getTimeQuestUILayer());
     EXPECT_EQ(scene->getTimeQuestUILayer()->getParent(), scene->getScrollView()->getContainer().get());
+    EXPECT_EQ(scene->getTimeQuestUILayer()->getLocalZOrder(), app::GardenScene::Z_TIME_QUEST_UI);
+    flowOfScene.setFirstTimeQuestId("ch1_timed");
+    flowOfScene.checkTriggerStory();
+    advance(1.5f);
+    EXPECT_FALSE(app::AdministrateFrame::getInstance()->hadBox(app::TimeQuestUILayer::SPEED_UP_BOX));
+    EXPECT_EQ(scene->getTimeQuestUILayer()->getChildrenCount(), 0u) << "no timer, no container";
+    EXPECT_TRUE(scene->getTimeQuestUILayer()->startUI().empty());
 }
 
 }  // namespace

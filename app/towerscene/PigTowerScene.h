@@ -1,0 +1,79 @@
+// The pig tower's screen: a map scrolled vertically at one fixed zoom, with
+// the tower's tiles, its ambient animations and the floor map (buttons, boxes,
+// the player's marker). Built by the scene switcher with an entry state (0
+// nothing moves; 1 and 2 unlock the next floor on screen, 1 then opens its
+// level-start panel); the floor shown is the season model's selected floor.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "app/GameScreen.h"
+#include "app/towerscene/TButtonView.h"
+#include "app/towerscene/TowerLayout.h"
+#include "velk/SkeletonNode.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/ui/ScrollView.h"
+
+namespace app {
+
+class ModuleRegistry;
+
+/// Registers "app.towerscene.PigTowerScene".
+void registerTowerModules(ModuleRegistry& registry);
+
+class PigTowerScene : public engine::Scene, public GameScreen {
+public:
+    static constexpr const char* NAME = "app.towerscene.PigTowerScene";
+    static constexpr int MAP_Z = 20;
+    static constexpr int Z_CURTAIN = 10000;
+    static constexpr float GUIDE_SCROLL_DELAY_SEC = 0.3f;
+    static constexpr float GUIDE_SCROLL_SEC = 1.5f;
+    static constexpr float BOX_DELAY_SEC = 0.1f;
+
+    /// `seed` drives the map's random picks (the ambient animations, the gifts' pauses).
+    static std::shared_ptr<PigTowerScene> create(int state, uint32_t seed);
+
+    /// The scroll view with the tiles, the floor map and the ambient animations.
+    engine::Node::Ptr createMapLayer(int state);
+    void setMap();
+    void setSpine();
+    void setSpineAnim(const std::shared_ptr<velk::SkeletonNode>& node, const TowerLayout::Animation& row);
+
+    /// The content offset that centres `floor` (capped at the floor count), in zoomed units.
+    [[nodiscard]] engine::Vec2 getLevelPos(int floor) const;
+    /// After 0.3 s the map eases to vertical offset `y` (zoomed units) over 1.5 s, then `done`.
+    void moveToForPosY(float y, std::function<void()> done = {});
+    [[nodiscard]] engine::Vec2 getScrollViewOffset() const;
+    void setScrollViewOffset(const engine::Vec2& offset);
+    /// Whether a's vertical extent meets b's scaled by `scale`.
+    [[nodiscard]] static bool rectIntersectsRect(const engine::Rect& a, const engine::Rect& b, float scale);
+
+    // GameScreen
+    void onKeyback() override;
+    bool runBattleScene(int level) override;
+    bool runGardenScene(const engine::Value& params) override;
+    void hideLoading() override;
+
+    void onEnter() override;
+    void onExit() override;
+
+    std::shared_ptr<TButtonView> buttonView;
+    std::shared_ptr<engine::ScrollView> scrollView;
+    bool isPlayGuide = false;
+    bool isPlayGuideForDown = false;
+    engine::Node::Ptr colorLayer;
+    engine::Node::Ptr hand;
+
+    explicit PigTowerScene(uint32_t seed);  // make_shared only; create() builds it
+
+private:
+    void build(int state);
+
+    std::mt19937 m_random;
+    bool m_entered = false;
+};
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#include "app/towerscene/TowerEntrySwitch.h"
+
+#include "app/Game.h"
+#include "app/GameScreen.h"
+#include "app/GameTables.h"
+#include "app/data/UserData.h"
+#include "app/data/piggyTowerData.h"
+#include "app/garden/dev/GardenMapPreview.h"
+#include "engine/Log.h"
+#include "velk/AppGameConfig.h"
+
+namespace app {
+
+namespace {
+
+struct TowerEntrySwitchState {
+    bool asked = false;  // once a game: a garden entered again does not enter the tower again
+};
+
+void enterFromRunningScreen() {
+    auto screen = Game::current().runningScreen();
+    if (!screen || !screen->runPigTowerScene()) engine::logWarning("towerEntry: the running scene enters no tower");
+}
+
+}  // namespace
+
+bool enterSwitchedTower() {
+    auto& state = Game::current().tables().get<TowerEntrySwitchState>();
+    if (state.asked) return false;
+    state.asked = true;
+    const std::string value = switchedPreviewFolder("towerEntry", velk::AppGameConfig::GetTowerEntry());
+    if (value.empty()) return false;
+    if (value != "true") {
+        engine::logWarning("towerEntry: not \"true\": ", value, "; ignored");
+        return false;
+    }
+    engine::logInfo("towerEntry: asking the tower's season");
+    PiggyTowerData::getInstance().updatePiggyTowerPhase([](bool ok, const engine::Value& reply) {
+        if (!ok) {
+            engine::logWarning("towerEntry: the season request failed; staying in the garden");
+            return;
+        }
+        UserData::getInstance().setPiggyTowerCfg(reply.get("data"));
+        PiggyTowerData::getInstance().initPiggyTower([](bool initOk) {
+            if (!initOk) {
+                engine::logWarning("towerEntry: the tower's floors could not be read; staying in the garden");
+                return;
+            }
+            // The chests' answer, good or not, lets the tower open.
+            PiggyTowerData::getInstance().getTaskList([](bool, const engine::Value&) { enterFromRunningScreen(); });
+        });
+    });
+    return true;
+}
+
+}  // namespace app
