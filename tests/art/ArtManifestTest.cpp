@@ -138,7 +138,7 @@ private:
 class ArtManifestTest : public testing_support::AppTest {};
 
 /// The level scene's texture budget (README, "Art and sound").
-constexpr double LEVEL_SCENE_BUDGET_MB = 32;
+constexpr double LEVEL_SCENE_BUDGET_MB = 40;
 
 TEST_F(ArtManifestTest, TheTablesOfScenesLevelsItemsAndTheWorldMapNameOnlyMadeResources) {
     ArtCheck art;

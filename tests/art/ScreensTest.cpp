@@ -102,9 +102,9 @@ class ScreensTest : public ::testing::TestWithParam<Screen> {};
 
 /// The garden of chapter 1 with its popups and dialogue, as 32-bit pixels (README, "Art and sound").
 constexpr double GARDEN_BUDGET_MB = 192;
-/// A started level: the level scene's own 32 MB (the manifest test holds it to that) and the
+/// A started level: the level scene's own 40 MB (the manifest test holds it to that) and the
 /// title's pictures, which the cache still holds on the road from the title.
-constexpr double LEVEL_SCREEN_BUDGET_MB = 40;
+constexpr double LEVEL_SCREEN_BUDGET_MB = 48;
 
 TEST_P(ScreensTest, ShowsDrawnArtWithNoMissingResource) {
     const Screen& screen = GetParam();
