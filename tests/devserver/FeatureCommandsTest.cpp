@@ -165,11 +165,15 @@ protected:
         createPlayer(UUID);
     }
     Value user() { return server->userRecord(UUID)->get("userInfo"); }
+    // The shop goes up one stage a request.
+    void gradeUpTo(int grade) {
+        for (int g = 2; g <= grade; ++g) ASSERT_EQ(code(run({"FlowerShopReward/GradeUp", 800000 + g})), 1) << g;
+    }
 };
 
 TEST_F(BvStandInTest, LivesAreBoughtToTheStagesMaximumForTwentyFiveDiamonds) {
     ASSERT_EQ(code(run({"FlowerShopReward/OpenFlowerShop"})), 1);
-    ASSERT_EQ(code(run({"FlowerShopReward/GradeUp", 800005})), 1);
+    gradeUpTo(5);
     const double start = diamonds();
     Value bought = run({"FlowerShopReward/BuyLifes"});
     ASSERT_EQ(code(bought), 1);
@@ -185,12 +189,14 @@ TEST_F(BvStandInTest, LivesAreBoughtToTheStagesMaximumForTwentyFiveDiamonds) {
 
 TEST_F(BvStandInTest, AStageReachedPaysItsLevelRewardsOnceAndTheDailyRewardNamesItsRandomPart) {
     ASSERT_EQ(code(run({"FlowerShopReward/OpenFlowerShop"})), 1);
+    gradeUpTo(5);
     const double diamonds0 = diamonds(), gold0 = user().get("silver_coin").asNumber();
+    const double owned1283 = item(*server->userRecord(UUID), 1283);
     ASSERT_EQ(code(run({"FlowerShopReward/GradeUp", 800006})), 1);
     EXPECT_EQ(diamonds(), diamonds0 + 20);
     EXPECT_EQ(user().get("silver_coin").asNumber(), gold0 + 500);
-    EXPECT_EQ(item(*server->userRecord(UUID), 1283), 1);
-    ASSERT_EQ(code(run({"FlowerShopReward/GradeUp", 800006})), 1);
+    EXPECT_EQ(item(*server->userRecord(UUID), 1283), owned1283 + 1);
+    EXPECT_EQ(code(run({"FlowerShopReward/GradeUp", 800006})), devserver::CODE_BAD_ARGUMENTS);
     EXPECT_EQ(diamonds(), diamonds0 + 20) << "once per stage";
 
     Value daily = run({"FlowerShopReward/DailyReward"});
