@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "app/GameScreen.h"
 #include "app/GameTables.h"
+#include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/battlescene/BattleBoard.h"
 #include "app/battlescene/BattleScene.h"
@@ -14,6 +15,7 @@
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
+#include "app/guide/GuideLayer.h"
 #include "app/utils/GameClock.h"
 #include "engine/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -46,6 +48,8 @@ struct SwitchedBot {
 }  // namespace
 
 LevelBot::LevelBot(Options options) : m_options(std::move(options)) {
+    if (!m_options.advanceClock)
+        m_options.advanceClock = [](double seconds) { Game::current().clock().moveAhead(seconds); };
     engine::Director::getInstance()->getScheduler()->schedule([this](float) { tick(); }, this, TICK_SEC, false,
                                                               TICK_KEY);
 }
@@ -56,7 +60,9 @@ LevelBot::~LevelBot() {
 
 void LevelBot::tick() {
     if (done() && m_winTapped) return;
+    // Nothing while a switch is under way, to its curtain's end.
     if (LoadingScene::getInstance()->isLoading()) return;
+    if (auto curtain = LoadingLayer::current(); curtain && curtain->getParent()) return;
     auto running = engine::Director::getInstance()->getRunningScene();
     if (!running) return;
     if (auto* level = dynamic_cast<BattleScene*>(running.get())) {
@@ -65,6 +71,8 @@ void LevelBot::tick() {
             m_sceneCounted = false;
             m_winTapped = false;
         }
+        // Counted before the popups: a lost level's retry panel stands over it at once.
+        countEnd(*level);
         if (done()) return;  // the last win panel stays
         if (onPopup()) return;
         onLevel(*level);
@@ -80,8 +88,9 @@ bool LevelBot::onPopup() {
     if (frame->getTab().empty()) return false;
     auto running = engine::Director::getInstance()->getRunningScene();
     const std::string name = frame->getTab().front();
-    auto popup = std::dynamic_pointer_cast<PopupView>(running->getChildByName(name));
-    if (!popup) return true;  // on another parent, or going: wait
+    // The garden's HUD opens its entry popups over itself, not on the scene.
+    auto popup = std::dynamic_pointer_cast<PopupView>(running->findChildRecursive(name));
+    if (!popup) return true;  // still coming, or going: wait
     auto& user = UserData::getInstance();
     if (auto panel = std::dynamic_pointer_cast<ChapterPreparePanel>(popup)) {
         if (panel->isPlaying()) return true;
@@ -93,11 +102,11 @@ bool LevelBot::onPopup() {
             return true;
         }
         if (user.getLife() <= 0 && !user.isGameInUnlimitTime()) {
-            if (m_options.advanceClock) m_options.advanceClock(ONE_LIFE_TIME / 1000.0 + 1);
+            m_options.advanceClock(ONE_LIFE_TIME / 1000.0 + 1);
             user.setLife(user.getLife());  // the record counts the regenerated life in
             return true;
         }
-        if (panel->playButton()) tapNode(*panel->playButton());
+        if (const auto& play = panel->playButton(); play && play->isEnabled()) tapNode(*play->getMenuItem());
         return true;
     }
     // The out-of-moves offer is declined, like every popup the bot does not play.
@@ -105,25 +114,53 @@ bool LevelBot::onPopup() {
     return true;
 }
 
+void LevelBot::countEnd(BattleScene& scene) {
+    if (!scene.hasEnded() || m_sceneCounted) return;
+    m_sceneCounted = true;
+    ++m_plays;
+    if (scene.isGameWin()) {
+        ++m_wins;
+        m_failsOfLevel = 0;
+    } else {
+        ++m_fails;
+        const int level = scene.world().mode().level;
+        m_failsOfLevel = level == m_failedLevel ? m_failsOfLevel + 1 : 1;
+        m_failedLevel = level;
+    }
+}
+
 void LevelBot::onLevel(BattleScene& scene) {
     if (scene.hasEnded()) {
-        if (!m_sceneCounted) {
-            m_sceneCounted = true;
-            ++m_plays;
-            if (scene.isGameWin()) {
-                ++m_wins;
-                m_failsOfLevel = 0;
-            } else {
-                ++m_fails;
-                const int level = scene.world().mode().level;
-                m_failsOfLevel = level == m_failedLevel ? m_failsOfLevel + 1 : 1;
-                m_failedLevel = level;
-            }
-        }
         if (auto win = scene.getChildByName(BattleScene::WIN_LAYER); win && !done() && !m_winTapped) {
             m_winTapped = true;
             const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
             tapAt({screen.width / 2, screen.height / 2});
+        }
+        return;
+    }
+    if (auto overlay = std::dynamic_pointer_cast<GuideLayer>(scene.getChildByName(GuideLayer::NODE_NAME))) {
+        // A tutorial step: the tap it waits for.
+        if (overlay->hasEnded() || !overlay->isTouchEnable() || overlay->isWaiting()) return;
+        using End = GuideStep::End;
+        switch (overlay->disappearType()) {
+            case End::TapModel:
+                if (const auto holes = overlay->advancingHoles(); !holes.empty()) tapNode(*holes.front());
+                break;
+            case End::TapTarget:
+                if (const auto target = overlay->showTarget()) tapNode(*target);
+                break;
+            case End::TapAnywhere: {
+                const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+                tapAt({screen.width / 2, screen.height / 2});
+                break;
+            }
+            case End::GuideBoard:
+            case End::DelayDel:
+                if (const auto& confirm = overlay->delayNode(); confirm && confirm->isEnabled())
+                    tapNode(*confirm->getMenuItem());
+                break;
+            case End::None:
+                break;  // it ends by itself
         }
         return;
     }
@@ -158,13 +195,8 @@ void startSwitchedLevelBot() {
         engine::logWarning("levelBot: not a number of levels from 1: ", text, "; ignored");
         return;
     }
-    auto offset = std::make_shared<double>(0.0);
-    GameClock::TimeSources sources = GameClock::systemSources();
-    sources.wall = [wall = sources.wall, offset] { return wall() + *offset; };
-    Game::current().clock().setTimeSources(sources);
     LevelBot::Options options;
     options.wins = wins;
-    options.advanceClock = [offset](double seconds) { *offset += seconds; };
     engine::logInfo("level bot: plays until ", wins, " levels are won");
     state.bot = std::make_unique<LevelBot>(std::move(options));
 }

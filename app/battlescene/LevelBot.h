@@ -1,7 +1,7 @@
 // A developer's player of levels (the switch levelBot=N): through the real
 // screens it opens the level-start panel over the garden by name and presses
 // Play, lets the target card run, taps the cells the board model's greedy
-// choice picks, declines the out-of-moves offer, retries a lost level from the
+// choice picks and whatever a board tutorial's step asks for, declines the out-of-moves offer, retries a lost level from the
 // retry panel (three times, then back to the garden) and taps the win panel
 // back to the garden, until N levels are won; the last win panel stays. When
 // the lives run out it moves the game's clock on by a life. Popups it does not
@@ -25,7 +25,7 @@ public:
 
     struct Options {
         int wins = 1;
-        /// Moves the game's clock on (lives regenerate by it); the game's own clock by default.
+        /// Moves the game's clock on (lives regenerate by it); GameClock::moveAhead by default.
         std::function<void(double seconds)> advanceClock;
     };
 
@@ -43,6 +43,7 @@ public:
     [[nodiscard]] bool done() const { return m_wins >= m_options.wins; }
 
 private:
+    void countEnd(BattleScene& scene);
     void onLevel(BattleScene& scene);
     bool onPopup();
     void onGarden();

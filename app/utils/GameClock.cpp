@@ -37,7 +37,7 @@ double GameClock::followWallClock() {
     return m_last;
 }
 
-double GameClock::now() { return m_source ? m_source() : followWallClock(); }
+double GameClock::now() { return (m_source ? m_source() : followWallClock()) + m_ahead; }
 
 int64_t GameClock::getTimeStamp() {
     // Whole units: a fraction would be lost once the stamp is written as a key, and two

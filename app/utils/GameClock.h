@@ -45,6 +45,9 @@ public:
     /// Reads these sources from now on (tests: a virtual wall and monotonic clock), starting
     /// again from their wall clock; empty members stand for the system's.
     void setTimeSources(TimeSources sources);
+    /// Moves "now" on by `seconds` for the rest of the run (the developer's level bot, when
+    /// the lives run out); whatever the source.
+    void moveAhead(double seconds) { m_ahead += seconds; }
     /// Forgets the last stamp given.
     void resetTimeStamp() { m_lastStamp = 0; }
 
@@ -57,6 +60,7 @@ private:
     bool m_started = false;     // whether m_last and m_lastMonotonic hold a reading
     double m_last = 0.0;        // the last "now" given from the sources
     double m_lastMonotonic = 0.0;
+    double m_ahead = 0.0;       // moveAhead's sum
 };
 
 }  // namespace app

@@ -1,5 +1,9 @@
 #include "app/battlescene/popupview/DigWinPanel.h"
 
+#include <tuple>
+
+#include "app/battlescene/popupview/LevelPanelParts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,27 +53,16 @@ void DigWinPanel::build() {
     velk::GameTracker::logFirebaseEvent("GameWinDig", "", 323);
     const float w = nodeSize.width;
     const float h = nodeSize.height;
-    auto plate = engine::Sprite::create("#bg_title.png");
-    plate->setPosition(w / 2.f, h / 2.f + COMMON_TITLE_OFFSET_Y);
-    bg->addChild(plate, 200);
-    utils::LabelParams title;
-    title.text = "WONDERFUL";
-    title.size = 50.f;
-    title.color = engine::Color4B{COLOR_COFFEE.r, COLOR_COFFEE.g, COLOR_COFFEE.b, 255};
-    title.x = plate->getContentSize().width / 2.f;
-    title.y = plate->getContentSize().height / 2.f - 5.f;
-    title.self = plate;
-    utils::createLabel(title)->setName("title");
+    addTitleBand(*this, "WONDERFUL");
 
     std::weak_ptr<DigWinPanel> weak = std::static_pointer_cast<DigWinPanel>(getSharedPtr());
-    m_share = createButton(bg, "exitpanel_btn_blue.png", {w / 2.f - BUTTON_OFFSET_X, BUTTON_Y}, [weak] {
-        if (auto self = weak.lock()) self->onShare();
-    }, 4);
-    m_again = createButton(bg, "exitpanel_btn_green.png", {w / 2.f + BUTTON_OFFSET_X, BUTTON_Y}, [weak] {
-        if (auto self = weak.lock()) self->onTryAgain();
-    }, 4);
-    utils::setButtonText(m_share, "SHARE", 36.f);
-    utils::setButtonText(m_again, "TRY AGAIN", 36.f);
+    std::tie(m_share, m_again) = addBlueAndGreenButtons(
+        *this, "SHARE", [weak] {
+            if (auto self = weak.lock()) self->onShare();
+        },
+        "TRY AGAIN", [weak] {
+            if (auto self = weak.lock()) self->onTryAgain();
+        });
     auto ticket = engine::Sprite::create("#ticket_one.png");
     ticket->setName("ticket");
     const engine::Size shareSize = m_share->getContentSize();
@@ -201,8 +194,7 @@ void DigWinPanel::onClose() {
     auto screen = Game::current().runningScreen();
     if (!screen) return;
     // Left open: the scene switch clears it, and a refused switch keeps it closable.
-    screen->runGardenScene(params);
-    m_leaving = LoadingScene::getInstance()->isLoading();
+    m_leaving = screen->runGardenScene(params);
 }
 
 }  // namespace app

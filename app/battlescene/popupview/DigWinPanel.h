@@ -24,8 +24,6 @@ public:
     static constexpr const char* AGAIN_POPUP = "DailyAgainPanel";
     static constexpr float FILL_STEP_SEC = 0.016f;
     static constexpr float FILL_START = 10.f;  // percent, before the animation starts
-    static constexpr float BUTTON_Y = 100.f;
-    static constexpr float BUTTON_OFFSET_X = 140.f;
     static constexpr int OVERLAY_Z = 1000;
 
     static std::shared_ptr<DigWinPanel> create(const engine::Value& params);

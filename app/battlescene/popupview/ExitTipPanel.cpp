@@ -1,5 +1,9 @@
 #include "app/battlescene/popupview/ExitTipPanel.h"
 
+#include <tuple>
+
+#include "app/battlescene/popupview/LevelPanelParts.h"
+
 #include "app/Game.h"
 #include "app/GameScreen.h"
 #include "app/common/popupview/PopupCallbacks.h"
@@ -8,7 +12,6 @@
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
-#include "app/utils/utils_button.h"
 #include "engine/nodes/Sprite.h"
 
 namespace app {
@@ -34,17 +37,7 @@ void ExitTipPanel::build() {
     paper->setPosition(w / 2.f, h / 2.f);
     bg->addChild(paper, 1);
 
-    auto plate = engine::Sprite::create("#bg_title.png");
-    plate->setPosition(w / 2.f, h / 2.f + COMMON_TITLE_OFFSET_Y);
-    bg->addChild(plate, 200);
-    utils::LabelParams title;
-    title.text = Language::getLocalString("ExitTipPanel_00003");
-    title.size = 50.f;
-    title.color = engine::Color4B{COLOR_COFFEE.r, COLOR_COFFEE.g, COLOR_COFFEE.b, 255};
-    title.x = plate->getContentSize().width / 2.f;
-    title.y = plate->getContentSize().height / 2.f - 5.f;
-    title.self = plate;
-    utils::createLabel(title)->setName("title");
+    addTitleBand(*this, Language::getLocalString("ExitTipPanel_00003"));
 
     auto lost = engine::Sprite::create(m_dig ? "#exitpanel_ticket.png" : "#exitpanel_heart.png");
     lost->setName("lost");
@@ -70,14 +63,13 @@ void ExitTipPanel::build() {
     utils::createLabel(message)->setName("message");
 
     std::weak_ptr<ExitTipPanel> weak = std::static_pointer_cast<ExitTipPanel>(getSharedPtr());
-    m_quit = createButton(bg, "exitpanel_btn_blue.png", {w / 2.f - BUTTON_OFFSET_X, BUTTON_Y}, [weak] {
-        if (auto self = weak.lock()) self->onQuit();
-    }, 4);
-    m_goOn = createButton(bg, "exitpanel_btn_green.png", {w / 2.f + BUTTON_OFFSET_X, BUTTON_Y}, [weak] {
-        if (auto self = weak.lock()) self->onGoOn();
-    }, 4);
-    utils::setButtonText(m_quit, Language::getLocalString("ExitTipPanel_00007"), 36.f);
-    utils::setButtonText(m_goOn, Language::getLocalString("ExitTipPanel_00008"), 36.f);
+    std::tie(m_quit, m_goOn) = addBlueAndGreenButtons(
+        *this, Language::getLocalString("ExitTipPanel_00007"), [weak] {
+            if (auto self = weak.lock()) self->onQuit();
+        },
+        Language::getLocalString("ExitTipPanel_00008"), [weak] {
+            if (auto self = weak.lock()) self->onGoOn();
+        });
 }
 
 void ExitTipPanel::onQuit() {

@@ -16,8 +16,6 @@ class ExitTipPanel : public NewBox {
 public:
     static constexpr const char* NAME = "ExitTipPanel";
     static constexpr const char* MODULE = "app.battlescene.popupview.ExitTipPanel";
-    static constexpr float BUTTON_Y = 100.f;
-    static constexpr float BUTTON_OFFSET_X = 140.f;
     static constexpr float LINE_HEIGHT = 40.f;
 
     static std::shared_ptr<ExitTipPanel> create(const engine::Value& params);

@@ -100,12 +100,6 @@ void GameWinPanel::build(bool albumMode) {
     const engine::Vec2 centre(screen.width / 2, screen.height / 2);
     setContentSize(screen);
 
-    m_listener = engine::EventListenerTouchOneByOne::create();
-    m_listener->setSwallowTouches(true);
-    m_listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    m_listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onContinue(); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_listener, this);
-
     auto dim = engine::LayerColor::create(engine::Color4B{0, 0, 0, DIM_FROM});
     dim->setName("dim");
     addChild(dim, 0);
@@ -199,6 +193,12 @@ void GameWinPanel::onEnter() {
     PopupView::onEnter();
     engine::UserDefault::getInstance()->setBoolForKey(OPEN_KEY, true);
     if (std::exchange(m_entered, true)) return;
+    // Listens once it stands in the scene: the level may add it after the hatchlings' show.
+    m_listener = engine::EventListenerTouchOneByOne::create();
+    m_listener->setSwallowTouches(true);
+    m_listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    m_listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onContinue(); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_listener, this);
     auto bar = TopBarBox::create({TOP_BAR_ITEM_GOLD, TOP_BAR_ITEM_STAR}, false);
     bar->setName("topBar");
     addChild(bar, 6);

@@ -71,13 +71,7 @@ protected:
     }
     bool hasPending() { return record().get(app::LevelResult::PENDING_MEMBER).isTable(); }
     [[nodiscard]] std::vector<nlohmann::json> trackerEvents(const std::string& name) const {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(writable(velk::GameTracker::FILE_NAME));
-        for (std::string line; std::getline(in, line);) {
-            auto json = nlohmann::json::parse(line, nullptr, false);
-            if (json.is_object() && json.value("name", "") == name) out.push_back(json);
-        }
-        return out;
+        return level_test::trackerEventsIn(writable(velk::GameTracker::FILE_NAME), name);
     }
 };
 
@@ -141,8 +135,6 @@ TEST_F(LevelEndsTest, AFirstPassWinIsSentDirectlyWithEveryArgumentAndAReplayIsQu
 
 TEST_F(LevelEndsTest, AFailOrAQuitWithMovesLeftIsStateTwoAlsoInTheTowerAndALossWithoutMovesStateZero) {
     game().piggyTower().setClickLevel(4);
-    auto towerReports = [this] { return server->receivedActions("piggytower/levelUpdate"); };
-
     struct Case {
         const char* name;
         std::string mode;
@@ -157,7 +149,7 @@ TEST_F(LevelEndsTest, AFailOrAQuitWithMovesLeftIsStateTwoAlsoInTheTowerAndALossW
                           Case{"a floor lost without moves", "tower", 0, -1, 1, 4}}) {
         SCOPED_TRACE(c.name);
         record().removeAllSyncCommand();
-        const size_t reportsBefore = towerReports().size();
+        const size_t towerReports = server->receivedActions("piggytower/levelUpdate").size();
         auto scene = runLevel(2, c.mode);
         scene->setStepNumber(std::to_string(c.movesLeft));
         if (c.movesLeft > 0) scene->quitLevel();
@@ -171,12 +163,13 @@ TEST_F(LevelEndsTest, AFailOrAQuitWithMovesLeftIsStateTwoAlsoInTheTowerAndALossW
             EXPECT_EQ(queued[0].get(3).asNumber(), c.level);
             EXPECT_EQ(queued[0].get(5).asNumber(), 0) << "no star";
         }
-        pumpUntil([&] { return towerReports().size() >= reportsBefore + static_cast<size_t>(c.towerReports); });
-        const auto reports = towerReports();
-        ASSERT_EQ(reports.size() - reportsBefore, static_cast<size_t>(c.towerReports));
         if (c.towerReports) {
-            EXPECT_EQ(reports.back().get(2).asNumber(-1), 0) << "lost";
-            EXPECT_EQ(reports.back().get(3).asNumber(), 4) << "the clicked floor";
+            ASSERT_TRUE(pumpUntil([&] { return server->receivedActions("piggytower/levelUpdate").size() > towerReports; }));
+            EXPECT_EQ(server->receivedActions("piggytower/levelUpdate").back().get(2).asNumber(), 0) << "state";
+            EXPECT_EQ(server->receivedActions("piggytower/levelUpdate").back().get(3).asNumber(), 4) << "floor";
+        } else {
+            for (int i = 0; i < 20; ++i) step(0.f);
+            EXPECT_EQ(server->receivedActions("piggytower/levelUpdate").size(), towerReports) << "a floor left with moves";
         }
         EXPECT_EQ(record().getLevelCommand().get("level").asNumber(), 0) << "the level in progress cleared";
         advance(BattleScene::FAIL_LEAVE_SEC + 0.05f);

@@ -48,6 +48,17 @@ void finishSwitch(Fixture& test) {
     test.advance(2.f);
 }
 
+/// The analytics events of that name in the tracker's file, in order.
+inline std::vector<nlohmann::json> trackerEventsIn(const std::string& file, const std::string& name) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        auto json = nlohmann::json::parse(line, nullptr, false);
+        if (json.is_object() && json.value("name", "") == name) out.push_back(json);
+    }
+    return out;
+}
+
 class LevelSceneTest : public testing_support::AppTest {
 public:
     using AppTest::advance;
@@ -124,13 +135,7 @@ protected:
     }
     /// The analytics events of that name, in order.
     [[nodiscard]] std::vector<nlohmann::json> trackerEvents(const std::string& name) const {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(writable(velk::GameTracker::FILE_NAME));
-        for (std::string line; std::getline(in, line);) {
-            auto json = nlohmann::json::parse(line, nullptr, false);
-            if (json.is_object() && json.value("name", "") == name) out.push_back(json);
-        }
-        return out;
+        return trackerEventsIn(writable(velk::GameTracker::FILE_NAME), name);
     }
     /// How often the sound effect `id` was started (or refused while switched off).
     static int soundsOf(const std::string& id) {

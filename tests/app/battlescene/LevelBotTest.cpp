@@ -1,0 +1,120 @@
+// The first 30 shipped levels played end to end by the level bot: from a fresh
+// record registered on the stand-in game server, in the fixture garden, through
+// the real screens (the level-start panel opened by name and its Play, the
+// target card, taps on the cells and on what the board tutorials ask, the retry
+// panel, the win panel back to the garden), with lives regenerating on the
+// game's clock when they run out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/AdministrateFrame.h"
+#include "app/LoadingScene.h"
+#include "app/battlescene/BattleBoard.h"
+#include "app/battlescene/BattleScene.h"
+#include "app/battlescene/LevelBot.h"
+#include "app/data/DataClock.h"
+#include "app/data/MapFactory.h"
+#include "app/garden/GardenManager.h"
+#include "app/garden/GardenScene.h"
+#include "tests/app/garden/GardenSceneTestSupport.h"
+#include "tests/app/network/NetworkTestFixture.h"
+
+namespace {
+
+constexpr int LEVELS = 30;
+constexpr float FRAME_SEC = 1.f / 20.f;
+constexpr float LIMIT_SEC = 6.f * 3600.f;  // of game time: far more than 30 levels and their retries take
+
+class LevelBotTest : public testing_support::NetworkTest {
+protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        app::data::clock::setSourceForTests(nullptr);  // the game's clock runs with the frames
+        engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/garden/scene", true);
+        app::utils::setLanguage("en");
+        app::LoadingScene::setSceneProfiles({{app::LoadingScene::START_SCENE, {}},
+                                             {app::LoadingScene::GARDEN_SCENE, {}},
+                                             {app::LoadingScene::BATTLE_SCENE, {}}});
+        app::GardenManager::setIsFirstEnterGarden(false);
+        ASSERT_TRUE(registerPlayer());
+        // Garden scenes the switcher builds get the fixture's element host.
+        game().modules().replaceScene(app::LoadingScene::GARDEN_SCENE, [](const engine::Value& args) {
+            return app::GardenScene::create(args.get(1.0), [](app::GardenWorld& world) {
+                world.elements().setHost(std::make_shared<garden_test::SceneElementHost>());
+            });
+        });
+        garden = std::make_shared<app::GardenManager>();
+        auto seams = game().seams();
+        seams.gardenModel = garden;
+        seams.friendGardens = std::make_shared<testing_support::FakeFriendGardens>();
+        game().plugSeams(std::move(seams));
+        garden->init();
+        app::MapFactory::getInstance()->init();
+    }
+
+    std::shared_ptr<app::GardenManager> garden;
+};
+
+TEST_F(LevelBotTest, TheBotWinsTheFirstThirtyLevelsThroughTheScreens) {
+    ASSERT_EQ(app::MapFactory::getInstance()->getMaxLevel(), 346) << "the shipped level set";
+    const double goldBefore = record().getGoldCoin();
+    ASSERT_TRUE(app::LoadingScene::getInstance()->replaceScene(app::LoadingScene::GARDEN_SCENE));
+    advance(3.f);
+    ASSERT_TRUE(std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene()));
+
+    app::LevelBot bot({.wins = LEVELS});
+    // The main character of each garden entered, whose reactions to the won levels count.
+    std::vector<std::shared_ptr<testing_support::FakeCharacter>> mainCharacters;
+    std::weak_ptr<app::GardenScene> lastGarden;
+    auto watchGarden = [&] {
+        auto gardenScene = std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene());
+        if (!gardenScene) return;
+        if (gardenScene != lastGarden.lock()) {
+            lastGarden = gardenScene;
+            mainCharacters.push_back(nullptr);
+        }
+        if (!mainCharacters.back())
+            mainCharacters.back() = std::dynamic_pointer_cast<testing_support::FakeCharacter>(
+                gardenScene->world().elements().getElement("reza"));
+    };
+    float elapsed = 0.f;
+    while (!bot.done() && elapsed < LIMIT_SEC) {
+        step(FRAME_SEC);
+        elapsed += FRAME_SEC;
+        watchGarden();
+    }
+    ASSERT_TRUE(bot.done()) << bot.wins() << " levels won in " << bot.plays() << " plays";
+
+    // The last win panel (after the hatchlings' show), tapped back to the garden.
+    auto level = std::dynamic_pointer_cast<app::BattleScene>(director->getRunningScene());
+    ASSERT_TRUE(level);
+    advance(5.f);
+    auto panel = std::dynamic_pointer_cast<app::PopupView>(level->getChildByName(app::BattleScene::WIN_LAYER));
+    ASSERT_TRUE(panel);
+    panel->onClose();
+    advance(5.f);
+    ASSERT_TRUE(std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene()));
+    watchGarden();
+    int wonReturns = 0;
+    for (const auto& reza : mainCharacters)
+        if (reza) wonReturns += static_cast<int>(std::count(reza->levelActions.begin(), reza->levelActions.end(), true));
+
+    EXPECT_EQ(record().getCurrentTopLevel(), LEVELS);
+    EXPECT_EQ(record().getCurrentLevel(), LEVELS + 1);
+    EXPECT_EQ(record().getCurrentStar(), LEVELS + 1);
+    EXPECT_GE(record().getGoldCoin() - goldBefore, LEVELS * 50.0);
+    EXPECT_EQ(wonReturns, LEVELS) << "the garden reacts to every win";
+
+    const engine::Value scores = server->scores(UUID);
+    ASSERT_EQ(scores.length(), static_cast<size_t>(LEVELS));
+    for (size_t i = 1; i <= scores.length(); ++i) EXPECT_EQ(scores.get(static_cast<double>(i)).get("star").asNumber(), 1);
+    ASSERT_TRUE(pumpUntil([&] {
+        bool finished = false;
+        runner().runAllCommands([&](bool) { finished = true; });
+        return pumpUntil([&] { return finished; }) && record().getSyncCommandList().empty();
+    }));
+    EXPECT_EQ(server->levelResults().size(), static_cast<size_t>(bot.plays())) << "every play reached the server";
+}
+
+}  // namespace
