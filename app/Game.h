@@ -37,6 +37,7 @@ class CloudBackend;
 class DailyMissionData;
 class DailySignData;
 class FriendGardens;
+class GardenFriends;
 class GameScreen;
 class GameClock;
 class GameServer;
@@ -71,6 +72,7 @@ public:
         std::shared_ptr<Tutorials> tutorials = nullptr;
         // The garden scene's neighbours: the HUD and friends' gardens.
         std::shared_ptr<FriendGardens> friendGardens = nullptr;
+        std::shared_ptr<GardenFriends> gardenFriends = nullptr;  // what the banish-pig game tells them
     };
 
     /// Builds the services and becomes the current game. A second game while one exists
@@ -97,6 +99,7 @@ public:
     [[nodiscard]] GardenManager* gardenModel() const { return m_seams.gardenModel.get(); }
     [[nodiscard]] Tutorials* tutorials() const { return m_seams.tutorials.get(); }
     [[nodiscard]] FriendGardens* friendGardens() const { return m_seams.friendGardens.get(); }
+    [[nodiscard]] GardenFriends* gardenFriends() const { return m_seams.gardenFriends.get(); }
 
     /// Makes `screen` the screen of `scene` while both live (a scene attaches itself when made).
     void attachScreen(const std::shared_ptr<engine::Scene>& scene, const std::shared_ptr<GameScreen>& screen);

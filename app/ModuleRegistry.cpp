@@ -1,5 +1,7 @@
 #include "app/ModuleRegistry.h"
 
+#include "engine/nodes/Node.h"
+
 #include <algorithm>
 
 #include "app/Game.h"
@@ -19,7 +21,31 @@ ModuleRegistry& ModuleRegistry::getInstance() { return Game::current().modules()
 void ModuleRegistry::reset() {
     m_scenes.clear();
     m_popups.clear();
+    m_nodes.clear();
 }
+
+bool ModuleRegistry::registerNode(const std::string& name, NodeFactory factory) {
+    if (name.empty() || !factory) {
+        engine::logError("ModuleRegistry: a node needs a name and a factory");
+        return false;
+    }
+    if (!m_nodes.emplace(name, std::move(factory)).second) {
+        engine::logError("ModuleRegistry: node already registered: " + name);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<engine::Node> ModuleRegistry::createNode(const std::string& name, const engine::Value& params) const {
+    const NodeFactory* factory = findNode(name);
+    if (!factory) {
+        engine::logError("ModuleRegistry: no node module named \"" + name + "\"");
+        return nullptr;
+    }
+    return (*factory)(params);
+}
+
+bool ModuleRegistry::hasNode(const std::string& name) const { return findNode(name) != nullptr; }
 
 bool ModuleRegistry::registerScene(const std::string& name, SceneFactory factory) {
     if (name.empty() || !factory) {
@@ -45,16 +71,29 @@ bool ModuleRegistry::registerPopup(const std::string& name, PopupFactory factory
     return true;
 }
 
-const ModuleRegistry::PopupFactory* ModuleRegistry::findPopup(const std::string& path) const {
+namespace {
+
+template <typename Factory>
+const Factory* findModule(const std::map<std::string, Factory>& modules, const std::string& path) {
     // A module path may also be written with slashes ("app/common/popupview/PageFrame").
     std::string name = path;
     std::replace(name.begin(), name.end(), '/', '.');
-    if (auto it = m_popups.find(name); it != m_popups.end()) return &it->second;
+    if (auto it = modules.find(name); it != modules.end()) return &it->second;
     if (name.find('.') != std::string::npos) return nullptr;
-    // A bare name is looked for in the popup folders: a dotted registration with that last part.
-    for (const auto& [registered, factory] : m_popups)
+    // A bare name is looked for in the module folders: a dotted registration with that last part.
+    for (const auto& [registered, factory] : modules)
         if (moduleShortName(registered) == name) return &factory;
     return nullptr;
+}
+
+}  // namespace
+
+const ModuleRegistry::PopupFactory* ModuleRegistry::findPopup(const std::string& path) const {
+    return findModule(m_popups, path);
+}
+
+const ModuleRegistry::NodeFactory* ModuleRegistry::findNode(const std::string& path) const {
+    return findModule(m_nodes, path);
 }
 
 bool ModuleRegistry::hasPopup(const std::string& name) const { return findPopup(name) != nullptr; }

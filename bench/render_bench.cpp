@@ -5,6 +5,10 @@
 // against SDL_BlitSurface of the same sprites, turned ones against the tightest
 // plain affine span loop (16.16 texel steps, integer blending), nearest and
 // bilinear; each prints the median ratio to its limit.
+//
+// The zone-repaired celebration's three confetti bursts (1,650 live particles,
+// with their exit tween and mirroring) are held against 1,650 plain textured
+// quads drawn one by one: at most 1.5 x.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "velk/VelkParticleSystemQuad.h"
 
 using namespace engine;
 
@@ -245,9 +250,93 @@ void BM_TurnedBilinearVsSpanLoop(benchmark::State& state) {
     state.counters["drawCalls"] = double(engine.renderer->lastFrameStats().drawCalls);
 }
 
+constexpr int kConfettiBursts = 3;
+constexpr int kConfettiParticles = 550;
+
+// The three bursts as the celebration sets them up, run until every particle is out.
+struct ConfettiFrame {
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createSoftware(1334, 750);
+    std::shared_ptr<Texture2D> texture = pattern(230, 200, 90);
+    std::vector<std::shared_ptr<velk::VelkParticleSystemQuad>> bursts;
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    ConfettiFrame() {
+        if (renderer) renderer->setDesignViewport({1334, 750}, 1.f);
+        for (int i = 0; i < kConfettiBursts; ++i) {
+            auto e = velk::VelkParticleSystemQuad::createWithTotalParticles(kConfettiParticles);
+            e->setTexture(texture);
+            e->setSeed(static_cast<uint32_t>(i + 1));
+            e->setTweenExitDuration(0.8f);
+            e->flipSize(true);
+            e->setPosVar({10.f, 20.f});
+            e->setDuration(0.2f);
+            e->setEmissionRate(kConfettiParticles / 0.2f);
+            e->setLife(2.5f);
+            e->setLifeVar(1.f);
+            e->setAngle(90.f);
+            e->setAngleVar(25.f);
+            e->setSpeed(2000.f);
+            e->setSpeedVar(500.f);
+            e->setGravity({0.f, -400.f});
+            e->setEndSpinVar(2280.f);
+            e->setStartSize(35.f);
+            e->setStartSizeVar(20.f);
+            e->setEndSize(25.f);
+            e->setEndSizeVar(20.f);
+            e->setStartColor({1.f, 1.f, 1.f, 1.f});
+            e->setEndColor({1.f, 1.f, 1.f, 0.f});
+            e->setAlphaTweenType(16);
+            e->setPosition(667.f, 755.f);
+            e->onEnter();
+            for (int f = 0; f < 14; ++f) e->update(1.f / 60.f);  // all 550 out, the first still near the top
+            bursts.push_back(e);
+        }
+    }
+    int live() const {
+        int n = 0;
+        for (const auto& e : bursts) n += e->getParticleCount();
+        return n;
+    }
+    void draw() {
+        renderer->beginFrame({30, 60, 40, 255});
+        for (const auto& e : bursts) {
+            vertices.clear();
+            indices.clear();
+            e->appendTweenedQuads(AffineTransform::IDENTITY, vertices, indices);
+            renderer->drawTriangles(texture.get(), vertices, indices, BlendFunc::NORMAL);
+        }
+        renderer->endFrame();
+    }
+};
+
+// As many plain textured quads, drawn one by one through the same renderer.
+struct PlainConfettiFrame {
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createSoftware(1334, 750);
+    std::shared_ptr<Texture2D> texture = pattern(230, 200, 90);
+    PlainConfettiFrame() {
+        if (renderer) renderer->setDesignViewport({1334, 750}, 1.f);
+    }
+    void draw() {
+        renderer->beginFrame({30, 60, 40, 255});
+        for (int i = 0; i < kConfettiBursts * kConfettiParticles; ++i)
+            quad(*renderer, texture.get(), float((i * 37) % 1334), float((i * 53) % 750), 0.f);
+        renderer->endFrame();
+    }
+};
+
+void BM_ConfettiVsPlainQuads(benchmark::State& state) {
+    ConfettiFrame engine;
+    PlainConfettiFrame limit;
+    if (!engine.renderer || !limit.renderer) return state.SkipWithError("no software renderer");
+    interleaved(state, engine, limit);
+    state.counters["quads/frame"] = kConfettiBursts * kConfettiParticles;
+    state.counters["particles"] = engine.live();
+}
+
 }  // namespace
 
 BENCHMARK(BM_UprightQuadsVsBlit)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_TurnedNearestVsSpanLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_TurnedBilinearVsSpanLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ConfettiVsPlainQuads)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK_MAIN();

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "devserver/GameServer.h"
+
 namespace devserver {
 
 using engine::Value;
@@ -563,6 +565,19 @@ CommandResult familyUpdate(const Value& action, CommandContext& context, const s
     return done();
 }
 
+/// A pig's reward each time; a chapter's once; any other id the old once-only 200 gold.
+CommandResult gardenEventReward(const Value& action, CommandContext& context, const std::string& uid) {
+    const std::string id = action.get(2).isNil() ? "once" : action.get(2).asString();
+    const Value* table = context.options ? &context.options->gardenEventRewards : nullptr;
+    const Value pig = table ? table->get("banishPig").get(id) : Value();
+    if (pig.isTable()) return done(giveAll(context, uid, pig));
+    const Value chapter = table ? table->get("unlockChapter").get(id) : Value();
+    Value v = state(context, uid, "gardenRewards");
+    if (!takeOnce(v, "taken", id)) return refused(CODE_ALREADY_TAKEN, "already taken");
+    save(context, uid, "gardenRewards", v);
+    return done(giveAll(context, uid, chapter.isTable() ? chapter : goldReward(200)));
+}
+
 CommandResult chapterRewarded(const Value& action, CommandContext& context, const std::string& uid) {
     const bool taken = state(context, uid, "gardenRewards").get("taken").get(action.get(2).asString()).asBool();
     return done(record({{"rewarded", taken}}));
@@ -687,7 +702,7 @@ const std::map<std::string, CommandHandler>& featureCommands() {
         {"user/updateusername", forUser(setName)},
         {"user/updatebirdname", forUser(setBirdName)},
         {"family/update", forUser(familyUpdate)},
-        {"family/reward", onceReward("gardenRewards", false, 200)},
+        {"family/reward", forUser(gardenEventReward)},
         {"family/chapterrewarded", forUser(chapterRewarded)},
         {"family/getreward", forUser(rewardStatus)},
         {"hatchling/getbirds", forUser(getBirds)},

@@ -1,5 +1,7 @@
 #include "devserver/GameServer.h"
 
+#include "app/garden/data/GardenEventRewards.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -69,7 +71,10 @@ GameServer::GameServer(GameServerOptions options)
       m_cloudStore(m_store.handle()),
       m_towerStore(m_store.handle()),
       m_cloud(m_cloudStore, CloudOptions{m_options.sdkTokenKey, m_options.diamondShop}),
-      m_port(m_options.port) {}
+      m_port(m_options.port) {
+    if (m_options.gardenEventRewards.isNil())
+        if (auto table = app::GardenEventRewards::readFile()) m_options.gardenEventRewards = table->toValue();
+}
 
 GameServer::~GameServer() { stop(); }
 

@@ -53,6 +53,10 @@ struct GameServerOptions {
     /// The diamond shop (json/goldShop.json): shop key -> {id, money, package}; the cloud
     /// sells these products and "shop/gold" credits their packages.
     engine::Value diamondShop = engine::Value::table();
+    /// The garden event rewards (json/garden/gardenEventReward.json, as the client reads it):
+    /// {banishPig: {id: items}, unlockChapter: {id: items}}; nil reads the file when the server
+    /// is made.
+    engine::Value gardenEventRewards;
     /// The booster shop (json/shop.json, as the client reads it): "shop/buy" charges and gives
     /// what its rows say; without rows every purchase is refused.
     std::map<int, app::ShopRow> shop;

@@ -43,6 +43,8 @@ std::string AppGameConfig::GetBoardPreview() { return text("boardPreview"); }
 std::string AppGameConfig::GetBoardTaps() { return text("boardTaps"); }
 std::string AppGameConfig::GetLevelPreview() { return text("levelPreview"); }
 std::string AppGameConfig::GetLevelStart() { return text("levelStart"); }
+std::string AppGameConfig::GetGardenBox() { return text("gardenBox"); }
+std::string AppGameConfig::GetGardenBoxParams() { return text("gardenBoxParams"); }
 std::string AppGameConfig::GetTowerEntry() { return text("towerEntry"); }
 std::string AppGameConfig::GetLevelBot() { return text("levelBot"); }
 std::string AppGameConfig::GetGuidePreview() { return text("guidePreview"); }
@@ -75,6 +77,8 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"boardTaps", "development: taps \"x:y,x:y\" the board preview makes once its board is idle"},
         {"levelPreview", "development: level N (or FOLDER:N, the level sets of FOLDER) starts from the title in place of the garden"},
         {"levelStart", "development: the level-start panel opens over the garden for level N (or FOLDER:N) once it is entered"},
+        {"gardenBox", "development: a box or overlay, by name, opened over the garden once it is entered"},
+        {"gardenBoxParams", "development: that box's parameters as JSON"},
         {"towerEntry", "development: \"true\" enters the pig tower from the garden once it stands (its season asked of the server)"},
         {"levelBot", "development: a bot plays levels through the screens until N are won (the last win panel stays)"},
         {"guidePreview", "development: board tutorial ID:STEP raised from that step over its level, started from the title"},

@@ -53,6 +53,8 @@ public:
     static std::string GetLevelBot();
     /// Development: "N" or "FOLDER:N", the level the garden opens the level-start panel for ("" for none).
     static std::string GetLevelStart();
+    static std::string GetGardenBox();
+    static std::string GetGardenBoxParams();
     static std::string GetTowerEntry();
     /// Development builds: "ID:STEP", a board tutorial raised from that step over its level's
     /// started board ("" for none).

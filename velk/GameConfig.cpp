@@ -84,6 +84,8 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.boardTaps", Type::Text, ""},
         {"switches.levelPreview", Type::Text, ""},
         {"switches.levelStart", Type::Text, ""},
+        {"switches.gardenBox", Type::Text, ""},
+        {"switches.gardenBoxParams", Type::Text, ""},
         {"switches.towerEntry", Type::Text, ""},
         {"switches.levelBot", Type::Text, ""},
         {"switches.guidePreview", Type::Text, ""},

@@ -44,6 +44,8 @@
 //   switches.levelPreview        development: level N, or FOLDER:N, started from the title, ""
 //   switches.towerEntry          development: "true" enters the pig tower from the garden, ""
 //   switches.levelStart          development: level N, or FOLDER:N, whose start panel the garden opens, ""
+//   switches.gardenBox           development: a box or overlay, by name, the garden opens once entered, ""
+//   switches.gardenBoxParams     development: that box's parameters as JSON, ""
 //   switches.levelBot            development: N, the levels a bot wins through the screens, ""
 //   switches.guidePreview        development: "ID:STEP", a board tutorial raised over its level, ""
 //   saveFile.cipherKey           XXTEA key of the save files (never logged)

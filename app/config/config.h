@@ -160,6 +160,7 @@ struct GameRunState {
     bool purchaseConsuming = false;      // a store consumption of the recovery is in flight (one at a time)
     bool PLIMM_ENABLE = false;           // AppGameConfig::GetIsEnablePlimm() at load
     std::optional<engine::Vec2> settingBarPosition;  // the last position a level's settings bar was given
+    std::optional<engine::Vec2> settingReturnPosition;  // the last position a gear strip (SettingReturn) was given
     bool titleUpdateFinished = false;    // the title scene's hot update ended (shared by every title scene)
     bool gardenQuestToDoDone = false;    // the development switch "gardenQuestToDo" advanced its quest once
     bool gardenChapterChosen = false;    // the switch "gardenChapter" has been applied in this run

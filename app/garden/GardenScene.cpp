@@ -10,6 +10,7 @@
 #include "app/ModuleRegistry.h"
 #include "app/SceneRoads.h"
 #include "app/common/popupview/LevelStartSwitch.h"
+#include "app/garden/dev/GardenBoxSwitch.h"
 #include "app/towerscene/PigTowerScene.h"
 #include "app/towerscene/TowerEntrySwitch.h"
 #include "app/common/ui/BvBar.h"
@@ -187,6 +188,7 @@ void GardenScene::enterGarden() {
                                                if (!garden) return;
                                                const engine::Node::Ptr hud = garden->getMapUiNode();
                                                openSwitchedLevelStart(hud ? hud : garden);
+                                               openSwitchedGardenBox(*garden);
                                                enterSwitchedTower();
                                            };
                                            auto curtain = LoadingLayer::current();

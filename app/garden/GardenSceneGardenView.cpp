@@ -18,6 +18,7 @@
 #include "app/garden/base/TiledMapManager.h"
 #include "app/garden/base/Poly.h"
 #include "app/garden/base/TiledMapLayer.h"
+#include "app/garden/event/banishpig/BanishPigLayer.h"
 #include "app/seams/FriendGardens.h"
 #include "app/garden/GardenSceneUI.h"
 #include "engine/actions/ActionInterval.h"
@@ -161,9 +162,7 @@ void GardenScene::refreshFriendGardenEvent() {
 }
 
 void GardenScene::addFriendGardenEventLayer(const engine::Value& info) {
-    FriendGardens* friends = Game::current().friendGardens();
-    auto layer = friends ? friends->createBanishPigLayer(info) : nullptr;
-    if (!layer) return;
+    auto layer = BanishPigLayer::create(info);
     addChild(layer, Z_FRIEND_EVENT);
     friendGardenEventLayer = layer;
 }

@@ -15,6 +15,7 @@
 #include "app/garden/GardenScene.h"
 #include "app/garden/GardenWorld.h"
 #include "app/garden/bird/BirdBase.h"
+#include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/garden/quest/GardenCharacters.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
@@ -422,7 +423,7 @@ void GardenSceneMapUi::callWindows(const engine::Value& data, std::function<void
     }
     auto& registry = Game::current().modules();
     auto scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || !registry.hasPopup(REWARD_PANEL)) {
+    if (!scene || !registry.hasNode(REWARD_PANEL)) {
         engine::logWarning("GardenSceneMapUi: no ", REWARD_PANEL, " for \"", NEW_ZONE_WINDOW, "\"; the story goes on");
         if (next) next();
         return;
@@ -432,8 +433,8 @@ void GardenSceneMapUi::callWindows(const engine::Value& data, std::function<void
     params.set("rewardId", "unlock_01");
     const engine::Value callBack = PopupCallbacks::wrap(std::move(next));
     params.set("callBack", callBack);
-    if (auto panel = registry.createPopup(REWARD_PANEL, params))
-        scene->addChild(panel);
+    if (auto panel = registry.createNode(REWARD_PANEL, params))
+        scene->addChild(panel, GardenRewardPanel::Z_ORDER);
     else
         PopupCallbacks::call(callBack);  // a panel that failed to build must not hold the story
 }

@@ -16,6 +16,7 @@
 #include "app/garden/GardenScene.h"
 #include "app/garden/GardenSceneMapUi.h"
 #include "app/garden/GardenWorld.h"
+#include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/garden/quest/GardenQuests.h"
 #include "app/language/Language.h"
 #include "app/network/ServerDot.h"
@@ -385,11 +386,11 @@ void GardenSceneMapUi::showFurniture() {
     if (m_furnitureBtn) m_furnitureBtn->removeFromParent();
     m_furnitureBtn = makeButton("#furniture.png", {screen.width / 2, BOTTOM_Y}, [this] {
         auto& registry = Game::current().modules();
-        if (!registry.hasPopup(FURNITURE_PANEL)) {
+        if (!registry.hasNode(FURNITURE_PANEL)) {
             engine::logError("GardenSceneMapUi: no ", FURNITURE_PANEL, " is registered");
             return;
         }
-        if (auto panel = registry.createPopup(FURNITURE_PANEL, {})) addChild(panel);
+        if (auto panel = registry.createNode(FURNITURE_PANEL, {})) addChild(panel);
     });
 }
 
@@ -398,7 +399,7 @@ void GardenSceneMapUi::showFurniture() {
 void GardenSceneMapUi::showGardenFixCelebrate(std::function<void()> next) {
     UserData& user = m_world.user();
     auto& registry = Game::current().modules();
-    if (user.getGuideSign(FIX_CELEBRATE) || !registry.hasPopup(REWARD_PANEL)) {
+    if (user.getGuideSign(FIX_CELEBRATE) || !registry.hasNode(REWARD_PANEL)) {
         if (next) next();
         return;
     }
@@ -408,7 +409,7 @@ void GardenSceneMapUi::showGardenFixCelebrate(std::function<void()> next) {
         UserData::getInstance().setGuideSign(FIX_CELEBRATE, true);
         if (next) next();
     }));
-    if (auto panel = registry.createPopup(REWARD_PANEL, params)) addChild(panel);
+    if (auto panel = registry.createNode(REWARD_PANEL, params)) addChild(panel, GardenRewardPanel::Z_ORDER);
 }
 
 void GardenSceneMapUi::showGardenNewDayCelebrate(std::function<void()> next) {
@@ -416,7 +417,7 @@ void GardenSceneMapUi::showGardenNewDayCelebrate(std::function<void()> next) {
     auto& registry = Game::current().modules();
     auto scene = engine::Director::getInstance()->getRunningScene();
     if (user.getGuideSign(NEW_DAY_CELEBRATE) || utils::getInternetConnectionStatus() || !scene ||
-        !registry.hasPopup(REWARD_PANEL)) {
+        !registry.hasNode(REWARD_PANEL)) {
         if (next) next();
         return;
     }
@@ -431,7 +432,7 @@ void GardenSceneMapUi::showGardenNewDayCelebrate(std::function<void()> next) {
         UserData::getInstance().setGuideSign(NEW_DAY_CELEBRATE, true);
         if (next) next();
     }));
-    if (auto panel = registry.createPopup(REWARD_PANEL, params)) scene->addChild(panel);
+    if (auto panel = registry.createNode(REWARD_PANEL, params)) scene->addChild(panel, GardenRewardPanel::Z_ORDER);
 }
 
 void GardenSceneMapUi::showShadeLayer(const engine::Node::Ptr& node, std::function<void()> callBack) {

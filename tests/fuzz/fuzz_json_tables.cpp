@@ -1,11 +1,13 @@
 // The JSON tables an update can bring: the shop file, the sound table, the
 // placeholder sizes, the string and label-offset tables, the task book, the Bv
-// stages, the unlock levels and the garden build tables. One input plays every table.
+// stages, the unlock levels, the garden build tables and the garden event rewards. One input
+// plays every table.
 #include "app/Game.h"
 #include "app/common/ui/BvStageTable.h"
 #include "app/config/ShopFile.h"
 #include "app/config/UnlockLevels.h"
 #include "app/config/taskUtils.h"
+#include "app/garden/data/GardenEventRewards.h"
 #include "app/language/Language.h"
 #include "app/utils/utils_garden.h"
 #include "engine/Director.h"
@@ -27,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game = new app::Game();
     const std::string text(fuzz::asText(data, size));
     (void)app::ShopFile::parse(text, "fuzz.json");
+    if (auto rewards = app::GardenEventRewards::parse(text)) (void)rewards->toValue();
     (void)velk::SoundPlayer::getInstance()->init(text, true, true);
     const std::string path = fuzz::writeInput(data, size, "table.json");
     (void)engine::Director::getInstance()->getTextureCache()->loadPlaceholderSizes(path);

@@ -1,6 +1,7 @@
 #include "app/common/ui/SettingBar.h"
 
 #include "app/config/config.h"
+#include "app/common/ui/SettingSwitches.h"
 #include "app/data/UserData.h"
 #include "app/utils/utils_button.h"
 #include "engine/actions/ActionEase.h"
@@ -11,30 +12,36 @@
 #include "engine/input/EventListener.h"
 #include "engine/actions/Spawn.h"
 #include "engine/input/Touch.h"
-#include "engine/io/UserDefault.h"
 #include "velk/SoundPlayer.h"
 #include "velk/VelkDevice.h"
 
 namespace app {
-namespace {
 
-const char* musicImage(bool on) { return on ? "#music_open.png" : "#music_close.png"; }
-const char* effectImage(bool on) { return on ? "#effect_open.png" : "#effect_close.png"; }
-const char* librateImage(bool on) { return on ? "#librate_open.png" : "#librate_close.png"; }
-
-}  // namespace
+using SettingSwitches::effectImage;
+using SettingSwitches::librateImage;
+using SettingSwitches::musicImage;
 
 std::shared_ptr<SettingBar> SettingBar::create(QuitCallback quitCB, std::weak_ptr<SettingBarHost> host,
                                                std::optional<engine::Vec2> position) {
-    auto& remembered = gameState().settingBarPosition;
+    auto bar = std::make_shared<SettingBar>();
+    Style style;
+    style.remembered = &gameState().settingBarPosition;
+    setUp(bar, style, std::move(quitCB), std::move(host), position);
+    return bar;
+}
+
+void SettingBar::setUp(const std::shared_ptr<SettingBar>& bar, const Style& style, QuitCallback quitCB,
+                       std::weak_ptr<SettingBarHost> host, std::optional<engine::Vec2> position) {
+    std::optional<engine::Vec2> none;
+    auto& remembered = style.remembered ? *style.remembered : none;
     if (position) remembered = position;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const engine::Vec2 anchor = remembered.value_or(engine::Vec2{visible.width - 100.f, visible.height - 50.f});
-    auto bar = std::make_shared<SettingBar>();
+    const engine::Vec2 anchor =
+        remembered.value_or(engine::Vec2{visible.width - style.rightInset, visible.height - 50.f});
+    bar->m_style = style;
     bar->m_quitCB = std::move(quitCB);
     bar->m_host = std::move(host);
     bar->build(anchor);
-    return bar;
 }
 
 void SettingBar::build(const engine::Vec2& anchor) {
@@ -46,10 +53,11 @@ void SettingBar::build(const engine::Vec2& anchor) {
     const engine::Size size = m_strip->getContentSize();
     const size_t n = m_buttons.size();
     if (n > 0) {
-        const float first = size.width / static_cast<float>(n + 1) + 5.f;
-        const float stepX = (size.width - first) / static_cast<float>(n) + 5.f;
+        const float offset = m_style.slotOffset;
+        const float first = size.width / static_cast<float>(n + 1) + offset;
+        const float stepX = (size.width - first) / static_cast<float>(n) + offset;
         for (size_t i = 0; i < n; ++i)
-            m_buttonPos.push_back({static_cast<float>(i) * stepX + first + 5.f, size.height / 2.f});
+            m_buttonPos.push_back({static_cast<float>(i) * stepX + first + offset, size.height / 2.f});
     }
     for (size_t i = 0; i < n; ++i) {
         auto item = m_buttons[i]->getMenuItem();
@@ -59,7 +67,8 @@ void SettingBar::build(const engine::Vec2& anchor) {
     }
 
     m_clip = engine::ClippingRectangleNode::create(
-        {anchor.x - size.height / 2.f, anchor.y - size.width - 80.f, size.height, size.width + 80.f});
+        {anchor.x - size.height / 2.f, anchor.y - size.width - m_style.clipExtra, size.height,
+         size.width + m_style.clipExtra});
     addChild(m_clip, 5);
     m_strip->setRotation(90.f);
     m_strip->setScale(0.f);
@@ -85,7 +94,7 @@ std::shared_ptr<UIButton> SettingBar::addItem(const std::string& image, std::fun
 
 void SettingBar::getSettingItems() {
     // Without a quit function the level could not be left from the bar: it shows nothing.
-    if (!m_quitCB) return;
+    if (!m_quitCB && !m_style.switchesWithoutQuit) return;
     UserData& user = UserData::getInstance();
     std::weak_ptr<SettingBar> weak = std::static_pointer_cast<SettingBar>(getSharedPtr());
     auto on = [weak](void (SettingBar::*handler)()) {
@@ -97,16 +106,22 @@ void SettingBar::getSettingItems() {
     m_effect = addItem(effectImage(user.isEffectEnabled()), on(&SettingBar::onEffectTapped));
     if (velk::VelkDevice::canVibrate())
         m_librate = addItem(librateImage(user.isOpenShakeVibrateEnabled()), on(&SettingBar::onLibrateTapped));
+    if (!m_quitCB) return;
     m_quit = addItem("#home_btn.png", [weak] {
         if (auto self = weak.lock(); self && self->m_quitCB) self->m_quitCB();
     });
 }
 
-bool SettingBar::onTouchBegan(const engine::Vec2& worldPoint) {
-    // The board tutorial's state word never blocks the bar.
-    gameState().GUideCurrSate.clear();
+bool SettingBar::ignoresTouches() const {
     auto host = m_host.lock();
-    if (!host || host->getStepNumber() <= 0 || host->isGameWin()) return false;
+    if (!host) return m_style.needsHost;
+    return host->getStepNumber() <= 0 || host->isGameWin();
+}
+
+bool SettingBar::onTouchBegan(const engine::Vec2& worldPoint) {
+    // The board tutorial's state word never blocks the level's bar; other strips leave it alone.
+    if (m_style.needsHost) gameState().GUideCurrSate.clear();
+    if (ignoresTouches()) return false;
     const bool onGear = m_settingBtn->hitTest(worldPoint);
     const bool inStrip = m_showSettingItems && m_strip->hitTest(worldPoint);
     if (onGear || (m_showSettingItems && !inStrip)) {
@@ -136,19 +151,7 @@ void SettingBar::unfold() {
     m_settingBtn->runAction(EaseSineOut::create(RotateBy::create(GEAR_TURN_SEC, 720.f - m_settingBtn->getRotation())));
     std::weak_ptr<SettingBar> weak = std::static_pointer_cast<SettingBar>(getSharedPtr());
     auto enterButtons = CallFunc::create([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        for (size_t i = 0; i < self->m_buttons.size(); ++i) {
-            auto& button = self->m_buttons[i];
-            button->setEnabled(button != self->m_quit || self->m_quitButtonEnable);
-            auto item = button->getMenuItem();
-            item->stopAllActions();
-            item->setScale(0.f);
-            item->runAction(Sequence::create(
-                {DelayTime::create(BUTTON_DELAY_SEC),
-                 Spawn::create({EaseBackOut::create(ScaleTo::create(BUTTON_MOVE_SEC, 1.f)),
-                                EaseBackOut::create(MoveTo::create(BUTTON_MOVE_SEC, self->m_buttonPos[i]))})}));
-        }
+        if (auto self = weak.lock()) self->playAnimationOut();
     });
     m_strip->runAction(Sequence::create(
         {DelayTime::create(STRIP_DELAY_SEC),
@@ -161,6 +164,26 @@ void SettingBar::fold() {
     m_settingBtn->runAction(EaseSineOut::create(RotateTo::create(GEAR_TURN_SEC, 0.f)));
     m_strip->stopAllActions();
     m_strip->runAction(EaseBackOut::create(ScaleTo::create(STRIP_SCALE_SEC, 0.f, 1.f)));
+    playAnimationIn();
+}
+
+void SettingBar::playAnimationOut() {
+    using namespace engine;
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        auto& button = m_buttons[i];
+        button->setEnabled(button != m_quit || m_quitButtonEnable);
+        auto item = button->getMenuItem();
+        item->stopAllActions();
+        item->setScale(0.f);
+        item->runAction(Sequence::create(
+            {DelayTime::create(BUTTON_DELAY_SEC),
+             Spawn::create({EaseBackOut::create(ScaleTo::create(BUTTON_MOVE_SEC, 1.f)),
+                            EaseBackOut::create(MoveTo::create(BUTTON_MOVE_SEC, m_buttonPos[i]))})}));
+    }
+}
+
+void SettingBar::playAnimationIn() {
+    using namespace engine;
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i]->setEnabled(false);
         auto item = m_buttons[i]->getMenuItem();
@@ -174,32 +197,10 @@ void SettingBar::setExitButtonState(bool enabled) {
     if (m_quit) m_quit->setEnabled(enabled);
 }
 
-void SettingBar::onMusicTapped() {
-    UserData& user = UserData::getInstance();
-    const bool wasOn = user.isMusicEnabled();
-    user.setMusicEnabled(!wasOn);
-    engine::UserDefault::getInstance()->setBoolForKey(AUTO_MUSIC_KEY, !wasOn);
-    auto* sound = velk::SoundPlayer::getInstance();
-    if (wasOn) sound->pauseBackgroundMusic();
-    else sound->resumeBackgroundMusic();
-    m_music->setNormalImage(musicImage(!wasOn));
-}
+void SettingBar::onMusicTapped() { m_music->setNormalImage(musicImage(SettingSwitches::toggleMusic())); }
 
-void SettingBar::onEffectTapped() {
-    UserData& user = UserData::getInstance();
-    const bool wasOn = user.isEffectEnabled();
-    user.setEffectEnabled(!wasOn);
-    auto* sound = velk::SoundPlayer::getInstance();
-    if (wasOn) sound->pauseAllEffects();
-    else sound->resumeAllEffects();
-    m_effect->setNormalImage(effectImage(!wasOn));
-}
+void SettingBar::onEffectTapped() { m_effect->setNormalImage(effectImage(SettingSwitches::toggleEffect())); }
 
-void SettingBar::onLibrateTapped() {
-    UserData& user = UserData::getInstance();
-    const bool wasOn = user.isOpenShakeVibrateEnabled();
-    user.setOpenShakeVibrateEnabled(!wasOn);
-    m_librate->setNormalImage(librateImage(!wasOn));
-}
+void SettingBar::onLibrateTapped() { m_librate->setNormalImage(librateImage(SettingSwitches::toggleVibrate())); }
 
 }  // namespace app

@@ -42,6 +42,16 @@ public:
     static constexpr float FOLDED_BUTTON_X = -200.f;
     static constexpr const char* AUTO_MUSIC_KEY = "auto_music";
 
+    /// Where the strip variants differ (the level's bar is the default).
+    struct Style {
+        float rightInset = 100.f;           // default gear x: screen width minus this
+        float clipExtra = 80.f;             // extra length of the clipping column
+        float slotOffset = 5.f;             // the bar's extra offsets of its slots
+        bool switchesWithoutQuit = false;   // without a quit function: switches only (else nothing)
+        bool needsHost = true;              // without a level the strip reacts to nothing
+        std::optional<engine::Vec2>* remembered = nullptr;  // the default position slot of this variant
+    };
+
     /// `position`: the gear's anchor; given once, it becomes the default of later bars
     /// (at first (screen width - 100, screen height - 50)). `host` is the level scene.
     static std::shared_ptr<SettingBar> create(QuitCallback quitCB, std::weak_ptr<SettingBarHost> host,
@@ -54,6 +64,11 @@ public:
     /// The home button may be tapped (false from the win on); kept across folding.
     void setExitButtonState(bool enabled);
     [[nodiscard]] bool showSettingItems() const { return m_showSettingItems; }
+    [[nodiscard]] bool quitButtonEnable() const { return m_quitButtonEnable; }
+    /// Every listed button enabled (home: its stored state), grown into its slot.
+    void playAnimationOut();
+    /// Every listed button disabled and moved out to FOLDED_BUTTON_X on its slot's line.
+    void playAnimationIn();
 
     [[nodiscard]] const std::shared_ptr<engine::Sprite>& settingBtn() const { return m_settingBtn; }
     [[nodiscard]] const std::shared_ptr<engine::Sprite>& strip() const { return m_strip; }
@@ -67,6 +82,11 @@ public:
 
     SettingBar() = default;  // make_shared only
 
+protected:
+    /// Sets up `bar` as a strip of `style` (the position remembered in the style's slot).
+    static void setUp(const std::shared_ptr<SettingBar>& bar, const Style& style, QuitCallback quitCB,
+                      std::weak_ptr<SettingBarHost> host, std::optional<engine::Vec2> position);
+
 private:
     void build(const engine::Vec2& anchor);
     void getSettingItems();
@@ -74,10 +94,12 @@ private:
     [[nodiscard]] bool onTouchBegan(const engine::Vec2& worldPoint);
     void unfold();
     void fold();
+    [[nodiscard]] bool ignoresTouches() const;
     void onMusicTapped();
     void onEffectTapped();
     void onLibrateTapped();
 
+    Style m_style;
     QuitCallback m_quitCB;
     std::weak_ptr<SettingBarHost> m_host;  // the level scene, which owns this bar
     bool m_showSettingItems = false;

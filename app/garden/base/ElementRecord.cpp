@@ -120,6 +120,7 @@ std::optional<ElementRecord> ElementRecordReader::parseRecord(const std::string&
     }
     r.tinyname = value.get("tinyname").asString();
     r.iconImg = value.get("iconImg").asString();
+    r.iconImgBtn = value.get("iconImgBtn").asString();
     r.price = value.get("price");
     return r;
 }

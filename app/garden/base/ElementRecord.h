@@ -34,6 +34,7 @@ struct ElementRecord {
     // Read by the quest flow and the design options.
     std::string tinyname;
     std::string iconImg;
+    std::string iconImgBtn;            // the furniture overlay's icon frame (without "#" and ".png"); "" none
     engine::Value price;
 };
 

@@ -4,17 +4,26 @@
 #include "app/garden/popupview/BvGift.h"
 #include "app/garden/popupview/BvPanel.h"
 #include "app/garden/popupview/CoinStorePanel.h"
+#include "app/garden/popupview/DaliTry.h"
 #include "app/garden/popupview/EarnBvPanel.h"
 #include "app/garden/popupview/EarnTipsPanel.h"
 #include "app/garden/popupview/EditProfilePanel.h"
+#include "app/garden/popupview/GardenBuildingAccePanel.h"
+#include "app/garden/popupview/GardenFurniturePanel.h"
+#include "app/garden/popupview/GardenIncomingLetter.h"
+#include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/garden/popupview/GardenStarPanel.h"
 #include "app/garden/popupview/InputBirdNamePanel.h"
 #include "app/garden/popupview/InputNamePanel.h"
+#include "app/garden/popupview/LetterActionPanel.h"
 #include "app/garden/popupview/RafflePanel.h"
 #include "app/garden/popupview/RefillLivesPanel.h"
 #include "app/garden/popupview/RefillNextLives.h"
 #include "app/garden/popupview/SendLivesPanel.h"
+#include "app/garden/popupview/SettingPanel.h"
+#include "app/garden/popupview/Settings.h"
 #include "app/garden/popupview/VipPanel.h"
+#include "app/garden/popupview/silvershovel.h"
 
 namespace app {
 
@@ -48,6 +57,19 @@ void registerGardenPopupModules(ModuleRegistry& registry) {
     // The star counter's animation and the raffle.
     add<GardenStarPanel>(registry, GardenStarPanel::MODULE);
     add<RafflePanel>(registry, RafflePanel::MODULE);
+    // Settings, the story letters and the building boxes.
+    add<SettingPanel>(registry, SettingPanel::MODULE);
+    add<Settings>(registry, Settings::MODULE);
+    add<GardenIncomingLetter>(registry, GardenIncomingLetter::MODULE);
+    add<LetterActionPanel>(registry, LetterActionPanel::MODULE);
+    add<GardenBuildingAccePanel>(registry, GardenBuildingAccePanel::MODULE);
+    add<DaliTry>(registry, DaliTry::MODULE);
+    add<silvershovel>(registry, silvershovel::MODULE);
+    // Overlays their openers add themselves.
+    registry.registerNode(GardenRewardPanel::MODULE,
+                          [](const engine::Value& params) { return GardenRewardPanel::create(params); });
+    registry.registerNode(GardenFurniturePanel::MODULE,
+                          [](const engine::Value&) { return GardenFurniturePanel::create(); });
 }
 
 }  // namespace app

@@ -1,8 +1,9 @@
 // What the garden's quest flow and story ask of neighbours not in the game
-// yet: the quest cards, the garden tutorials and the letter popup. Each
-// answers as a garden without them does (no tutorial starts); the letter is
-// logged and passed over, so a story always goes on. One per garden world;
-// the tutorial, cards and letters work replaces these where they stand.
+// yet: the quest cards, the garden tutorials and the HUD's side of the story
+// letter. Each answers as a garden without them does (no tutorial starts); the
+// letter opens and the story goes on once the player has tapped it away. One
+// per garden world; the tutorial, cards and letters work replaces these where
+// they stand.
 #pragma once
 
 #include <functional>
@@ -24,7 +25,8 @@ public:
     void setGuideStepCallBack(const std::string& /*id*/, int /*step*/, std::function<void()> /*action*/) {}
 
     // Story commands
-    /// "ShowLetterInStory": no letter popup yet.
+    /// "ShowLetterInStory": the letter on the running scene; `done` once it is tapped away (at
+    /// once, logged, when the popup manager refuses it).
     void showLetter(const Completion& done);
 };
 

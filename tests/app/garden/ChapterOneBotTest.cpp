@@ -12,6 +12,8 @@
 // storm, after the chapters before it are recorded as played.
 #include <gtest/gtest.h>
 
+#include "app/garden/popupview/GardenRewardPanel.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -884,10 +886,9 @@ TEST_F(ChapterFiveTest, TheStormTakesEveryTapAndTheMorningAfterClearsTheDebrisAn
         EXPECT_FALSE(app::ElementManager::getInstance()->getElement(app::gardenIdText(id))) << id;
     EXPECT_TRUE(app::ElementManager::getInstance()->getElement("5_212")) << "the seating area's debris waits";
     EXPECT_EQ(bird("reza")["pos"], AT_THE_OVERGROWTH);
-    // The new-zone celebration is passed over until its panel exists.
-    EXPECT_NE(std::find_if(loggedLines().begin(), loggedLines().end(),
-                           [](const std::string& line) { return line.find("NewZoneUnlocked") != std::string::npos; }),
-              loggedLines().end());
+    // The new-zone celebration showed and let the story go on by itself.
+    EXPECT_FALSE(scene->getChildByName(app::GardenRewardPanel::MODULE));
+    EXPECT_FALSE(scene->getChildByName("GardenRewardPanel"));
     EXPECT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{"ch5_clear_the_overgrowth"});
 }
 

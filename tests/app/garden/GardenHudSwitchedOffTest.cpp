@@ -2,9 +2,13 @@
 // them called directly.
 #include <gtest/gtest.h>
 
+#include "app/ModuleRegistry.h"
+#include "app/garden/popupview/GardenRewardPanel.h"
+
 #include "app/common/ui/SettingBar.h"
 #include "app/common/ui/UIButton.h"
 #include "app/data/DailyMissionData.h"
+#include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/io/HttpClient.h"
@@ -149,6 +153,10 @@ TEST_F(GardenHudSwitchedOffTest, AMailCheckWithinFiveMinutesOfTheLastSendsNothin
 TEST_F(GardenHudSwitchedOffTest, TheOperationsNothingCallsActOnlyOnWhatTheHudHas) {
     auto& hud = enter();
     int went = 0;
+    hud.showGardenFixCelebrate([&] { ++went; });
+    EXPECT_EQ(went, 0) << "the celebration holds until its continue button";
+    EXPECT_TRUE(hud.getChildByName("GardenRewardPanel")) << "on the HUD";
+    game().modules().removeNode(app::GardenRewardPanel::MODULE);
     hud.showGardenFixCelebrate([&] { ++went; });
     EXPECT_EQ(went, 1) << "no celebration panel: it goes on";
     hud.bookNoteSignDot()->setVisible(false);

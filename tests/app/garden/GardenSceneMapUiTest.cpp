@@ -3,6 +3,8 @@
 // story's windows.
 #include <gtest/gtest.h>
 
+#include "app/garden/popupview/GardenRewardPanel.h"
+
 #include "app/Game.h"
 #include "app/LoadingScene.h"
 #include "app/common/ui/TopBarBox.h"
@@ -213,10 +215,11 @@ TEST_F(GardenSceneMapUiTest, StoryWindowsContinueAtOnceButTheNewZoneWaitsForItsC
     EXPECT_EQ(continued, 2);
     Value zone = Value::table();
     zone.set("name", "NewZoneUnlocked");
+    game().modules().removeNode(app::GardenRewardPanel::MODULE);
     hud->callWindows(zone, [&] { ++continued; });
     EXPECT_EQ(continued, 3) << "without a celebration panel the story goes on";
 
-    game().modules().replacePopup("GardenRewardPanel", [](const Value& params) {
+    game().modules().replaceNode(app::GardenRewardPanel::MODULE, [](const Value& params) {
         auto box = testing_support::RecordingBox::create(params);
         box->setName("GardenRewardPanel");
         return box;

@@ -13,6 +13,7 @@
 #include "app/data/MapFactory.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
+#include "app/garden/event/banishpig/BanishPigLayer.h"
 #include "app/garden/story/StoryLanguage.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/MapCoordinates.h"
@@ -41,6 +42,11 @@ protected:
         int n = 0;
         for (const auto& child : scene.getScrollView()->getContainer()->getChildren())
             n += std::dynamic_pointer_cast<app::BirdTalkBubble>(child) != nullptr;
+        return n;
+    }
+    [[nodiscard]] static size_t banishLayers(const app::GardenScene& scene) {
+        size_t n = 0;
+        for (const auto& child : scene.getChildren()) n += std::dynamic_pointer_cast<app::BanishPigLayer>(child) != nullptr;
         return n;
     }
     static void developmentBuild() {
@@ -76,9 +82,11 @@ TEST_F(GardenSceneOtherGardenTest, AFriendsGardenEmptiesTheViewStartsItsGameAndT
     EXPECT_FALSE(scene->getUI()->bookNoteBtn()->isVisible());
     EXPECT_FALSE(scene->getUI()->nextLevelBtn()->isVisible());
     EXPECT_EQ(friends->asked, std::vector<std::string>{"friend-1"});
-    ASSERT_EQ(friends->layersMade.size(), 1u);
-    EXPECT_EQ(friends->layersMade[0].get("bigNum").asNumber(), 1);
-    ASSERT_TRUE(scene->friendGardenEventLayer);
+    ASSERT_EQ(banishLayers(*scene), 1u);
+    auto game = std::dynamic_pointer_cast<app::BanishPigLayer>(scene->friendGardenEventLayer);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->banishPigEventConfig.get("bigNum").asNumber(), 1);
+    EXPECT_EQ(game->getFlyingPigCount(), 1);
     EXPECT_EQ(scene->friendGardenEventLayer->getParent(), scene.get());
     EXPECT_EQ(scene->friendGardenEventLayer->getLocalZOrder(), app::GardenScene::Z_FRIEND_EVENT);
     EXPECT_EQ(app::GardenManager::loadQuestFromDB(), ownSave) << "the friend's garden is not saved as the own";
@@ -95,7 +103,7 @@ TEST_F(GardenSceneOtherGardenTest, AFriendsGardenEmptiesTheViewStartsItsGameAndT
     EXPECT_TRUE(scene->getUI()->bookNoteBtn()->isVisible());
     EXPECT_TRUE(scene->getUI()->nextLevelBtn()->isVisible());
     EXPECT_FALSE(scene->friendGardenEventLayer);
-    EXPECT_FALSE(scene->getChildByName("BanishPigLayer"));
+    EXPECT_EQ(banishLayers(*scene), 0u);
     EXPECT_EQ(scene->getGardenOwnerUUID(), "");
     EXPECT_EQ(&scene->world(), &scene->ownWorld());
     EXPECT_TRUE(scene->ownWorld().isCurrent());
@@ -123,7 +131,7 @@ TEST_F(GardenSceneOtherGardenTest, TheGameStartsOnlyForAKnownOwnerWithPigsAndNot
         EXPECT_EQ(scene->friendGardenEventLayer != nullptr, c.starts);
     }
     scene->refreshFriendGardenEvent();
-    EXPECT_EQ(friends->layersMade.size(), 1u) << "one game at a time";
+    EXPECT_EQ(banishLayers(*scene), 1u) << "one game at a time";
 
     // The answer for a friend's garden comes after the own garden is back: nothing starts.
     scene->replaceGarden(Value::fromJson(garden->getMyGardenData()), true);
@@ -134,7 +142,7 @@ TEST_F(GardenSceneOtherGardenTest, TheGameStartsOnlyForAKnownOwnerWithPigsAndNot
     scene->replaceGarden(Value::fromJson(garden->getMyGardenData()), true);
     friends->answer();
     EXPECT_FALSE(scene->friendGardenEventLayer);
-    EXPECT_EQ(friends->layersMade.size(), 1u);
+    EXPECT_EQ(banishLayers(*scene), 0u);
 }
 
 TEST_F(GardenSceneOtherGardenTest, ANewPlayersFirstLevelStartsOnceAndOnlyBeforeAnyLevelIsPassed) {

@@ -13,6 +13,7 @@
 #include "app/data/FriendsData.h"
 #include "app/seams/CloudBackend.h"
 #include "app/seams/FriendGardens.h"
+#include "app/seams/GardenFriends.h"
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenCharacter.h"
 #include "app/seams/Tutorials.h"
@@ -260,7 +261,6 @@ public:
     std::map<std::string, engine::Value> counts;  // account id -> {bigNum, littleNum}
     bool answerAtOnce = true;
     std::vector<std::string> asked;
-    std::vector<engine::Value> layersMade;
     BanishInfoCallback pending;
 
     void getFriendBanishInfo(const std::string& accountId, BanishInfoCallback callback) override {
@@ -276,12 +276,18 @@ public:
         pending = nullptr;
         if (callback) callback({});
     }
-    [[nodiscard]] engine::Node::Ptr createBanishPigLayer(const engine::Value& info) override {
-        layersMade.push_back(info);
-        auto layer = engine::Node::create();
-        layer->setName("BanishPigLayer");
-        return layer;
-    }
+};
+
+/// The friends' side of the banish-pig game, recording every call.
+class FakeGardenFriends : public app::GardenFriends {
+public:
+    std::vector<std::pair<std::string, int>> deleted;  // account id, kind
+    int stripUpdates = 0;
+    std::vector<std::string> dotsHidden;
+
+    void deleteBanishPig(const std::string& accountId, int kind) override { deleted.emplace_back(accountId, kind); }
+    void updateFriendsEventInfo_BanishPig() override { ++stripUpdates; }
+    void hideFriendGardenEventDot(const std::string& accountId) override { dotsHidden.push_back(accountId); }
 };
 
 }  // namespace testing_support
