@@ -19,7 +19,7 @@ constexpr size_t RESERVED_EVENTS = 4096;
 
 void Workspace::prepare(size_t cellCount) {
     if (stamp.size() < cellCount) {
-        const size_t n = std::max<size_t>(cellCount, LevelSpec::MAX_COLS * LevelSpec::MAX_ROWS);
+        const size_t n = std::max<size_t>(cellCount, LevelPlan::MAX_COLS * LevelPlan::MAX_ROWS);
         stamp.assign(n, 0);
         stamp2.assign(n, 0);
         wallStamp.assign(n * 2, 0);
@@ -133,7 +133,7 @@ LoadResult Board::load(std::string_view recordJson, const TargetTable& targetTab
         return result;
     }
     Board board;
-    board.build(read.spec, targetTable, seed);
+    board.build(read.plan, targetTable, seed);
     result.board = std::move(board);
     return result;
 }
@@ -143,24 +143,24 @@ bool isCoconut(int targetId) { return targetId >= id::COCONUT && targetId <= id:
 constexpr int DEFAULT_COLOURS = 5;
 }  // namespace
 
-void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_t seed) {
+void Board::build(const LevelPlan& plan, const TargetTable& targetTable, uint64_t seed) {
     const ElementTable& t = table();
-    m_cols = static_cast<uint8_t>(spec.cols);
-    m_rows = static_cast<uint8_t>(spec.rows);
-    m_dig = spec.dig;
-    m_viewRows = static_cast<uint8_t>(m_dig ? std::min(spec.rows, LevelSpec::MAX_NORMAL_ROWS) : spec.rows);
-    m_cells.assign(static_cast<size_t>(spec.cols * spec.rows), Cell{});
+    m_cols = static_cast<uint8_t>(plan.cols);
+    m_rows = static_cast<uint8_t>(plan.rows);
+    m_dig = plan.dig;
+    m_viewRows = static_cast<uint8_t>(m_dig ? std::min(plan.rows, LevelPlan::MAX_NORMAL_ROWS) : plan.rows);
+    m_cells.assign(static_cast<size_t>(plan.cols * plan.rows), Cell{});
     m_streams = Streams(seed);
-    m_moves = spec.moves;
-    m_addThreeStep = spec.addThreeStep;
-    m_transToBomb = spec.transToBomb;
-    m_transToWater = spec.transToWater;
+    m_moves = plan.moves;
+    m_addThreeStep = plan.addThreeStep;
+    m_transToBomb = plan.transToBomb;
+    m_transToWater = plan.transToWater;
 
     // Cells and their layers; what the cell texts' mores say, by cell.
     uint32_t colourWeight[COLOUR_COUNT]{};
     std::vector<int> values(m_cells.size(), -1);
-    for (const auto& placed : spec.elements) {
-        const size_t at = static_cast<size_t>(spec.cell(placed.x, placed.y));
+    for (const auto& placed : plan.elements) {
+        const size_t at = static_cast<size_t>(plan.cell(placed.x, placed.y));
         Cell& cell = m_cells[at];
         const ElementKind& k = t[static_cast<size_t>(placed.kind)];
         cell.flags |= PLAYABLE;
@@ -185,15 +185,15 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
         }
     }
     if (m_dig)
-        for (int y = spec.dataRows; y < spec.rows; ++y)
-            for (int x = 0; x < spec.cols; ++x) {
-                Cell& cell = m_cells[static_cast<size_t>(spec.cell(x, y))];
+        for (int y = plan.dataRows; y < plan.rows; ++y)
+            for (int x = 0; x < plan.cols; ++x) {
+                Cell& cell = m_cells[static_cast<size_t>(plan.cell(x, y))];
                 cell.flags |= PLAYABLE;
                 cell.floor = t.of(id::TERRAIN);
             }
-    m_walls = !spec.walls.empty();
-    for (const auto& wall : spec.walls) {
-        Cell& cell = m_cells[static_cast<size_t>(spec.cell(wall.x, wall.y))];
+    m_walls = !plan.walls.empty();
+    for (const auto& wall : plan.walls) {
+        Cell& cell = m_cells[static_cast<size_t>(plan.cell(wall.x, wall.y))];
         const auto hp = t[static_cast<size_t>(wall.kind)].hp;
         if (wall.side == 0) {
             cell.wallBottom = static_cast<uint16_t>(wall.kind);
@@ -203,7 +203,7 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
             cell.wallRightHp = hp;
         }
     }
-    for (const auto& link : spec.teleporters) {
+    for (const auto& link : plan.teleporters) {
         m_cells[static_cast<size_t>(link.from)].flags |= TELEPORT_OUT;
         m_cells[static_cast<size_t>(link.to)].flags |= TELEPORT_IN;
         m_teleportFrom[m_teleportCount] = static_cast<int16_t>(link.from);
@@ -211,7 +211,7 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
     }
 
     // What spawners bring: birdsPer's weights, else the colours present evenly, else five colours.
-    for (const auto& [kindIndex, weight] : spec.birdsPer) {
+    for (const auto& [kindIndex, weight] : plan.birdsPer) {
         if (weight <= 0 || m_refillCount >= MAX_REFILL) continue;
         m_refillKind[m_refillCount] = static_cast<uint16_t>(kindIndex);
         m_refillWeight[m_refillCount] = static_cast<uint32_t>(weight);
@@ -240,13 +240,13 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
     // Random pieces and uncoloured specials draw from the normal colours only.
     for (int c = 0; c < COLOUR_COUNT; ++c) m_colourWeight[c] = colourWeight[c];
 
-    for (int x = 0; x < spec.cols; ++x) {
+    for (int x = 0; x < plan.cols; ++x) {
         m_fillStart[x] = static_cast<uint16_t>(m_lists.size());
         m_fillCursor[x] = m_fillStart[x];
-        if (static_cast<size_t>(x) < spec.fillQueue.size())
-            for (int kindIndex : spec.fillQueue[static_cast<size_t>(x)]) m_lists.push_back(static_cast<int16_t>(kindIndex));
+        if (static_cast<size_t>(x) < plan.fillQueue.size())
+            for (int kindIndex : plan.fillQueue[static_cast<size_t>(x)]) m_lists.push_back(static_cast<int16_t>(kindIndex));
     }
-    m_fillStart[spec.cols] = static_cast<uint16_t>(m_lists.size());
+    m_fillStart[plan.cols] = static_cast<uint16_t>(m_lists.size());
 
     // Targets as the HUD knows them: through the target table, coconuts summed last.
     auto mapTarget = [&](int targetId) {
@@ -257,7 +257,7 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
     };
     int coconuts = 0;
     bool anyCoconut = false;
-    for (const auto& [targetId, count] : spec.targets) {
+    for (const auto& [targetId, count] : plan.targets) {
         const int mapped = mapTarget(targetId);
         if (mapped == id::COCONUT) {
             coconuts += count;
@@ -271,7 +271,7 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
         const int written = t.indexOf(targetId);
         if (written > 0 && t[static_cast<size_t>(written)].relate) same->relate = t[static_cast<size_t>(written)].relate;
     }
-    if (anyCoconut && coconuts > 0 && m_targetCount < LevelSpec::MAX_TARGETS)
+    if (anyCoconut && coconuts > 0 && m_targetCount < LevelPlan::MAX_TARGETS)
         m_targets[m_targetCount++] = TargetState{id::COCONUT, coconuts, 0, 0};
     for (size_t k = 1; k < t.size(); ++k) {
         m_kindTarget[k] = static_cast<uint16_t>(t[k].target ? mapTarget(t[k].target) : 0);
@@ -281,10 +281,10 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
     }
 
     // The buried rows of a dig: digModel's elements on cells the Spawn stream picks.
-    if (m_dig && spec.dataRows < spec.rows) {
+    if (m_dig && plan.dataRows < plan.rows) {
         std::vector<int> free;
-        for (int c = spec.cell(0, spec.dataRows); c < spec.cols * spec.rows; ++c) free.push_back(c);
-        for (const auto& [kindIndex, count] : spec.digModel)
+        for (int c = plan.cell(0, plan.dataRows); c < plan.cols * plan.rows; ++c) free.push_back(c);
+        for (const auto& [kindIndex, count] : plan.digModel)
             for (int n = 0; n < count && !free.empty(); ++n) {
                 const size_t pick = m_streams[Stream::Spawn].below(static_cast<uint32_t>(free.size()));
                 m_cells[static_cast<size_t>(free[pick])].occupant = static_cast<uint16_t>(kindIndex);
@@ -301,12 +301,12 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
         const uint16_t k = colourIn(cell.occupant, colour, Stream::Spawn);
         placeOccupant(static_cast<int>(c), k, colour);
         if (t[k].more == More::Count && values[c] > 0) cell.occupantHp = static_cast<uint8_t>(values[c]);
-        if (values[c] == LevelSpec::RANDOM_CONTENT && t[k].more == More::Content) {
+        if (values[c] == LevelPlan::RANDOM_CONTENT && t[k].more == More::Content) {
             // A random box's content, drawn by randomBoxInfo's weights.
             uint32_t total = 0;
-            for (const auto& [content, weight] : spec.randomBoxes) total += static_cast<uint32_t>(std::max(weight, 0));
+            for (const auto& [content, weight] : plan.randomBoxes) total += static_cast<uint32_t>(std::max(weight, 0));
             uint32_t r = m_streams[Stream::Spawn].below(total);
-            for (const auto& [content, weight] : spec.randomBoxes) {
+            for (const auto& [content, weight] : plan.randomBoxes) {
                 const auto w = static_cast<uint32_t>(std::max(weight, 0));
                 if (r < w) {
                     cell.aux = static_cast<uint8_t>(content);
@@ -316,16 +316,16 @@ void Board::build(const LevelSpec& spec, const TargetTable& targetTable, uint64_
             }
         }
     }
-    buildLinks(spec);
+    buildLinks(plan);
 
-    m_guide = spec.guide;
-    m_guideCount = static_cast<uint8_t>(std::min<size_t>(spec.guideItems.size(), LevelSpec::MAX_GUIDE_ITEMS));
-    for (uint8_t i = 0; i < m_guideCount; ++i) m_guideItems[i] = spec.guideItems[i];
+    m_guide = plan.guide;
+    m_guideCount = static_cast<uint8_t>(std::min<size_t>(plan.guideItems.size(), LevelPlan::MAX_GUIDE_ITEMS));
+    for (uint8_t i = 0; i < m_guideCount; ++i) m_guideItems[i] = plan.guideItems[i];
 
     // A dig's spawners follow its view down, so they are always the top cells in view.
-    m_namedSpawners = !spec.spawners.empty() && !m_dig;
+    m_namedSpawners = !plan.spawners.empty() && !m_dig;
     if (m_namedSpawners)
-        for (int c : spec.spawners) m_cells[static_cast<size_t>(c)].flags |= SPAWNER;
+        for (int c : plan.spawners) m_cells[static_cast<size_t>(c)].flags |= SPAWNER;
     updateSpawners();
 
     // Empty cells fill before play starts; nothing is shown of it.
@@ -653,7 +653,7 @@ void Board::legalMoves(std::vector<Move>& out) const {
     // One pass in row order joins each cell to its left and upper neighbours of its colour,
     // each group's root being its lowest cell; a bit per cell marks the moves (specials, and
     // the roots of groups of two or more). The bot lists moves on every turn of every trial.
-    constexpr size_t MAX = LevelSpec::MAX_COLS * LevelSpec::MAX_ROWS;
+    constexpr size_t MAX = LevelPlan::MAX_COLS * LevelPlan::MAX_ROWS;
     int16_t parent[MAX];
     uint64_t moves[(MAX + 63) / 64] = {};
     const int cols = m_cols, rows = m_viewRows, first = m_viewTop * cols;

@@ -193,8 +193,8 @@ private:
     Board() = default;
     bool takePreBooster(bool& flag);
     int glint(EventSink& sink, std::initializer_list<int> ids, bool onlyOne);  // the cell picked, -1 none
-    void build(const LevelSpec& spec, const TargetTable& targetTable, uint64_t seed);
-    void buildLinks(const LevelSpec& spec);
+    void build(const LevelPlan& plan, const TargetTable& targetTable, uint64_t seed);
+    void buildLinks(const LevelPlan& plan);
     [[nodiscard]] std::span<const int16_t> links(uint16_t from, size_t to) const {
         return {m_lists.data() + from, m_lists.data() + to};
     }
@@ -303,8 +303,8 @@ private:
     Status m_status = Status::Ready;
     std::vector<Cell> m_cells;
     uint8_t m_teleportCount = 0;
-    int16_t m_teleportFrom[LevelSpec::MAX_TELEPORTERS]{};
-    int16_t m_teleportTo[LevelSpec::MAX_TELEPORTERS]{};
+    int16_t m_teleportFrom[LevelPlan::MAX_TELEPORTERS]{};
+    int16_t m_teleportTo[LevelPlan::MAX_TELEPORTERS]{};
     Streams m_streams;
     int32_t m_moves = 0;
     int32_t m_movesMade = 0;
@@ -321,11 +321,11 @@ private:
     bool m_transToWater = false;
     bool m_guide = false;
     uint8_t m_guideCount = 0;
-    int32_t m_guideItems[LevelSpec::MAX_GUIDE_ITEMS]{};
-    bool m_guideSent[LevelSpec::MAX_GUIDE_ITEMS]{};
+    int32_t m_guideItems[LevelPlan::MAX_GUIDE_ITEMS]{};
+    bool m_guideSent[LevelPlan::MAX_GUIDE_ITEMS]{};
     uint8_t m_targetCount = 0;
-    TargetState m_targets[LevelSpec::MAX_TARGETS]{};
-    static constexpr int MAX_REFILL = LevelSpec::MAX_BIRDS;
+    TargetState m_targets[LevelPlan::MAX_TARGETS]{};
+    static constexpr int MAX_REFILL = LevelPlan::MAX_BIRDS;
     uint8_t m_refillCount = 0;
     uint16_t m_refillKind[MAX_REFILL]{};
     uint32_t m_refillWeight[MAX_REFILL]{};
@@ -335,8 +335,8 @@ private:
     // (from m_beltsAt): belt chains and ladders as [length, cells...], windmill hubs, magnets as
     // [cell, range], swirl cells. One list keeps a copy of the board quick.
     std::vector<int16_t> m_lists;
-    uint16_t m_fillStart[LevelSpec::MAX_COLS + 1]{};
-    uint16_t m_fillCursor[LevelSpec::MAX_COLS]{};
+    uint16_t m_fillStart[LevelPlan::MAX_COLS + 1]{};
+    uint16_t m_fillCursor[LevelPlan::MAX_COLS]{};
     uint16_t m_kindTarget[ElementTable::MAX_KINDS]{};     // the target id a kind counts as, 0 none
     int8_t m_kindTargetIndex[ElementTable::MAX_KINDS]{};  // its record target, -1 none
     uint16_t m_removed[ElementTable::MAX_KINDS]{};        // how many of each left the board (at most 65535)

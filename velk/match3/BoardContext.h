@@ -56,8 +56,8 @@ struct Workspace {
     std::vector<Track> tracks;
     std::vector<uint16_t> scratchKind;
     std::vector<int8_t> scratchColour;
-    int columnEmpties[LevelSpec::MAX_COLS]{};
-    bool columnStraight[LevelSpec::MAX_COLS]{};
+    int columnEmpties[LevelPlan::MAX_COLS]{};
+    bool columnStraight[LevelPlan::MAX_COLS]{};
     std::vector<uint32_t> scratchPiece;
     uint32_t generation = 0;
 

@@ -63,7 +63,7 @@ void Board::shift(int from, int to) {
 // round fall below would make them.
 int Board::settleStraight(Ctx& c, int start, const int* empties) {
     const int cols = m_cols, top = m_viewTop, viewEnd = m_viewTop + m_viewRows;
-    int spawns[LevelSpec::MAX_COLS];
+    int spawns[LevelPlan::MAX_COLS];
     int rounds = 0;
     for (int x = 0; x < cols; ++x) {
         spawns[x] = 0;

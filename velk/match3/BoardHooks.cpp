@@ -20,24 +20,24 @@ constexpr int DY[4] = {-1, 0, 1, 0};
 
 }  // namespace
 
-void Board::buildLinks(const LevelSpec& spec) {
+void Board::buildLinks(const LevelPlan& plan) {
     auto chain = [&](const std::vector<int>& cells) {
         m_lists.push_back(static_cast<int16_t>(cells.size()));
         for (int c : cells) m_lists.push_back(static_cast<int16_t>(c));
     };
     m_beltsAt = static_cast<uint16_t>(m_lists.size());
-    for (const auto& belt : spec.belts) chain(belt);
+    for (const auto& belt : plan.belts) chain(belt);
     m_windmillsAt = static_cast<uint16_t>(m_lists.size());
-    for (int c : spec.windmills) m_lists.push_back(static_cast<int16_t>(c));
+    for (int c : plan.windmills) m_lists.push_back(static_cast<int16_t>(c));
     m_magnetsAt = static_cast<uint16_t>(m_lists.size());
-    for (const auto& [c, range] : spec.magnets) {
+    for (const auto& [c, range] : plan.magnets) {
         m_lists.push_back(static_cast<int16_t>(c));
         m_lists.push_back(static_cast<int16_t>(std::min(range, 32767)));
     }
     m_laddersAt = static_cast<uint16_t>(m_lists.size());
-    for (const auto& ladder : spec.ladders) chain(ladder);
+    for (const auto& ladder : plan.ladders) chain(ladder);
     m_swirlsAt = static_cast<uint16_t>(m_lists.size());
-    for (int c : spec.swirls) m_lists.push_back(static_cast<int16_t>(c));
+    for (int c : plan.swirls) m_lists.push_back(static_cast<int16_t>(c));
 
     // The hooks this board can need, and the families the rules look out for: what stands on
     // the board, what boxes hold, and what can fall in or be buried.
@@ -53,15 +53,15 @@ void Board::buildLinks(const LevelSpec& spec) {
         if (cell.occupant && !(cell.aux & MULTI)) note(cell.aux);
         m_breakableWalls |= cell.wallBottomHp > 0 || cell.wallRightHp > 0;
     }
-    for (const auto& [k, weight] : spec.birdsPer) note(k);
-    for (const auto& column : spec.fillQueue)
+    for (const auto& [k, weight] : plan.birdsPer) note(k);
+    for (const auto& column : plan.fillQueue)
         for (int k : column) note(k);
-    for (const auto& [k, weight] : spec.randomBoxes) note(k);
-    for (const auto& [k, count] : spec.digModel) note(k);
-    if (!spec.belts.empty()) m_hooks |= bit(Hook::Belt);
-    if (!spec.windmills.empty()) m_hooks |= bit(Hook::Windmill);
-    if (!spec.magnets.empty()) m_hooks |= bit(Hook::Magnet);
-    if (!spec.ladders.empty()) m_hooks |= bit(Hook::Ladder);
+    for (const auto& [k, weight] : plan.randomBoxes) note(k);
+    for (const auto& [k, count] : plan.digModel) note(k);
+    if (!plan.belts.empty()) m_hooks |= bit(Hook::Belt);
+    if (!plan.windmills.empty()) m_hooks |= bit(Hook::Windmill);
+    if (!plan.magnets.empty()) m_hooks |= bit(Hook::Magnet);
+    if (!plan.ladders.empty()) m_hooks |= bit(Hook::Ladder);
 }
 
 int Board::runHooks(Ctx& c, int time) {
@@ -151,7 +151,7 @@ void Board::collectOccupant(Ctx& c, int cell, int time) {
 
 int Board::turnBelts(Ctx& c, int time) {
     bool moved = false;
-    int cells[LevelSpec::MAX_COLS * LevelSpec::MAX_ROWS];
+    int cells[LevelPlan::MAX_COLS * LevelPlan::MAX_ROWS];
     for (uint16_t i = m_beltsAt; i < m_windmillsAt; i = static_cast<uint16_t>(i + 1 + m_lists[i])) {
         const int n = m_lists[i];
         bool inView = true, loaded = false;

@@ -64,16 +64,16 @@ bool flag(const json& v) {
 
 class Reader {
 public:
-    Reader(const ElementTable& table, ReadResult& out) : m_table(table), m_out(out), m_spec(out.spec) {}
+    Reader(const ElementTable& table, ReadResult& out) : m_table(table), m_out(out), m_spec(out.plan) {}
 
     void read(const json& record);
 
 private:
     const ElementTable& m_table;
     ReadResult& m_out;
-    LevelSpec& m_spec;
+    LevelPlan& m_spec;
     std::vector<uint8_t> m_layers;  // per cell, a bit per layer already taken
-    // Per cell, 1 + the index in the spec's elements of its occupant (blocker or piece), cover
+    // Per cell, 1 + the index in the plan's elements of its occupant (blocker or piece), cover
     // and floor, 0 for none.
     std::vector<int> m_occupantAt, m_coverAt, m_floorAt;
     std::vector<uint8_t> m_carried;  // per cell: 1 a belt cell, 2 a ladder rung
@@ -219,14 +219,14 @@ void Reader::readSize(const json& record) {
         }
         return *n;
     };
-    m_spec.cols = size("col", dataCols, LevelSpec::MAX_COLS);
-    m_spec.rows = size("row", dataRows, LevelSpec::MAX_ROWS);
+    m_spec.cols = size("col", dataCols, LevelPlan::MAX_COLS);
+    m_spec.rows = size("row", dataRows, LevelPlan::MAX_ROWS);
     if (m_spec.cols == 0 || m_spec.rows == 0) {
         if (m_out.errors.empty()) error("data", "no cells");
         return;
     }
-    if (!m_spec.dig && m_spec.rows > LevelSpec::MAX_NORMAL_ROWS)
-        error("row", "a normal level has at most " + std::to_string(LevelSpec::MAX_NORMAL_ROWS) + " rows");
+    if (!m_spec.dig && m_spec.rows > LevelPlan::MAX_NORMAL_ROWS)
+        error("row", "a normal level has at most " + std::to_string(LevelPlan::MAX_NORMAL_ROWS) + " rows");
 }
 
 std::vector<int>& Reader::slotOf(Layer layer) {
@@ -285,7 +285,7 @@ bool Reader::readMore(const ElementKind& k, const std::string& more, int x, int 
                 return true;
             }
             if (more == "r") {
-                value = LevelSpec::RANDOM_CONTENT;
+                value = LevelPlan::RANDOM_CONTENT;
                 return true;
             }
             int content = 0;
@@ -361,7 +361,7 @@ bool Reader::setFloor(int kindIndex, int x, int y, const std::string& field) {
 }
 
 // Puts the field's element in the cell's occupant place, or finds it there; its index in the
-// spec's elements, or -1 after naming the fault.
+// plan's elements, or -1 after naming the fault.
 int Reader::setOccupant(int kindIndex, int x, int y, const std::string& field) {
     const size_t cell = static_cast<size_t>(m_spec.cell(x, y));
     if (const int at = m_occupantAt[cell]) {
@@ -423,8 +423,8 @@ void Reader::readTargets(const json& record) {
             error("targets", "negative count " + std::to_string(*count) + " for " + std::to_string(*targetId));
             continue;
         }
-        if (m_spec.targets.size() >= LevelSpec::MAX_TARGETS) {
-            error("targets", "more than " + std::to_string(LevelSpec::MAX_TARGETS) + " targets");
+        if (m_spec.targets.size() >= LevelPlan::MAX_TARGETS) {
+            error("targets", "more than " + std::to_string(LevelPlan::MAX_TARGETS) + " targets");
             return;
         }
         m_spec.targets.emplace_back(*targetId, std::min(*count, MAX_COUNT));
@@ -432,7 +432,7 @@ void Reader::readTargets(const json& record) {
 }
 
 void Reader::readBirds(const json& record) {
-    const json* birds = list(record, "birdsPer", LevelSpec::MAX_BIRDS);
+    const json* birds = list(record, "birdsPer", LevelPlan::MAX_BIRDS);
     if (!birds) return;
     for (const auto& entry : *birds) {
         if (entry.is_null()) continue;  // a hole in a list written from a sparse table
@@ -526,8 +526,8 @@ void Reader::readTeleporters(const json& record) {
         if (from == to) return error(field, a.first, a.second, "a teleporter into its own cell");
         if (outgoing[from]++ || incoming[to]++)
             return error(field, a.first, a.second, "two teleporters share an end");
-        if (m_spec.teleporters.size() >= LevelSpec::MAX_TELEPORTERS)
-            return error(field, a.first, a.second, "more than " + std::to_string(LevelSpec::MAX_TELEPORTERS) + " teleporters");
+        if (m_spec.teleporters.size() >= LevelPlan::MAX_TELEPORTERS)
+            return error(field, a.first, a.second, "more than " + std::to_string(LevelPlan::MAX_TELEPORTERS) + " teleporters");
         m_spec.teleporters.push_back({from, to});
     };
     if (const json* transfer = list(record, "transfer", MAX_LIST))
@@ -658,7 +658,7 @@ void Reader::readEditorConfig(const json& record) {
     if (it->size() >= 3) m_spec.guide = flag((*it)[2]);
     if (it->size() >= 4 && !(*it)[3].is_null()) {
         const auto& items = (*it)[3];
-        if (!items.is_array() || items.size() > LevelSpec::MAX_GUIDE_ITEMS)
+        if (!items.is_array() || items.size() > LevelPlan::MAX_GUIDE_ITEMS)
             return error("editorConfig", "item ids are not a short list of ids");
         for (const auto& item : items) {
             const auto n = numberOrText(item);
@@ -711,7 +711,7 @@ void Reader::readBoxes(const json& record) {
     }
     if (weights == 0)
         for (const auto& e : m_spec.elements)
-            if (e.value == LevelSpec::RANDOM_CONTENT && e.kind == box)
+            if (e.value == LevelPlan::RANDOM_CONTENT && e.kind == box)
                 error("data", e.x, e.y, "a random box without randomBoxInfo");
 }
 

@@ -1,4 +1,4 @@
-// Reads a level record's board fields into a checked `LevelSpec`. The record is
+// Reads a level record's board fields into a checked `LevelPlan`. The record is
 // outside data (a hot update can bring level files), so the reader is bounded:
 // it caps the text, the nesting and every list, and names the field and cell of
 // each fault. Unknown fields are ignored.
@@ -24,7 +24,7 @@ struct LoadError {
     [[nodiscard]] std::string text() const;
 };
 
-struct LevelSpec {
+struct LevelPlan {
     static constexpr int MAX_COLS = 18;
     static constexpr int MAX_ROWS = 40;
     static constexpr int MAX_NORMAL_ROWS = 11;  // also the rows in view on a dig board
@@ -84,7 +84,7 @@ struct LevelSpec {
 };
 
 struct ReadResult {
-    LevelSpec spec;
+    LevelPlan plan;
     std::vector<LoadError> errors;
     [[nodiscard]] bool ok() const { return errors.empty(); }
 };
