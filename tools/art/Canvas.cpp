@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 #include "tools/common/OutputFiles.h"
 
@@ -42,15 +43,24 @@ Canvas::~Canvas() {
 }
 
 std::string Canvas::png() const {
+    // Cairo turns a failure (memory above all) into a status and draws nothing after it; a
+    // picture that failed is an error, never a blank file.
+    auto check = [this](cairo_status_t status) {
+        if (status != CAIRO_STATUS_SUCCESS)
+            throw std::runtime_error("drawing a " + std::to_string(m_w) + "x" + std::to_string(m_h) +
+                                     " picture failed: " + cairo_status_to_string(status));
+    };
+    check(cairo_status(m_cr));
+    check(cairo_surface_status(m_surface));
     std::string out;
     cairo_surface_flush(m_surface);
-    cairo_surface_write_to_png_stream(
+    check(cairo_surface_write_to_png_stream(
         m_surface,
         [](void* closure, const unsigned char* data, unsigned int length) {
             static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
             return CAIRO_STATUS_SUCCESS;
         },
-        &out);
+        &out));
     return out;
 }
 

@@ -22,6 +22,7 @@
 #include "tools/art/Canvas.h"
 #include "tools/art/Manifest.h"
 #include "tools/common/OutputFiles.h"
+#include "tools/common/Workers.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -96,9 +97,7 @@ int main(int argc, char** argv) {
                 }
             }
         };
-        std::vector<std::thread> threads;
-        for (unsigned t = 0; t < std::min<size_t>(jobsWanted, todo.size()); ++t) threads.emplace_back(worker);
-        for (auto& t : threads) t.join();
+        generated::runOnThreads(static_cast<unsigned>(std::min<size_t>(jobsWanted, todo.size())), worker);
         if (!error.empty()) throw std::runtime_error(error);
 
         std::map<std::string, std::string> owner;  // file -> job

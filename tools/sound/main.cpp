@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -136,8 +137,15 @@ std::vector<std::string> renderAll(const std::vector<Job>& jobs, const std::vect
     };
     for (size_t k : todo) {
         while (running.size() >= workers) reapOne();
-        const pid_t pid = fork();
-        if (pid < 0) throw std::runtime_error("fork failed");
+        pid_t pid;
+        // A loaded machine may refuse a process: wait for one of ours to end and go on with
+        // fewer at once; refused with none of ours running, the build fails.
+        while ((pid = fork()) < 0 && (errno == EAGAIN || errno == ENOMEM) && !running.empty()) reapOne();
+        if (pid < 0) {
+            const std::string why = std::strerror(errno);
+            while (!running.empty()) reapOne();
+            throw std::runtime_error("cannot start a renderer: " + why);
+        }
         if (pid == 0) renderInChild(jobs[k], soundFont, out);
         running[pid] = jobs[k].id;
     }
