@@ -145,7 +145,9 @@ TEST_F(TowerDevToolsTest, TheDataFetchWritesOnlyCheckedJsonIntoItsFolder) {
         drainRequests();
         const auto text = engine::FileUtils::getInstance()->getStringFromFile(folder() + c.name + ".json");
         EXPECT_EQ(text.has_value(), c.written);
-        if (c.written) EXPECT_EQ(*text, c.body);
+        if (c.written) {
+            EXPECT_EQ(*text, c.body);
+        }
         button->removeFromParent();
     }
     // Nothing lands anywhere else in the writable folder's tree.
