@@ -47,7 +47,6 @@ protected:
         garden = std::make_shared<app::GardenManager>();
         auto seams = game().seams();
         seams.gardenModel = garden;
-        seams.friendGardens = std::make_shared<testing_support::FakeFriendGardens>();
         game().plugSeams(std::move(seams));
         garden->init();
         app::MapFactory::getInstance()->init();
