@@ -86,7 +86,7 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"levelBot", "development: a bot plays levels through the screens until N are won (the last win panel stays)"},
         {"guidePreview", "development: board tutorial ID:STEP raised from that step over its level, started from the title"},
         {"gardenFriends", "development: the garden's friends button, friend header and friends strip are built (no road of the game reaches them)"},
-        {"gardenFriendVisit", "development: with gardenFriends, the strip opens and taps friend N (list position from 1), or \"pigs\" the first friend with pigs"},
+        {"gardenFriendVisit", "development: with gardenFriends, the strip opens and taps friend N (list position from 1), or \"pigs\" the first friend with pigs (\"open\": the strip only)"},
         {"gardenSeed", "development: the seed of the garden's random draws (the banish-pig deal, the pig places)"},
     };
     const auto it = what.find(name);

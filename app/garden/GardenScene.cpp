@@ -261,13 +261,7 @@ void GardenScene::enterGarden() {
 
     m_uiLayer = GardenSceneUI::create(*this);
     m_rootLayer->addChild(m_uiLayer);
-    // Recorded before it enters: a box its entering chain opens at once hides the HUD's buttons too.
-    m_mapUi = GardenSceneMapUi::create(*m_world, m_params);
-    m_rootLayer->addChild(m_mapUi);
-
-    m_fogLayer = AreaMaskLayer::create();
-    m_fogLayer->setName("fogLayer");
-    m_scrollView->addChild(m_fogLayer);
+    // Below the HUD, whose boxes stand above everything of the garden.
     applySwitchedGardenSeed(*m_world);
     m_friendsPanelLayer = GardenFriendsPanel::create(*this);
     m_rootLayer->addChild(m_friendsPanelLayer);
@@ -275,6 +269,13 @@ void GardenScene::enterGarden() {
         m_friendsPanelLayer->initPastStop();
         m_uiLayer->build();
     }
+    // Recorded before it enters: a box its entering chain opens at once hides the HUD's buttons too.
+    m_mapUi = GardenSceneMapUi::create(*m_world, m_params);
+    m_rootLayer->addChild(m_mapUi);
+
+    m_fogLayer = AreaMaskLayer::create();
+    m_fogLayer->setName("fogLayer");
+    m_scrollView->addChild(m_fogLayer);
 
     loadGardenView();
     if (garden && garden->isMineGarden()) excuteMyGardenLogic();

@@ -73,6 +73,7 @@ void visitWhenListed(GardenScene& scene, const std::string& visit) {
             auto strip = garden->getFriendsPanelLayer();
             if (!ui || !strip) return;
             ui->showFriendPanel();
+            if (visit == "open") return;
             garden->runAction(engine::Sequence::create(
                 engine::DelayTime::create(TAP_AFTER_OPEN_SEC), engine::CallFunc::create([weak, visit] {
                     auto again = weak.lock();

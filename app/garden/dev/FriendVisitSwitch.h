@@ -3,7 +3,8 @@
 // builds the secondary interface and the friends strip past their stops and
 // slides the friends button in; "gardenFriendVisit" (a list position from 1,
 // or "pigs" for the first friend with pigs) then opens the strip and taps
-// that friend's cell once the friend list is known, as a player would;
+// that friend's cell once the friend list is known, as a player would
+// ("open" only opens the strip);
 // "gardenSeed" fixes the garden's random draws (the pig deal, the pig places).
 #pragma once
 
