@@ -46,8 +46,6 @@ const std::vector<MapPoint> TEST_SHADOW_RING = {{6000, 6000}, {6900, 6000}, {690
 
 bool isDevelopmentBuild() { return velk::AppGameConfig::GetIsDebugHotUpdate(); }
 
-double countOf(const engine::Value& counts, const char* key) { return counts.get(key).toNumber().value_or(0); }
-
 }  // namespace
 
 void GardenScene::replaceGarden(const engine::Value& data, bool own) {
@@ -166,7 +164,7 @@ void GardenScene::refreshFriendGardenEvent() {
         if (!self || self->gardenOwnerUUID != owner || self->friendGardenEventLayer) return;
         const auto* shown = GardenManager::getInstance();
         if (!shown || shown->isMineGarden()) return;
-        if (countOf(counts, "bigNum") > 0 || countOf(counts, "littleNum") > 0) self->addFriendGardenEventLayer(counts);
+        if (GardenFriendsData::hasPigs(counts)) self->addFriendGardenEventLayer(counts);
     });
 }
 

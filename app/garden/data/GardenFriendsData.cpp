@@ -214,6 +214,10 @@ void GardenFriendsData::getFriendBanishInfo(const std::string& accountId, const 
     });
 }
 
+bool GardenFriendsData::hasPigs(const Value& counts) {
+    return counts.get("littleNum").toNumber().value_or(0) > 0 || counts.get("bigNum").toNumber().value_or(0) > 0;
+}
+
 void GardenFriendsData::deleteBanishPig(const std::string& accountId, int kind) {
     if (friendType == ANONYMOUS) getAnonymousFriendsList();
     const size_t at = indexOf(friendsInfo, accountId);

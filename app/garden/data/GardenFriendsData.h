@@ -77,6 +77,8 @@ public:
     void getGardenFriendDataById(const std::string& accountId, const RecordCallback& callback);
     /// The account's counts {littleNum, bigNum}, or an empty record.
     void getFriendBanishInfo(const std::string& accountId, const RecordCallback& callback);
+    /// True when counts {littleNum, bigNum} hold a pig (missing counts count 0).
+    [[nodiscard]] static bool hasPigs(const engine::Value& counts);
     /// One pig of `kind` (1 little, 2 big) off the friend, when it has one; saved at once.
     void deleteBanishPig(const std::string& accountId, int kind);
 

@@ -40,8 +40,8 @@ int chosenCell(const GardenFriendsPanel& strip, const std::string& visit) {
     const int friends = static_cast<int>(list.length());
     if (visit == "pigs") {
         for (int i = 1; i <= friends; ++i) {
-            const engine::Value& counts = strip.anonFriendsEventInfo_BanishPig().get(list.get(static_cast<double>(i)).get("accountId").asString());
-            if (counts.get("bigNum").asNumber() > 0 || counts.get("littleNum").asNumber() > 0) return i - 1;
+            const std::string id = list.get(static_cast<double>(i)).get("accountId").asString();
+            if (GardenFriendsData::hasPigs(strip.anonFriendsEventInfo_BanishPig().get(id))) return i - 1;
         }
         engine::logWarning("gardenFriendVisit: no friend has pigs");
         return -1;

@@ -55,10 +55,6 @@ constexpr const char* INVITE_BOX = "app.common.popupview.InviteFriendPanel";
 
 engine::Size screenSize() { return engine::Director::getInstance()->getVisibleSize(); }
 
-double countOf(const Value& counts, const char* key) { return counts.get(key).toNumber().value_or(0); }
-
-bool hasPigs(const Value& counts) { return countOf(counts, "bigNum") > 0 || countOf(counts, "littleNum") > 0; }
-
 }  // namespace
 
 std::shared_ptr<GardenFriendsPanel> GardenFriendsPanel::create(GardenScene& scene) {
@@ -141,7 +137,7 @@ engine::Node::Ptr GardenFriendsPanel::getUserItem(const Value& record, const Val
     dot->setTag(DOT_TAG);
     dot->setRotation(DOT_ROTATION);
     dot->setPosition({DOT_X, DOT_Y});
-    dot->setVisible(hasPigs(counts));
+    dot->setVisible(GardenFriendsData::hasPigs(counts));
     content->addChild(dot);
     if (selected) {
         auto ornament = engine::Sprite::create("#huawen.png");

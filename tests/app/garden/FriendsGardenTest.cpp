@@ -10,7 +10,6 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/common/ui/UIButton.h"
-#include "app/data/DataClock.h"
 #include "app/data/FriendsData.h"
 #include "app/garden/GardenSceneMapUi.h"
 #include "app/garden/GardenSceneUI.h"
@@ -49,24 +48,8 @@ protected:
     }
     void SetUp() override {
         NetworkTest::SetUp();
-        app::data::clock::setSourceForTests(nullptr);  // the game's clock runs with the frames
-        engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/garden/scene", true);
-        app::utils::setLanguage("en");
-        app::LoadingScene::setSceneProfiles({{app::LoadingScene::START_SCENE, {}},
-                                             {app::LoadingScene::GARDEN_SCENE, {}},
-                                             {app::LoadingScene::BATTLE_SCENE, {}}});
-        app::GardenManager::setIsFirstEnterGarden(false);
+        garden = garden_test::useFixtureGarden(game());
         ASSERT_TRUE(registerPlayer());
-        game().modules().replaceScene(app::LoadingScene::GARDEN_SCENE, [](const Value& args) {
-            return app::GardenScene::create(args.get(1.0), [](app::GardenWorld& world) {
-                world.elements().setHost(std::make_shared<garden_test::SceneElementHost>());
-            });
-        });
-        garden = std::make_shared<app::GardenManager>();
-        auto seams = game().seams();
-        seams.gardenModel = garden;
-        game().plugSeams(std::move(seams));
-        garden->init();
         std::ofstream(writable(app::GardenManager::QUEST_SAVE)) << R"({
             "ch1_setup": {"state": "init"},
             "ch1_shop": {"state": "complete", "step": "step_complete_0", "initStoryPlay": 1},

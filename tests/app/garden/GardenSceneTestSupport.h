@@ -15,6 +15,7 @@
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
+#include "app/data/DataClock.h"
 #include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
@@ -43,6 +44,31 @@ public:
         return false;
     }
 };
+
+/// A whole game in the fixture garden (a test registered on the stand-in): the game's clock runs with
+/// the frames, the fixture's chapter on the search path, empty scene profiles, garden scenes the
+/// switcher builds with the fixture's element host, and a fresh garden model plugged in beside the
+/// game's other seams; returns that model.
+inline std::shared_ptr<app::GardenManager> useFixtureGarden(app::Game& game) {
+    app::data::clock::setSourceForTests(nullptr);
+    engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/garden/scene", true);
+    app::utils::setLanguage("en");
+    app::LoadingScene::setSceneProfiles({{app::LoadingScene::START_SCENE, {}},
+                                         {app::LoadingScene::GARDEN_SCENE, {}},
+                                         {app::LoadingScene::BATTLE_SCENE, {}}});
+    app::GardenManager::setIsFirstEnterGarden(false);
+    game.modules().replaceScene(app::LoadingScene::GARDEN_SCENE, [](const engine::Value& args) {
+        return app::GardenScene::create(args.get(1.0), [](app::GardenWorld& world) {
+            world.elements().setHost(std::make_shared<SceneElementHost>());
+        });
+    });
+    auto garden = std::make_shared<app::GardenManager>();
+    auto seams = game.seams();
+    seams.gardenModel = garden;
+    game.plugSeams(std::move(seams));
+    garden->init();
+    return garden;
+}
 
 class GardenSceneTest : public testing_support::AppTest {
 protected:
