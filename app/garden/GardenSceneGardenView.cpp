@@ -70,7 +70,6 @@ void GardenScene::replaceGarden(const engine::Value& data, bool own) {
         return;
     }
     if (m_uiLayer) m_uiLayer->showFriendAvatarPanel();
-    hideUIBtns();
     auto* popups = AdministrateFrame::getInstance();
     for (const char* name : BOXES_CLOSED_IN_FRIEND_GARDEN) {
         if (!popups->hadBox(name)) continue;
@@ -78,6 +77,8 @@ void GardenScene::replaceGarden(const engine::Value& data, bool own) {
             if (parent && parent->getChildByName(name)) popups->removeBox(name, parent);
     }
     checkRemoveBuildSelect();
+    // Last: the last box closed shows the HUD's buttons again.
+    hideUIBtns();
 }
 
 void GardenScene::clearGardenView() {

@@ -174,20 +174,29 @@ TEST_F(FriendsGardenTest, TheStripListsTheFetchedFriendsWithPlaceholdersAndDotsO
     EXPECT_EQ(dots, 2) << "7 friends: two are dealt pigs";
     EXPECT_FALSE(cellContent(panel, 7)->getChildByTag(GardenFriendsPanel::DOT_TAG)) << "a placeholder";
 
+    // The test button opens the invite box while the friends fit it.
+    auto* popups = app::AdministrateFrame::getInstance();
+    const char* invite = "app.common.popupview.InviteFriendPanel";
     struct Case {
         int friends;
         int cells;
+        bool invites;
     };
-    for (const Case& c : {Case{8, 9}, Case{0, 8}}) {
+    for (const Case& c : {Case{8, 9, true}, Case{0, 8, true}, Case{26, 27, false}}) {
         SCOPED_TRACE(c.friends);
         Value list = Value::array();
         for (int i = 0; i < c.friends; ++i) list.push(saved.get(1.0));
         record().setFriendsData(list);
         auto fresh = GardenFriendsPanel::create(*scene);
-        scene->addChild(fresh);
+        scene->addChild(fresh, 100);
         fresh->initPastStop();
         fresh->showFriendList();
         EXPECT_EQ(fresh->cellCount(), c.cells);
+        fresh->addtestbtn();
+        advance(0.3f);
+        ASSERT_TRUE(testing_support::tapNode(*std::dynamic_pointer_cast<app::UIButton>(fresh->getChildByName("testBtn"))->getMenuItem()));
+        EXPECT_EQ(popups->hadBox(invite), c.invites);
+        if (popups->hadBox(invite)) popups->removeBox(invite, fresh);
         fresh->removeFromParent();
     }
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/AdministrateFrame.h"
 #include "app/common/ui/UIButton.h"
 #include "app/garden/GardenSceneMapUi.h"
 #include "app/data/MapFactory.h"
@@ -69,7 +70,10 @@ TEST_F(GardenSceneOtherGardenTest, AFriendsGardenEmptiesTheViewStartsItsGameAndT
 
     scene->setGardenOwnerUUID("friend-1");
     dealtFriends({{"friend-1", R"({"bigNum": 1})"}});
+    auto* popups = app::AdministrateFrame::getInstance();
+    ASSERT_TRUE(popups->newBox("GoldShop", scene->getMapUiNode()));
     scene->replaceGarden(friendsGarden(), false);
+    EXPECT_FALSE(popups->hadBox("GoldShop")) << "no shop for the own wallet over a friend's garden";
 
     EXPECT_FALSE(character("reza")) << "a friend's garden shows no characters";
     EXPECT_EQ(bubbles(*scene), 0);
