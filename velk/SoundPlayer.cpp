@@ -282,7 +282,30 @@ void SoundPlayer::playBackgroundMusic(const std::string& id, bool ambientAfter) 
         engine::logOnce(engine::LogLevel::Error, "sound: unknown music id '" + id + "'");
         return;
     }
+    // The scenes ask for their music in two calls, the main track and then its ambient with the
+    // flag: a flagged track that names no ambient of its own comes after the main track wanted.
+    const bool afterMain = ambientAfter && !findSound(entry->ambientId) && !m_musicWanted.empty() &&
+                           m_musicWanted != id && findSound(m_musicWanted);
+    if (afterMain) {
+        if (m_followUp == id && m_wantedAmbientAfter && isBackgroundMusicPlaying()) return;
+        m_followUp = id;
+        const std::string main = m_musicWanted;
+        m_musicWanted.clear();  // the main track starts again, now to be followed
+        startWantedMusic(main, true);
+        return;
+    }
     if (id == m_musicWanted && ambientAfter == m_wantedAmbientAfter && isBackgroundMusicPlaying()) return;
+    m_followUp.clear();
+    startWantedMusic(id, ambientAfter);
+}
+
+const std::string& SoundPlayer::ambientOf(const SoundEntry& main) const {
+    return m_followUp.empty() ? main.ambientId : m_followUp;
+}
+
+void SoundPlayer::startWantedMusic(const std::string& id, bool ambientAfter) {
+    const auto* entry = findSound(id);
+    if (!entry) return;
     m_musicWanted = id;
     m_wantedAmbientAfter = ambientAfter;
     if (!m_musicEnabled) {
@@ -290,7 +313,7 @@ void SoundPlayer::playBackgroundMusic(const std::string& id, bool ambientAfter) 
         record(RecordKind::Refused, id);
         return;
     }
-    bool followUp = ambientAfter && findSound(entry->ambientId);
+    bool followUp = ambientAfter && findSound(ambientOf(*entry));
     if (ambientAfter && !followUp)
         engine::logWarning("sound: music '", id, "' names no known ambient track; it loops instead");
     haltMusic();
@@ -341,7 +364,7 @@ void SoundPlayer::haltMusic() {
 void SoundPlayer::onMusicEnded(uint32_t serial) {
     if (serial != m_musicSerial || m_musicNow.empty() || m_onAmbient) return;
     const auto* main = findSound(m_musicNow);
-    const auto* ambient = main ? findSound(main->ambientId) : nullptr;
+    const auto* ambient = main ? findSound(ambientOf(*main)) : nullptr;
     if (!ambient) return;
     record(RecordKind::MusicStopped, m_musicNow);
     if (m_device && m_mixMusic) {
@@ -355,6 +378,7 @@ void SoundPlayer::onMusicEnded(uint32_t serial) {
 void SoundPlayer::stopBackgroundMusic() {
     haltMusic();
     m_musicWanted.clear();
+    m_followUp.clear();
 }
 
 void SoundPlayer::pauseBackgroundMusic() {
@@ -383,7 +407,7 @@ void SoundPlayer::setMusicEnbale(bool enabled) {
     } else if (!m_musicWanted.empty()) {
         std::string id = m_musicWanted;
         m_musicWanted.clear();  // so the call below does not take it as already playing
-        playBackgroundMusic(id, m_wantedAmbientAfter);
+        startWantedMusic(id, m_wantedAmbientAfter);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "app/config/OneResources.h"
 #include "app/config/PropResUtils.h"
 #include "app/config/gardenBuildResources.h"
+#include "app/battlescene/BattleScene.h"
 #include "app/config/resources.h"
 #include "app/garden/event/banishpig/Balloon.h"
 #include "app/towerscene/TowerLayout.h"
@@ -442,6 +443,18 @@ TEST_F(ArtManifestTest, EverySheetsFramesLieApartInsideItsTexture) {
         }
     }
     EXPECT_GT(sheets, 50u);
+}
+
+// The music the scenes play by name: every level background's track and ambient, and the tower's.
+TEST_F(ArtManifestTest, TheMusicTheScenesPlayHasItsFiles) {
+    ArtCheck art;
+    for (int background = 0; background <= 9; ++background) {
+        const auto [music, ambient] = app::BattleScene::musicOf(background);
+        art.sound(music, "level background " + std::to_string(background));
+        if (ambient) art.sound(ambient, "level background " + std::to_string(background));
+    }
+    for (const char* id : {"map_mightymountain", "amb_mightymountain_map"}) art.sound(id, "the tower");
+    EXPECT_TRUE(art.clean()) << art.report();
 }
 
 TEST_F(ArtManifestTest, EverySoundOfTheTableHasItsFile) {
