@@ -287,11 +287,10 @@ void SoundPlayer::playBackgroundMusic(const std::string& id, bool ambientAfter) 
     const bool afterMain = ambientAfter && !findSound(entry->ambientId) && !m_musicWanted.empty() &&
                            m_musicWanted != id && findSound(m_musicWanted);
     if (afterMain) {
-        if (m_followUp == id && m_wantedAmbientAfter && isBackgroundMusicPlaying()) return;
+        if (m_followUp == id && m_wantedAmbientAfter) return;  // arranged already
         m_followUp = id;
-        const std::string main = m_musicWanted;
-        m_musicWanted.clear();  // the main track starts again, now to be followed
-        startWantedMusic(main, true);
+        m_wantedAmbientAfter = true;  // switched off now, it is remembered for later
+        if (m_musicEnabled && m_musicNow == m_musicWanted && !m_onAmbient && !m_musicOnce) playOnceThenFollow();
         return;
     }
     if (id == m_musicWanted && ambientAfter == m_wantedAmbientAfter && isBackgroundMusicPlaying()) return;
@@ -343,6 +342,22 @@ void SoundPlayer::startMusic(const SoundEntry& entry, bool once) {
         uint32_t serial = m_musicSerial;
         scheduleTimer(&m_musicTimers, "music", entry.lengthSec, [this, serial] { onMusicEnded(serial); });
     }
+}
+
+void SoundPlayer::playOnceThenFollow() {
+    const auto* entry = findSound(m_musicNow);
+    if (!entry) return;
+    // The looping track goes on from its start, heard once; its end brings the ambient.
+    m_musicOnce = true;
+    ++g_musicSerial;  // the end report of the halt below matches nothing
+    if (m_device && m_mixMusic) Mix_HaltMusic();
+    m_musicSerial = ++g_musicSerial;
+    if (m_device && m_mixMusic && Mix_PlayMusic(static_cast<Mix_Music*>(m_mixMusic), 1) == 0) {
+        if (m_musicPaused) Mix_PauseMusic();
+        return;
+    }
+    const uint32_t serial = m_musicSerial;
+    scheduleTimer(&m_musicTimers, "music", entry->lengthSec, [this, serial] { onMusicEnded(serial); });
 }
 
 void SoundPlayer::haltMusic() {

@@ -150,6 +150,8 @@ private:
     void startWantedMusic(const std::string& id, bool ambientAfter);
     /// The ambient that follows `main`: the one asked for after it, else the table's.
     [[nodiscard]] const std::string& ambientOf(const SoundEntry& main) const;
+    /// The looping track now heard plays once more from its start, its ambient after it.
+    void playOnceThenFollow();
     void startMusic(const SoundEntry& entry, bool once);
     void haltMusic();
     void onMusicEnded(uint32_t serial);

@@ -169,8 +169,7 @@ TEST_F(SoundPlayerTest, AnAmbientAskedForAfterTheMainTrackFollowsIt) {
     EXPECT_EQ(player->getBackgroundMusicId(), "amb_ingame");
     advance(60.f, 1.f);
     EXPECT_EQ(player->getBackgroundMusicId(), "amb_ingame");  // the ambient loops on
-    EXPECT_EQ(take(), (Lines{"music-start:ingame", "music-stop:ingame", "music-start:ingame", "music-stop:ingame",
-                             "music-start:amb_ingame"}));
+    EXPECT_EQ(take(), (Lines{"music-start:ingame", "music-stop:ingame", "music-start:amb_ingame"}));
     for (const auto& line : logs.lines()) EXPECT_EQ(line.find("ambient"), std::string::npos) << line;
 
     // Switched off and on, the pair starts again from the main track.
