@@ -210,7 +210,7 @@ void fixedSpan(uint32_t* out, int64_t count, const Stepper<int64_t>& u, const St
 
 // Bilinear: the four texels around the coordinate (16.16, texel centres at whole values),
 // weighted with premultiplied alpha so that transparent texels lend no colour.
-template <SpanBlend Mode, bool Clamped>
+template <SpanBlend Mode, bool Clamped, bool Tinted, bool Faded>
 void bilinearSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
                   const SpanTexture& texture, const Modulate& m) {
     const uint8_t* __restrict rgba = texture.rgba;
@@ -244,12 +244,12 @@ void bilinearSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t v,
         uint32_t sr = div255(std::min(65025u, (r + 128) >> 8)), sg = div255(std::min(65025u, (g + 128) >> 8)),
                  sb = div255(std::min(65025u, (b + 128) >> 8));
         sr = std::min(sr, sa), sg = std::min(sg, sa), sb = std::min(sb, sa);
-        if (m.color) {
+        if constexpr (Tinted) {
             sr = div255(sr * m.r);
             sg = div255(sg * m.g);
             sb = div255(sb * m.b);
         }
-        if (m.alpha) {
+        if constexpr (Faded) {
             sa = div255(sa * m.a);
             sr = div255(sr * m.a);
             sg = div255(sg * m.a);
@@ -259,16 +259,46 @@ void bilinearSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t v,
     }
 }
 
+// The steps i in [0, count) where 0 <= start + step * i < limit, as [lo, hi).
+void insideSteps(int64_t start, int64_t step, int64_t limit, int64_t count, int64_t& lo, int64_t& hi) {
+    if (step == 0) {
+        lo = 0;
+        hi = start >= 0 && start < limit ? count : 0;
+    } else if (step > 0) {
+        lo = start >= 0 ? 0 : (-start + step - 1) / step;
+        hi = start >= limit ? 0 : (limit - start + step - 1) / step;
+    } else {
+        const int64_t back = -step;
+        hi = start < 0 ? 0 : start / back + 1;
+        lo = start < limit ? 0 : (start - limit) / back + 1;
+    }
+    lo = std::clamp<int64_t>(lo, 0, count);
+    hi = std::clamp<int64_t>(hi, lo, count);
+}
+
+template <SpanBlend Mode, bool Tinted, bool Faded>
+void bilinearSpan(uint32_t* out, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
+                  const SpanTexture& texture, const Modulate& m) {
+    // A turned sprite's spans begin and end on its texture's edges: only the pixels whose
+    // texel or its right and lower neighbours fall outside need the clamped loop.
+    const int64_t limitU = int64_t{texture.width - 1} << 16, limitV = int64_t{texture.height - 1} << 16;
+    int64_t loU, hiU, loV, hiV;
+    insideSteps(u, du, limitU, count, loU, hiU);
+    insideSteps(v, dv, limitV, count, loV, hiV);
+    const int64_t lo = std::max(loU, loV), hi = std::max(lo, std::min(hiU, hiV));
+    if (lo > 0) bilinearSpan<Mode, true, Tinted, Faded>(out, lo, u, v, du, dv, texture, m);
+    if (hi > lo)
+        bilinearSpan<Mode, false, Tinted, Faded>(out + lo, hi - lo, u + du * lo, v + dv * lo, du, dv, texture, m);
+    if (count > hi) bilinearSpan<Mode, true, Tinted, Faded>(out + hi, count - hi, u + du * hi, v + dv * hi, du, dv, texture, m);
+}
+
 template <SpanBlend Mode>
 void bilinearSpan(uint32_t* out, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
                   const SpanTexture& texture, const Modulate& m) {
-    // Both ends strictly inside the last texel: every texel and its right and lower neighbours are.
-    const int64_t limitU = int64_t{texture.width - 1} << 16, limitV = int64_t{texture.height - 1} << 16;
-    const int64_t lastU = u + du * (count - 1), lastV = v + dv * (count - 1);
-    const bool inside = u >= 0 && v >= 0 && lastU >= 0 && lastV >= 0 && u < limitU && v < limitV &&
-                        lastU < limitU && lastV < limitV;
-    if (inside) bilinearSpan<Mode, false>(out, count, u, v, du, dv, texture, m);
-    else bilinearSpan<Mode, true>(out, count, u, v, du, dv, texture, m);
+    if (m.color && m.alpha) bilinearSpan<Mode, true, true>(out, count, u, v, du, dv, texture, m);
+    else if (m.color) bilinearSpan<Mode, true, false>(out, count, u, v, du, dv, texture, m);
+    else if (m.alpha) bilinearSpan<Mode, false, true>(out, count, u, v, du, dv, texture, m);
+    else bilinearSpan<Mode, false, false>(out, count, u, v, du, dv, texture, m);
 }
 
 template <SpanBlend Mode>
