@@ -230,6 +230,8 @@ void bilinearSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t v,
         const uint32_t fx = static_cast<uint32_t>(cu >> 8) & 0xff, fy = static_cast<uint32_t>(cv >> 8) & 0xff;
         const uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
         uint32_t r = 0, g = 0, b = 0, a = 0;
+        // Unrolled, so that the four texels and weights stay in registers.
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {
             uint32_t texel;  // bytes R, G, B, A
             std::memcpy(&texel, t[k], 4);
