@@ -121,9 +121,12 @@ inline void putTexel(uint32_t* out, const uint8_t* at, const Modulate& m) {
     std::memcpy(&texel, at, 4);
     uint32_t sr = texel & 0xff, sg = (texel >> 8) & 0xff, sb = (texel >> 16) & 0xff, sa = texel >> 24;
     if constexpr (Modulated) {
-        sr = div255(sr * m.r);
-        sg = div255(sg * m.g);
-        sb = div255(sb * m.b);
+        // A fade alone (particles, fading sprites) leaves the colour channels as they are.
+        if (m.color) {
+            sr = div255(sr * m.r);
+            sg = div255(sg * m.g);
+            sb = div255(sb * m.b);
+        }
         sa = div255(sa * m.a);
     }
     put<Mode>(out, sr, sg, sb, sa, false);
@@ -445,23 +448,41 @@ void triangle(const SpanTarget& target, const SpanVertex& a, const SpanVertex& b
     }
 }
 
+Modulate modulateBy(const Color4B& color) {
+    return {color.r, color.g, color.b, color.a, (color.r & color.g & color.b) != 255, color.a != 255};
+}
+
+// `colors` holds one colour for every triangle, or one for them all (`perTriangle` false).
 template <SpanBlend Mode>
 void triangles(const SpanTarget& target, const SpanVertex* corners, size_t count, const SpanTexture& texture,
-               const Color4B& color) {
-    const Modulate mod{color.r, color.g, color.b, color.a, (color.r & color.g & color.b) != 255, color.a != 255};
-    for (size_t t = 0; t + 2 < count; t += 3) triangle<Mode>(target, corners[t], corners[t + 1], corners[t + 2], texture, mod);
+               const Color4B* colors, bool perTriangle) {
+    Modulate mod = modulateBy(colors[0]);
+    for (size_t t = 0; t + 2 < count; t += 3) {
+        if (perTriangle && t > 0 && !(colors[t / 3] == colors[t / 3 - 1])) mod = modulateBy(colors[t / 3]);
+        triangle<Mode>(target, corners[t], corners[t + 1], corners[t + 2], texture, mod);
+    }
+}
+
+void drawAll(const SpanTarget& target, const SpanVertex* corners, size_t count, const SpanTexture& texture,
+             const Color4B* colors, bool perTriangle, SpanBlend blend) {
+    if (!target.pixels || !texture.rgba || texture.width <= 0 || texture.height <= 0 || !corners || !colors) return;
+    switch (blend) {
+        case SpanBlend::Blend: triangles<SpanBlend::Blend>(target, corners, count, texture, colors, perTriangle); break;
+        case SpanBlend::Add: triangles<SpanBlend::Add>(target, corners, count, texture, colors, perTriangle); break;
+        case SpanBlend::Copy: triangles<SpanBlend::Copy>(target, corners, count, texture, colors, perTriangle); break;
+    }
 }
 
 }  // namespace
 
 void drawTexturedTriangles(const SpanTarget& target, const SpanVertex* corners, size_t count,
                            const SpanTexture& texture, const Color4B& color, SpanBlend blend) {
-    if (!target.pixels || !texture.rgba || texture.width <= 0 || texture.height <= 0 || !corners) return;
-    switch (blend) {
-        case SpanBlend::Blend: triangles<SpanBlend::Blend>(target, corners, count, texture, color); break;
-        case SpanBlend::Add: triangles<SpanBlend::Add>(target, corners, count, texture, color); break;
-        case SpanBlend::Copy: triangles<SpanBlend::Copy>(target, corners, count, texture, color); break;
-    }
+    drawAll(target, corners, count, texture, &color, false, blend);
+}
+
+void drawTexturedTriangles(const SpanTarget& target, const SpanVertex* corners, size_t count,
+                           const SpanTexture& texture, const Color4B* colors, SpanBlend blend) {
+    if (count >= 3) drawAll(target, corners, count, texture, colors, true, blend);
 }
 
 void drawTexturedTriangle(const SpanTarget& target, const SpanVertex& a, const SpanVertex& b, const SpanVertex& c,
