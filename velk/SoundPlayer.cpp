@@ -422,10 +422,10 @@ void SoundPlayer::playOnceThenFollow() {
     // The looping track goes on from its start, heard once; its end brings the ambient.
     m_musicOnce = true;
     ++g_musicSerial;  // the end report of the halt below matches nothing
-    if (m_device && m_mixMusic) Mix_HaltMusic();
+    if (m_device && m_mixMusic) mixer().HaltMusic();
     m_musicSerial = ++g_musicSerial;
-    if (m_device && m_mixMusic && Mix_PlayMusic(static_cast<Mix_Music*>(m_mixMusic), 1) == 0) {
-        if (m_musicPaused) Mix_PauseMusic();
+    if (m_device && m_mixMusic && mixer().PlayMusic(static_cast<Mix_Music*>(m_mixMusic), 1) == 0) {
+        if (m_musicPaused) mixer().PauseMusic();
         return;
     }
     const uint32_t serial = m_musicSerial;
