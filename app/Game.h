@@ -44,6 +44,7 @@ class GameServer;
 class GameTables;
 class GardenManager;
 class GuideData;
+class GardenGuideManager;
 class LogData;
 class MapFactory;
 class MessageData;
@@ -129,6 +130,8 @@ public:
     [[nodiscard]] NotificationData& notifications();
     /// The board tutorial table, built (and the repeat switch read) on first use.
     [[nodiscard]] GuideData& guideData();
+    /// The garden tutorials' manager: its running state and its table (built on first use).
+    [[nodiscard]] GardenGuideManager& gardenGuides();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();
     /// The pig tower's season model.
