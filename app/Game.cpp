@@ -29,7 +29,6 @@
 #include "app/network/OnlineSession.h"
 #include "app/seams/CloudBackend.h"
 #include "app/seams/GameServer.h"
-#include "app/seams/Tutorials.h"
 #include "app/utils/GameClock.h"
 #include "app/utils/SQlite.h"
 #include "engine/Director.h"

@@ -35,6 +35,9 @@ public:
     /// numeric Value (101) finds nothing, the text "101" finds its entry.
     [[nodiscard]] std::optional<GardenGuideEntry> getConfigById(const std::string& id) const;
     [[nodiscard]] std::optional<GardenGuideEntry> getConfigById(const engine::Value& id) const;
+    [[nodiscard]] std::optional<GardenGuideEntry> getConfigById(const char* id) const {
+        return getConfigById(std::string(id ? id : ""));
+    }
     /// The entry's prerequisites (none has any), or an empty list.
     [[nodiscard]] std::vector<std::string> getPreGuideIds(const std::string& id) const;
     /// Every id of the table, in order.

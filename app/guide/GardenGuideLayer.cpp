@@ -83,6 +83,12 @@ void GardenGuideLayer::init(const std::string& id, GardenGuideEntry entry, Garde
                             const engine::Value& overrides) {
     setName(NODE_NAME);
     setContentSize(engine::Director::getInstance()->getVisibleSize());
+    // The pieces hide during a layer delay, the overlay itself never: the dispatcher passes hidden
+    // nodes by, and taps count while a delay runs.
+    m_content = engine::Node::create();
+    m_content->setName("guideContent");
+    m_content->setContentSize(getContentSize());
+    addChild(m_content);
     m_tag = id;
     m_delegate = delegate;
     if (delegate) m_delegateAlive = delegate->aliveHandle();
@@ -141,18 +147,18 @@ void GardenGuideLayer::createGuideLayer() {
         m_battleReza->setScale(BATTLE_REZA_SCALE);
         const engine::Size screen = getContentSize();
         m_battleReza->setPosition(screen.width - BATTLE_REZA_FROM_RIGHT_BOTTOM.x, BATTLE_REZA_FROM_RIGHT_BOTTOM.y);
-        addChild(m_battleReza, Z_ARROW);
+        m_content->addChild(m_battleReza, Z_ARROW);
     }
     if (now.layerDelay) {
-        setVisible(false);
+        m_content->setVisible(false);
         scheduleOnce(
             [this](float) {
-                setVisible(true);
+                m_content->setVisible(true);
                 playSound();
             },
             std::max(0.f, *now.layerDelay), LAYER_DELAY_KEY);
     } else {
-        setVisible(true);
+        m_content->setVisible(true);
         playSound();
     }
 }
@@ -207,7 +213,7 @@ void GardenGuideLayer::initLayer() {
     m_bgLayer = engine::LayerColor::create(engine::Color4B{0, 0, 0, alpha}, screen.width, screen.height);
     m_bgLayer->setName("guideDim");
     initHole();
-    if (!m_holeNode) addChild(m_bgLayer, Z_DIM);
+    if (!m_holeNode) m_content->addChild(m_bgLayer, Z_DIM);
 }
 
 void GardenGuideLayer::initHole() {
@@ -245,7 +251,7 @@ void GardenGuideLayer::initHole() {
     m_holeImage->setPosition(centre);
     m_holeImage->setOpacity(static_cast<uint8_t>(std::round(255.f * now.layerOpacityPercent.value_or(1.f))));
     m_holeNode->addChild(m_holeImage);
-    addChild(m_holeNode, Z_HOLE);
+    m_content->addChild(m_holeNode, Z_HOLE);
 }
 
 void GardenGuideLayer::initDialog() {
@@ -288,7 +294,7 @@ void GardenGuideLayer::initDialog() {
         m_dialogReza->setPosition(now.dialogReza.value_or(engine::Vec2{}));
         frame->addChild(m_dialogReza);
     }
-    addChild(m_dialogNode, Z_DIALOG);
+    m_content->addChild(m_dialogNode, Z_DIALOG);
 }
 
 void GardenGuideLayer::initArrow() {
@@ -313,7 +319,7 @@ void GardenGuideLayer::initArrow() {
         m_arrowNode->addChild(arrow);
         m_arrows.push_back(arrow);
     }
-    addChild(m_arrowNode, Z_ARROW);
+    m_content->addChild(m_arrowNode, Z_ARROW);
 }
 
 void GardenGuideLayer::initFinger() {
@@ -331,7 +337,7 @@ void GardenGuideLayer::initFinger() {
     m_fingerNode->setPosition(pointOf(*now.fingerPos, now.fingerPosType));
     const float scale = now.fingerScale.value_or(1.f);
     m_fingerNode->setScale(now.fingerFlipped ? -scale : scale, scale);
-    addChild(m_fingerNode, Z_FINGER);
+    m_content->addChild(m_fingerNode, Z_FINGER);
 
     if (m_holeNode) m_holeNode->setVisible(false);
     if (now.fingerDelay) {
@@ -358,7 +364,7 @@ void GardenGuideLayer::initLabel() {
     text.anchor = engine::Vec2{0.5f, 0.5f};
     text.align = engine::TextHAlignment::CENTER;
     text.additionalKerning = TEXT_KERNING;
-    text.self = shared_from_this();
+    text.self = m_content;
     text.z = Z_DIALOG;
     m_label = utils::createLabel(text);
     m_label->setName("guideLabel");

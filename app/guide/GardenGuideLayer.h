@@ -129,6 +129,8 @@ public:
     [[nodiscard]] const std::shared_ptr<VelkLabelTTF>& label() const { return m_label; }
     [[nodiscard]] const std::shared_ptr<engine::Sprite>& battleReza() const { return m_battleReza; }
     [[nodiscard]] int soundId() const { return m_soundId; }
+    /// The step's pieces show (false while its layer delay runs; the overlay still takes taps).
+    [[nodiscard]] bool isShown() const { return m_content && m_content->isVisible(); }
     /// The run has passed its last step (the done mark is written).
     [[nodiscard]] bool hasFinished() const { return m_finished; }
 
@@ -161,6 +163,7 @@ private:
     bool m_touchEnable = false;
     std::map<std::string, StepAction> m_stepCallBack;
 
+    engine::Node::Ptr m_content;  // every piece of the step, hidden during a layer delay
     std::shared_ptr<engine::LayerColor> m_bgLayer;
     engine::Node::Ptr m_holeNode;
     std::shared_ptr<engine::ClippingNode> m_holeClip;

@@ -64,7 +64,7 @@ std::optional<std::string> GardenGuideManager::getCurrentGuideId() const { retur
 
 std::optional<std::string> GardenGuideManager::getGuideStatus() const {
     if (!m_isRunning) return std::nullopt;
-    return m_guideId;
+    return m_guideId.value_or("");
 }
 
 bool GardenGuideManager::checkGuide(const std::string& id) const {
