@@ -30,6 +30,7 @@ std::string AppGameConfig::GetInitResVersion() { return text("initResVersion"); 
 std::string AppGameConfig::GetInitMapVersion() { return text("initMapVersion"); }
 std::string AppGameConfig::GetGardenMapPreview() { return text("gardenMapPreview"); }
 std::string AppGameConfig::GetGardenQuestToDo() { return text("gardenQuestToDo"); }
+std::string AppGameConfig::GetGardenGuidePreview() { return text("gardenGuidePreview"); }
 std::string AppGameConfig::GetGardenChapter() { return text("gardenChapter"); }
 std::string AppGameConfig::GetGardenNameEntry() { return text("gardenNameEntry"); }
 bool AppGameConfig::GetGardenSkipDialogue() { return flag("gardenSkipDialogue"); }
@@ -48,6 +49,9 @@ std::string AppGameConfig::GetGardenBoxParams() { return text("gardenBoxParams")
 std::string AppGameConfig::GetTowerEntry() { return text("towerEntry"); }
 std::string AppGameConfig::GetLevelBot() { return text("levelBot"); }
 std::string AppGameConfig::GetGuidePreview() { return text("guidePreview"); }
+bool AppGameConfig::GetGardenFriends() { return flag("gardenFriends"); }
+std::string AppGameConfig::GetGardenFriendVisit() { return text("gardenFriendVisit"); }
+std::string AppGameConfig::GetGardenSeed() { return text("gardenSeed"); }
 
 std::string AppGameConfig::describeSwitch(const std::string& name) {
     static const std::map<std::string, const char*> what = {
@@ -64,6 +68,7 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"initMapVersion", "the build's first map version"},
         {"gardenMapPreview", "development: a folder whose chapter 1 elements the map preview shows"},
         {"gardenQuestToDo", "development: a quest id the garden advances when it is entered"},
+        {"gardenGuidePreview", "development: a garden tutorial id the garden shows when it is entered"},
         {"gardenChapter", "development: the house-debug chapter (1-5) the first garden entry chooses"},
         {"gardenNameEntry", "development: the name a story's name entry (the shop's, the pig's) takes without asking"},
         {"gardenSkipDialogue", "development: each garden dialogue presses its skip as soon as it can (a headless run gets past the talk)"},
@@ -82,6 +87,9 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"towerEntry", "development: \"true\" enters the pig tower from the garden once it stands (its season asked of the server); rank, package or explain also press that HUD button"},
         {"levelBot", "development: a bot plays levels through the screens until N are won (the last win panel stays)"},
         {"guidePreview", "development: board tutorial ID:STEP raised from that step over its level, started from the title"},
+        {"gardenFriends", "development: the garden's friends button, friend header and friends strip are built (no road of the game reaches them)"},
+        {"gardenFriendVisit", "development: with gardenFriends, the strip opens and taps friend N (list position from 1), or \"pigs\" the first friend with pigs (\"open\": the strip only)"},
+        {"gardenSeed", "development: the seed of the garden's random draws (the banish-pig deal, the pig places)"},
     };
     const auto it = what.find(name);
     if (it == what.end()) return "";
