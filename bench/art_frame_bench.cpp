@@ -32,6 +32,7 @@
 #include "app/GameSeams.h"
 #include "app/MyApp.h"
 #include "app/battlescene/BattleBoard.h"
+#include "app/battlescene/BattleScene.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/scene/GardenCamera.h"
 #include "devserver/StandIn.h"
@@ -195,7 +196,7 @@ std::shared_ptr<T> findNode(const std::shared_ptr<Node>& node) {
 }
 
 // Whether the run has reached the frame to draw: the garden two seconds after it shows
-// (its camera come to rest), or the level's pieces falling after a move of the bot.
+// (its camera come to rest), or the level ten seconds after its board shows.
 class SceneWatch {
 public:
     explicit SceneWatch(std::string scene) : m_scene(std::move(scene)) {}
@@ -203,16 +204,13 @@ public:
         auto running = Director::getInstance()->getRunningScene();
         if (!running) return false;
         if (m_scene != "level") return std::dynamic_pointer_cast<app::GardenScene>(running) && ++m_frames > 120;
-        auto board = findNode<app::BattleBoard>(running);
-        if (!board) return false;
-        if (board->touchEnable()) m_ready = true;
-        else if (m_ready && ++m_frames > 20) return true;  // a third of a second into the move
-        return false;
+        // ten seconds into the level: its card gone, the bot's moves falling
+        return std::dynamic_pointer_cast<app::BattleScene>(running) && findNode<app::BattleBoard>(running) &&
+               ++m_frames > 600;
     }
 
 private:
     std::string m_scene;
-    bool m_ready = false;
     int m_frames = 0;
 };
 
