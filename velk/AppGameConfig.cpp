@@ -84,7 +84,7 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"levelStart", "development: the level-start panel opens over the garden for level N (or FOLDER:N) once it is entered"},
         {"gardenBox", "development: a box or overlay, by name, opened over the garden once it is entered"},
         {"gardenBoxParams", "development: that box's parameters as JSON"},
-        {"towerEntry", "development: \"true\" enters the pig tower from the garden once it stands (its season asked of the server)"},
+        {"towerEntry", "development: \"true\" enters the pig tower from the garden once it stands (its season asked of the server); rank, package or explain also press that HUD button"},
         {"levelBot", "development: a bot plays levels through the screens until N are won (the last win panel stays)"},
         {"guidePreview", "development: board tutorial ID:STEP raised from that step over its level, started from the title"},
         {"gardenFriends", "development: the garden's friends button, friend header and friends strip are built (no road of the game reaches them)"},
