@@ -16,6 +16,7 @@
 #include "app/mapscene/SchedulerManager.h"
 #include "app/network/PublisherSdk.h"
 #include "app/towerscene/TowerLevelLayout.h"
+#include "app/towerscene/popupview/TowerPopupModules.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -49,6 +50,7 @@ void registerTowerModules(ModuleRegistry& registry) {
         return PigTowerScene::create(state == 1 || state == 2 ? static_cast<int>(state) : 0,
                                      static_cast<uint32_t>(utils::now()));
     });
+    registerTowerPopups(registry);
 }
 
 std::shared_ptr<PigTowerScene> PigTowerScene::create(int state, uint32_t seed) {
@@ -248,6 +250,13 @@ bool PigTowerScene::runGardenScene(const engine::Value&) {
     PiggyTowerData::getInstance().updateForceRankSign(true);
     MapFactory::getInstance()->init(std::nullopt, "normal");
     return LoadingScene::getInstance()->replaceScene(LoadingScene::GARDEN_SCENE);
+}
+
+bool PigTowerScene::runPigTowerScene() {
+    // A fresh tower, as the garden's entry makes it.
+    MapFactory::getInstance()->init(std::nullopt, "tower");
+    const int floor = std::max(PiggyTowerData::getInstance().getClickLevel(), 1);
+    return LoadingScene::getInstance()->replaceScene(NAME, engine::Value::list({engine::Value(0), engine::Value(floor)}));
 }
 
 void PigTowerScene::hideLoading() { hideSceneWaitOverlay(*this); }
