@@ -353,7 +353,7 @@ void PiggyTowerWin::showProcess(const TowerChestTask& task, int position) {
         updateProgress(fraction, [weak, claim, position, n] {
             auto self = weak.lock();
             if (!self || self->m_leaving) return;
-            if (self->m_chestIcon) self->m_chestIcon->setSpriteFrame("#chest_close_" + n + ".png");
+            if (self->m_chestIcon) self->m_chestIcon->setTexture("#chest_close_" + n + ".png");
             self->later(CLAIM_DELAY_SEC, [weak, claim, position] {
                 auto me = weak.lock();
                 if (!me || me->m_leaving) return;
@@ -410,7 +410,7 @@ void PiggyTowerWin::onClaimClosed(int position, const Value& result) {
     const std::string n = std::to_string(position);
     // A claim that failed (or never ran) shows the closed chest, not an open one.
     if (m_chestIcon && m_shownChest == position)
-        m_chestIcon->setSpriteFrame(claimed ? "#chest_open_" + n + ".png" : "#chest_close_" + n + ".png");
+        m_chestIcon->setTexture(claimed ? "#chest_open_" + n + ".png" : "#chest_close_" + n + ".png");
     if (!claimed) return;
     std::weak_ptr<PiggyTowerWin> weak = std::static_pointer_cast<PiggyTowerWin>(shared_from_this());
     later(NEXT_ENTRY_SEC, [weak] {

@@ -498,12 +498,12 @@ std::shared_ptr<RankBar> TowerLeaderBoardPanel::createRankBar(int r, const RankB
 }
 
 void TowerLeaderBoardPanel::updateRankBar(int r, const RankBarData& data, const Value& entry, RankBar& row) {
-    row.bg->setSpriteFrame(data.bg);
+    row.bg->setTexture(data.bg);
     updateLabel("No." + std::to_string(r), data.rankNum, *row.rankNum);
     updateLabel(numberText(entry.get("score").asNumber(0)), data.rankScore, *row.score);
     updateLabel(checkUserName(entry), data.rankname, *row.userName);
     updateHead(data, *row.head);
-    row.reword->setSpriteFrame(data.rewordBg);
+    row.reword->setTexture(data.rewordBg);
     row.reword->setPosition(data.rewordCofig);
 }
 
@@ -514,7 +514,7 @@ engine::Node::Ptr TowerLeaderBoardPanel::createFriendRankMe(const Value& list) {
         const int r = static_cast<int>(i);
         auto row = createRankBar(r, generateRankBarData(r, entry), entry);
         row->setName("frindMe");
-        row->bg->setSpriteFrame("#tower_leader_meBg.png");
+        row->bg->setTexture("#tower_leader_meBg.png");
         return row;
     }
     return nullptr;
@@ -550,8 +550,8 @@ void TowerLeaderBoardPanel::updateHeadBox(const engine::Node::Ptr& box, const st
     if (!box) return;
     if (auto clip = box->getChildByName("clip"))
         if (auto picture = std::dynamic_pointer_cast<engine::Sprite>(clip->getChildByName("image")))
-            picture->setSpriteFrame(image);
-    if (auto border = std::dynamic_pointer_cast<engine::Sprite>(box->getChildByName("frame"))) border->setSpriteFrame(frame);
+            picture->setTexture(image);
+    if (auto border = std::dynamic_pointer_cast<engine::Sprite>(box->getChildByName("frame"))) border->setTexture(frame);
 }
 
 std::string TowerLeaderBoardPanel::checkUserName(const Value& entry) {
