@@ -16,6 +16,7 @@
 #include "app/mapscene/SchedulerManager.h"
 #include "app/network/PublisherSdk.h"
 #include "app/towerscene/TowerLevelLayout.h"
+#include "app/towerscene/TowerPopupSwitch.h"
 #include "app/towerscene/popupview/TowerPopupModules.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
@@ -225,6 +226,8 @@ void PigTowerScene::onEnter() {
     auto* sound = velk::SoundPlayer::getInstance();
     sound->playBackgroundMusic(MUSIC);
     sound->playBackgroundMusic(AMBIENT, true);
+    std::weak_ptr<engine::Scene> weak = std::static_pointer_cast<engine::Scene>(shared_from_this());
+    scheduleOnce([weak](float) { openSwitchedTowerPopup(weak.lock()); }, SWITCH_DELAY_SEC, "towerPopupSwitch");
 }
 
 void PigTowerScene::onExit() { engine::Scene::onExit(); }

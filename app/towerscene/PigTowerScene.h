@@ -32,6 +32,8 @@ public:
     static constexpr float GUIDE_SCROLL_DELAY_SEC = 0.3f;
     static constexpr float GUIDE_SCROLL_SEC = 1.5f;
     static constexpr float BOX_DELAY_SEC = 0.1f;
+    /// After the entry, the development switches' popup opens (TowerPopupSwitch).
+    static constexpr float SWITCH_DELAY_SEC = 0.5f;
 
     /// `seed` drives the map's random picks (the ambient animations, the gifts' pauses).
     static std::shared_ptr<PigTowerScene> create(int state, uint32_t seed);

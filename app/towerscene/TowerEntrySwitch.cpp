@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "app/GameScreen.h"
 #include "app/GameTables.h"
+#include "app/battlescene/LevelBot.h"
 #include "app/data/UserData.h"
 #include "app/data/piggyTowerData.h"
 #include "app/garden/dev/GardenMapPreview.h"
@@ -19,7 +20,11 @@ struct TowerEntrySwitchState {
 
 void enterFromRunningScreen() {
     auto screen = Game::current().runningScreen();
-    if (!screen || !screen->runPigTowerScene()) engine::logWarning("towerEntry: the running scene enters no tower");
+    if (!screen || !screen->runPigTowerScene()) {
+        engine::logWarning("towerEntry: the running scene enters no tower");
+        return;
+    }
+    startSwitchedTowerBot();
 }
 
 }  // namespace
@@ -30,8 +35,8 @@ bool enterSwitchedTower() {
     state.asked = true;
     const std::string value = switchedPreviewFolder("towerEntry", velk::AppGameConfig::GetTowerEntry());
     if (value.empty()) return false;
-    if (value != "true") {
-        engine::logWarning("towerEntry: not \"true\": ", value, "; ignored");
+    if (value != "true" && value != "gallery" && value != "launcher") {
+        engine::logWarning("towerEntry: not \"true\", \"gallery\" or \"launcher\": ", value, "; ignored");
         return false;
     }
     engine::logInfo("towerEntry: asking the tower's season");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/common/popupview/Box.h"
+#include "app/towerscene/popupview/TowerPopupParts.h"
 #include "engine/Value.h"
 
 namespace app {
@@ -25,6 +26,7 @@ public:
     static constexpr float CONTENT_DROP = 110.f;
     static constexpr float CLIMB_DELAY_SEC = 0.3f;
     static constexpr int ROW_TAG = 100;
+    static constexpr float FIT_SCALE = 0.72f;
     static constexpr size_t MAX_ROWS = 20;
 
     /// One neighbour: the season rank (its key), the account, the name shown and the score.
@@ -51,6 +53,7 @@ public:
     void onEnter() override;
     void onExit() override;
     void onClose() override;
+    void playAnimation() override { playFittedOpen(*this, FIT_SCALE); }
 
     [[nodiscard]] double upNum() const { return m_upNum; }
     [[nodiscard]] const std::vector<Row>& rows() const { return m_rows; }

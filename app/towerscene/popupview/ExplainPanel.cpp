@@ -58,7 +58,6 @@ std::pair<float, float> ExplainPanel::rowPlacement(int k) {
 }
 
 void ExplainPanel::initBox() {
-    node->setScale(0.7f);
     addBoxSprite(node, "#frame_red.png", "ribbon", {0.f, FRAME_SIZE.height / 2.f - 40.f}, 1);
     addBoxText(node, {.text = Language::getLocalString("ExplainPanel_0002"),
                       .size = 21.f,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common/popupview/Box.h"
+#include "app/towerscene/popupview/TowerPopupParts.h"
 #include "app/data/PiggyTowerTables.h"
 #include "engine/Value.h"
 #include "engine/ui/TableView.h"
@@ -29,6 +30,8 @@ public:
         TowerRewards rewards;
     };
 
+    static constexpr float FIT_SCALE = 0.7f;
+
     static std::shared_ptr<ExplainPanel> create(const engine::Value& params);
 
     /// The tiers of the task file's `rank`, by bound.
@@ -41,6 +44,7 @@ public:
     [[nodiscard]] static std::pair<float, float> rowPlacement(int k);
 
     void onClose() override;
+    void playAnimation() override { playFittedOpen(*this, FIT_SCALE); }
 
     [[nodiscard]] const std::vector<Tier>& tiers() const { return m_tiers; }
     [[nodiscard]] const std::shared_ptr<engine::TableView>& list() const { return m_list; }

@@ -93,8 +93,6 @@ void TowerLeaderBoardPanel::build() {
     frames->addSpriteFramesWithFile("message.plist");
     frames->addSpriteFramesWithFile("daily_task.plist");
     initBoxPopup("", BoxBackground::warmFrame(FRAME));
-    // The tall board is drawn at 0.7 so that it fits the design's height.
-    node->setScale(0.7f);
     m_content = engine::Node::create();
     m_content->setName("content");
     node->addChild(m_content, 5);

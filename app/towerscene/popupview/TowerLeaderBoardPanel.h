@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/common/popupview/Box.h"
+#include "app/towerscene/popupview/TowerPopupParts.h"
 #include "app/common/ui/Widgets.h"
 #include "app/config/popupview/tower/TowerLeaderBoardConfig.h"
 #include "engine/Value.h"
@@ -65,6 +66,8 @@ public:
     static constexpr int TUTORIAL = 9933;
     static constexpr size_t FRIENDS_SHOWN = 6;
 
+    static constexpr float FIT_SCALE = 0.7f;
+
     static std::shared_ptr<TowerLeaderBoardPanel> create(const engine::Value& params);
 
     /// The row data of rank `r` (1 first) for `entry`, on the tab now selected.
@@ -75,6 +78,7 @@ public:
     /// Tab n (1 global, 2 friends), as its button does.
     void onTab(int n);
     void onClose() override;
+    void playAnimation() override { playFittedOpen(*this, FIT_SCALE); }
     void onExit() override;
     /// The tutorial hooks (nothing calls them).
     void checkGuideForNoTouch();

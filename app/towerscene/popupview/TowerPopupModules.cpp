@@ -39,7 +39,9 @@ void registerTowerPopups(ModuleRegistry& registry) {
     add<PigTowerPassGuide>(registry);
     add<ExplainPanel>(registry);
     add<GalleryPanel>(registry);
+#ifdef FG_DEV_TOOLS
     add<popBoxTest>(registry);
+#endif
 }
 
 }  // namespace app

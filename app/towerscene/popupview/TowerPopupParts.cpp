@@ -13,6 +13,8 @@
 #include "engine/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/Log.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/Utf8.h"
 #include "engine/nodes/Sprite.h"
 #include "velk/SpineCache.h"
@@ -104,6 +106,14 @@ std::shared_ptr<engine::Node> towerRewardItem(const std::string& id, double coun
                                                        {0.f, -icon->getContentSize().height / 2.f - 15.f}, item));
     label->setName("count");
     return item;
+}
+
+void playFittedOpen(PopupBox& box, float scale) {
+    if (box.node) {
+        box.node->setScale(0.5f * scale);
+        box.node->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(PopupBox::OPEN_SEC, scale)));
+    }
+    box.playLayerAnimation(true);
 }
 
 std::optional<TowerTaskTable> readTowerTasks() { return PiggyTowerTables::loadTaskTable(15); }

@@ -47,6 +47,10 @@ void playThenLoop(velk::SkeletonNode& spine, const std::string& first, const std
 /// An item of a reward strip: "#rankReward_<id>.png" with "x<count>" (size 25) under it.
 std::shared_ptr<engine::Node> towerRewardItem(const std::string& id, double count);
 
+/// The open animation of a tall popup drawn at `scale` (< 1) so that it fits the design's
+/// height: `node` from half of it to it (back-out), then the dim layer; for playAnimation.
+void playFittedOpen(PopupBox& box, float scale);
+
 /// The task file as the reward popups read it when they open (the bounded reader).
 [[nodiscard]] std::optional<TowerTaskTable> readTowerTasks();
 

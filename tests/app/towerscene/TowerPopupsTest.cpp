@@ -568,6 +568,7 @@ TEST_F(TowerPopupsTest, TheGalleryShowsEachTiersCountAndItsHomeButtonClosesOnce)
     EXPECT_FALSE(app::AdministrateFrame::getInstance()->hadBox("GalleryPanel"));
 }
 
+#ifdef FG_DEV_TOOLS
 TEST_F(TowerPopupsTest, TheLauncherCountsForTheWholeRunAndWaitsForTheLaunchedPopup) {
     auto first = open<app::popBoxTest>("popBoxTest");
     ASSERT_TRUE(first);
@@ -598,6 +599,7 @@ TEST_F(TowerPopupsTest, TheLauncherCountsForTheWholeRunAndWaitsForTheLaunchedPop
     for (int i = 0; i < 6; ++i) second->launch(1);
     EXPECT_EQ(app::popBoxTest::counter(), 1);  // nine taps in all
 }
+#endif
 
 TEST_F(TowerPopupsTest, EveryTextKeyTheTowerBuildsIsInTheThreeTables) {
     std::set<std::string> keys{"CheckListPanel_0003", "CheckListPanel_0004", "CheckListPanelReward_0005",
