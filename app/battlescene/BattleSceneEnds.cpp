@@ -8,6 +8,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/battlescene/popupview/PiggyTowerWin.h"
 #include "app/data/piggyTowerData.h"
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
@@ -314,17 +315,9 @@ void BattleScene::onPiggyGameWin(const Value& paramsIn) {
             self->showPiggyWinBox(params);
             return;
         }
-        const Value& data = reply.get("data");
-        params.set("topEst", data.get("topestScore").isNil() ? Value(false) : data.get("topestScore"));
-        params.set("levelRank", data.get("levelRank").isTable() ? data.get("levelRank") : Value::array());
-        params.set("levelRankSelf", data.get("levelRankSelf").isTable() ? data.get("levelRankSelf") : Value::table());
-        const Value& rankUp = data.get("rankUp");
-        if (rankUp.isTable() && rankUp.get("upRang").asNumber() > 0) {
-            params.set("rankData", rankUp);
-            self->showPiggyWinRank(params);
-        } else {
-            self->showPiggyWinBox(params);
-        }
+        params = PiggyTowerWin::withReply(std::move(params), reply);
+        if (PiggyTowerWin::showsRankRise(params)) self->showPiggyWinRank(params);
+        else self->showPiggyWinBox(params);
     });
 }
 

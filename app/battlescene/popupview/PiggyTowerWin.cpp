@@ -73,18 +73,41 @@ std::shared_ptr<PiggyTowerWin> PiggyTowerWin::create(const Value& params) {
     return layer;
 }
 
+PiggyTowerWin::FloorRank PiggyTowerWin::readLevelRank(const Value& params) {
+    FloorRank out;
+    const Value& rows = params.get("levelRank");
+    const Value& self = params.get("levelRankSelf");
+    if (!rows.isTable() || !self.isTable()) return out;
+    out.present = true;
+    out.rankList = Value::array();
+    for (size_t i = 1; i <= rows.length() && out.rankList.length() < MAX_FLOOR_ROWS; ++i)
+        if (rows.get(static_cast<double>(i)).isTable()) out.rankList.push(rows.get(static_cast<double>(i)));
+    const auto score = self.get("score").toNumber();
+    out.myInfo = Value::table();
+    out.myInfo.set("name", "me");
+    out.myInfo.set("score", score && std::isfinite(*score) ? *score : 0.0);
+    out.myInfo.set("user", UserData::getInstance().getGameUUID());
+    out.myRank = wholeRank(self.get("rank"));
+    return out;
+}
+
+Value PiggyTowerWin::withReply(Value params, const Value& reply) {
+    const Value& data = reply.get("data");
+    const Value& top = data.get("topestScore");
+    params.set("topEst", top.isNil() || (top.isBool() && !top.asBool()) ? Value(false) : top);
+    params.set("levelRank", data.get("levelRank").isTable() ? data.get("levelRank") : Value::array());
+    params.set("levelRankSelf", data.get("levelRankSelf").isTable() ? data.get("levelRankSelf") : Value::table());
+    const Value& rankUp = data.get("rankUp");
+    if (rankUp.isTable() && !rankUp.empty() && rankUp.get("upRang").asNumber() > 0) params.set("rankData", rankUp);
+    return params;
+}
+
 void PiggyTowerWin::initLevelRankData() {
-    const Value& rows = m_params.get("levelRank");
-    const Value& self = m_params.get("levelRankSelf");
-    if (!rows.isTable() || !self.isTable()) return;
-    m_rankList = Value::array();
-    for (size_t i = 1; i <= rows.length() && i <= MAX_FLOOR_ROWS; ++i)
-        if (rows.get(static_cast<double>(i)).isTable()) m_rankList.push(rows.get(static_cast<double>(i)));
-    m_myInfo = Value::table();
-    m_myInfo.set("name", "me");
-    m_myInfo.set("score", self.get("score").toNumber().value_or(0));
-    m_myInfo.set("user", UserData::getInstance().getGameUUID());
-    m_myRank = wholeRank(self.get("rank"));
+    FloorRank rank = readLevelRank(m_params);
+    if (!rank.present) return;
+    m_rankList = std::move(rank.rankList);
+    m_myInfo = std::move(rank.myInfo);
+    m_myRank = rank.myRank;
     auto& tower = PiggyTowerData::getInstance();
     if (m_myRank && *m_myRank <= tower.goldLevelRank()) tower.setGoldLevel(m_floor);
 }

@@ -46,6 +46,21 @@ public:
 
     static std::shared_ptr<PiggyTowerWin> create(const engine::Value& params);
 
+    /// The floor's leaderboard the parameters bring: only with both `levelRank` (at most 100
+    /// rows) and `levelRankSelf`; `myRank` only when it is a whole number from 1.
+    struct FloorRank {
+        bool present = false;
+        engine::Value rankList;
+        engine::Value myInfo;
+        std::optional<double> myRank;
+    };
+    [[nodiscard]] static FloorRank readLevelRank(const engine::Value& params);
+    /// The result parameters completed from a successful floor report's reply: `topEst`,
+    /// `levelRank`, `levelRankSelf` and, when the player rose, `rankData`.
+    [[nodiscard]] static engine::Value withReply(engine::Value params, const engine::Value& reply);
+    /// Whether the parameters call for the rank rise first.
+    [[nodiscard]] static bool showsRankRise(const engine::Value& params) { return params.has("rankData"); }
+
     void onEnter() override;
     void onExit() override;
     void onClose() override { close(false); }

@@ -72,6 +72,8 @@ public:
 
     /// The row data of rank `r` (1 first) for `entry`, on the tab now selected.
     [[nodiscard]] virtual RankBarData generateRankBarData(int r, const engine::Value& entry) const;
+    /// The row data with the friends' layouts and badge, or the global ones.
+    [[nodiscard]] static RankBarData rowData(int r, const engine::Value& entry, bool friends);
     /// The entry's name as a row shows it (the player's own: "towerLeaderBoardPanel_0005").
     [[nodiscard]] static std::string checkUserName(const engine::Value& entry);
     [[nodiscard]] static bool isUserName(const engine::Value& entry);
@@ -127,8 +129,7 @@ protected:
     void updateRankBar(int r, const RankBarData& data, const engine::Value& entry, RankBar& row);
     std::shared_ptr<engine::ClippingNode> createHead(const std::string& mask, const std::string& image, float scale);
     void setTabLook(int n, bool selected);
-    /// The row data with the friends' layouts and badge, or the global ones.
-    [[nodiscard]] static RankBarData rowData(int r, const engine::Value& entry, bool friends);
+
     void requestRankList(bool flag);
     /// The list as rows (a missing or malformed list reads empty).
     [[nodiscard]] static engine::Value listOf(const engine::Value& v);
