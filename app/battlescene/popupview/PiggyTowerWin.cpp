@@ -354,8 +354,7 @@ void PiggyTowerWin::showProcess(const TowerChestTask& task, int position) {
     m_shows = "progress";
     m_shownChest = position;
     const engine::Size size = m_rankBg->getContentSize();
-    const std::string text =
-        fillFirst(Language::getLocalString("CheckListPanelReward_0" + task.desc), numberText(task.descNum));
+    const std::string text = chestDescText(task.desc, task.descNum);
     auto desc = utils::labelParams(text, 28.f, BROWN, {size.width * 0.45f, size.height * 0.7f}, content);
     desc.maxLineWidth = size.width * 0.6f;
     utils::createLabel(desc)->setName("desc");

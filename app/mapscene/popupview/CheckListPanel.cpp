@@ -20,6 +20,8 @@ using engine::Value;
 namespace {
 constexpr engine::Color4B WHITE{255, 255, 255, 255};
 constexpr engine::Color4B BROWN{106, 59, 27, 255};
+// "CheckListPanel_0003" for the level, "CheckListPanel_0004" for the stars.
+const std::string BAR_TEXT = "CheckListPanel_000";
 }  // namespace
 
 std::shared_ptr<CheckListPanel> CheckListPanel::create(const Value&) {
@@ -67,7 +69,7 @@ engine::Node::Ptr CheckListPanel::setBar(const Requirement& pair, int kind) {
     bar->setName(kind == 3 ? "levelBar" : "starBar");
     addBoxSprite(bar, "#bar_bg.png", "bg", {}, 0);
     addBoxSprite(bar, kind == 3 ? "#mission_3.png" : "#star.png", "icon", {-230.f, 0.f}, 1);
-    auto caption = utils::labelParams(Language::getLocalString("CheckListPanel_000" + std::to_string(kind)), 25.f, BROWN,
+    auto caption = utils::labelParams(Language::getLocalString(BAR_TEXT + std::to_string(kind)), 25.f, BROWN,
                                       {-190.f, 0.f}, bar);
     caption.anchor = engine::Vec2{0.f, 0.5f};
     auto label = utils::createLabel(caption);

@@ -62,7 +62,7 @@ engine::Vec2 ChestRewardPanel::getPos(int n, int k) {
 
 void ChestRewardPanel::initUI(const TowerChestDef& chest) {
     const std::string desc = m_claim ? "006" : chest.desc;
-    addBoxText(node, {.text = fillFirst(Language::getLocalString("CheckListPanelReward_0" + desc), numberText(chest.value)),
+    addBoxText(node, {.text = chestDescText(desc, chest.value),
                       .size = 36.f,
                       .color = DESC_COLOUR,
                       .position = {0.f, nodeSize.height / 2.f - 150.f},

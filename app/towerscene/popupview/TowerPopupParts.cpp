@@ -8,6 +8,7 @@
 #include "app/GameScreen.h"
 #include "app/data/FriendsData.h"
 #include "app/data/UserData.h"
+#include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
@@ -79,6 +80,11 @@ std::string fillFirst(std::string text, const std::string& value) {
     const size_t at = std::min(d, s);
     if (at != std::string::npos) text.replace(at, 2, value);
     return text;
+}
+
+std::string chestDescText(const std::string& desc, double value) {
+    static const std::string prefix = "CheckListPanelReward_0";
+    return fillFirst(Language::getLocalString(prefix + desc), numberText(value));
 }
 
 std::string numberText(double n) {

@@ -38,6 +38,10 @@ void playThenLoop(velk::SkeletonNode& spine, const std::string& first, const std
 /// `text` with its first "%d" or "%s" replaced by `value` (the others stay as they are).
 [[nodiscard]] std::string fillFirst(std::string text, const std::string& value);
 
+/// A chest's description: the text of "CheckListPanelReward_0" followed by the description
+/// index, with the condition's value in its placeholder.
+[[nodiscard]] std::string chestDescText(const std::string& desc, double value);
+
 /// The number as the labels show it: whole numbers without a fraction.
 [[nodiscard]] std::string numberText(double n);
 
