@@ -75,44 +75,16 @@ void PiggyLastLeaderboard::showDescTime() {
         1.f, "endTime");
 }
 
-void PiggyLastLeaderboard::showRank() {
-    auto& tower = PiggyTowerData::getInstance();
-    if (m_state == 1) {
-        hideFriendsRank();
-        showGlobalRank(listOf(tower.getGlobalRankData()));
-    } else {
-        hideGlobalRank();
-        showFriendsRank(listOf(tower.getFriendsRankData()));
-    }
-}
+void PiggyLastLeaderboard::showRank() { showTab(false); }
 
 void PiggyLastLeaderboard::showGlobalRank(const Value& list) {
-    if (m_globalRank) {
-        m_globalRank->setVisible(true);
-        return;
-    }
-    auto table = createTableView(list, {CELL_WIDTH, 780.f});
-    table->setPosition(-CELL_WIDTH / 2.f, -460.f);
-    table->setName("globalRank");
-    m_content->addChild(table, 3);
-    m_globalRank = table;
+    if (showBuilt(nullptr, m_globalRank)) return;
+    m_globalRank = addList(list, 780.f, -460.f, "globalRank");
 }
 
 void PiggyLastLeaderboard::showFriendsRank(const Value& list) {
-    if (m_frindRank) {
-        m_frindRank->setVisible(true);
-        return;
-    }
-    if (list.length() == 0) {
-        m_frindRank = noFriendsNode();
-        m_content->addChild(m_frindRank, 3);
-        return;
-    }
-    auto table = createTableView(list, {CELL_WIDTH, 760.f});
-    table->setPosition(-CELL_WIDTH / 2.f, -460.f);
-    table->setName("frindRank");
-    m_content->addChild(table, 3);
-    m_frindRank = table;
+    if (showBuilt(nullptr, m_frindRank)) return;
+    buildFriendsList(list, 760.f, -460.f);
 }
 
 RankBarData PiggyLastLeaderboard::generateRankBarData(int r, const Value& entry) const { return rowData(r, entry, true); }

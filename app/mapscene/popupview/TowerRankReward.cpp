@@ -140,16 +140,11 @@ void TowerRankReward::showAni(double medal) {
 }
 
 void TowerRankReward::collectReward() {
-    m_collect = UIButton::create();
-    m_collect->setName("collect");
-    m_collect->setNormalImage("#daily_buy_img_5.png");
-    m_collect->getMenuItem()->setPosition(0.f, -FRAME_SIZE.height / 2.f + 70.f);
-    node->addChild(m_collect, 10);
     std::weak_ptr<TowerRankReward> weak = std::static_pointer_cast<TowerRankReward>(shared_from_this());
-    m_collect->setTouchFunc([weak](int, const std::shared_ptr<UIButtonItem>&) {
-        if (auto self = weak.lock()) self->collectTapped();
-    });
-    setButtonText(*m_collect, Language::getLocalString("TowerRankReward_0004"), {.size = 40.f, .outline = uiMgr::OutlineColor("green")});
+    m_collect = addTowerButton(*this, "#daily_buy_img_5.png", -FRAME_SIZE.height / 2.f + 70.f,
+                               Language::getLocalString("TowerRankReward_0004"), uiMgr::OutlineColor("green"), [weak] {
+                                   if (auto self = weak.lock()) self->collectTapped();
+                               });
 }
 
 void TowerRankReward::collectTapped() {

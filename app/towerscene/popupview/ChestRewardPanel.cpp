@@ -135,17 +135,13 @@ void ChestRewardPanel::addItemBar() {
 engine::Node::Ptr ChestRewardPanel::createItem(const TowerRewardItem& item) { return towerRewardItem(item.id, item.num); }
 
 void ChestRewardPanel::showCollect() {
-    m_collect = UIButton::create();
-    m_collect->setName("collect");
-    m_collect->setNormalImage("#common_btn_red.png");
-    m_collect->getMenuItem()->setPosition(0.f, -nodeSize.height / 2.f + 80.f);
-    node->addChild(m_collect, 10);
     std::weak_ptr<ChestRewardPanel> weak = std::static_pointer_cast<ChestRewardPanel>(shared_from_this());
-    m_collect->setTouchFunc([weak](int, const std::shared_ptr<UIButtonItem>&) {
-        if (auto self = weak.lock()) self->getReward();
-    });
-    setButtonText(*m_collect, Language::getLocalString("CheckListPanelReward_0005"),
-                  {.size = 40.f * 1.2f, .outline = uiMgr::OutlineColor("red")});
+    m_collect = addTowerButton(*this, "#common_btn_red.png", -nodeSize.height / 2.f + 80.f,
+                               Language::getLocalString("CheckListPanelReward_0005"), uiMgr::OutlineColor("red"),
+                               [weak] {
+                                   if (auto self = weak.lock()) self->getReward();
+                               },
+                               40.f * 1.2f);
 }
 
 void ChestRewardPanel::getReward() {

@@ -85,20 +85,15 @@ void LevelRewardBox::addItems() {
 engine::Node::Ptr LevelRewardBox::createItem(const TowerRewardItem& item) { return towerRewardItem(item.id, item.num); }
 
 void LevelRewardBox::showCollect() {
-    m_button = UIButton::create();
-    m_button->setName("collect");
-    m_button->setNormalImage("#common_btn_red.png");
-    m_button->getMenuItem()->setPosition(0.f, -nodeSize.height / 2.f + 80.f);
-    node->addChild(m_button, 10);
     std::weak_ptr<LevelRewardBox> weak = std::static_pointer_cast<LevelRewardBox>(shared_from_this());
-    m_button->setTouchFunc([weak](int, const std::shared_ptr<UIButtonItem>&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->m_canGet) self->claim();
-        else self->onClose();
-    });
-    setButtonText(*m_button, Language::getLocalString(m_canGet ? "LevelRewardBox_0002" : "LevelRewardBox_0003"),
-                  {.size = 40.f, .outline = uiMgr::OutlineColor("red")});
+    m_button = addTowerButton(*this, "#common_btn_red.png", -nodeSize.height / 2.f + 80.f,
+                              Language::getLocalString(m_canGet ? "LevelRewardBox_0002" : "LevelRewardBox_0003"),
+                              uiMgr::OutlineColor("red"), [weak] {
+                                  auto self = weak.lock();
+                                  if (!self) return;
+                                  if (self->m_canGet) self->claim();
+                                  else self->onClose();
+                              });
 }
 
 void LevelRewardBox::claim() {

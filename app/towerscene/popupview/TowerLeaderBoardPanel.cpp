@@ -240,12 +240,14 @@ Value TowerLeaderBoardPanel::listOf(const Value& v) {
     return out;
 }
 
-void TowerLeaderBoardPanel::showRank() {
+void TowerLeaderBoardPanel::showRank() { showTab(true); }
+
+void TowerLeaderBoardPanel::showTab(bool podium) {
     auto& tower = PiggyTowerData::getInstance();
     if (m_state == 1) {
         hideFriendsRank();
         const Value top = listOf(tower.getOriSeason());
-        if (top.length() == 3) showExcessGlobalRank(listOf(tower.getGlobalRankData()), top);
+        if (podium && top.length() == 3) showExcessGlobalRank(listOf(tower.getGlobalRankData()), top);
         else showGlobalRank(listOf(tower.getGlobalRankData()));
     } else {
         hideGlobalRank();
@@ -263,23 +265,45 @@ void TowerLeaderBoardPanel::hideGlobalRank() {
     if (m_globalRank) m_globalRank->setVisible(false);
 }
 
-void TowerLeaderBoardPanel::showGlobalRank(const Value& list) {
-    if (m_globalRank) {
-        m_globalPart->setVisible(true);
-        m_globalRank->setVisible(true);
-        return;
-    }
+bool TowerLeaderBoardPanel::showBuilt(const engine::Node::Ptr& part, const engine::Node::Ptr& list) {
+    if (!list) return false;
+    if (part) part->setVisible(true);
+    list->setVisible(true);
+    return true;
+}
+
+void TowerLeaderBoardPanel::newGlobalPart() {
     m_globalPart = engine::Node::create();
     m_globalPart->setName("globalPart");
     m_content->addChild(m_globalPart, 2);
+}
+
+std::shared_ptr<engine::TableView> TowerLeaderBoardPanel::addList(const Value& list, float height, float bottom,
+                                                                  const std::string& name) {
+    auto table = createTableView(list, {CELL_WIDTH, height});
+    table->setPosition(-CELL_WIDTH / 2.f, bottom);
+    table->setName(name);
+    m_content->addChild(table, 3);
+    return table;
+}
+
+bool TowerLeaderBoardPanel::buildFriendsList(const Value& list, float height, float bottom) {
+    if (list.length() == 0) {
+        m_frindRank = noFriendsNode();
+        m_content->addChild(m_frindRank, 3);
+        return false;
+    }
+    m_frindRank = addList(list, height, bottom, "frindRank");
+    return true;
+}
+
+void TowerLeaderBoardPanel::showGlobalRank(const Value& list) {
+    if (showBuilt(m_globalPart, m_globalRank)) return;
+    newGlobalPart();
     showTime(m_globalPart);
     addBoxSprite(m_globalPart, "#rank_friend_top.png", "header", {0.f, 260.f}, 1);
     showMePlate(m_globalPart);
-    auto table = createTableView(list, {CELL_WIDTH, 450.f});
-    table->setPosition(-CELL_WIDTH / 2.f, LIST_TOP - 450.f);
-    table->setName("globalRank");
-    m_content->addChild(table, 3);
-    m_globalRank = table;
+    m_globalRank = addList(list, 450.f, LIST_TOP - 450.f, "globalRank");
 }
 
 void TowerLeaderBoardPanel::showTime(const engine::Node::Ptr& parent) {
@@ -299,14 +323,8 @@ void TowerLeaderBoardPanel::showTime(const engine::Node::Ptr& parent) {
 }
 
 void TowerLeaderBoardPanel::showExcessGlobalRank(const Value& list, const Value& topThree) {
-    if (m_globalRank) {
-        m_globalPart->setVisible(true);
-        m_globalRank->setVisible(true);
-        return;
-    }
-    m_globalPart = engine::Node::create();
-    m_globalPart->setName("globalPart");
-    m_content->addChild(m_globalPart, 2);
+    if (showBuilt(m_globalPart, m_globalRank)) return;
+    newGlobalPart();
     auto banner = addBoxSprite(m_globalPart, "#small_banner.png", "podiumBanner", {0.f, 330.f}, 1);
     const engine::Size size = banner->getContentSize();
     auto note = utils::labelParams(Language::getLocalString("towerLeaderBoardPanel_0004"), 23.f, WHITE,
@@ -345,11 +363,7 @@ void TowerLeaderBoardPanel::showExcessGlobalRank(const Value& list, const Value&
         score->setName("score");
         holder->addChild(score, styles.rankScore.tag);
     }
-    auto table = createTableView(list, {CELL_WIDTH, 450.f});
-    table->setPosition(-CELL_WIDTH / 2.f, LIST_TOP - 450.f - 130.f);
-    table->setName("globalRank");
-    m_content->addChild(table, 3);
-    m_globalRank = table;
+    m_globalRank = addList(list, 450.f, LIST_TOP - 450.f - 130.f, "globalRank");
 }
 
 void TowerLeaderBoardPanel::showMePlate(const engine::Node::Ptr& parent) {
@@ -378,21 +392,8 @@ void TowerLeaderBoardPanel::showMePlate(const engine::Node::Ptr& parent) {
 }
 
 void TowerLeaderBoardPanel::showFriendsRank(const Value& list) {
-    if (m_frindRank) {
-        if (m_frindMe) m_frindMe->setVisible(true);
-        m_frindRank->setVisible(true);
-        return;
-    }
-    if (list.length() == 0) {
-        m_frindRank = noFriendsNode();
-        m_content->addChild(m_frindRank, 3);
-        return;
-    }
-    auto table = createTableView(list, {CELL_WIDTH, 780.f});
-    table->setPosition(-CELL_WIDTH / 2.f, -430.f);
-    table->setName("frindRank");
-    m_content->addChild(table, 3);
-    m_frindRank = table;
+    if (showBuilt(m_frindMe, m_frindRank)) return;
+    if (!buildFriendsList(list, 780.f, -430.f)) return;
     if (list.length() > FRIENDS_SHOWN) {
         m_frindMe = createFriendRankMe(list);
         if (m_frindMe) {

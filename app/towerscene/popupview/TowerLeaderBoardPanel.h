@@ -111,6 +111,8 @@ protected:
     virtual void init();
     virtual void showBanner();
     virtual void showRank();
+    /// The selected tab's view; the global tab's podium form only when `podium`.
+    void showTab(bool podium);
     virtual void showGlobalRank(const engine::Value& list);
     virtual void showFriendsRank(const engine::Value& list);
     void addSpeckle();
@@ -129,6 +131,14 @@ protected:
     void updateRankBar(int r, const RankBarData& data, const engine::Value& entry, RankBar& row);
     std::shared_ptr<engine::ClippingNode> createHead(const std::string& mask, const std::string& image, float scale);
     void setTabLook(int n, bool selected);
+    /// Shows a tab's pieces built before (`part` may be none); false when `list` is not built yet.
+    static bool showBuilt(const engine::Node::Ptr& part, const engine::Node::Ptr& list);
+    void newGlobalPart();
+    /// A ranking list of the given viewport height with its lower edge at `bottom`.
+    std::shared_ptr<engine::TableView> addList(const engine::Value& list, float height, float bottom,
+                                               const std::string& name);
+    /// `frindRank`: the list, or the no-friends node for an empty one (then false).
+    bool buildFriendsList(const engine::Value& list, float height, float bottom);
 
     void requestRankList(bool flag);
     /// The list as rows (a missing or malformed list reads empty).

@@ -5,6 +5,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/common/popupview/BoxParts.h"
 #include "app/GameScreen.h"
 #include "app/data/FriendsData.h"
 #include "app/data/UserData.h"
@@ -120,6 +121,19 @@ void playFittedOpen(PopupBox& box, float scale) {
         box.node->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(PopupBox::OPEN_SEC, scale)));
     }
     box.playLayerAnimation(true);
+}
+
+std::shared_ptr<UIButton> addTowerButton(PopupBox& box, const std::string& image, float y, const std::string& text,
+                                         const uiMgr::OutlineColor& outline, std::function<void()> onTap,
+                                         float textSize) {
+    auto button = UIButton::create();
+    button->setName("collect");
+    button->setNormalImage(image);
+    button->getMenuItem()->setPosition(0.f, y);
+    box.node->addChild(button, 10);
+    button->setTouchFunc([onTap = std::move(onTap)](int, const std::shared_ptr<UIButtonItem>&) { onTap(); });
+    setButtonText(*button, text, {.size = textSize, .outline = outline});
+    return button;
 }
 
 std::optional<TowerTaskTable> readTowerTasks() { return PiggyTowerTables::loadTaskTable(15); }

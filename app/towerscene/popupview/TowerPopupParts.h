@@ -5,10 +5,12 @@
 
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
 
 #include "app/common/popupview/Box.h"
 #include "app/data/PiggyTowerTables.h"
+#include "app/uiMgr.h"
 #include "engine/Value.h"
 #include "velk/SkeletonNode.h"
 
@@ -54,6 +56,12 @@ std::shared_ptr<engine::Node> towerRewardItem(const std::string& id, double coun
 /// The open animation of a tall popup drawn at `scale` (< 1) so that it fits the design's
 /// height: `node` from half of it to it (back-out), then the dim layer; for playAnimation.
 void playFittedOpen(PopupBox& box, float scale);
+
+/// The one labelled button of a tower popup ("collect"): `image` centred at (0, y) on the
+/// box's `node`, `text` (looked up) white with the outline, `onTap` on an accepted tap.
+std::shared_ptr<UIButton> addTowerButton(PopupBox& box, const std::string& image, float y, const std::string& text,
+                                         const uiMgr::OutlineColor& outline, std::function<void()> onTap,
+                                         float textSize = 40.f);
 
 /// The task file as the reward popups read it when they open (the bounded reader).
 [[nodiscard]] std::optional<TowerTaskTable> readTowerTasks();

@@ -15,6 +15,7 @@
 #include "app/battlescene/popupview/PiggyTowerWin.h"
 #include "app/data/DataClock.h"
 #include "app/data/MapFactory.h"
+#include "app/guide/GuideData.h"
 #include "app/towerscene/PigTowerScene.h"
 #include "app/towerscene/popupview/ChestRewardPanel.h"
 #include "app/utils/VelkLabelTTF.h"
@@ -62,6 +63,8 @@ protected:
 };
 
 TEST_F(TowerFloorsTest, TwoFloorsArePlayedWithTheirResultsRankRiseAndChest) {
+    // The golden-floor tutorial seen: Next leads on with state 1 whatever the floor's rank.
+    app::GuideData::getInstance().addFinishForID(app::PiggyTowerWin::TUTORIAL_GOLDEN, 0);
     ASSERT_TRUE(enter());
     std::optional<bool> listed;
     tower().getTaskList([&](bool ok, const engine::Value&) { listed = ok; });
@@ -71,15 +74,17 @@ TEST_F(TowerFloorsTest, TwoFloorsArePlayedWithTheirResultsRankRiseAndChest) {
     const int lives = record().getLife();
 
     // Floor 1: no rank was held, so no rank rise.
+    int lost = 0;
     {
         app::LevelBot bot({.wins = 1});
         ASSERT_TRUE(playUntil([&] { return bot.done() && result() != nullptr; })) << bot.plays() << " plays";
+        lost = bot.fails();
     }
     EXPECT_FALSE(opened.count("PiggyTowerRank"));
     auto win = result();
     EXPECT_EQ(textOf(win, "firstPass"), "50000");
     EXPECT_EQ(textOf(win, "starBonus"), "10000");
-    EXPECT_EQ(record().getLife(), lives);  // the life the floor took is back
+    EXPECT_EQ(record().getLife(), lives - lost);  // a lost try costs its life, the won one's is back
     ASSERT_TRUE(playUntil([&] { return win->boardShows() == "progress"; }));
     EXPECT_EQ(win->shownChest(), 1);
     EXPECT_EQ(textOf(win->clipNode(), "count"), "1/2");
