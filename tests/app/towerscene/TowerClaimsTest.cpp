@@ -164,6 +164,37 @@ TEST_F(TowerClaimsTest, AChestClaimLostInTransportShowsTheClosedChestAndTheWarni
     EXPECT_EQ(layer->shownChest(), 1);  // the board stays on that chest
 }
 
+TEST_F(TowerClaimsTest, AClaimAnsweredAfterTheTimeOutReachesTheWalletAtTheNextSignIn) {
+    ASSERT_TRUE(enter());
+    climb(2);
+    std::optional<bool> listed;
+    tower().getTaskList([&](bool ok, const Value&) { listed = ok; });
+    ASSERT_TRUE(pumpUntil([&] { return listed.has_value(); }));
+    const double before = gold();
+    std::optional<Value> result;
+    Value params = Value::parseJsonOrThrow(R"({"idx": 1, "canCollect": true, "rewardType": "normal"})");
+    params.set("callBack", app::PopupCallbacks::wrapWithArgument([&](const Value& r) { result = r; }));
+    auto claim = open<app::ChestRewardPanel>("ChestRewardPanel", params);
+    ASSERT_TRUE(claim);
+    app::network::ServerProxy::setTimeoutSec(0.3);
+    server->addFault(Fault::delay(1.0).forCommand("piggytower/chestReward").times(1));
+    tap(*claim->collectButton());
+    ASSERT_TRUE(pumpUntil([&] { return frame().hadBox("NetworkWarnning"); }));
+    EXPECT_EQ(result, Value(false));
+    EXPECT_EQ(gold(), before);
+    // The stand-in committed the claim all the same; the next sign-in brings the balance.
+    app::network::ServerProxy::setTimeoutSec(5);
+    ASSERT_TRUE(pumpUntil([&] { return server->userRecord(UUID)->get("userInfo").get("silver_coin").asNumber() >= before + 200; }));
+    std::optional<bool> signedIn;
+    app::network::ServerProxy::initUser([&](const Value&) { signedIn = true; }, [&](const Value&) { signedIn = false; });
+    ASSERT_TRUE(pumpUntil([&] { return signedIn.has_value(); }));
+    EXPECT_EQ(gold(), before + 200);
+    listed.reset();
+    tower().getTaskList([&](bool ok, const Value&) { listed = ok; });
+    ASSERT_TRUE(pumpUntil([&] { return listed.has_value(); }));
+    EXPECT_TRUE(tower().taskData()[0].isGet);
+}
+
 TEST_F(TowerClaimsTest, AFloorBoxIsCreditedAndRecordedAndATakenOneRecordedWithoutItems) {
     ASSERT_TRUE(enter());
     climb(5);
