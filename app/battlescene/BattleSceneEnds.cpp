@@ -333,15 +333,17 @@ void BattleScene::submitPiggyTowerInfo(double state, Value params, std::function
 void BattleScene::showPiggyWinRank(Value params) {
     std::weak_ptr<BattleScene> weak = std::static_pointer_cast<BattleScene>(shared_from_this());
     const Value shown = params;
-    params.set("callBack", PopupCallbacks::wrap([weak, shown] {
+    auto later = [weak, shown] {
         auto self = weak.lock();
         if (!self) return;
         self->runAction(engine::Sequence::create(engine::DelayTime::create(TOWER_RANK_GAP_SEC),
                                                  engine::CallFunc::create([weak, shown] {
                                                      if (auto again = weak.lock()) again->showPiggyWinBox(shown);
                                                  })));
-    }));
-    if (!AdministrateFrame::getInstance()->newBox(TOWER_RANK_POPUP, shared_from_this(), params)) showPiggyWinBox(shown);
+    };
+    params.set("callBack", PopupCallbacks::wrap(later));
+    // A rank rise that cannot open still leads to the result, as its close would.
+    if (!AdministrateFrame::getInstance()->newBox(TOWER_RANK_POPUP, shared_from_this(), params)) later();
 }
 
 void BattleScene::showPiggyWinBox(const Value& params) {

@@ -17,6 +17,7 @@
 #include "app/towerscene/popupview/GalleryPanel.h"
 #include "app/towerscene/popupview/LevelRewardBox.h"
 #include "app/towerscene/popupview/TowerLeaderBoardPanel.h"
+#include "engine/io/FileUtils.h"
 #include "engine/nodes/Sprite.h"
 #include "tests/app/network/TowerServerTest.h"
 
@@ -47,6 +48,8 @@ class TowerClaimsTest : public testing_support::TowerServerTest {
 protected:
     void SetUp() override {
         TowerServerTest::SetUp();
+        // The game's string tables, whatever the working folder.
+        engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/../..", false);
         app::Language::loadStringTable(app::Language::STRINGS_EN);
         screen = std::make_shared<TowerScreen>();
         game().attachScreen(scene, screen);

@@ -19,6 +19,7 @@
 #include "app/towerscene/PigTowerScene.h"
 #include "app/towerscene/popupview/ChestRewardPanel.h"
 #include "app/utils/VelkLabelTTF.h"
+#include "engine/io/FileUtils.h"
 #include "tests/app/network/TowerServerTest.h"
 #include "tests/support/engine/Input.h"
 
@@ -32,6 +33,8 @@ protected:
     void SetUp() override {
         rivals = 120;
         TowerServerTest::SetUp();
+        // The game's string tables, whatever the working folder.
+        engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/../..", false);
         app::data::clock::setSourceForTests(nullptr);  // the game's clock runs with the frames
         app::utils::setLanguage("en");
         app::LoadingScene::setSceneProfiles({{app::LoadingScene::BATTLE_SCENE, {}}, {app::PigTowerScene::NAME, {}}});

@@ -14,9 +14,13 @@
 #include "app/battlescene/popupview/PiggyTowerRank.h"
 #include "app/battlescene/popupview/PiggyTowerWin.h"
 #include "app/common/popupview/PopupCallbacks.h"
+#include "app/config/config.h"
 #include "app/data/UserData.h"
+#include "app/towerscene/PigTowerScene.h"
+#include "tests/app/towerscene/TowerTestSupport.h"
 #include "app/data/piggyTowerData.h"
 #include "app/guide/GuideData.h"
+#include "app/language/Language.h"
 #include "app/mapscene/popupview/CheckListPanel.h"
 #include "app/mapscene/popupview/PiggyLastLeaderboard.h"
 #include "app/mapscene/popupview/TowerRankReward.h"
@@ -28,6 +32,7 @@
 #include "app/towerscene/popupview/TowerPopupParts.h"
 #include "app/towerscene/popupview/popBoxTest.h"
 #include "engine/io/UserDefault.h"
+#include "engine/io/FileUtils.h"
 #include "engine/nodes/Sprite.h"
 #include "tests/support/app/BoxTest.h"
 
@@ -42,6 +47,9 @@ class TowerPopupsTest : public testing_support::BoxTest {
 protected:
     void SetUp() override {
         BoxTest::SetUp();
+        // The game's string tables, whatever the working folder.
+        engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/../..", false);
+        app::Language::loadStringTable(app::Language::STRINGS_EN);
         app::UserData::getInstance().setGameUUID(ME);
     }
     static PiggyTowerData& tower() { return PiggyTowerData::getInstance(); }
@@ -240,6 +248,50 @@ TEST_F(TowerPopupsTest, TheFloorResultGivesTheLifeBackAndShowsTheThreeScores) {
         EXPECT_FALSE(layer->clipNode());
         layer->removeFromParent();
     }
+}
+
+TEST_F(TowerPopupsTest, RetryOpensTheFloorsPanelOrLeavesWhenThePanelIsRefused) {
+    testing_support::OpenedPopups opened;
+    testing_support::recordTowerPopups({"ChapterPreparePanel"}, opened);
+    std::vector<Value> towers;
+    game().modules().replaceScene(app::PigTowerScene::NAME, [&](const Value& args) {
+        towers.push_back(args);
+        return engine::Scene::create();
+    });
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "opened");
+        tower().initInfo(Value::table());
+        for (int f = 1; f <= 3; ++f) tower().setTopLevel(f);
+        auto layer = app::PiggyTowerWin::create(record({{"level", 3}, {"topLevel", 2}, {"star", 1}}));
+        scene->addChild(layer);
+        std::shared_ptr<app::PopupView> blocker;
+        if (refused) blocker = open<app::PopupView>("TowerUnlockPanel");  // a higher priority stands open
+        layer->retry();
+        if (!refused) {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].second.toJsonText(), "[3,false]");
+            EXPECT_FALSE(layer->getParent());
+            app::AdministrateFrame::getInstance()->removeBox("ChapterPreparePanel", scene);
+            continue;
+        }
+        EXPECT_EQ(opened.size(), 1u);
+        advance(3.f);
+        ASSERT_EQ(towers.size(), 1u);
+        EXPECT_EQ(towers[0].toJsonText(), "[2,3]");  // close with no flag after a new floor
+    }
+}
+
+TEST_F(TowerPopupsTest, WithoutAServerTheResultsWaitEndsOnTheNextFrame) {
+    app::gameState().IsNoServerDebug = true;
+    openSeason(3600);
+    auto layer = app::PiggyTowerWin::create(record({{"level", 1}}));
+    scene->addChild(layer);
+    EXPECT_TRUE(layer->getChildByName("colorLayer"));
+    step(0.f);
+    step(0.f);
+    EXPECT_FALSE(layer->getChildByName("colorLayer"));
+    EXPECT_FALSE(layer->clipNode());  // the failed task list leaves the board empty
+    app::gameState().IsNoServerDebug = false;
 }
 
 // ---- Chests
