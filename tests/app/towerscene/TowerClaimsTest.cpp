@@ -367,9 +367,7 @@ TEST_F(TowerClaimsTest, AFailedLeaderboardTellsItAndALateReplyDoesNothing) {
     server->addFault(Fault::httpStatus(500).forCommand("piggytower/rankingList").times(1));
     auto panel = open<app::TowerLeaderBoardPanel>("TowerLeaderBoardPanel");
     ASSERT_TRUE(panel);
-    pumpUntil([&] { return server->receivedActions("piggytower/rankingList").size() == 1; });
-    for (int i = 0; i < 20; ++i) step(0.f);
-    advance(3.f);
+    ASSERT_TRUE(waitFor([&] { return panel->content()->getChildByName("netError") != nullptr; }));
     EXPECT_FALSE(panel->isShow());
     EXPECT_FALSE(panel->content()->getChildByName("loading"));
     EXPECT_TRUE(panel->content()->getChildByName("netError"));

@@ -5,7 +5,9 @@
 // 2) and the way back to the tower. The game's clock runs with the frames.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "app/AdministrateFrame.h"
 #include "app/LoadingScene.h"
@@ -52,6 +54,8 @@ protected:
     bool playUntil(const std::function<bool()>& done) {
         for (float t = 0.f; t < LIMIT_SEC && !done(); t += FRAME_SEC) {
             step(FRAME_SEC);
+            // The stand-in answers on its own thread: a loaded machine must not outrun it.
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
             const auto& tab = app::AdministrateFrame::getInstance()->getTab();
             if (!tab.empty()) opened.insert(tab.front());
         }
