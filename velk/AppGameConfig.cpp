@@ -84,7 +84,7 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"levelStart", "development: the level-start panel opens over the garden for level N (or FOLDER:N) once it is entered"},
         {"gardenBox", "development: a box or overlay, by name, opened over the garden once it is entered"},
         {"gardenBoxParams", "development: that box's parameters as JSON"},
-        {"towerEntry", "development: \"true\" enters the pig tower from the garden once it stands (its season asked of the server); \"gallery\" or \"launcher\" then opens the medal gallery or the tower's test launcher"},
+        {"towerEntry", "development: \"true\" enters the pig tower from the garden once it stands (its season asked of the server); rank, package or explain also press that HUD button; \"gallery\" or \"launcher\" build and press the HUD's trophy or test button (the medal gallery, the tower's test launcher)"},
         {"towerLaunch", "development: the tower launcher (towerEntry=launcher) presses its N-th button once it opens"},
         {"towerBot", "development: a bot plays tower floors through the screens until N are won (the last floor result stays)"},
         {"levelBot", "development: a bot plays levels through the screens until N are won (the last win panel stays)"},

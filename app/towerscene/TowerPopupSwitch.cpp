@@ -2,10 +2,7 @@
 
 #include <charconv>
 
-#include "app/AdministrateFrame.h"
-#include "app/Game.h"
-#include "app/GameTables.h"
-#include "app/garden/dev/GardenMapPreview.h"
+#include "app/towerscene/TowerSceneUI.h"
 #include "app/towerscene/popupview/popBoxTest.h"
 #include "engine/Log.h"
 #include "engine/actions/ActionInstant.h"
@@ -18,28 +15,19 @@ namespace app {
 
 namespace {
 
-struct TowerPopupSwitchState {
-    bool done = false;
-};
-
-constexpr float LAUNCH_DELAY_SEC = 0.5f;  // the launcher's opening, and the buttons' tap gap
+constexpr float LAUNCH_DELAY_SEC = 0.5f;  // the launcher's opening
 
 }  // namespace
 
-void openSwitchedTowerPopup(const std::shared_ptr<engine::Scene>& scene) {
-    auto& state = Game::current().tables().get<TowerPopupSwitchState>();
-    if (state.done || !scene) return;
-    state.done = true;
-    const std::string entry = switchedPreviewFolder("towerEntry", velk::AppGameConfig::GetTowerEntry());
-    if (entry == "gallery") {
-        AdministrateFrame::getInstance()->newBox("GalleryPanel", scene);
+void pressSwitchedLauncherButton(const std::shared_ptr<engine::Scene>& scene) {
+    const std::string launch = velk::AppGameConfig::GetTowerLaunch();
+    if (!scene || launch.empty()) return;
+#ifdef FG_DEV_TOOLS
+    auto launcher = std::dynamic_pointer_cast<popBoxTest>(scene->getChildByName(TowerSceneUI::TEST_LAUNCHER));
+    if (!launcher) {
+        engine::logWarning("towerLaunch: no tower launcher stands; ignored");
         return;
     }
-    if (entry != "launcher") return;
-#ifdef FG_DEV_TOOLS
-    auto launcher = std::dynamic_pointer_cast<popBoxTest>(AdministrateFrame::getInstance()->newBox("popBoxTest", scene));
-    const std::string launch = velk::AppGameConfig::GetTowerLaunch();
-    if (!launcher || launch.empty()) return;
     int n = 0;
     const auto [end, ec] = std::from_chars(launch.data(), launch.data() + launch.size(), n);
     if (ec != std::errc() || end != launch.data() + launch.size() || n < 1 ||
@@ -53,7 +41,7 @@ void openSwitchedTowerPopup(const std::shared_ptr<engine::Scene>& scene) {
              if (auto self = weak.lock()) self->launch(static_cast<size_t>(n));
          })}));
 #else
-    engine::logWarning("towerEntry=launcher: the launcher is built only with the developer tools");
+    engine::logWarning("towerLaunch: the launcher is built only with the developer tools");
 #endif
 }
 

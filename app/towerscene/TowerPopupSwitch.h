@@ -1,8 +1,6 @@
-// The development switches that open the tower's popups once the tower stands
-// (development builds, "isDebugHotUpdate"): towerEntry=gallery opens the medal
-// gallery and towerEntry=launcher the test launcher, as the HUD's trophy and
-// test buttons open them; towerLaunch=N then presses the launcher's N-th
-// button. Once a game.
+// The development switch towerLaunch=N: once towerEntry=launcher has pressed
+// the HUD's test button, the launcher presses its N-th button (development
+// builds, "isDebugHotUpdate").
 #pragma once
 
 #include <memory>
@@ -13,7 +11,8 @@ class Scene;
 
 namespace app {
 
-/// Opens the switched popup over `scene` (nothing when no such switch is set).
-void openSwitchedTowerPopup(const std::shared_ptr<engine::Scene>& scene);
+/// Presses the switched launcher button of the launcher open on `scene` (nothing when the
+/// switch is not set or no launcher stands).
+void pressSwitchedLauncherButton(const std::shared_ptr<engine::Scene>& scene);
 
 }  // namespace app

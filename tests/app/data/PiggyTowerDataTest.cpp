@@ -5,7 +5,7 @@
 
 #include "app/data/piggyTowerData.h"
 #include "devserver/TowerCommands.h"
-#include "tests/app/network/TowerServerTest.h"
+#include "tests/app/towerscene/TowerServerSupport.h"
 
 using app::PiggyTowerData;
 using app::PiggyTowerTables;

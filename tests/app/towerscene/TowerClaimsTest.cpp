@@ -19,7 +19,7 @@
 #include "app/towerscene/popupview/TowerLeaderBoardPanel.h"
 #include "engine/io/FileUtils.h"
 #include "engine/nodes/Sprite.h"
-#include "tests/app/network/TowerServerTest.h"
+#include "tests/app/towerscene/TowerServerSupport.h"
 
 using devserver::Fault;
 using engine::Value;

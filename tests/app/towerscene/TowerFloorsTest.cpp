@@ -22,7 +22,7 @@
 #include "app/towerscene/popupview/ChestRewardPanel.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/io/FileUtils.h"
-#include "tests/app/network/TowerServerTest.h"
+#include "tests/app/towerscene/TowerServerSupport.h"
 #include "tests/support/engine/Input.h"
 
 namespace {

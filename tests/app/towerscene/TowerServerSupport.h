@@ -1,16 +1,21 @@
-// The tower against the stand-in game server: a registered player, the
-// season rotation of the checklist's seasons and the shipped task file, a
-// server clock the test moves with the record's, and the season model's calls
-// run to their answers.
+// The stand-in game server's tower as the tower's tests set it up: a
+// registered player, the season rotation of the checklist's seasons and the
+// task file the game ships, a server clock the test moves with the record's,
+// and the season model's calls run to their answers.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/data/PiggyTowerTables.h"
 #include "app/data/piggyTowerData.h"
+#include "devserver/GameServer.h"
 #include "devserver/TowerCommands.h"
+#include "engine/Value.h"
+#include "engine/io/FileUtils.h"
 #include "tests/app/network/NetworkTestFixture.h"
 
 namespace testing_support {
@@ -24,14 +29,15 @@ protected:
             for (const auto& [season, entry] : *checklist) options.towerSeasons.push_back(season);
         auto text = engine::FileUtils::getInstance()->getStringFromFile(app::PiggyTowerTables::TASK_FILE);
         std::string error;
-        options.towerTasks = app::PiggyTowerTables::readBounded(*text, &error).value_or(engine::Value::table());
+        if (text)
+            options.towerTasks = app::PiggyTowerTables::readBounded(*text, &error).value_or(engine::Value::table());
         options.towerRivals = rivals;
     }
     void SetUp() override {
         NetworkTest::SetUp();
         ASSERT_TRUE(registerPlayer());
     }
-    app::PiggyTowerData& tower() { return app::PiggyTowerData::getInstance(); }
+    static app::PiggyTowerData& tower() { return app::PiggyTowerData::getInstance(); }
     void moveClock(double seconds) {
         now += seconds;
         serverClock = static_cast<int64_t>(now);
