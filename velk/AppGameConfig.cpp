@@ -30,6 +30,7 @@ std::string AppGameConfig::GetInitResVersion() { return text("initResVersion"); 
 std::string AppGameConfig::GetInitMapVersion() { return text("initMapVersion"); }
 std::string AppGameConfig::GetGardenMapPreview() { return text("gardenMapPreview"); }
 std::string AppGameConfig::GetGardenQuestToDo() { return text("gardenQuestToDo"); }
+std::string AppGameConfig::GetGardenGuidePreview() { return text("gardenGuidePreview"); }
 std::string AppGameConfig::GetGardenChapter() { return text("gardenChapter"); }
 std::string AppGameConfig::GetGardenNameEntry() { return text("gardenNameEntry"); }
 bool AppGameConfig::GetGardenSkipDialogue() { return flag("gardenSkipDialogue"); }
@@ -69,6 +70,7 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"initMapVersion", "the build's first map version"},
         {"gardenMapPreview", "development: a folder whose chapter 1 elements the map preview shows"},
         {"gardenQuestToDo", "development: a quest id the garden advances when it is entered"},
+        {"gardenGuidePreview", "development: a garden tutorial id the garden shows when it is entered"},
         {"gardenChapter", "development: the house-debug chapter (1-5) the first garden entry chooses"},
         {"gardenNameEntry", "development: the name a story's name entry (the shop's, the pig's) takes without asking"},
         {"gardenSkipDialogue", "development: each garden dialogue presses its skip as soon as it can (a headless run gets past the talk)"},

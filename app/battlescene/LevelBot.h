@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/nodes/Node.h"
 #include "velk/match3/Bot.h"
 
 namespace app {
@@ -52,6 +53,8 @@ private:
     void countEnd(BattleScene& scene);
     void onLevel(BattleScene& scene);
     bool onPopup();
+    /// Taps what a garden tutorial on the running scene waits for; false when none runs.
+    bool followGardenGuide(engine::Node& running);
     void onGarden();
     void onTower();
 

@@ -36,6 +36,7 @@
 #include "app/garden/GardenScene.h"
 #include "app/garden/GardenTouchLayer.h"
 #include "app/garden/story/StoryRecord.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/bird/BirdBase.h"
 #include "app/garden/popupview/InputNamePanel.h"
@@ -87,6 +88,10 @@ protected:
         const auto table = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json");
         ASSERT_TRUE(table && velk::SoundPlayer::getInstance()->init(*table, false, false));
         plugGame();
+        // The garden's tutorials are seen: the bot plays the chapters' stories, not the onboarding
+        // (the tutorials' own tests follow those).
+        auto& guides = app::GardenGuideManager::getInstance();
+        for (const auto& id : guides.config().ids()) guides.completeGuide(id);
     }
 
     /// The game's seams as the game plugs them, new (a new process has new ones).
