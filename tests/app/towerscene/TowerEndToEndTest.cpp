@@ -13,6 +13,7 @@
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/battlescene/LevelBot.h"
+#include "app/battlescene/popupview/PiggyTowerWin.h"
 #include "app/data/DataClock.h"
 #include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
@@ -116,12 +117,20 @@ TEST_F(TowerEndToEndTest, FloorOneIsWonThroughTheScreensAndTheTowerComesBackWith
     const PigTowerScene* tapped = nullptr;
     const PigTowerScene* beforeWin = nullptr;
     std::shared_ptr<PigTowerScene> back;
+    bool pressedNext = false;
     first.reset();
     for (float t = 0; t < LIMIT_SEC && !back; t += FRAME_SEC) {
         step(FRAME_SEC);
         // The switcher's loads decode on other threads.
         if (app::LoadingScene::getInstance()->isLoading())
             pumpUntil([] { return !app::LoadingScene::getInstance()->isLoading(); });
+        // The bot leaves the floor's result standing; the player presses Next.
+        if (bot.done() && !pressedNext)
+            if (auto running = engine::Director::getInstance()->getRunningScene())
+                if (auto win = std::dynamic_pointer_cast<app::PiggyTowerWin>(running->getChildByName("PiggyTowerWin"))) {
+                    pressedNext = true;
+                    win->close(true);
+                }
         auto scene = runningTower();
         if (!scene) continue;
         if (bot.done()) {
