@@ -192,6 +192,8 @@ TEST_F(TowerEndToEndTest, PastTheSeasonsCloseThePlayerGoesHomeWithTheNewSeasonAn
     ASSERT_TRUE(pumpUntil([&] { return refused.has_value(); }));
     EXPECT_EQ(refused->get("data").get("code").asNumber(), 34010);
     EXPECT_EQ(tower().getTopLevel(), 0);
+    // The season is asked again over the network: its answer comes in its own (wall) time.
+    ASSERT_TRUE(pumpUntil([&] { return tower().getCheckListPhase() != first; }));
     for (float t = 0; t < 30.f && (gardens == 0 || app::LoadingScene::getInstance()->isLoading() ||
                                    (app::LoadingLayer::current() && app::LoadingLayer::current()->getParent()));
          t += FRAME_SEC) {
