@@ -15,6 +15,15 @@ PixelProgram::PixelProgram() {
 
 void Renderer::drawQuad(const Texture2D* texture, const Vertex (&corners)[4], const BlendFunc& blend) {
     static const std::vector<uint16_t> kQuadIndices = {0, 1, 2, 2, 1, 3};
+    // A map far larger than the screen is mostly off it: those quads cost a draw each otherwise.
+    float minX = corners[0].position.x, maxX = minX, minY = corners[0].position.y, maxY = minY;
+    for (const Vertex& v : corners) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    if (isOutsideView(Rect(minX, minY, maxX - minX, maxY - minY))) return;
     drawTriangles(texture, std::vector<Vertex>(corners, corners + 4), kQuadIndices, blend);
 }
 

@@ -99,8 +99,16 @@ public:
     virtual bool saveFrame(const std::string& path) = 0;
     [[nodiscard]] virtual const RenderStats& lastFrameStats() const = 0;
 
+    /// True when nothing drawn within `worldBounds` (an axis-aligned world box) can reach a
+    /// pixel of where draws now go (the target within its clip), so the draw may be skipped.
+    /// Conservative: false when unsure, and always false for a backend that keeps no pixels.
+    [[nodiscard]] virtual bool isOutsideView(const Rect& worldBounds) const {
+        (void)worldBounds;
+        return false;
+    }
+
     /// Draws a solid or textured quad given by its four corners
-    /// (bottom-left, bottom-right, top-left, top-right).
+    /// (bottom-left, bottom-right, top-left, top-right); skipped when it lies outside the view.
     void drawQuad(const Texture2D* texture, const Vertex (&corners)[4], const BlendFunc& blend);
 };
 
