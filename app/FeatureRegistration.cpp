@@ -1,6 +1,7 @@
 #include "app/FeatureRegistration.h"
 
 #include "app/StartAndUpdateScene.h"
+#include "app/TempWorldMap.h"
 #include "app/battlescene/BattleScene.h"
 #include "app/towerscene/PigTowerScene.h"
 #include "app/common/CommonModules.h"
@@ -8,6 +9,8 @@
 #include "app/garden/popupview/GardenPopupModules.h"
 #include "app/strel/StrelModules.h"
 #include "app/test/DemoScene.h"
+#include "app/test/PopTestBox.h"
+#include "app/garden/popupview/SelectChapterPanel.h"
 
 namespace app {
 
@@ -21,6 +24,9 @@ void registerFeatures(ModuleRegistry& registry) {
     registerGardenModules(registry);
     registerBattleModules(registry);
     registerTowerModules(registry);
+    registerTempWorldMap(registry);
+    registerPopTestBox(registry);
+    registerGardenTestPanels(registry);
 }
 
 }  // namespace app

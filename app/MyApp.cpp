@@ -11,6 +11,7 @@
 #include "app/language/Language.h"
 #include "app/network/ServerProxy.h"
 #include "app/strel/StrelController.h"
+#include "app/utils/VelkDebug.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
@@ -265,16 +266,7 @@ std::shared_ptr<engine::Scene> MyApp::createSameScene() {
 void MyApp::regDebugListen() {
     if (!velk::AppGameConfig::GetIsDebugHotUpdate()) return;
     const bool listening = velk::VelkDebug::getInstance().start(
-        [](const std::string& line) {
-            auto& console = velk::VelkDebug::getInstance();
-            if (line == "debug") {
-                const bool on = gameState().toggleOpenHouseDebug();
-                console.print(std::string("house debug ") + (on ? "on" : "off"));
-            } else {
-                console.print("unknown command: " + line);
-            }
-        },
-        DEBUG_CONSOLE_PORT);
+        [](const std::string& line) { VelkDebug::run(line); }, DEBUG_CONSOLE_PORT);
     if (!listening) engine::logWarning("MyApp: the development console could not listen on 127.0.0.1:", DEBUG_CONSOLE_PORT);
 }
 

@@ -1,4 +1,5 @@
 #include "app/garden/GardenScene.h"
+#include "app/garden/DebugHotUpdate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -313,7 +314,8 @@ void GardenScene::initDebugUI() {
     auto clean = createButton(DEBUG_BUTTON_IMAGE, {screen.width / 2 + DEBUG_BUTTON_GAP, row}, [] {
         if (auto* garden = GardenManager::getInstance()) garden->unFinishAllQuest();
     }, "Clean Quests");
-    std::vector<std::weak_ptr<UIButton>> others{reset, test, clean};
+    auto update = DebugHotUpdate::create(shared_from_this());
+    std::vector<std::weak_ptr<engine::Node>> others{reset, test, clean, update};
     createButton(DEBUG_BUTTON_IMAGE, {DEBUG_HIDE_X, screen.height - DEBUG_HIDE_FROM_TOP}, [others] {
         for (const auto& weak : others)
             if (auto button = weak.lock()) button->setVisible(!button->isVisible());
