@@ -160,7 +160,7 @@ TEST_F(VelkDebugTest, UploadsListEachSetOnceAndAPrefixNameStillCounts) {
     EXPECT_EQ(nameMap(), "begin,Pack,");
     VelkDebug::run(upload("Pack", set));
     EXPECT_EQ(nameMap(), "begin,Pack,");
-    VelkDebug::run(upload("Pa", set));
+    VelkDebug::run(upload("Pa", {{"map.json", R"([{"userName": "Pa", "maps_num": {"common": 1}}])"}}));
     EXPECT_EQ(nameMap(), "begin,Pack,Pa,");
     EXPECT_TRUE(files().isFileExist(VelkDebug::mapFolder() + "Pack/common/map-1.json"));
     EXPECT_TRUE(files().isFileExist(VelkDebug::mapFolder() + "debugBuffer"));
