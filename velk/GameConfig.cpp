@@ -112,6 +112,7 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"servers.appStoreUrl.android", Type::Text, "https://play.google.com/store/apps/details?id=app.flowergarden"},
         {"debug.isNoServerDebug", Type::Bool, "false"},
         {"debug.isOpenHouseDebug", Type::Bool, "false"},
+        {"debug.devHost", Type::Text, ""},
         {"unzip.maxTotalBytes", Type::Text, "1073741824"},
         {"unzip.maxEntries", Type::Text, "65536"},
         {"android.expansionFile", Type::Text, ""},
