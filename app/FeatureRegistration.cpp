@@ -1,7 +1,11 @@
 #include "app/FeatureRegistration.h"
 
 #include "app/StartAndUpdateScene.h"
+#ifdef FG_DEV_TOOLS
 #include "app/TempWorldMap.h"
+#include "app/garden/popupview/SelectChapterPanel.h"
+#include "app/test/PopTestBox.h"
+#endif
 #include "app/battlescene/BattleScene.h"
 #include "app/towerscene/PigTowerScene.h"
 #include "app/common/CommonModules.h"
@@ -9,8 +13,6 @@
 #include "app/garden/popupview/GardenPopupModules.h"
 #include "app/strel/StrelModules.h"
 #include "app/test/DemoScene.h"
-#include "app/test/PopTestBox.h"
-#include "app/garden/popupview/SelectChapterPanel.h"
 
 namespace app {
 
@@ -24,9 +26,11 @@ void registerFeatures(ModuleRegistry& registry) {
     registerGardenModules(registry);
     registerBattleModules(registry);
     registerTowerModules(registry);
+#ifdef FG_DEV_TOOLS
     registerTempWorldMap(registry);
     registerPopTestBox(registry);
     registerGardenTestPanels(registry);
+#endif
 }
 
 }  // namespace app

@@ -11,7 +11,9 @@
 #include "app/language/Language.h"
 #include "app/network/ServerProxy.h"
 #include "app/strel/StrelController.h"
+#ifdef FG_DEV_TOOLS
 #include "app/utils/VelkDebug.h"
+#endif
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
@@ -264,10 +266,12 @@ std::shared_ptr<engine::Scene> MyApp::createSameScene() {
 }
 
 void MyApp::regDebugListen() {
+#ifdef FG_DEV_TOOLS
     if (!velk::AppGameConfig::GetIsDebugHotUpdate()) return;
     const bool listening = velk::VelkDebug::getInstance().start(
         [](const std::string& line) { VelkDebug::run(line); }, DEBUG_CONSOLE_PORT);
     if (!listening) engine::logWarning("MyApp: the development console could not listen on 127.0.0.1:", DEBUG_CONSOLE_PORT);
+#endif
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
 #include "app/SceneRoads.h"
+#include "app/config/DevTools.h"
 #include "app/StartScreenParts.h"
 #include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
@@ -43,7 +44,10 @@ engine::Size screenSize() { return engine::Director::getInstance()->getVisibleSi
 }  // namespace
 
 void registerTempWorldMap(ModuleRegistry& registry) {
-    registry.registerScene(TempWorldMap::MODULE, [](const Value& args) { return TempWorldMap::create(args); });
+    registry.registerScene(TempWorldMap::MODULE, [](const Value& args) -> std::shared_ptr<engine::Scene> {
+        if (!DevTools::switchedOn(TempWorldMap::MODULE)) return nullptr;
+        return TempWorldMap::create(args);
+    });
 }
 
 TempWorldMap::TempWorldMap()

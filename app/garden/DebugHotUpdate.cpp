@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "app/GameTables.h"
+#include "app/config/DevTools.h"
 #include "app/data/MapFactory.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenScene.h"
@@ -24,7 +25,6 @@
 #include "engine/io/HttpClient.h"
 #include "engine/io/JsonLimits.h"
 #include "engine/nodes/Layer.h"
-#include "velk/GameConfig.h"
 #include "velk/SpineCache.h"
 
 namespace app {
@@ -74,7 +74,7 @@ std::string refusal(const DebugHotUpdate::ListEntry& entry, const std::string& b
 /// The host setting, read once per game.
 std::string developmentHost() {
     auto& host = DebugHotUpdate::memory().host;
-    if (!host) host = velk::GameConfig::getInstance().getString("debug.devHost");
+    if (!host) host = DevTools::host();
     return *host;
 }
 
@@ -244,6 +244,7 @@ void DebugHotUpdate::finishRun() {
         if (auto* model = GardenManager::getGameModel(); model && scene) {
             rereadChapters(*model);
             scene->replaceGarden(engine::Value::fromJson(model->getMyGardenData()), true);
+            engine::logInfo("DebugHotUpdate: the garden is rebuilt");
         }
     }
     if (!m_failures.empty()) {

@@ -2,6 +2,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/ModuleRegistry.h"
+#include "app/config/DevTools.h"
 #include "app/language/Language.h"
 #include "app/test/DevPanelFrame.h"
 #include "engine/Director.h"
@@ -29,7 +30,10 @@ void loadSheets() {
 }  // namespace
 
 void registerPopTestBox(ModuleRegistry& registry) {
-    registry.registerPopup(PopTestBox::MODULE, [](const Value& params) { return PopTestBox::create(params); });
+    registry.registerPopup(PopTestBox::MODULE, [](const Value& params) -> std::shared_ptr<PopupView> {
+        if (!DevTools::switchedOn(PopTestBox::MODULE)) return nullptr;
+        return PopTestBox::create(params);
+    });
 }
 
 const std::vector<std::string>& PopTestBox::sheets() {

@@ -276,7 +276,13 @@ void VelkDebug::updatePosWithLanguage(const std::string& command) {
     log("offset table " + module);
 }
 
-bool VelkDebug::gotoTempWorldMap() { return LoadingScene::getInstance()->replaceScene(TEMP_WORLD_MAP_SCENE); }
+bool VelkDebug::gotoTempWorldMap() {
+    if (!gameState().IsOpenHouseDebug) {
+        log("the level browser needs the house debug mode (\"debug\")");
+        return false;
+    }
+    return LoadingScene::getInstance()->replaceScene(TEMP_WORLD_MAP_SCENE);
+}
 
 bool VelkDebug::gotoGardenScene() { return LoadingScene::getInstance()->replaceScene(LoadingScene::GARDEN_SCENE); }
 

@@ -4,6 +4,7 @@
 #include "app/GameScreen.h"
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
+#include "app/config/DevTools.h"
 #include "app/common/ui/ButtonGrid.h"
 #include "app/data/MapFactory.h"
 #include "app/garden/GardenManager.h"
@@ -13,10 +14,14 @@
 namespace app {
 
 void registerGardenTestPanels(ModuleRegistry& registry) {
-    registry.registerPopup(QuestTestPanel::MODULE,
-                           [](const engine::Value& params) { return QuestTestPanel::create(params); });
-    registry.registerPopup(SelectChapterPanel::MODULE,
-                           [](const engine::Value& params) { return SelectChapterPanel::create(params); });
+    registry.registerPopup(QuestTestPanel::MODULE, [](const engine::Value& params) -> std::shared_ptr<PopupView> {
+        if (!DevTools::switchedOn(QuestTestPanel::MODULE)) return nullptr;
+        return QuestTestPanel::create(params);
+    });
+    registry.registerPopup(SelectChapterPanel::MODULE, [](const engine::Value& params) -> std::shared_ptr<PopupView> {
+        if (!DevTools::switchedOn(SelectChapterPanel::MODULE)) return nullptr;
+        return SelectChapterPanel::create(params);
+    });
 }
 
 std::shared_ptr<SelectChapterPanel> SelectChapterPanel::create(const engine::Value&) {

@@ -92,6 +92,9 @@ TEST_F(VelkDebugTest, SpeedCommandsSetTheGlobalSchedulersTimeScale) {
 }
 
 TEST_F(VelkDebugTest, SceneCommandsGoThroughTheSwitcherWhichIgnoresThemUnderItsCurtain) {
+    EXPECT_FALSE(VelkDebug::gotoTempWorldMap());  // the browser needs the house debug mode
+    EXPECT_FALSE(app::LoadingLayer::current() && app::LoadingLayer::current()->getParent());
+    VelkDebug::run("debug");
     EXPECT_TRUE(VelkDebug::gotoTempWorldMap());
     auto curtain = app::LoadingLayer::current();
     ASSERT_TRUE(curtain && curtain->getParent());
