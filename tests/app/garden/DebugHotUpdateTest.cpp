@@ -133,8 +133,8 @@ TEST_F(DebugHotUpdateTest, ARefusedFileKeepsTheLastGoodCopyEndsTheRunAndIsTriedA
         const char* reason;
     } const cases[] = {
         {"a wrong MD5", "res/json/x.json", R"({"ok": false})", md5("something else"), "its MD5 is not the list's"},
-        {"a broken story", "res/story/x.story", "Story(\"unclosed", md5("Story(\"unclosed"), "x.story"},
-        {"a file the host lost", "res/json/gone.json", "", md5(good), "x"},
+        {"a broken story", "res/story/x.story", "function RunScript()\n\tWait(\"reza\", {", md5("function RunScript()\n\tWait(\"reza\", {"), "x.story"},
+        {"a file the host lost", "res/json/gone.json", "", md5("a newer copy"), "gone.json: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,14 +149,12 @@ TEST_F(DebugHotUpdateTest, ARefusedFileKeepsTheLastGoodCopyEndsTheRunAndIsTriedA
         EXPECT_EQ(localText(c.file), good);
         EXPECT_FALSE(log.contains("the garden is rebuilt"));
         EXPECT_TRUE(log.contains("kept as it was"));
+        EXPECT_TRUE(log.contains(c.reason));
         // The digest is forgotten: the next tap tries again, and a sound file now arrives.
-        serve(c.file, c.served.empty() ? R"({"ok": "again"})" : c.served);
-        const std::string fixed = c.served.empty() ? R"({"ok": "again"})" : c.served;
+        const std::string fixed = c.file.find(".story") != std::string::npos ? "function RunScript()\nend\n"
+                                                                              : R"({"ok": "again"})";
+        serve(c.file, fixed);
         serveList({{c.file.substr(0, slash), c.file.substr(slash + 1), md5(fixed)}});
-        if (std::string(c.name) == "a broken story") {
-            serve(c.file, "");
-            serveList({{c.file.substr(0, slash), c.file.substr(slash + 1), md5("")}});
-        }
         log.clear();
         tool->updateHot(host.address());
         ASSERT_TRUE(pumpUntil([&] { return tool->isLoading(); }));

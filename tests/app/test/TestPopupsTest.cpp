@@ -5,7 +5,6 @@
 #include <set>
 
 #include "app/AdministrateFrame.h"
-#include "app/garden/BirdActionManager.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/popupview/QuestTestPanel.h"
 #include "app/garden/popupview/SelectChapterPanel.h"
@@ -120,11 +119,11 @@ TEST_F(TestPopupsTest, TheQuestTesterAdvancesAChapterOneQuestInTheRealGarden) {
     const auto button = panel->list().buttons()[static_cast<size_t>(it - listed.begin())];
     tap(button);
     EXPECT_TRUE(garden->getChildByName("QuestTestPanel"));  // armed only
-    EXPECT_FALSE(app::BirdActionManager::getInstance()->inStory);
+    EXPECT_FALSE(log.contains("of ch1_sign cannot be played"));
     tap(button);
     advance(1.f);
-    // Its next step: the closing story of a quest without a timer.
-    EXPECT_TRUE(app::BirdActionManager::getInstance()->inStory);
+    // The garden took its next step: its closing story (which the fixture lacks, so it ends at once).
+    EXPECT_TRUE(log.contains("of ch1_sign cannot be played"));
     EXPECT_FALSE(garden->getChildByName("QuestTestPanel"));
 }
 
