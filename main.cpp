@@ -20,6 +20,9 @@
 #include "app/garden/dev/GardenMapPreview.h"
 #include "app/test/DemoScene.h"
 #include "devserver/StandIn.h"
+#ifdef FG_DEV_TOOLS
+#include "devserver/DevHost.h"
+#endif
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
@@ -91,8 +94,14 @@ int main(int argc, char** argv) {
         // The loopback stand-in game server, once the writable folder is known (its state lives there).
         std::unique_ptr<devserver::GameServer> standIn;
         std::unique_ptr<app::MyApp> start;
-        status = app.run(parsed.options, [&game, &standIn, &start] {
+#ifdef FG_DEV_TOOLS
+        std::unique_ptr<devserver::DevHost> devHost;  // the developer tools' stand-in host, when configured
+#endif
+        status = app.run(parsed.options, [&] {
             standIn = devserver::startConfiguredStandIn();
+#ifdef FG_DEV_TOOLS
+            devHost = devserver::startConfiguredDevHost();
+#endif
             // The addresses the configuration leaves empty follow it; without it there is no server.
             if (standIn) app::gameState().standInPort = standIn->port();
             app::plugGameSeams(game);
@@ -120,6 +129,9 @@ int main(int argc, char** argv) {
         engine::Director::resetInstance();
         start.reset();
         standIn.reset();
+#ifdef FG_DEV_TOOLS
+        devHost.reset();
+#endif
     }
     return status;
 }

@@ -12,6 +12,7 @@
 #include "app/network/ServerProxy.h"
 #include "app/strel/StrelController.h"
 #ifdef FG_DEV_TOOLS
+#include "app/test/DevSwitches.h"
 #include "app/utils/VelkDebug.h"
 #endif
 #include "app/utils/VelkLabelTTF.h"
@@ -147,6 +148,10 @@ bool MyApp::needsUnzip(const std::string& record, const std::string& target) {
 
 void MyApp::run() {
     regDebugListen();
+#ifdef FG_DEV_TOOLS
+    DevSwitches::runConsoleCommands();
+    DevSwitches::startTapping();
+#endif
     const std::string platform = velk::VelkDevice::getPlatform();
     if (platform == "ios") {
         unzipResource(files().fullPathForFilename(ARCHIVE), files().getWritablePath() + "zip/");

@@ -33,8 +33,8 @@ namespace {
 
 constexpr float SET_LIST_WIDTH = 330.f;
 constexpr float GRID_WIDTH = 600.f;
-constexpr engine::Size SET_CELL{110.f, 90.f};
-constexpr engine::Size LEVEL_CELL{150.f, 110.f};
+constexpr engine::Size SET_CELL{300.f, 90.f};
+constexpr engine::Size LEVEL_CELL{190.f, 110.f};
 constexpr float BUTTON_X_FROM_RIGHT = 170.f;
 constexpr float BUTTON_ROW = 82.f;
 constexpr float BUTTON_TOP = 150.f;
@@ -51,7 +51,7 @@ void registerTempWorldMap(ModuleRegistry& registry) {
 }
 
 TempWorldMap::TempWorldMap()
-    : m_setList({SET_LIST_WIDTH, screenSize().height}, SET_CELL),
+    : m_setList({SET_LIST_WIDTH, screenSize().height}, SET_CELL, 1),
       m_levelGrid({GRID_WIDTH, screenSize().height}, LEVEL_CELL) {
     setName("TempWorldMap");
 }

@@ -46,6 +46,8 @@ std::string AppGameConfig::GetLevelStart() { return text("levelStart"); }
 std::string AppGameConfig::GetGardenBox() { return text("gardenBox"); }
 std::string AppGameConfig::GetGardenBoxParams() { return text("gardenBoxParams"); }
 std::string AppGameConfig::GetTowerEntry() { return text("towerEntry"); }
+std::string AppGameConfig::GetConsoleCommands() { return text("consoleCommands"); }
+std::string AppGameConfig::GetDevTap() { return text("devTap"); }
 std::string AppGameConfig::GetLevelBot() { return text("levelBot"); }
 std::string AppGameConfig::GetGuidePreview() { return text("guidePreview"); }
 
@@ -80,6 +82,8 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"gardenBox", "development: a box or overlay, by name, opened over the garden once it is entered"},
         {"gardenBoxParams", "development: that box's parameters as JSON"},
         {"towerEntry", "development: \"true\" enters the pig tower from the garden once it stands (its season asked of the server)"},
+        {"consoleCommands", "development: console lines \"LINE;LINE\" run at start-up as if a console sent them"},
+        {"devTap", "development: \"LABEL,LABEL\" presses each visible button of that label in turn, 0.5 s apart"},
         {"levelBot", "development: a bot plays levels through the screens until N are won (the last win panel stays)"},
         {"guidePreview", "development: board tutorial ID:STEP raised from that step over its level, started from the title"},
     };

@@ -87,6 +87,8 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.gardenBox", Type::Text, ""},
         {"switches.gardenBoxParams", Type::Text, ""},
         {"switches.towerEntry", Type::Text, ""},
+        {"switches.consoleCommands", Type::Text, ""},
+        {"switches.devTap", Type::Text, ""},
         {"switches.levelBot", Type::Text, ""},
         {"switches.guidePreview", Type::Text, ""},
         {"saveFile.cipherKey", Type::Text, "QUIBANT", true},

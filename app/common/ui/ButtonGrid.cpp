@@ -6,8 +6,8 @@
 
 namespace app {
 
-ButtonGrid::ButtonGrid(const engine::Size& viewSize, const engine::Size& cell)
-    : m_view(engine::ScrollView::create(viewSize)), m_viewSize(viewSize), m_cell(cell) {
+ButtonGrid::ButtonGrid(const engine::Size& viewSize, const engine::Size& cell, int columns)
+    : m_view(engine::ScrollView::create(viewSize)), m_viewSize(viewSize), m_cell(cell), m_columns(std::max(1, columns)) {
     m_view->setDirection(engine::ScrollView::Direction::Vertical);
     m_view->setInnerContainerSize(viewSize);
 }
@@ -36,13 +36,13 @@ std::shared_ptr<UIButton> ButtonGrid::add(const std::string& image, const std::s
 }
 
 void ButtonGrid::layout() {
-    const int rows = (size() + COLUMNS - 1) / COLUMNS;
+    const int rows = (size() + m_columns - 1) / m_columns;
     const float height = std::max(m_viewSize.height, rows * m_cell.height);
     m_view->setInnerContainerSize({m_viewSize.width, height});
-    const float left = (m_viewSize.width - COLUMNS * m_cell.width) / 2.f;
+    const float left = (m_viewSize.width - m_columns * m_cell.width) / 2.f;
     for (int i = 0; i < size(); ++i) {
-        const int row = i / COLUMNS;
-        const int column = i % COLUMNS;
+        const int row = i / m_columns;
+        const int column = i % m_columns;
         m_buttons[static_cast<size_t>(i)]->setItemPosition(left + (column + 0.5f) * m_cell.width,
                                                            (row + 0.5f) * m_cell.height);
     }

@@ -1,4 +1,4 @@
-// The developer lists' layout: buttons three a row in a vertical scroll view,
+// The developer lists' layout: buttons three a row (or as many as asked) in a vertical scroll view,
 // the first row at the bottom, left to right, rows upward. The container grows
 // to hold every row, so a long list scrolls.
 #pragma once
@@ -16,8 +16,8 @@ class ButtonGrid {
 public:
     static constexpr int COLUMNS = 3;
 
-    /// A vertical scroll view of `viewSize` with cells of `cell` points.
-    ButtonGrid(const engine::Size& viewSize, const engine::Size& cell);
+    /// A vertical scroll view of `viewSize` with cells of `cell` points, `columns` a row.
+    ButtonGrid(const engine::Size& viewSize, const engine::Size& cell, int columns = COLUMNS);
 
     [[nodiscard]] const std::shared_ptr<engine::ScrollView>& view() const { return m_view; }
     /// Removes every button.
@@ -35,6 +35,7 @@ private:
     std::shared_ptr<engine::ScrollView> m_view;
     engine::Size m_viewSize;
     engine::Size m_cell;
+    int m_columns;
     std::vector<std::shared_ptr<UIButton>> m_buttons;
 };
 
