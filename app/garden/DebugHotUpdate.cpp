@@ -101,7 +101,8 @@ std::shared_ptr<DebugHotUpdate> DebugHotUpdate::create(const engine::Node::Ptr& 
     tool->setName(NAME);
     tool->m_button = UIButton::create();
     tool->m_button->setNormalImage(IMAGE);
-    tool->m_button->updateLabel(utils::labelParams(LABEL, 22.f, std::nullopt));
+    const engine::Size image = tool->m_button->getMenuItem()->getContentSize();
+    tool->m_button->updateLabel(utils::labelParams(LABEL, 22.f, std::nullopt, {image.width / 2.f, image.height / 2.f}));
     tool->m_button->setName(LABEL);
     const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
     tool->m_button->setItemPosition(screen.width - 260.f, screen.height - 60.f);

@@ -5,6 +5,7 @@
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
 #include "app/GameTables.h"
+#include "app/LoadingLayer.h"
 #include "app/common/ui/UIButton.h"
 #include "app/garden/dev/GardenMapPreview.h"
 #include "app/utils/VelkDebug.h"
@@ -86,6 +87,8 @@ void DevSwitches::startTapping() {
                 return;
             }
             if (state.sinceLast < TAP_GAP_SEC) return;
+            // A switch under way ignores what its old scene asks.
+            if (auto curtain = LoadingLayer::current(); curtain && curtain->getParent()) return;
             auto button = findButton(state.labels[state.next]);
             if (!button || !button->activate()) return;
             engine::logInfo("devTap: pressed \"", state.labels[state.next], "\"");

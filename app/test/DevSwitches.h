@@ -5,7 +5,8 @@
 //                              last press, on the visible button of that label
 //                              (its name or its caption) on the running scene's
 //                              topmost layer (the top popup, else the scene), once
-//                              one stands there, across scene switches
+//                              one stands there and no scene switch is under
+//                              way, across scene switches
 // Both need a development build (isDebugHotUpdate).
 #pragma once
 
