@@ -115,10 +115,15 @@ int main(int argc, char** argv) {
                 return;
             }
             // An error here stops the start where it happened; the handler has reported it.
-            app::runGuardedStart([&start] {
-                start = std::make_unique<app::MyApp>();
-                start->run();
-            });
+            auto startGame = [&start] {
+                app::runGuardedStart([&start] {
+                    start.reset();  // the old driver ends first: its alive token stops its timers
+                    start = std::make_unique<app::MyApp>();
+                    start->run();
+                });
+            };
+            app::MyApp::setRestartHook(startGame);
+            startGame();
         });
         // The scenes end while the game they call still runs; then the game's services go in
         // their declared order, all before the process's static objects (the caches the
@@ -127,6 +132,7 @@ int main(int argc, char** argv) {
         velk::AsyncUnzip::resetInstance();
         velk::VelkDebug::reset();
         engine::Director::resetInstance();
+        app::MyApp::setRestartHook(nullptr);
         start.reset();
         standIn.reset();
 #ifdef FG_DEV_TOOLS

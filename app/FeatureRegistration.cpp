@@ -4,6 +4,7 @@
 #ifdef FG_DEV_TOOLS
 #include "app/TempWorldMap.h"
 #include "app/garden/popupview/SelectChapterPanel.h"
+#include "app/mapscene/popupview/DigPanel.h"
 #include "app/test/PopTestBox.h"
 #endif
 #include "app/battlescene/BattleScene.h"
@@ -30,6 +31,7 @@ void registerFeatures(ModuleRegistry& registry) {
     registerTempWorldMap(registry);
     registerPopTestBox(registry);
     registerGardenTestPanels(registry);
+    registerDigPanel(registry);
 #endif
 }
 

@@ -49,6 +49,11 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+std::function<void()>& restartHook() {
+    static std::function<void()> hook;  // the process's start-up driver, set by main
+    return hook;
+}
+
 std::string chapterFolder(int chapter) { return "gfx/garden/build/chapter" + std::to_string(chapter) + "/"; }
 
 }  // namespace
@@ -277,6 +282,22 @@ void MyApp::regDebugListen() {
         [](const std::string& line) { VelkDebug::run(line); }, DEBUG_CONSOLE_PORT);
     if (!listening) engine::logWarning("MyApp: the development console could not listen on 127.0.0.1:", DEBUG_CONSOLE_PORT);
 #endif
+}
+
+}  // namespace app
+
+namespace app {
+
+void MyApp::setRestartHook(std::function<void()> hook) { restartHook() = std::move(hook); }
+
+void MyApp::requestRestart() {
+    if (!restartHook()) {
+        engine::logWarning("MyApp: no restart hook; the start is not run again");
+        return;
+    }
+    engine::Director::getInstance()->runOnMainThread([] {
+        if (auto hook = restartHook()) hook();
+    });
 }
 
 }  // namespace app
