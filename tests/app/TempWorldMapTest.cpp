@@ -21,14 +21,7 @@ namespace {
 
 using app::TempWorldMap;
 
-class StandIn : public engine::Scene {
-public:
-    void onEnter() override {
-        engine::Scene::onEnter();
-        if (auto curtain = app::LoadingLayer::current(); curtain && curtain->getParent())
-            curtain->takeOverAndFinish(shared_from_this(), nullptr);
-    }
-};
+using level_test::StandIn;
 
 class TempWorldMapTest : public level_test::LevelSceneTest {
 protected:
