@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/language/Language.h"
+#include "app/mapscene/HotUpdateNode.h"
 #include "devserver/DevHost.h"
 #include "engine/io/Crypto.h"
 #include "engine/io/FileUtils.h"
@@ -196,6 +197,38 @@ TEST_F(DebugHotUpdateTest, AListThatDoesNotReadIsLoggedWithItsReason) {
         EXPECT_TRUE(pumpUntil([&] { return log.contains(c.why); }));
         EXPECT_FALSE(tool->isLoading());
     }
+}
+
+TEST_F(DebugHotUpdateTest, TheModuleListToolFetchesEveryModuleOnEveryTapAndNeverWritesABrokenOne) {
+    auto& config = velk::GameConfig::getInstance();
+    ASSERT_FALSE(config.setOverride("debug.devHotListFolder", "lists"));
+    ASSERT_FALSE(config.setOverride("debug.devHotModuleFolder", "modules"));
+    files().addSearchPath(writableDir, true);  // the modules land at their own paths there
+    const std::string before = app::Language::getLocalString("Garden_Continue");
+    ASSERT_TRUE(files().writeStringToFile(
+        R"([["app/language/iosSourceFile/en", "app.language.iosSourceFile.en", "Localizable"], ["x", "x", "broken"],
+            ["x", "x", ""]])",
+        hostDir + "lists/app/common/Hot.json"));
+    ASSERT_TRUE(files().writeStringToFile(R"({"Garden_Continue": "Module"})",
+                                          hostDir + "modules/app/language/iosSourceFile/en/Localizable.json"));
+    ASSERT_TRUE(files().writeStringToFile("not json", hostDir + "modules/x/broken.json"));
+    auto node = app::HotUpdateNode::create(garden);
+    for (int tap = 1; tap <= 2; ++tap) {
+        SCOPED_TRACE(tap);
+        log.clear();
+        node->updateHot(host.address());
+        ASSERT_TRUE(pumpUntil([&] { return node->hotdata().size() == 3 && log.contains("HOT_DATA loaded"); }));
+        advance(0.35f);
+        EXPECT_TRUE(pumpUntil([&] {
+            return log.contains("app.language.iosSourceFile.en.Localizable done") && log.contains("x.broken kept as it was");
+        }));
+        EXPECT_TRUE(log.contains("none left"));
+        EXPECT_EQ(app::Language::getLocalString("Garden_Continue"), "Module");
+        EXPECT_FALSE(files().isFileExist(writable("x/broken.json")));
+    }
+    node->clearHotUpdate();
+    EXPECT_FALSE(files().isFileExist(writable("app/language/iosSourceFile/en/Localizable.json")));
+    EXPECT_EQ(app::Language::getLocalString("Garden_Continue"), before);
 }
 
 }  // namespace
