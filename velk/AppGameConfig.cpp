@@ -50,6 +50,9 @@ std::string AppGameConfig::GetConsoleCommands() { return text("consoleCommands")
 std::string AppGameConfig::GetDevTap() { return text("devTap"); }
 std::string AppGameConfig::GetLevelBot() { return text("levelBot"); }
 std::string AppGameConfig::GetGuidePreview() { return text("guidePreview"); }
+bool AppGameConfig::GetGardenFriends() { return flag("gardenFriends"); }
+std::string AppGameConfig::GetGardenFriendVisit() { return text("gardenFriendVisit"); }
+std::string AppGameConfig::GetGardenSeed() { return text("gardenSeed"); }
 
 std::string AppGameConfig::describeSwitch(const std::string& name) {
     static const std::map<std::string, const char*> what = {
@@ -81,11 +84,14 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"levelStart", "development: the level-start panel opens over the garden for level N (or FOLDER:N) once it is entered"},
         {"gardenBox", "development: a box or overlay, by name, opened over the garden once it is entered"},
         {"gardenBoxParams", "development: that box's parameters as JSON"},
-        {"towerEntry", "development: \"true\" enters the pig tower from the garden once it stands (its season asked of the server)"},
+        {"towerEntry", "development: \"true\" enters the pig tower from the garden once it stands (its season asked of the server); rank, package or explain also press that HUD button"},
         {"consoleCommands", "development: console lines \"LINE;LINE\" run at start-up as if a console sent them"},
         {"devTap", "development: \"LABEL,LABEL\" presses each visible button of that label in turn, 0.5 s apart"},
         {"levelBot", "development: a bot plays levels through the screens until N are won (the last win panel stays)"},
         {"guidePreview", "development: board tutorial ID:STEP raised from that step over its level, started from the title"},
+        {"gardenFriends", "development: the garden's friends button, friend header and friends strip are built (no road of the game reaches them)"},
+        {"gardenFriendVisit", "development: with gardenFriends, the strip opens and taps friend N (list position from 1), or \"pigs\" the first friend with pigs (\"open\": the strip only)"},
+        {"gardenSeed", "development: the seed of the garden's random draws (the banish-pig deal, the pig places)"},
     };
     const auto it = what.find(name);
     if (it == what.end()) return "";

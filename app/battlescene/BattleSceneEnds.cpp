@@ -354,8 +354,12 @@ void BattleScene::showPiggyWinRank(Value params) {
 void BattleScene::showPiggyWinBox(const Value& params) {
     auto layer = ModuleRegistry::getInstance().createPopup(TOWER_WIN_LAYER, params);
     if (!layer) {
-        engine::logError("BattleScene: the tower's win layer is not there; back to the garden");
-        runGardenScene(Value());
+        // The win is recorded already: the tower shows it, as after any floor it cannot replay.
+        engine::logError("BattleScene: the tower's win layer is not there; back to the tower");
+        const int floor = std::max(PiggyTowerData::getInstance().getClickLevel(), 1);
+        runAction(engine::Sequence::create(engine::DelayTime::create(FAIL_LEAVE_SEC), engine::CallFunc::create([floor] {
+            LoadingScene::getInstance()->replaceScene(TOWER_SCENE, Value::list({0, floor}));
+        })));
         return;
     }
     layer->setName(TOWER_WIN_LAYER);

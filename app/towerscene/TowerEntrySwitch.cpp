@@ -1,5 +1,9 @@
 #include "app/towerscene/TowerEntrySwitch.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "app/Game.h"
 #include "app/GameScreen.h"
 #include "app/GameTables.h"
@@ -15,7 +19,10 @@ namespace {
 
 struct TowerEntrySwitchState {
     bool asked = false;  // once a game: a garden entered again does not enter the tower again
+    std::string press;   // the HUD button pressed once the tower has entered ("" none)
 };
+
+constexpr const char* HUD_BUTTONS[] = {"rank", "package", "explain"};
 
 void enterFromRunningScreen() {
     auto screen = Game::current().runningScreen();
@@ -30,10 +37,12 @@ bool enterSwitchedTower() {
     state.asked = true;
     const std::string value = switchedPreviewFolder("towerEntry", velk::AppGameConfig::GetTowerEntry());
     if (value.empty()) return false;
-    if (value != "true") {
-        engine::logWarning("towerEntry: not \"true\": ", value, "; ignored");
+    const bool button = std::find(std::begin(HUD_BUTTONS), std::end(HUD_BUTTONS), value) != std::end(HUD_BUTTONS);
+    if (value != "true" && !button) {
+        engine::logWarning("towerEntry: not \"true\", \"rank\", \"package\" or \"explain\": ", value, "; ignored");
         return false;
     }
+    if (button) state.press = value;
     engine::logInfo("towerEntry: asking the tower's season");
     PiggyTowerData::getInstance().updatePiggyTowerPhase([](bool ok, const engine::Value& reply) {
         if (!ok) {
@@ -51,6 +60,11 @@ bool enterSwitchedTower() {
         });
     });
     return true;
+}
+
+std::string takeSwitchedHudButton() {
+    auto& state = Game::current().tables().get<TowerEntrySwitchState>();
+    return std::exchange(state.press, std::string());
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/data/piggyTowerData.h"
 #include "devserver/TowerCommands.h"
 #include "tests/app/network/NetworkTestFixture.h"
+#include "tests/app/towerscene/TowerServerSupport.h"
 
 using app::PiggyTowerData;
 using app::PiggyTowerTables;
@@ -192,23 +193,8 @@ TEST_F(PiggyTowerRulesTest, WithoutAServerEveryRequestFailsOnTheNextFrame) {
 
 // ---- Against the stand-in
 
-class PiggyTowerServerTest : public testing_support::NetworkTest {
+class PiggyTowerServerTest : public testing_support::TowerServerTest {
 protected:
-    void configureServer(devserver::GameServerOptions& options) override {
-        serverClock = static_cast<int64_t>(now);
-        options.clock = [this] { return serverClock.load(); };
-        if (auto checklist = PiggyTowerTables::loadChecklist())
-            for (const auto& [season, entry] : *checklist) options.towerSeasons.push_back(season);
-        auto text = engine::FileUtils::getInstance()->getStringFromFile(PiggyTowerTables::TASK_FILE);
-        std::string error;
-        options.towerTasks = PiggyTowerTables::readBounded(*text, &error).value_or(Value::table());
-        options.towerRivals = 0;
-    }
-    void SetUp() override {
-        NetworkTest::SetUp();
-        ASSERT_TRUE(registerPlayer());
-    }
-    PiggyTowerData& tower() { return PiggyTowerData::getInstance(); }
     void moveClock(double seconds) {
         now += seconds;
         serverClock = static_cast<int64_t>(now);
@@ -256,7 +242,6 @@ protected:
         return screen;
     }
 
-    std::atomic<int64_t> serverClock{0};
 };
 
 TEST_F(PiggyTowerServerTest, ASeasonStartsAndAWonFloorIsReported) {

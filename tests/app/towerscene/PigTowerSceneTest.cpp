@@ -1,11 +1,21 @@
 // The tower scene: the map fills the width at one zoom and centres the selected
-// floor on the screen (clamped to the map's ends), and is registered by name.
+// floor on the screen (clamped to the map's ends) at every width, its tiles'
+// texture formats, the back key's order, and it is registered by name.
+#include <map>
+
+#include "app/AdministrateFrame.h"
 #include "app/ModuleRegistry.h"
+#include "app/data/UserData.h"
+#include "app/guide/GuideData.h"
 #include "app/data/piggyTowerData.h"
 #include "app/towerscene/PigTowerScene.h"
 #include "app/towerscene/TowerLayout.h"
 #include "app/towerscene/TowerLevelLayout.h"
 #include "engine/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "tests/app/towerscene/TowerTestSupport.h"
 #include "tests/support/app/AppTest.h"
 
 using app::PigTowerScene;
@@ -17,9 +27,11 @@ class PigTowerSceneTest : public testing_support::AppTest {};
 
 TEST_F(PigTowerSceneTest, TheMapFillsTheWidthAndCentresTheSelectedFloor) {
     EXPECT_TRUE(app::ModuleRegistry::getInstance().hasScene(PigTowerScene::NAME));
-    const engine::Size screen = director->getVisibleSize();
-    for (int floor : {1, 8, 15}) {
-        SCOPED_TRACE(floor);
+    for (const auto& [width, floor] : std::vector<std::pair<float, int>>{
+             {1334.f, 1}, {1334.f, 8}, {1334.f, 15}, {2000.f, 1}, {2000.f, 8}, {2000.f, 15}}) {
+        SCOPED_TRACE(std::to_string(width) + " floor " + std::to_string(floor));
+        director->setFrameSize({width, 750.f});  // the canvas keeps its width: a wider window is a lower one
+        const engine::Size screen = director->getVisibleSize();
         PiggyTowerData::getInstance().setClickLevel(floor);
         auto scene = PigTowerScene::create(0, 1);
         director->replaceScene(scene);
@@ -42,6 +54,52 @@ TEST_F(PigTowerSceneTest, TheMapFillsTheWidthAndCentresTheSelectedFloor) {
     PiggyTowerData::getInstance().setClickLevel(1);
     auto scene = PigTowerScene::create(0, 1);
     EXPECT_GT(scene->getLevelPos(1).y, scene->getLevelPos(15).y);
+}
+
+TEST_F(PigTowerSceneTest, TheTowerTilesLoadSixteenBitAndTheDefaultComesBack) {
+    // A small picture stands in for every tile.
+    auto* files = engine::FileUtils::getInstance();
+    const auto picture = files->getDataFromFile(std::string(TEST_FIXTURES_DIR) + "/scenes/img/a32.png");
+    ASSERT_TRUE(picture);
+    for (const auto& row : app::TowerLayout::frame()) ASSERT_TRUE(files->writeDataToFile(*picture, writable("tiles/" + row.image)));
+    files->addSearchPath(writable("tiles/"), true);
+    auto scene = PigTowerScene::create(0, 1);
+    std::map<int, int> formats;  // texture format -> tiles
+    for (const auto& row : app::TowerLayout::frame()) {
+        std::shared_ptr<engine::Sprite> tile;
+        for (const auto& child : scene->scrollView->getContainer()->getChildren())
+            if (auto sprite = std::dynamic_pointer_cast<engine::Sprite>(child);
+                sprite && sprite->getResourceName() == row.image && sprite->getPosition() == row.position)
+                tile = sprite;
+        ASSERT_TRUE(tile && tile->getTexture()) << row.image;
+        ++formats[static_cast<int>(tile->getTexture()->getPixelFormat())];
+    }
+    EXPECT_EQ(formats[static_cast<int>(engine::PixelFormat::RGBA4444)], 13);
+    EXPECT_EQ(formats[static_cast<int>(engine::PixelFormat::RGB565)], 8);
+    EXPECT_EQ(engine::Texture2D::getDefaultPixelFormat(), engine::PixelFormat::RGBA8888);
+}
+
+TEST_F(PigTowerSceneTest, TheBackKeyClosesAPopupFirstThenAsksToExitAndWaitsOutAGuide) {
+    testing_support::OpenedPopups opened;
+    testing_support::recordTowerPopups({"ChapterPreparePanel", "ExitGameTip"}, opened);
+    for (int guide : {9932, 9935}) app::GuideData::getInstance().addFinishForID(guide, 0, true);
+    auto scene = PigTowerScene::create(0, 1);
+    director->replaceScene(scene);
+    step(0.1f);
+    auto* popups = app::AdministrateFrame::getInstance();
+    popups->newBox("ChapterPreparePanel", scene);
+    scene->onKeyback();
+    step(0.5f);
+    EXPECT_FALSE(popups->hadBox("ChapterPreparePanel"));
+    EXPECT_EQ(opened.size(), 1u);
+
+    app::UserData::getInstance().isShowGuide = true;
+    scene->onKeyback();
+    EXPECT_EQ(opened.size(), 1u);
+    app::UserData::getInstance().isShowGuide = false;
+    scene->onKeyback();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened.back().first, "ExitGameTip");
 }
 
 TEST_F(PigTowerSceneTest, GoingHomeAsksForAFreshLeaderboard) {
