@@ -64,7 +64,7 @@ TEST_F(TestPopupsTest, TheSecondTapOnTheArmedButtonActsAndATapElsewhereMovesTheA
 }
 
 TEST_F(TestPopupsTest, EveryEntryOpensItsPopupWithItsArguments) {
-    // Two are pieces of the HUD and one has no popup yet; the manager refuses them, logged.
+    // Two are pieces of the HUD and one may have no popup yet: the launcher says so, no error.
     const std::set<std::string> notPopups = {"BvBar", "CoinBox", "DailyMissionPanel"};
     const auto entries = PopTestBox::tableInfo();
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -75,8 +75,11 @@ TEST_F(TestPopupsTest, EveryEntryOpensItsPopupWithItsArguments) {
         EXPECT_EQ(button->getName(), entries[i].name);
         tap(button);
         tap(button);
-        if (notPopups.count(entries[i].name)) {
+        if (notPopups.count(entries[i].name) && !game().modules().hasPopup(entries[i].path)) {
             EXPECT_EQ(top(), PopTestBox::MODULE);
+            EXPECT_TRUE(log.contains(entries[i].name + " has no popup"));
+            for (const auto& line : log.lines())
+                EXPECT_FALSE(line.rfind("error:", 0) == 0 && line.find(entries[i].path) != std::string::npos) << line;
         } else {
             EXPECT_EQ(top(), entries[i].path);
             EXPECT_TRUE(launcher->openBox());
