@@ -131,8 +131,13 @@ TEST_F(TestPopupsTest, TheQuestTesterAdvancesAChapterOneQuestInTheRealGarden) {
 }
 
 TEST_F(TestPopupsTest, TheChapterPickerRemembersTheChapterAndReloadsTheGarden) {
+    app::gameState().IsOpenHouseDebug = true;  // the reload then forces the chapters below complete
     enterDirectly();
-    for (int chapter : {4, 1}) {
+    auto questState = [] {
+        const auto* quest = app::GardenManager::getGameModel()->getQuestById("ch1_sign");
+        return quest ? quest->value("state", std::string()) : std::string("(none)");
+    };
+    for (int chapter : {1, 4}) {
         SCOPED_TRACE(chapter);
         auto picker = std::dynamic_pointer_cast<app::SelectChapterPanel>(
             AdministrateFrame::getInstance()->newBox(app::SelectChapterPanel::MODULE, director->getRunningScene()));
@@ -142,6 +147,10 @@ TEST_F(TestPopupsTest, TheChapterPickerRemembersTheChapterAndReloadsTheGarden) {
         advance(3.f);
         EXPECT_EQ(app::GardenManager::getSelectChapterId(), chapter);
         EXPECT_TRUE(std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene()));
+        if (chapter == 1)
+            EXPECT_NE(questState(), "complete");
+        else
+            EXPECT_EQ(questState(), "complete");
     }
 }
 
