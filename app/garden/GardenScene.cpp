@@ -1,5 +1,7 @@
 #include "app/garden/GardenScene.h"
 
+#include "app/garden/GardenQuestCardLayer.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,7 @@
 #include "app/SceneRoads.h"
 #include "app/common/popupview/LevelStartSwitch.h"
 #include "app/garden/dev/GardenBoxSwitch.h"
+#include "app/garden/dev/QuestPageGo.h"
 #include "app/towerscene/PigTowerScene.h"
 #include "app/towerscene/TowerEntrySwitch.h"
 #include "app/common/ui/BvBar.h"
@@ -189,6 +192,7 @@ void GardenScene::enterGarden() {
                                                const engine::Node::Ptr hud = garden->getMapUiNode();
                                                openSwitchedLevelStart(hud ? hud : garden);
                                                openSwitchedGardenBox(*garden);
+                                               QuestPageGo::start(*garden);
                                                enterSwitchedTower();
                                            };
                                            auto curtain = LoadingLayer::current();
@@ -235,11 +239,10 @@ void GardenScene::enterGarden() {
     m_questEffectLayer = m_world->effects().createQuestEffectLayer();
     m_questEffectLayer->setName("questEffectLayer");
     m_scrollView->addChild(m_questEffectLayer, Z_QUEST_EFFECTS);
-    // The timed-quest layer stands switched off; the quest cards' place stands.
+    // The timed-quest layer stands switched off.
     m_timeQuestUILayer = TimeQuestUILayer::create(*m_world);
     m_scrollView->addChild(m_timeQuestUILayer, Z_TIME_QUEST_UI);
-    m_cardLayer = engine::Layer::create();
-    m_cardLayer->setName("cardLayer");
+    m_cardLayer = GardenQuestCardLayer::create();
     addChild(m_cardLayer, Z_CARD_LAYER);
 
     maps->addElementLayer(maps->getTileElementLayer());

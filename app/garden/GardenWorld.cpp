@@ -18,7 +18,6 @@
 #include "app/garden/pluggableAI/AIStateControllerFactory.h"
 #include "app/garden/pluggableAI/StoryActionStage.h"
 #include "engine/Log.h"
-#include "velk/AppGameConfig.h"
 
 namespace app {
 
@@ -100,22 +99,7 @@ void GardenWorld::detachScene() {
 }
 
 void GardenWorld::checkTriggerStory() {
-    if (!m_quests) return;
-    auto& state = m_game.runState();
-    const std::string devQuest = state.IsOpenHouseDebug || velk::AppGameConfig::GetIsDebugHotUpdate()
-                                     ? velk::AppGameConfig::GetGardenQuestToDo()
-                                     : std::string();
-    if (!state.gardenQuestToDoDone && !devQuest.empty()) {
-        state.gardenQuestToDoDone = true;
-        if (const GardenManager* garden = model(); garden && garden->getQuestById(devQuest)) {
-            // toDoTask's road, on this world's scene: it may not be the director's running scene yet.
-            engine::logInfo("GardenWorld: gardenQuestToDo advances ", devQuest);
-            m_quests->completeQuest(devQuest);
-            return;
-        }
-        engine::logWarning("GardenWorld: gardenQuestToDo names no quest: ", devQuest);
-    }
-    m_quests->checkTriggerStory();
+    if (m_quests) m_quests->checkTriggerStory();
 }
 
 }  // namespace app

@@ -1,8 +1,8 @@
 // What the garden's quest flow and story ask of neighbours not in the game
-// yet: the quest cards, the garden tutorials and the HUD's side of the story
+// yet: the garden tutorials and the HUD's side of the story
 // letter. Each answers as a garden without them does (no tutorial starts); the
 // letter opens and the story goes on once the player has tapped it away. One
-// per garden world; the tutorial, cards and letters work replaces these where
+// per garden world; the tutorial and letters work replaces these where
 // they stand.
 #pragma once
 
@@ -16,9 +16,6 @@ namespace app {
 class GardenStandIns {
 public:
     using Completion = std::function<void()>;
-
-    // The quest cards
-    void showQuestCard(const engine::Value& /*cards*/) {}
 
     // The tutorials
     bool checkGuideShow(const std::string& /*id*/, const engine::Value& /*stepOverrides*/) { return false; }

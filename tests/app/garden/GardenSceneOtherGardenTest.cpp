@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "app/common/ui/UIButton.h"
+#include "app/garden/GardenQuestCardLayer.h"
 #include "app/garden/GardenSceneMapUi.h"
 #include "app/data/MapFactory.h"
 #include "app/garden/BirdActionManager.h"

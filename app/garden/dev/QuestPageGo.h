@@ -1,0 +1,45 @@
+// A development player of the quest page: the switch "questPageGo" (N, in a
+// development build) plays N quests in a run as a player would. At each idle
+// garden it credits the stars the first card lacks through the level record
+// (as won levels would), taps the HUD's notebook button, waits 3 s on the
+// page and taps that card's Go; during the story it skips each dialogue as
+// soon as it can, names the shop "Bloom" and takes the first design.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/nodes/Node.h"
+
+namespace app {
+
+class GardenScene;
+
+class QuestPageGo : public engine::Node {
+public:
+    static constexpr const char* NAME = "questPageGo";
+    static constexpr const char* SHOP_NAME = "Bloom";
+    static constexpr float PAGE_WAIT_SEC = 3.f;
+    static constexpr float IDLE_SEC = 0.5f;
+    static constexpr int MAX_STARS_A_LEVEL = 3;
+
+    /// Puts the player on `scene` when the switch asks for quests still to play; false otherwise.
+    static bool start(GardenScene& scene);
+    /// Whether the switch is on in this build (the dialogue skips and the name entry answers).
+    [[nodiscard]] static bool isOn();
+
+    explicit QuestPageGo(GardenScene& scene) : m_scene(scene) {}
+    void onEnter() override;
+
+private:
+    void tick(float dt);
+    void openPage();
+    void tapGo();
+
+    GardenScene& m_scene;  // this node's parent
+    float m_idle = 0.f;
+    float m_onPage = -1.f;  // seconds on the page, -1 while none is open
+    std::string m_questId;
+};
+
+}  // namespace app
