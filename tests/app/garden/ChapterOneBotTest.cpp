@@ -36,6 +36,10 @@
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/bird/BirdBase.h"
 #include "app/garden/popupview/InputNamePanel.h"
+#include "app/garden/GardenSceneMapUi.h"
+#include "app/garden/MissionLayer.h"
+#include "app/garden/popupview/ExtraFunctionPanel.h"
+#include "app/garden/popupview/GetGiftPanel.h"
 #include "app/common/ui/UIButton.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -105,14 +109,56 @@ protected:
         EXPECT_TRUE(pumpUntil([&] { return garden->isBuilt(); })) << "the garden was never built";
         return garden;
     }
-    /// The quest page's "Go" with the stars the quest costs, won in a level.
+    /// The quest bought with the stars it costs, won in a level: through the quest page when the
+    /// bot reads it (throughPage), else as its "Go" calls the garden.
     void buyQuest(app::GardenScene& scene, const std::string& questId) {
         const int cost = garden->getQuestById(questId)->value("star", 0);
         const int before = app::UserData::getInstance().getCurrentStar();
         app::UserData::getInstance().updateLevelStar(m_level++, cost);
         EXPECT_EQ(app::UserData::getInstance().getCurrentStar(), before + cost);
         ASSERT_EQ(app::GardenWorld::current(), &scene.world());
-        garden->toDoTask(questId);
+        if (throughPage) {
+            ASSERT_NO_FATAL_FAILURE(goOnPage(scene, questId));
+        } else {
+            garden->toDoTask(questId);
+        }
+    }
+    /// Closes the boxes the entry chain opened, as a player would: the back key on each.
+    void answerBoxes() {
+        auto* frame = app::AdministrateFrame::getInstance();
+        for (int i = 0; i < 20 && !frame->getTab().empty(); ++i) {
+            frame->onKeyback();
+            advance(1.f);
+        }
+        ASSERT_TRUE(frame->getTab().empty()) << frame->getTab().front() << " stays open";
+    }
+    /// The HUD's notebook button, 3 s on the quest page (a day's gift collected when it comes),
+    /// then the Go of the quest's card.
+    void goOnPage(app::GardenScene& scene, const std::string& questId) {
+        ASSERT_NO_FATAL_FAILURE(answerBoxes());
+        advance(1.1f);  // the HUD's first second
+        auto* hud = scene.getUI();
+        now += 0.5;  // the record's clock, which the buttons' tap gap reads
+        ASSERT_TRUE(hud && hud->bookNoteBtn()->activate()) << "the notebook button";
+        auto notebook = std::dynamic_pointer_cast<app::ExtraFunctionPanel>(hud->extraFunctionPanel());
+        ASSERT_TRUE(notebook && notebook->missionLayer);
+        advance(3.f);
+        if (auto gift = garden_test::findNode<app::GetGiftPanel>(scene.getMapUiNode())) {
+            ASSERT_TRUE(pumpUntil([&] { return gift->isReady(); }));
+            testing_support::tapPoint({667.f, 375.f});
+            EXPECT_TRUE(gift->isCollected());
+            advance(app::GetGiftPanel::CURRENCY_CLOSE_DELAY_SEC + 0.5f);
+            ++giftsCollected;
+        }
+        const auto& page = *notebook->missionLayer;
+        std::vector<std::string> order;
+        for (const auto& quest : page.taskData.newCards) order.push_back(quest.value("id", std::string()));
+        for (const auto& quest : page.taskData.oldCards) order.push_back(quest.value("id", std::string()));
+        const auto at = std::find(order.begin(), order.end(), questId);
+        ASSERT_TRUE(at != order.end() && size_t(at - order.begin()) < page.cards().size()) << questId << " has no card";
+        now += 0.5;
+        ASSERT_TRUE(page.goButtons()[size_t(at - order.begin())]->activate()) << "Go of " << questId;
+        EXPECT_TRUE(story().inStory) << questId << " plays";
     }
     /// The chapter's quests played in turn until `questId` is the one offered; the garden runs.
     std::shared_ptr<app::GardenScene> playUpTo(const std::string& questId) {
@@ -224,12 +270,15 @@ protected:
 
     std::shared_ptr<app::GardenManager> garden;
     garden_test::StoryPlayer player{{SHOP_NAME, PIG_NAME}, DESIGN_SLOT, STORY_LIMIT_SEC};
+    bool throughPage = false;  // the quests bought through the HUD's notebook and the page's Go
+    int giftsCollected = 0;
 
 private:
     int m_level = 1;
 };
 
 TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneToThreePlaysInTurnFromAFreshRecord) {
+    throughPage = true;
     std::vector<std::string> played;
     std::set<std::string> withDesigns;
     size_t chapter = 0;
@@ -294,6 +343,11 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneToThreePlaysInTurnFromAFreshRec
     EXPECT_EQ(player.pigNamesEntered(), 1);
     EXPECT_EQ(app::UserData::getInstance().getShopName(), SHOP_NAME);
     EXPECT_EQ(app::UserData::getInstance().getPigName(), PIG_NAME);
+    // The first two quest days were filled on the way, and each gave its gift once.
+    EXPECT_TRUE(app::UserData::getInstance().getDayGift(1));
+    EXPECT_TRUE(app::UserData::getInstance().getDayGift(2));
+    EXPECT_FALSE(app::UserData::getInstance().getDayGift(3));
+    EXPECT_EQ(giftsCollected, 2);
     // An error line is a fault; what this build still lacks (art, sounds and skeletons not
     // packaged, the chapters to come) is reported once.
     const std::regex missing(

@@ -5,6 +5,7 @@
 
 #include "app/garden/data/AlbumPhotos.h"
 #include "app/garden/data/GardenQuestDayRewards.h"
+#include "engine/io/FileUtils.h"
 #include "tests/support/app/AppTest.h"
 
 namespace {

@@ -6,6 +6,9 @@
 // contacts pages, and the switched-off album as it is built.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/battlescene/BattleScene.h"
@@ -103,8 +106,24 @@ protected:
         }
         EXPECT_TRUE(frame->getTab().empty());
     }
+    /// Plays frames (and the replies they wait for) until `done`, for at most `limitSec`.
+    bool playUntil(const std::function<bool()>& done, float limitSec = 10.f) {
+        for (float t = 0; t < limitSec && !done(); t += 0.1f) {
+            advance(0.1f, 0.05f);
+            for (int i = 0; i < 5 && !done(); ++i) {
+                step(0.f);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        return done();
+    }
+    /// A tap on `button` some time after the last one (the record's clock, which the tap gap reads).
+    bool tap(const std::shared_ptr<app::UIButton>& button) {
+        now += 0.5;
+        return button && button->activate();
+    }
     std::shared_ptr<app::ExtraFunctionPanel> openNotebook(app::GardenScene& scene) {
-        EXPECT_TRUE(scene.getUI()->bookNoteBtn()->activate()) << "the notebook button took no tap";
+        EXPECT_TRUE(tap(scene.getUI()->bookNoteBtn())) << "the notebook button took no tap";
         step(0.f);
         return std::dynamic_pointer_cast<app::ExtraFunctionPanel>(scene.getUI()->extraFunctionPanel());
     }
@@ -119,7 +138,7 @@ protected:
         auto notebook = openNotebook(scene);
         ASSERT_TRUE(notebook && notebook->missionLayer);
         advance(0.5f);
-        ASSERT_TRUE(notebook->missionLayer->goButtons().at(0)->activate());
+        ASSERT_TRUE(tap(notebook->missionLayer->goButtons().at(0)));
         ASSERT_TRUE(player.playUntilStoryEnds(FIRST));
         advance(5.f);  // the story's cards fly to the notebook button
         closeBoxes(scene);
@@ -165,14 +184,15 @@ TEST_F(NotebookTest, TheButtonOpensTheQuestPageOverTheHiddenHudAndTheBackButtonC
     ASSERT_EQ(page.cards().size(), 1u);
     EXPECT_EQ(labelOf(page.goButtons()[0]->getMenuItem(), "cost"), "1");
     EXPECT_EQ(labelOf(page.cards()[0], "reward"), "GET$100");
-    EXPECT_EQ(page.labelDay->getString(), "Day 1 gift");
+    EXPECT_EQ(page.labelDay->getString(), app::Language::getLocalString("DailySignPanel_00006") + "1" +
+                                              app::Language::getLocalString("DailySignPanel_00007"));
     EXPECT_EQ(page.dayTaskLabel->getString(), "0/11");
 
     advance(0.4f);
     EXPECT_FALSE(notebook->backButton()) << "not there in the first half second";
     advance(0.2f);
     ASSERT_TRUE(notebook->backButton());
-    EXPECT_TRUE(notebook->backButton()->activate());
+    EXPECT_TRUE(tap(notebook->backButton()));
     advance(0.3f);
     EXPECT_FALSE(open("ExtraFunctionPanel"));
     EXPECT_TRUE(hud->bookNoteBtn()->isVisible());
@@ -186,16 +206,16 @@ TEST_F(NotebookTest, GoWithExactlyEnoughStarsClosesTheNotebookRaisesTheCountersA
     auto notebook = openNotebook(*scene);
     ASSERT_TRUE(notebook);
     advance(0.5f);
-    ASSERT_TRUE(notebook->missionLayer->goButtons()[0]->activate());
+    ASSERT_TRUE(tap(notebook->missionLayer->goButtons()[0]));
     EXPECT_TRUE(notebook->isClose);
     EXPECT_TRUE(app::BirdActionManager::getInstance()->inStory) << "the quest's story plays";
-    EXPECT_EQ(garden->getStarNum(), 0);
     EXPECT_EQ(user.getDailyQuestData(app::DAILY_QUEST_ID_MISSION), 1);
     EXPECT_EQ(user.getDailyQuestData(app::DAILY_QUEST_ID_MISSION_5_TIMES), 1);
     advance(0.2f);
     EXPECT_FALSE(open("ExtraFunctionPanel"));
     ASSERT_TRUE(player.playUntilStoryEnds(FIRST));
     EXPECT_EQ(state(FIRST), "complete");
+    EXPECT_EQ(garden->getStarNum(), 0) << "its star spent";
 }
 
 TEST_F(NotebookTest, AFinishedQuestLeavesAndTheOneItOpenedFliesInUntilAClosedPageMarksThemSeen) {
@@ -222,16 +242,16 @@ TEST_F(NotebookTest, AFinishedQuestLeavesAndTheOneItOpenedFliesInUntilAClosedPag
 
     // Too few stars: the more-stars popup over the notebook; Go on it is not the notebook's.
     ASSERT_EQ(garden->getStarNum(), 0);
-    ASSERT_TRUE(page.goButtons()[1]->activate());
+    ASSERT_TRUE(tap(page.goButtons()[1]));
     EXPECT_TRUE(open("ExtraFunctionPanel"));
     ASSERT_TRUE(open(app::GettingMoreStarPanel::MODULE));
     auto more = findNode<app::GettingMoreStarPanel>(scene->getMapUiNode());
     ASSERT_TRUE(more);
     advance(0.5f);
-    EXPECT_FALSE(page.goButtons()[1]->activate()) << "the popup on top takes the taps";
+    EXPECT_FALSE(tap(page.goButtons()[1])) << "the popup on top takes the taps";
 
     // Its play: the level-start panel of the next level, the popup hidden until that closes.
-    ASSERT_TRUE(more->playButton()->activate());
+    ASSERT_TRUE(tap(more->playButton()));
     auto start = findNode<app::ChapterPreparePanel>(scene->getMapUiNode());
     ASSERT_TRUE(start);
     EXPECT_EQ(start->index(), app::UserData::getInstance().getCurrentTopLevel() + 1);
@@ -240,18 +260,17 @@ TEST_F(NotebookTest, AFinishedQuestLeavesAndTheOneItOpenedFliesInUntilAClosedPag
     start->onClose();
     advance(0.5f);
     EXPECT_TRUE(more->isVisible());
-    ASSERT_TRUE(more->playButton()->activate());
+    ASSERT_TRUE(tap(more->playButton()));
     start = findNode<app::ChapterPreparePanel>(scene->getMapUiNode());
     ASSERT_TRUE(start);
     advance(0.5f);
-    ASSERT_TRUE(start->playButton()->activate());
+    ASSERT_TRUE(tap(start->playButton()));
     more.reset();
     start.reset();
     notebook.reset();
     advance(app::ChapterPreparePanel::START_DELAY_SEC + 0.1f);
-    for (float t = 0; t < 10.f && !std::dynamic_pointer_cast<app::BattleScene>(director->getRunningScene()); t += 0.1f)
-        advance(0.1f, 0.05f);
-    ASSERT_TRUE(std::dynamic_pointer_cast<app::BattleScene>(director->getRunningScene())) << "no level";
+    ASSERT_TRUE(playUntil([&] { return std::dynamic_pointer_cast<app::BattleScene>(director->getRunningScene()) != nullptr; }))
+        << "no level";
     advance(2.f);
     scene.reset();
 
@@ -265,7 +284,7 @@ TEST_F(NotebookTest, AFinishedQuestLeavesAndTheOneItOpenedFliesInUntilAClosedPag
     EXPECT_FALSE(notebook->missionLayer->goButtons()[0]->isEnabled());
     winStars(1);
     advance(2.5f);
-    ASSERT_TRUE(notebook->missionLayer->goButtons()[1]->activate());
+    ASSERT_TRUE(tap(notebook->missionLayer->goButtons()[1]));
     EXPECT_TRUE(app::BirdActionManager::getInstance()->inStory);
     EXPECT_EQ(garden->getQuestById(FIRST)->value("draw_effect", 0), 1);
     EXPECT_EQ(garden->getQuestById(SECOND)->value("show", 0), 1);
@@ -340,7 +359,7 @@ TEST_F(NotebookTest, AFullQuestDaysGiftIsGivenOnceTwoSecondsAfterThePageIsBuilt)
     EXPECT_EQ(user.getDiamondCoin(), diamonds + 10);
     EXPECT_TRUE(page.bg->isVisible());
     EXPECT_EQ(page.labelDay->getString(), "Day 2");
-    EXPECT_EQ(page.dayTaskLabel->getString(), "0/9");
+    EXPECT_EQ(page.dayTaskLabel->getString(), "0/20") << "day 2 runs on into chapter 2";
 
     notebook->onClose();
     advance(0.5f);
@@ -388,19 +407,25 @@ TEST_F(NotebookTest, AStorysCardFromTheRightFliesToTheNotebookButtonWhichPulsesO
     layer.showCard(Value::list({entry(FIRST, 0), entry(SECOND, 7)}));
     ASSERT_EQ(layer.cardNode.size(), 3u);
     EXPECT_EQ(layer.cardData.get(3.0).get("idx").asNumber(), 3) << "numbered after the held one";
-    auto right = layer.cardNode[1];
+    auto left = layer.cardNode[0];
+    auto right = layer.cardNode[1];  // idx 2: it enters 0.2 s after the first would
     EXPECT_FLOAT_EQ(right->cardNode->getPositionX(), screenW + 300.f);
-    advance(0.79f);
+    advance(0.99f);
     EXPECT_FLOAT_EQ(right->cardNode->getPositionX(), screenW + 300.f);
-    advance(0.6f);  // 1.39 s: at rest
+    advance(0.56f);  // 1.55 s: at rest
     EXPECT_NEAR(right->cardNode->getPositionX(), screenW + 300.f - right->cardSize().width - 150.f, 0.5f);
-    advance(0.5f);  // 1.89 s: the first from the right sends all three away
+    advance(0.4f);  // 1.95 s
+    EXPECT_EQ(layer.cardNode.size(), 3u);
+    advance(0.1f);  // 2.05 s: the first from the right sends all three away at once
     EXPECT_TRUE(layer.cardNode.empty());
     EXPECT_TRUE(right->isLock);
-    advance(1.5f);  // 3.39 s: still flying
+    advance(0.75f);  // 2.8 s: the resting one from the left is there; the others settle 1 s first
+    EXPECT_FALSE(left->getParent());
+    EXPECT_EQ(spy->shakes, 1);
     EXPECT_TRUE(right->getParent());
-    EXPECT_EQ(spy->shakes, 0);
-    advance(0.3f);
+    advance(0.8f);  // 3.6 s
+    EXPECT_TRUE(right->getParent());
+    advance(0.2f);
     EXPECT_FALSE(right->getParent());
     EXPECT_EQ(spy->shakes, 3);
 
@@ -415,7 +440,7 @@ TEST_F(NotebookTest, TheRolesPageOpensTheFirstFiveAndTheContactsPageBuildsItsBut
     auto notebook = openNotebook(*scene);
     ASSERT_TRUE(notebook);
     advance(0.5f);
-    ASSERT_TRUE(notebook->rolesBtn->activate());
+    ASSERT_TRUE(tap(notebook->rolesBtn));
     ASSERT_TRUE(notebook->rolesLayer);
     EXPECT_FALSE(notebook->missionLayer->isVisible()) << "hidden, kept";
     EXPECT_TRUE(notebook->missionBtn->isEnabled());
@@ -442,15 +467,15 @@ TEST_F(NotebookTest, TheRolesPageOpensTheFirstFiveAndTheContactsPageBuildsItsBut
 
     const bool connected = app::strel::StrelController::isLoggedIn();
     advance(0.5f);
-    ASSERT_TRUE(notebook->contactsBtn->activate());
+    ASSERT_TRUE(tap(notebook->contactsBtn));
     ASSERT_TRUE(notebook->friendsLayer);
     auto button = notebook->friendsLayer->StrelLoginBtn;
     ASSERT_TRUE(button);
     EXPECT_EQ(button->connectBtn != nullptr, !connected);
     advance(0.5f);
-    ASSERT_TRUE(notebook->missionBtn->activate());
+    ASSERT_TRUE(tap(notebook->missionBtn));
     advance(0.5f);
-    ASSERT_TRUE(notebook->contactsBtn->activate());
+    ASSERT_TRUE(tap(notebook->contactsBtn));
     EXPECT_EQ(notebook->friendsLayer->StrelLoginBtn, button) << "built once";
     // Closing from another tab marks the quest page's lists all the same.
     notebook->onClose();
@@ -465,10 +490,10 @@ TEST_F(NotebookTest, TheStarShortagePopupsStartTheNextLevelUntilTheLastOne) {
         int top;
         bool opensLevel;
     };
-    for (const Case c : {Case{344, true}, Case{345, false}}) {
+    for (const Case c : {Case{0, true}, Case{345, false}}) {
         SCOPED_TRACE(c.top);
         Value passed = Value::table();
-        passed.set(std::to_string(c.top), Value::table());
+        if (c.top > 0) passed.set(std::to_string(c.top), Value::table());
         app::UserData::getInstance().levels().setPassedLevels(passed);
         auto more = std::dynamic_pointer_cast<app::GettingMoreStarPanel>(
             frame->newBox(app::GettingMoreStarPanel::MODULE, scene->getMapUiNode()));
@@ -477,7 +502,7 @@ TEST_F(NotebookTest, TheStarShortagePopupsStartTheNextLevelUntilTheLastOne) {
         more->play();
         auto start = findNode<app::ChapterPreparePanel>(scene->getMapUiNode());
         EXPECT_EQ(start != nullptr, c.opensLevel);
-        if (start) { EXPECT_EQ(start->index(), 345); }
+        if (start) { EXPECT_EQ(start->index(), c.top + 1); }
         EXPECT_EQ(more->isVisible(), !c.opensLevel);
         if (start) frame->removeBox(std::static_pointer_cast<app::PopupView>(start));
         frame->removeBox(std::static_pointer_cast<app::PopupView>(more));
@@ -490,21 +515,19 @@ TEST_F(NotebookTest, TheStarShortagePopupsStartTheNextLevelUntilTheLastOne) {
     ASSERT_TRUE(need);
     advance(0.5f);
     EXPECT_EQ(frame->getLayer().first->getOpacity(), 170);
-    Value passed = Value::table();
-    passed.set("10", Value::table());
-    app::UserData::getInstance().levels().setPassedLevels(passed);
+    app::UserData::getInstance().levels().setPassedLevels(Value::table());
     need->goNextLevel();
     EXPECT_FALSE(open(app::GardenNeedStarPanel::NAME));
     auto start = findNode<app::ChapterPreparePanel>(scene->getMapUiNode());
     ASSERT_TRUE(start);
-    EXPECT_EQ(start->index(), 11);
+    EXPECT_EQ(start->index(), 1);
 }
 
 TEST_F(NotebookTest, TheAlbumShowsThreeDoublePagesItsPhotoStatesAndClaimsAWonLevelsReward) {
     auto scene = enterGarden();
     auto& user = app::UserData::getInstance();
     Value passed = Value::table();
-    passed.set("62", Value::table());  // photos 1 to 3 whole, photo 4's third piece shows
+    passed.set("66", Value::table());  // photos 1 to 3 whole, photo 4's third piece shows
     user.levels().setPassedLevels(passed);
     user.updateAlbumLevel(2);
     user.updateAlbumLevel(3);
@@ -519,7 +542,7 @@ TEST_F(NotebookTest, TheAlbumShowsThreeDoublePagesItsPhotoStatesAndClaimsAWonLev
     notebook->showAlbumLayer();
     auto album = notebook->albumLayer;
     ASSERT_TRUE(album);
-    ASSERT_TRUE(pumpUntil([&] { return album->photoNodes().size() == 11u; })) << "the photos after the list";
+    ASSERT_TRUE(playUntil([&] { return album->photoNodes().size() == 11u; })) << "the photos after the list";
     EXPECT_EQ(album->pageCount(), 3);
     EXPECT_EQ(album->photoState(1), 2);  // whole, its level not won
     EXPECT_EQ(album->photoState(2), 4);  // won, its reward received
@@ -549,7 +572,7 @@ TEST_F(NotebookTest, TheAlbumShowsThreeDoublePagesItsPhotoStatesAndClaimsAWonLev
     notebook = std::dynamic_pointer_cast<app::ExtraFunctionPanel>(scene->getUI()->popNoteBook(params));
     ASSERT_TRUE(notebook);
     notebook->showAlbumLayer();
-    ASSERT_TRUE(pumpUntil([] { return app::AdministrateFrame::getInstance()->hadBox("GetGiftPanel"); }));
+    ASSERT_TRUE(playUntil([] { return app::AdministrateFrame::getInstance()->hadBox("GetGiftPanel"); }));
     EXPECT_FALSE(open("ExtraFunctionPanel")) << "the gift box stands in its place";
     EXPECT_TRUE(user.getAlbumGiftList()["900003"]);
     auto gift = findNode<app::GetGiftPanel>(scene->getMapUiNode());
