@@ -13,6 +13,8 @@
 #include "app/garden/GardenSceneMapUi.h"
 #include "app/garden/MissionLayer.h"
 #include "app/garden/popupview/ExtraFunctionPanel.h"
+#include "app/garden/popupview/VipPanel.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "velk/AppGameConfig.h"
 
@@ -77,9 +79,24 @@ void QuestPageGo::tick(float dt) {
         return;
     }
     if (gameState().questPageGoPlayed >= velk::AppGameConfig::GetQuestPageGo()) return;
+    auto* frame = AdministrateFrame::getInstance();
+    if (!frame->getTab().empty()) {
+        // A box the entry chain opened: the player closes it with the back key.
+        m_idle = 0.f;
+        m_boxOpen += dt;
+        if (m_boxOpen >= BOX_READ_SEC) {
+            m_boxOpen = 0.f;
+            // The stage-up asks again until its reward is collected.
+            if (auto stageUp = findBelow<VipPanel>(m_scene.shared_from_this()))
+                stageUp->collectButton()->activate();
+            else
+                frame->onKeyback();
+        }
+        return;
+    }
+    m_boxOpen = 0.f;
     auto* hud = m_scene.getUI();
-    const bool idle = hud && hud->bookNoteBtn() && hud->bookNoteBtn()->isVisible() && hud->bookNoteBtn()->isEnabled() &&
-                      AdministrateFrame::getInstance()->getTab().empty();
+    const bool idle = hud && hud->bookNoteBtn() && hud->bookNoteBtn()->isVisible() && hud->bookNoteBtn()->isEnabled();
     m_idle = idle ? m_idle + dt : 0.f;
     if (m_idle >= IDLE_SEC) openPage();
 }
@@ -87,7 +104,8 @@ void QuestPageGo::tick(float dt) {
 void QuestPageGo::openPage() {
     m_idle = 0.f;
     auto* garden = GardenManager::getInstance();
-    const GardenJson* quest = garden ? firstCard(garden->getShowTaskDatas()) : nullptr;
+    const ShowTaskDatas lists = garden ? garden->getShowTaskDatas() : ShowTaskDatas{};
+    const GardenJson* quest = firstCard(lists);
     if (!quest) {
         engine::logInfo("QuestPageGo: the quest page offers no quest");
         gameState().questPageGoPlayed = velk::AppGameConfig::GetQuestPageGo();
@@ -99,7 +117,8 @@ void QuestPageGo::openPage() {
     for (int lacking = quest->value("star", 0) - garden->getStarNum(); lacking > 0; lacking -= MAX_STARS_A_LEVEL)
         user.updateLevelStar(user.getCurrentTopLevel() + 1, std::min(lacking, MAX_STARS_A_LEVEL));
     m_scene.updateTopBarBox();
-    engine::logInfo("QuestPageGo: the notebook opens for ", m_questId);
+    engine::logInfo("QuestPageGo: the notebook opens for ", m_questId, " at frame ",
+                    engine::Director::getInstance()->getTotalFrames());
     if (!m_scene.getUI()->bookNoteBtn()->activate()) return;
     m_onPage = 0.f;
 }

@@ -3,7 +3,9 @@
 // garden it credits the stars the first card lacks through the level record
 // (as won levels would), taps the HUD's notebook button, waits 3 s on the
 // page and taps that card's Go; during the story it skips each dialogue as
-// soon as it can, names the shop "Bloom" and takes the first design.
+// soon as it can, names the shop "Bloom" and takes the first design. A box
+// the garden's entry chain opens is answered after a second: the stage-up's
+// COLLECT, the back key on any other.
 #pragma once
 
 #include <memory>
@@ -21,6 +23,7 @@ public:
     static constexpr const char* SHOP_NAME = "Bloom";
     static constexpr float PAGE_WAIT_SEC = 3.f;
     static constexpr float IDLE_SEC = 0.5f;
+    static constexpr float BOX_READ_SEC = 1.f;
     static constexpr int MAX_STARS_A_LEVEL = 3;
 
     /// Puts the player on `scene` when the switch asks for quests still to play; false otherwise.
@@ -38,6 +41,7 @@ private:
 
     GardenScene& m_scene;  // this node's parent
     float m_idle = 0.f;
+    float m_boxOpen = 0.f;  // seconds an entry box has stood
     float m_onPage = -1.f;  // seconds on the page, -1 while none is open
     std::string m_questId;
 };
