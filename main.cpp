@@ -74,8 +74,10 @@ int main(int argc, char** argv) {
     // under app/), next to the sources until the game is installed elsewhere.
     engine::FileUtils::getInstance()->addSearchPath(std::string(GAME_SOURCE_DIR) + "/res");
     engine::FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR);
-    // What the build packs beside the sources: the resource archive.
+    // What the build packs beside the sources: the resource archive, and the art and sound the
+    // generators draw (behind every update folder, which MyApp puts in front).
     engine::FileUtils::getInstance()->addSearchPath(GAME_PACKAGE_DIR);
+    engine::FileUtils::getInstance()->addSearchPath(GAME_ART_DIR);
     parsed.options.windowTitle = app::WINDOW_TITLE;
     parsed.options.appFolderName = app::APP_FOLDER_NAME;
     engine::Application app;

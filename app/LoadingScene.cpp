@@ -269,13 +269,10 @@ ResourceList LoadingScene::getGardenBuildInfo() {
         return result;
     }
     const auto parts = model->getCurResBuildingPart();
-    if (parts.empty()) {
-        engine::logError("LoadingScene: the garden has no current build part");
-        return result;
-    }
-    int min = *std::min_element(parts.begin(), parts.end());
-    int max = *std::max_element(parts.begin(), parts.end());
     const int maxPart = utils::getQuestMaxPart();
+    // No quest open: every part is behind the player, so the garden stands as repaired.
+    int min = parts.empty() ? maxPart + 1 : *std::min_element(parts.begin(), parts.end());
+    int max = parts.empty() ? maxPart : *std::max_element(parts.begin(), parts.end());
     max = std::min(max, maxPart);
     model->minCurPart = min;
     model->maxCurPart = max;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -23,7 +24,22 @@
 #include "engine/render/TextureCache.h"
 
 namespace engine {
+
 namespace {
+
+/// What the last frame drew from: the placeholders it drew and the textures held, in MB of RGBA.
+std::string textureSummary(Director& director) {
+    size_t bytes = 0, count = 0;
+    for (const auto& t : director.getTextureCache()->getCachedTextureInfo()) {
+        bytes += static_cast<size_t>(t.width) * t.height * 4;
+        ++count;
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "%zu placeholders; %zu textures, %.1f MB",
+                  director.getRenderer()->lastFrameStats().placeholders, count,
+                  static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
+}
 
 constexpr double kFrameSec = 1.0 / 60.0;
 
@@ -330,7 +346,7 @@ int Application::run(const AppOptions& options, const std::function<void()>& sta
     int code = 0;
     if (!options.screenshotPath.empty()) {
         if (m_frameCount == 0 || !director->getRenderer()->saveFrame(options.screenshotPath)) code = 1;
-        else logInfo("saved the last frame to ", options.screenshotPath);
+        else logInfo("saved the last frame to ", options.screenshotPath, " (", textureSummary(*director), ")");
     }
     closePlatform();
     g_current = nullptr;

@@ -64,6 +64,7 @@
 //   servers.appStoreUrl.<platform> the app's store page on that platform, opened by a forced update
 //   debug.isNoServerDebug        no-server mode: no game-server or cloud requests, false
 //   debug.isOpenHouseDebug       house debug mode (development builds only), false
+//   debug.devHost                the developer tools' host, "address:port"; "" (none: they do nothing)
 //   unzip.maxTotalBytes          the most bytes one archive may unpack to, "1073741824"
 //   unzip.maxEntries             the most entries one archive may hold, "65536"
 #pragma once

@@ -25,6 +25,19 @@ bool SkeletonData::hasSkin(const std::string& name) const {
     return std::find(skins.begin(), skins.end(), name) != skins.end();
 }
 
+const SkeletonAttachmentData* SkeletonData::findAttachment(const std::string& skin, const std::string& slot,
+                                                           const std::string& name) const {
+    for (const std::string* s : {&skin, &DEFAULT_SKIN}) {
+        auto k = attachments.find(*s);
+        if (k == attachments.end()) continue;
+        auto sl = k->second.find(slot);
+        if (sl == k->second.end()) continue;
+        auto a = sl->second.find(name);
+        if (a != sl->second.end()) return &a->second;
+    }
+    return nullptr;
+}
+
 std::string skeletonShortName(const std::string& file) {
     auto slash = file.find_last_of('/');
     std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
@@ -99,6 +112,11 @@ void readBonesAndSlots(const json& root, SkeletonData& data) {
         for (const auto& b : *it) {
             requireObject(b, "a bone");
             SkeletonBoneData bone{textOr(b, "name", ""), textOr(b, "parent", "")};
+            bone.x = numberOr(b, "x", 0.f);
+            bone.y = numberOr(b, "y", 0.f);
+            bone.rotation = numberOr(b, "rotation", 0.f);
+            bone.scaleX = numberOr(b, "scaleX", 1.f);
+            bone.scaleY = numberOr(b, "scaleY", 1.f);
             if (bone.name.empty()) throw FormatError("a bone has no name");
             if (!bone.parent.empty() &&
                 std::none_of(data.bones.begin(), data.bones.end(), [&](auto& p) { return p.name == bone.parent; }))
@@ -121,17 +139,43 @@ void readBonesAndSlots(const json& root, SkeletonData& data) {
 
 // Older files keep skins as an object of skin name to attachments, newer ones
 // as an array of {name, attachments}.
+// A skin's slots: slot -> attachment name -> attachment; only region attachments are kept.
+void readSkinAttachments(const json& slots, const std::string& skin, SkeletonData& data) {
+    if (!slots.is_object()) return;
+    for (auto slot = slots.begin(); slot != slots.end(); ++slot) {
+        if (!slot->is_object()) continue;
+        for (auto a = slot->begin(); a != slot->end(); ++a) {
+            if (!a->is_object() || textOr(*a, "type", "region") != "region") continue;
+            SkeletonAttachmentData att;
+            att.name = textOr(*a, "name", a.key());
+            att.path = textOr(*a, "path", "");
+            att.x = numberOr(*a, "x", 0.f);
+            att.y = numberOr(*a, "y", 0.f);
+            att.rotation = numberOr(*a, "rotation", 0.f);
+            att.scaleX = numberOr(*a, "scaleX", 1.f);
+            att.scaleY = numberOr(*a, "scaleY", 1.f);
+            att.width = numberOr(*a, "width", 0.f);
+            att.height = numberOr(*a, "height", 0.f);
+            data.attachments[skin][slot.key()][a.key()] = std::move(att);
+        }
+    }
+}
+
 void readSkins(const json& root, SkeletonData& data) {
     auto it = root.find("skins");
     if (it == root.end()) return;
     if (it->is_object()) {
-        for (auto s = it->begin(); s != it->end(); ++s) data.skins.push_back(s.key());
+        for (auto s = it->begin(); s != it->end(); ++s) {
+            data.skins.push_back(s.key());
+            readSkinAttachments(*s, s.key(), data);
+        }
     } else if (it->is_array()) {
         for (const auto& s : *it) {
             requireObject(s, "a skin");
             std::string name = textOr(s, "name", "");
             if (name.empty()) throw FormatError("a skin has no name");
             data.skins.push_back(name);
+            if (auto a = s.find("attachments"); a != s.end()) readSkinAttachments(*a, name, data);
         }
     } else {
         throw FormatError("'skins' is neither an object nor an array");
@@ -146,6 +190,51 @@ void readEvents(const json& root, SkeletonData& data) {
         requireObject(*e, "event '" + e.key() + "'");
         data.events[e.key()] = SkeletonEventData{e.key(), static_cast<int>(numberOr(*e, "int", 0.f)),
                                                  numberOr(*e, "float", 0.f), textOr(*e, "string", "")};
+    }
+}
+
+// Bone keys: "rotate" keys hold "angle", "translate" and "scale" keys "x" and "y"
+// (scale defaults to 1). Keys are sorted by time; curves are read as straight lines.
+std::vector<SkeletonBoneKey> readBoneKeys(const json& keys, const char* kind) {
+    std::vector<SkeletonBoneKey> out;
+    if (!keys.is_array()) return out;
+    const bool rotate = std::string(kind) == "rotate";
+    const float rest = std::string(kind) == "scale" ? 1.f : 0.f;
+    for (const auto& k : keys) {
+        if (!k.is_object()) continue;
+        SkeletonBoneKey key;
+        key.time = numberOr(k, "time", 0.f);
+        key.a = rotate ? numberOr(k, "angle", 0.f) : numberOr(k, "x", rest);
+        key.b = rotate ? 0.f : numberOr(k, "y", rest);
+        out.push_back(key);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& l, const auto& r) { return l.time < r.time; });
+    return out;
+}
+
+void readPoseTimelines(const json& body, SkeletonAnimationData& anim) {
+    if (auto bones = body.find("bones"); bones != body.end() && bones->is_object()) {
+        for (auto b = bones->begin(); b != bones->end(); ++b) {
+            if (!b->is_object()) continue;
+            SkeletonBoneTimeline& t = anim.bones[b.key()];
+            if (auto k = b->find("rotate"); k != b->end()) t.rotate = readBoneKeys(*k, "rotate");
+            if (auto k = b->find("translate"); k != b->end()) t.translate = readBoneKeys(*k, "translate");
+            if (auto k = b->find("scale"); k != b->end()) t.scale = readBoneKeys(*k, "scale");
+        }
+    }
+    if (auto slots = body.find("slots"); slots != body.end() && slots->is_object()) {
+        for (auto s = slots->begin(); s != slots->end(); ++s) {
+            if (!s->is_object()) continue;
+            auto keys = s->find("attachment");
+            if (keys == s->end() || !keys->is_array()) continue;
+            auto& out = anim.attachments[s.key()];
+            for (const auto& k : *keys) {
+                if (!k.is_object()) continue;
+                auto name = k.find("name");
+                out.push_back({numberOr(k, "time", 0.f), name != k.end() && name->is_string() ? name->get<std::string>() : ""});
+            }
+            std::stable_sort(out.begin(), out.end(), [](const auto& l, const auto& r) { return l.time < r.time; });
+        }
     }
 }
 
@@ -180,6 +269,7 @@ void readAnimations(const json& root, SkeletonData& data) {
             std::stable_sort(anim.events.begin(), anim.events.end(),
                              [](const auto& l, const auto& r) { return l.time < r.time; });
         }
+        readPoseTimelines(body, anim);
         data.animations[anim.name] = std::move(anim);
     }
 }

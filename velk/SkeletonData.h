@@ -27,15 +27,44 @@ struct SkeletonEventKey {
     SkeletonEventData data;
 };
 
+/// One key of a bone timeline: an angle (rotate) or a pair (translate, scale), linear to the next.
+struct SkeletonBoneKey {
+    float time = 0.f;
+    float a = 0.f, b = 0.f;
+};
+
+/// What an animation does to one bone: rotation added to the setup pose, translation added,
+/// scale multiplied; each list sorted by time (empty when the animation leaves it alone).
+struct SkeletonBoneTimeline {
+    std::vector<SkeletonBoneKey> rotate, translate, scale;
+};
+
+/// A slot's attachment switches: from `time` on the slot shows `name` (empty: nothing).
+struct SkeletonAttachmentKey {
+    float time = 0.f;
+    std::string name;
+};
+
 struct SkeletonAnimationData {
     std::string name;
     float duration = 0.f;                 // the latest key time of any timeline
     std::vector<SkeletonEventKey> events;  // sorted by time, file order on ties
+    std::map<std::string, SkeletonBoneTimeline> bones;
+    std::map<std::string, std::vector<SkeletonAttachmentKey>> attachments;  // by slot
 };
 
 struct SkeletonBoneData {
     std::string name;
     std::string parent;  // empty for the root
+    float x = 0.f, y = 0.f, rotation = 0.f, scaleX = 1.f, scaleY = 1.f;  // setup pose, degrees
+};
+
+/// A region attachment: a picture of the atlas (`path`, else its name) placed on its bone.
+struct SkeletonAttachmentData {
+    std::string name;
+    std::string path;
+    float x = 0.f, y = 0.f, rotation = 0.f, scaleX = 1.f, scaleY = 1.f, width = 0.f, height = 0.f;
+    [[nodiscard]] const std::string& region() const { return path.empty() ? name : path; }
 };
 
 struct SkeletonSlotData {
@@ -45,6 +74,7 @@ struct SkeletonSlotData {
 };
 
 struct SkeletonData {
+    static inline const std::string DEFAULT_SKIN = "default";
     std::string file;       // as given to the loader
     std::string shortName;  // file name without folders and extension
     // Bounds of the setup pose around the skeleton origin (hasBounds false when the file gives none).
@@ -53,11 +83,16 @@ struct SkeletonData {
     std::vector<SkeletonBoneData> bones;
     std::vector<SkeletonSlotData> slots;
     std::vector<std::string> skins;  // in file order
+    // Region attachments: skin -> slot -> attachment name -> attachment (other kinds are skipped).
+    std::map<std::string, std::map<std::string, std::map<std::string, SkeletonAttachmentData>>> attachments;
     std::map<std::string, SkeletonEventData> events;
     std::map<std::string, SkeletonAnimationData> animations;
 
     [[nodiscard]] const SkeletonAnimationData* findAnimation(const std::string& name) const;
     [[nodiscard]] bool hasSkin(const std::string& name) const;
+    /// The attachment a slot shows in `skin`, falling back to the default skin; nullptr when none.
+    [[nodiscard]] const SkeletonAttachmentData* findAttachment(const std::string& skin, const std::string& slot,
+                                                               const std::string& name) const;
 };
 
 /// The data, or why there is none (`error` names the file and the fault).

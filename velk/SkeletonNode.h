@@ -7,9 +7,13 @@
 // Listeners run on the main thread inside Director::step, each through the
 // error boundary; they may set animations or remove the node.
 //
-// Without skeleton data (the file is missing or unreadable) the node still
-// works: every animation name exists and lasts DEFAULT_ANIMATION_SEC, every
-// skin is accepted, and it draws a placeholder box of DEFAULT_SIZE.
+// Drawing: with data, an atlas and its page's texture (setPicture), the node draws
+// each slot's region attachment in slot order, posed by the current animation of
+// track 0 (bone rotation, translation and scale keys, linear between keys; slot
+// attachment switches). Without skeleton data (the file is missing or unreadable)
+// the node still works: every animation name exists and lasts
+// DEFAULT_ANIMATION_SEC, every skin is accepted, and it draws a placeholder box of
+// DEFAULT_SIZE, as it does with data but no picture.
 //
 // Placement: the skeleton origin sits on the node's position (the anchor point
 // is set to it); the content size is the file's skeleton bounds times the scale.
@@ -23,6 +27,7 @@
 
 #include "engine/nodes/Node.h"
 #include "velk/SkeletonAnimationState.h"
+#include "velk/SkeletonAtlas.h"
 #include "velk/SkeletonData.h"
 
 namespace velk {
@@ -92,6 +97,10 @@ public:
     void registerSpineEventHandler(Listener listener, SkeletonEventType type);
 
     // The data
+    /// The atlas and its page's texture; either may be null (the node then draws a placeholder).
+    void setPicture(std::shared_ptr<const SkeletonAtlas> atlas, std::shared_ptr<engine::Texture2D> texture);
+    /// True when the node draws its skeleton rather than a placeholder.
+    [[nodiscard]] bool hasPicture() const { return m_data && m_atlas && m_texture; }
     [[nodiscard]] bool hasSkeletonData() const { return m_data != nullptr; }
     [[nodiscard]] const std::shared_ptr<const SkeletonData>& getSkeletonData() const { return m_data; }
     [[nodiscard]] const std::string& getFile() const { return m_file; }
@@ -109,11 +118,15 @@ public:
 
 private:
     const SkeletonAnimationData* lookup(const std::string& name, const char* caller) const;
+    void drawSkeleton(engine::Renderer& renderer, const engine::AffineTransform& transform);
     void dispatchEvents();
 
     std::shared_ptr<const SkeletonData> m_data;  // shared with the cache and other nodes of the file
     std::string m_file;
     std::string m_label;  // drawn on the placeholder
+    std::shared_ptr<const SkeletonAtlas> m_atlas;      // shared with the cache
+    std::shared_ptr<engine::Texture2D> m_texture;      // the atlas page, held by the texture cache too
+    engine::Vec2 m_origin;                             // the skeleton origin in the file's units, from its bounds
     float m_skeletonScale = 1.f;
     float m_timeScale = 1.f;
     std::string m_skin = "default";

@@ -5,8 +5,9 @@
 
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
-#include "engine/io/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/TextureCache.h"
 
 namespace velk {
 
@@ -79,7 +80,30 @@ std::shared_ptr<SkeletonNode> SpineCache::getSpine(const std::string& json, cons
         else logFailure(result.error);
         data = result.data;
     }
-    return SkeletonNode::create(std::move(data), json, scale);
+    auto node = SkeletonNode::create(data, json, scale);
+    if (data) {
+        auto* director = engine::Director::getInstance();
+        // A texture may be named in the frame form ("#giftbox/giftbox.png"): it is the file all the same.
+        const std::string file = !image.empty() && image[0] == '#' ? image.substr(1) : image;
+        auto texture = director && !file.empty() ? director->getTextureCache()->addImage(file) : nullptr;
+        node->setPicture(atlasFor(atlas), std::move(texture));
+    }
+    return node;
+}
+
+std::shared_ptr<const SkeletonAtlas> SpineCache::atlasFor(const std::string& atlas) {
+    if (auto it = m_atlases.find(atlas); it != m_atlases.end()) return it->second;
+    auto* files = engine::FileUtils::getInstance();
+    std::shared_ptr<const SkeletonAtlas> parsed;
+    if (auto text = atlas.empty() ? std::nullopt : files->getStringFromFile(atlas)) {
+        auto result = parseSkeletonAtlas(*text, atlas);
+        if (!result.atlas) logFailure(result.error);
+        parsed = result.atlas;
+    } else {
+        logFailure("skeleton atlas " + atlas + ": file not found (the skeleton draws as a box)");
+    }
+    m_atlases[atlas] = parsed;
+    return parsed;
 }
 
 void SpineCache::loadSpineAsync(const std::string& json, const std::string& atlas, const std::string& image,

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "velk/SkeletonAtlas.h"
 #include "velk/SkeletonData.h"
 #include "velk/SkeletonNode.h"
 
@@ -66,10 +67,13 @@ private:
     static std::string makeKey(const std::string& json, const std::string& atlas, const std::string& image);
     static std::string resolve(const std::string& json);
     static void logFailure(const std::string& error);
+    /// The parsed atlas (cached); null, logged once, when it is missing or unreadable.
+    std::shared_ptr<const SkeletonAtlas> atlasFor(const std::string& atlas);
     void workerLoop();
     void finish(const std::string& key, const SkeletonLoadResult& result);
 
     std::map<std::string, std::shared_ptr<const SkeletonData>> m_cache;  // main thread only
+    std::map<std::string, std::shared_ptr<const SkeletonAtlas>> m_atlases;  // main thread only; null for a bad one
     std::map<std::string, std::vector<LoadCallback>> m_pending;         // main thread only
     std::set<std::string> m_dropOnArrival;  // unloaded while loading: answer, but do not keep
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);        // replies check it

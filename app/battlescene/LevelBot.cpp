@@ -15,7 +15,9 @@
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
+#include "app/guide/GardenGuideLayer.h"
 #include "app/guide/GuideLayer.h"
+#include "velk/SkeletonNode.h"
 #include "app/utils/GameClock.h"
 #include "engine/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -65,6 +67,7 @@ void LevelBot::tick() {
     if (auto curtain = LoadingLayer::current(); curtain && curtain->getParent()) return;
     auto running = engine::Director::getInstance()->getRunningScene();
     if (!running) return;
+    if (followGardenGuide(*running)) return;
     if (auto* level = dynamic_cast<BattleScene*>(running.get())) {
         if (level != m_scene) {
             m_scene = level;
@@ -173,6 +176,24 @@ void LevelBot::onLevel(BattleScene& scene) {
     const auto move = moves[m_policy.choose(*model, moves)];
     const int x = move.cell % model->cols(), y = move.cell / model->cols() - model->viewTop();
     tapAt(board->getCellWorldCentre(x, y));
+}
+
+bool LevelBot::followGardenGuide(engine::Node& running) {
+    auto overlay = std::dynamic_pointer_cast<GardenGuideLayer>(running.getChildByName(GardenGuideLayer::NODE_NAME));
+    if (!overlay || overlay->hasFinished()) return false;
+    // A step waits for its tap: anywhere, or in its hole once the hand shows.
+    if (overlay->touchType() == 1) {
+        tapAt({4.f, 4.f});
+        return true;
+    }
+    const auto hole = overlay->holeRect();
+    if (!hole) {
+        tapAt({4.f, 4.f});
+        return true;
+    }
+    if (const auto& hand = overlay->fingerNode(); hand && !hand->isVisible()) return true;
+    tapAt({hole->origin.x + hole->size.width / 2, hole->origin.y + hole->size.height / 2});
+    return true;
 }
 
 void LevelBot::onGarden() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/nodes/Node.h"
 #include "velk/match3/Bot.h"
 
 namespace app {
@@ -46,6 +47,8 @@ private:
     void countEnd(BattleScene& scene);
     void onLevel(BattleScene& scene);
     bool onPopup();
+    /// Taps what a garden tutorial on the running scene waits for; false when none runs.
+    bool followGardenGuide(engine::Node& running);
     void onGarden();
 
     Options m_options;

@@ -6,7 +6,6 @@
 
 #include "app/common/ui/UIButton.h"
 #include "app/config/TalkSpineAudios.h"
-#include "app/garden/dev/QuestPageGo.h"
 #include "app/garden/DramaMgr.h"
 #include "app/garden/dialogue/DramaTalkText.h"
 #include "app/garden/GardenFunc.h"
@@ -329,7 +328,7 @@ void DramaLayer::endEntrance() {
     m_skipBtn->setEnabled(true);
     m_touchEnable = true;
     // Development: a headless run, which nobody taps, skips the talk as a player's skip would.
-    if ((velk::AppGameConfig::GetIsDebugHotUpdate() && velk::AppGameConfig::GetGardenSkipDialogue()) || QuestPageGo::isOn())
+    if (velk::AppGameConfig::GetIsDebugHotUpdate() && velk::AppGameConfig::GetGardenSkipDialogue())
         runAction(engine::CallFunc::create([weak = weak_from_this()] {
             if (auto self = std::static_pointer_cast<DramaLayer>(weak.lock())) self->jumpCurrentTalk();
         }));

@@ -6,8 +6,11 @@
 #include "app/garden/DramaMgr.h"
 #include "app/garden/quest/GardenCharacters.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/GardenScene.h"
 #include "app/garden/quest/GardenQuests.h"
 #include "app/garden/story/GardenRandom.h"
+#include "app/guide/GardenGuideManager.h"
+#include "velk/AppGameConfig.h"
 #include "app/garden/effects/GardenSceneEffects.h"
 #include "app/garden/scene/GardenSceneStory.h"
 #include "app/garden/quest/GardenStandIns.h"
@@ -99,7 +102,22 @@ void GardenWorld::detachScene() {
 }
 
 void GardenWorld::checkTriggerStory() {
-    if (m_quests) m_quests->checkTriggerStory();
+    if (!m_quests) return;
+    auto& state = m_game.runState();
+    const std::string devGuide = state.IsOpenHouseDebug || velk::AppGameConfig::GetIsDebugHotUpdate()
+                                     ? velk::AppGameConfig::GetGardenGuidePreview()
+                                     : std::string();
+    if (!state.gardenGuidePreviewDone && !devGuide.empty()) {
+        state.gardenGuidePreviewDone = true;
+        // Shown whether or not it is done, on this world's scene.
+        auto& guides = GardenGuideManager::getInstance();
+        if (guides.config().getConfigById(devGuide) && m_scene && guides.createGuide({devGuide, m_scene->shared_from_this()})) {
+            engine::logInfo("GardenWorld: gardenGuidePreview shows ", devGuide);
+            return;
+        }
+        engine::logWarning("GardenWorld: gardenGuidePreview names no tutorial: ", devGuide);
+    }
+    m_quests->checkTriggerStory();
 }
 
 }  // namespace app

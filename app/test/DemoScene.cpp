@@ -7,6 +7,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/garden/dev/GardenMapPreview.h"
 #include "app/ModuleRegistry.h"
 #include "app/common/popupview/NewBox.h"
 #include "app/data/UserData.h"
@@ -111,6 +112,7 @@ void registerTestModules(ModuleRegistry& registry) {
 std::shared_ptr<DemoScene> DemoScene::create() {
     using namespace engine;
     auto scene = std::make_shared<DemoScene>();
+    loadPreviewSheets();  // the popups it opens draw from the garden's sheets
     Game::current().attachScreen(scene, scene);
     scene->layOut();
     utils::registerKeyBack(scene);

@@ -41,7 +41,7 @@ std::string systemFontFor(const std::string& fontName) {
         if (base == entry.name) return entry.path;
     bool bold = base.find("bold") != std::string::npos || base.find("Bold") != std::string::npos;
     logOnce(LogLevel::Info, "font '" + fontName + "' is not in the package; drawn with " +
-                                (bold ? "DejaVu Sans Bold" : "DejaVu Sans"));
+                                (bold ? "Comfortaa Bold" : "Comfortaa"));
     return bold ? FontCache::LATIN_BOLD_FONT : FontCache::LATIN_FONT;
 }
 

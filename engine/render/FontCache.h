@@ -5,7 +5,7 @@
 //
 // A font name the game gives ("fonts/xxx.ttf", or a system name such as
 // "Arial") resolves through FileUtils first; when the package has no such
-// file, a small table maps it to a system font (DejaVu Sans for Latin, bold
+// file, a small table maps it to a system font (Comfortaa for Latin, bold
 // for bold names, WenQuanYi Micro Hei for Chinese). A text with Chinese,
 // Japanese or Korean characters is drawn with the Chinese font unless the
 // resolved font has every one of its glyphs.
@@ -25,8 +25,8 @@ namespace engine {
 
 class FontCache {
 public:
-    static constexpr const char* LATIN_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* LATIN_BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* LATIN_FONT = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf";
+    static constexpr const char* LATIN_BOLD_FONT = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
     static constexpr const char* CHINESE_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
     static FontCache* getInstance();

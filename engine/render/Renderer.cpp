@@ -26,6 +26,7 @@ void NullRenderer::drawTriangles(const Texture2D* texture, const std::vector<Ver
 }
 
 void NullRenderer::drawPlaceholder(const Vertex (&)[4], const std::string&) {
+    ++m_current.placeholders;
     ++m_current.drawCalls;
     m_current.triangles += 2;
 }

@@ -60,6 +60,7 @@ struct RenderStats {
     size_t drawCalls = 0;
     size_t triangles = 0;
     size_t texturedDraws = 0;
+    size_t placeholders = 0;  // missing pictures drawn as boxes; 0 once every resource exists
 };
 
 class Renderer {

@@ -879,6 +879,7 @@ SDL_Texture* SdlRenderer::labelTexture(const std::string& label) {
 void SdlRenderer::drawPlaceholder(const Vertex (&corners)[4], const std::string& label) {
     flushSpans();
     if (!m_inFrame) return;
+    ++m_stats.placeholders;
     const uint8_t opacity = corners[0].color.a;
     std::vector<Vertex> fill(corners, corners + 4);
     for (auto& v : fill) v.color = {150, 150, 160, static_cast<uint8_t>(opacity * 110 / 255)};

@@ -9,6 +9,7 @@
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "velk/SoundPlayer.h"
 
 namespace app {
@@ -47,6 +48,8 @@ UnlockContent contentOf(const Value& id) {
 }  // namespace
 
 std::shared_ptr<UnlockPanel> UnlockPanel::create(const Value& params) {
+    // No scene keeps the unlock pictures' sheet loaded; the box opens over any of them.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("unlock.plist");
     auto panel = std::make_shared<UnlockPanel>();
     panel->m_id = params.get(1.0);
     panel->m_afterClose = params.get(2.0);

@@ -100,7 +100,10 @@ void TiledMapLayer::loadImage(int row, int col) {
     const int idx = getMapBgIdx(row, col);
     if (isMapBgLoaded(idx)) return;
     auto part = engine::Sprite::createWithTexture(partTexture(row, col));
-    part->setScale(BACKGROUND_SCALE);
+    // A piece covers mapBgWidth points whatever its pixels: the drawn pieces are smaller than
+    // the tinted tiles, and ground needs no finer grain.
+    const float pixels = part->getContentSize().width;
+    part->setScale(pixels > 0.f ? (GardenConfig::mapBgWidth + SEAM_OVERLAP) / pixels : BACKGROUND_SCALE);
     part->setAnchorPoint({0, 1});
     part->setPosition(getMapBgPos(row, col));
     addChild(part, BACKGROUND_Z_ORDER, "bg_" + std::to_string(idx));

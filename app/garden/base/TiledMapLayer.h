@@ -38,6 +38,9 @@ public:
     static constexpr const char* MASK_LAYER = "maskLayer";
     static constexpr int BACKGROUND_Z_ORDER = -1;
     static constexpr float BACKGROUND_SCALE = 2.f;
+    /// Points a background part reaches into its right and lower neighbours, so that no seam
+    /// opens between them at any zoom; its top-left corner stays on its square.
+    static constexpr float SEAM_OVERLAP = 4.f;
     /// Parts a culling pass may bring back, and how many passes go by before removed ones are forgotten.
     static constexpr int CULL_LOADS_PER_PASS = 20;
     static constexpr int CULL_FORGET_EVERY = 21;

@@ -7,6 +7,8 @@
 
 #include "app/Game.h"
 #include "app/config/config.h"
+#include "app/config/gardenBuildResources.h"
+#include "app/config/resources.h"
 #include "app/garden/GardenTouchLayer.h"
 #include "app/garden/GardenWorld.h"
 #include "app/garden/MessageCenter.h"
@@ -22,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/nodes/Scene.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "velk/AppGameConfig.h"
 
@@ -91,6 +94,19 @@ void lookAtElements(engine::ScrollView& view) {
 
 }  // namespace
 
+void loadPreviewSheets() {
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    auto add = [frames](const ResourceList& list) {
+        for (const auto& entry : list)
+            if (entry.kind == 1) frames->addSpriteFramesWithFile(entry.arg(0), entry.arg(1));
+    };
+    add(sceneResourceProfiles().at("app.garden.GardenScene").load);
+    for (const auto& chapter : gardenBuildResources()) {
+        add(chapter.gfx.keep);
+        add(chapter.gfx.remove);
+    }
+}
+
 std::string openPreviewFolder(const std::string& folder) {
     const std::string root = findFolder(folder);
     if (root.empty()) {
@@ -101,6 +117,7 @@ std::string openPreviewFolder(const std::string& folder) {
     files->addSearchPath(root, true);
     const std::string sizes = (std::filesystem::path(root) / "placeholder_sizes.json").string();
     if (files->isFileExist(sizes)) engine::Director::getInstance()->getTextureCache()->loadPlaceholderSizes(sizes);
+    loadPreviewSheets();
     // A preview stands in place of the start: the language is chosen as the start chooses it.
     utils::LanguageInit();
     return root;

@@ -23,6 +23,9 @@ bool showGardenMapPreview(const std::string& folder);
 /// "placeholder_sizes.json" sizes the placeholder art, and the language is chosen as at the start.
 /// Returns the folder, "" (logged) when none.
 std::string openPreviewFolder(const std::string& folder);
+/// Loads the sprite sheets the garden scene's profile and the chapters' garden lists name, which
+/// a preview needs since it skips the scene switcher that loads them.
+void loadPreviewSheets();
 /// The folder a preview switch names (`value` of switch `switchName`), "" when it names none or
 /// (warned) outside a development build.
 [[nodiscard]] std::string switchedPreviewFolder(const char* switchName, const std::string& value);

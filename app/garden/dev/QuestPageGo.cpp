@@ -8,6 +8,8 @@
 #include "app/data/UserData.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BuildingSelectLayer.h"
+#include "app/garden/DramaLayer.h"
+#include "app/garden/DramaMgr.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/GardenSceneMapUi.h"
@@ -67,6 +69,13 @@ void QuestPageGo::tick(float dt) {
     auto* story = BirdActionManager::getInstance();
     if (story && story->inStory) {
         m_idle = 0.f;
+        // The dialogue tapped through, a line a second.
+        m_sinceTap += dt;
+        auto layer = DramaMgr::getInstance()->getStoryLayer();
+        if (layer && layer->getParent() && layer->isVisible() && layer->isTouchEnable() && m_sinceTap >= TAP_GAP_SEC) {
+            m_sinceTap = 0.f;
+            layer->delCurrentGuide();
+        }
         if (auto strip = findBelow<BuildingSelectLayer>(m_scene.shared_from_this()); strip && !strip->isPurchasePending()) {
             strip->chooseSlot(1);
             strip->onConfirm();

@@ -2,8 +2,8 @@
 // development build) plays N quests in a run as a player would. At each idle
 // garden it credits the stars the first card lacks through the level record
 // (as won levels would), taps the HUD's notebook button, waits 3 s on the
-// page and taps that card's Go; during the story it skips each dialogue as
-// soon as it can, names the shop "Bloom" and takes the first design. A box
+// page and taps that card's Go; during the story it taps the dialogue
+// through (a line a second), names the shop "Bloom" and takes the first design. A box
 // the garden's entry chain opens is answered after a second: the stage-up's
 // COLLECT, the back key on any other.
 #pragma once
@@ -24,11 +24,12 @@ public:
     static constexpr float PAGE_WAIT_SEC = 3.f;
     static constexpr float IDLE_SEC = 0.5f;
     static constexpr float BOX_READ_SEC = 1.f;
+    static constexpr float TAP_GAP_SEC = 1.f;
     static constexpr int MAX_STARS_A_LEVEL = 3;
 
     /// Puts the player on `scene` when the switch asks for quests still to play; false otherwise.
     static bool start(GardenScene& scene);
-    /// Whether the switch is on in this build (the dialogue skips and the name entry answers).
+    /// Whether the switch is on in this build (the name entry then answers by itself).
     [[nodiscard]] static bool isOn();
 
     explicit QuestPageGo(GardenScene& scene) : m_scene(scene) {}
@@ -42,6 +43,7 @@ private:
     GardenScene& m_scene;  // this node's parent
     float m_idle = 0.f;
     float m_boxOpen = 0.f;  // seconds an entry box has stood
+    float m_sinceTap = 0.f;
     float m_onPage = -1.f;  // seconds on the page, -1 while none is open
     std::string m_questId;
 };

@@ -12,8 +12,7 @@
 #include "app/common/ui/TipLoading.h"
 #include "app/common/ui/UIButton.h"
 #include "app/data/UserData.h"
-#include "app/garden/GardenWorld.h"
-#include "app/garden/quest/GardenStandIns.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/garden/popupview/ExtraFunctionPanel.h"
 #include "app/garden/popupview/NotebookPage.h"
 #include "app/language/Language.h"
@@ -139,7 +138,7 @@ void PhotoAlbumPanel::onList(const Value& reply) {
     m_received = user.getAlbumGiftList();
     makePhotos();
     if (answered)
-        if (auto* world = GardenWorld::current()) world->standIns().checkGuideShow(ALBUM_GUIDE, Value::table());
+        GardenGuideManager::getInstance().checkGuideShow(ALBUM_GUIDE);
 }
 
 int PhotoAlbumPanel::photoState(int i) const {

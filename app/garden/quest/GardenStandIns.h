@@ -1,9 +1,7 @@
 // What the garden's quest flow and story ask of neighbours not in the game
-// yet: the garden tutorials and the HUD's side of the story
-// letter. Each answers as a garden without them does (no tutorial starts); the
-// letter opens and the story goes on once the player has tapped it away. One
-// per garden world; the tutorial and letters work replaces these where
-// they stand.
+// yet: the HUD's side of the story letter. The letter opens and the story
+// goes on once the player has tapped it away. One per garden world; the
+// letters work replaces this where it stands.
 #pragma once
 
 #include <functional>
@@ -16,10 +14,6 @@ namespace app {
 class GardenStandIns {
 public:
     using Completion = std::function<void()>;
-
-    // The tutorials
-    bool checkGuideShow(const std::string& /*id*/, const engine::Value& /*stepOverrides*/) { return false; }
-    void setGuideStepCallBack(const std::string& /*id*/, int /*step*/, std::function<void()> /*action*/) {}
 
     // Story commands
     /// "ShowLetterInStory": the letter on the running scene; `done` once it is tapped away (at

@@ -1,3 +1,4 @@
+#include "app/config/DevTools.h"
 #include "app/config/GardenConfig.h"
 #include "app/config/OneResources.h"
 #include "app/config/TalkSpineAudios.h"
@@ -62,6 +63,36 @@ TEST_F(ConfigTest, ThePackagedConfigurationLeavesBothDebugSwitchesOff) {
     auto& config = velk::GameConfig::getInstance();
     EXPECT_FALSE(config.getBool("debug.isNoServerDebug"));
     EXPECT_FALSE(config.getBool("debug.isOpenHouseDebug"));
+    EXPECT_EQ(config.getString("debug.devHost"), "");
+    EXPECT_FALSE(DevTools::active());
+}
+
+TEST_F(ConfigTest, TheDevelopmentHostIsAPlainAddressAndPort) {
+    for (const char* good : {"127.0.0.1:8080", "dev-box.local:1", "localhost:65535"})
+        EXPECT_EQ(DevTools::parseHost(good), std::optional<std::string>(good)) << good;
+    for (const char* bad : {"", ":80", "host", "host:", "host:0", "host:65536", "host:80a", "host:-1",
+                            "http://host:80", "host:80/x", "user@host:80", "host :80", "host:+80",
+                            "host:000080"})
+        EXPECT_EQ(DevTools::parseHost(bad), std::nullopt) << bad;
+}
+
+TEST_F(ConfigTest, TheDeveloperToolsNeedTheBuildHouseDebugAndAHost) {
+    configure("debug.devHost", "127.0.0.1:9000");
+    EXPECT_EQ(DevTools::host(), DevTools::kBuilt ? "127.0.0.1:9000" : "");
+    EXPECT_FALSE(DevTools::active());  // not a development build
+    configure("switches.isDebugHotUpdate", "true");
+    EXPECT_FALSE(DevTools::active());  // house debug still off
+    configure("debug.isOpenHouseDebug", "true");
+    EXPECT_EQ(DevTools::active(), DevTools::kBuilt);
+    EXPECT_EQ(DevTools::hostBase(), DevTools::kBuilt ? "http://127.0.0.1:9000" : "");
+    {
+        engine::LogCapture log;
+        configure("debug.devHost", "http://127.0.0.1:9000/");
+        EXPECT_FALSE(DevTools::active());
+        EXPECT_EQ(log.contains("debug.devHost is not"), DevTools::kBuilt);
+    }
+    configure("debug.devHost", "");
+    EXPECT_FALSE(DevTools::active());
 }
 
 TEST_F(ConfigTest, SharedIdsAndKeys) {

@@ -26,12 +26,13 @@ inline std::shared_ptr<app::GardenManager> plugPartsGarden(app::Game& game) {
     return garden;
 }
 
-/// Every quest of the fixture complete but those of `open`, which are then the trigger quests.
-inline void openOnly(app::GardenManager& garden, const std::set<std::string>& open) {
+/// Every quest of the fixture complete but those of `open`, which are then the trigger quests;
+/// `mine` loads it as the player's own garden, which is saved.
+inline void openOnly(app::GardenManager& garden, const std::set<std::string>& open, bool mine = false) {
     app::GardenJson quests = app::GardenJson::object();
     for (const char* id : {"q_a", "q_b", "q_c", "q_c2", "q_d", "q_e"})
         quests[id] = {{"state", open.count(id) ? "init" : "complete"}};
-    garden.loadGardenData({{"quests", quests}}, false);
+    garden.loadGardenData({{"quests", quests}}, mine);
 }
 
 }  // namespace garden_test

@@ -22,8 +22,11 @@
 #include <set>
 
 #include "app/GameSeams.h"
+#include "app/LoadingScene.h"
+#include "app/ResourceBatchLoader.h"
 #include "app/common/BubbleEffect.h"
 #include "app/config/config.h"
+#include "app/config/resources.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BuildingSelectLayer.h"
 #include "app/garden/DramaLayer.h"
@@ -33,6 +36,7 @@
 #include "app/garden/GardenScene.h"
 #include "app/garden/GardenTouchLayer.h"
 #include "app/garden/story/StoryRecord.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/bird/BirdBase.h"
 #include "app/garden/popupview/InputNamePanel.h"
@@ -51,6 +55,7 @@
 #include "tests/support/app/FakeSeams.h"
 #include "tests/support/engine/Input.h"
 #include "velk/SkeletonNode.h"
+#include "velk/SoundPlayer.h"
 
 namespace {
 
@@ -81,7 +86,17 @@ class ChapterOneBotTest : public garden_test::ShippedGardenTest {
 protected:
     void SetUp() override {
         ShippedGardenTest::SetUp();
+        // The chapters as they ship: their data, and the art and sound the build draws.
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {std::string(GAME_SOURCE_DIR) + "/res", std::string(GAME_SOURCE_DIR), GAME_ART_DIR});
+        // The sound table as the start reads it, so every sound the chapters play is looked up.
+        const auto table = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json");
+        ASSERT_TRUE(table && velk::SoundPlayer::getInstance()->init(*table, false, false));
         plugGame();
+        // The garden's tutorials are seen: the bot plays the chapters' stories, not the onboarding
+        // (the tutorials' own tests follow those).
+        auto& guides = app::GardenGuideManager::getInstance();
+        for (const auto& id : guides.config().ids()) guides.completeGuide(id);
     }
 
     /// The game's seams as the game plugs them, new (a new process has new ones).
@@ -90,7 +105,26 @@ protected:
     }
     void restartOverTheSameFolder() {
         restartProcess();
+        m_gardenHeld.clear();  // a new process holds nothing
         plugGame();
+    }
+
+    /// An error line is a fault; only what this build still lacks (the chapters the bot does not
+    /// play, as `chapters`, a character class) is reported, once each. Every picture, skeleton
+    /// with its atlas, animation, skin and sound the chapters name is made by the build, and
+    /// every frame of the garden is loaded whenever its element can stand on the map.
+    void expectNothingMissing(const std::string& chapters) {
+        const std::regex missing("error: (GardenManager|ElementManager): chapter " + chapters + " .*");
+        const std::regex notMade(
+            "not packaged|sound: (missing file|unknown (sound|music) id)|skeleton atlas|skeleton .*: file not found|"
+            "found no animation|no skin '");
+        std::set<std::string> reported;
+        for (const auto& line : loggedLines()) {
+            EXPECT_FALSE(std::regex_search(line, notMade)) << line;
+            if (line.rfind("error", 0) != 0 || isLaterBoxLine(line)) continue;
+            EXPECT_TRUE(std::regex_match(line, missing)) << line;
+            EXPECT_TRUE(reported.insert(line).second) << "reported again: " << line;
+        }
     }
 
     static app::BirdActionManager& story() { return *app::BirdActionManager::getInstance(); }
@@ -104,6 +138,7 @@ protected:
     }
     /// Into the garden, leaving a story the entry starts running.
     std::shared_ptr<app::GardenScene> buildGarden() {
+        switchGardenResources();
         auto garden = app::GardenScene::create();
         director->replaceScene(garden);
         step(0.f);
@@ -247,6 +282,33 @@ protected:
         director->replaceScene(engine::Scene::create());
         step(0.f);
     }
+    /// The garden's resources as the scene switcher leaves them at an entry: its profile, the
+    /// current build parts' sheets and the chapters' sheets. What the last entry held and this one
+    /// does not is freed first; what both hold stays loaded, which saves decoding it again (the
+    /// switcher frees everything on the way out and loads it back at the next entry). The parts
+    /// are read from the saved record, which a new process's switcher finds on the first entry
+    /// (the fixture's garden is set up but holds no record yet).
+    void switchGardenResources() {
+        garden->loadLocalSave();
+        const auto& profile = app::sceneResourceProfiles().at(app::LoadingScene::GARDEN_SCENE);
+        app::ResourceList list = profile.load;
+        list.insert(list.end(), profile.loadRGBA8888.begin(), profile.loadRGBA8888.end());
+        const auto build = app::LoadingScene::getInstance()->getGardenBuildInfo();
+        list.insert(list.end(), build.begin(), build.end());
+        auto missingFrom = [](const app::ResourceList& from, const app::ResourceList& what) {
+            app::ResourceList out;
+            for (const auto& e : what)
+                if (std::find(from.begin(), from.end(), e) == from.end()) out.push_back(e);
+            return out;
+        };
+        app::LoadingScene::unload(missingFrom(list, m_gardenHeld));
+        const app::ResourceList fresh = missingFrom(m_gardenHeld, list);
+        m_gardenHeld = list;
+        bool loaded = false;
+        app::ResourceBatchLoader::load(fresh, true, [&] { loaded = true; });
+        EXPECT_TRUE(pumpUntil([&] { return loaded; })) << "the garden's resources never loaded";
+    }
+    app::ResourceList m_gardenHeld;  // what the last entry loaded, in this process
 
     bool playUntilStoryEnds(const std::string& what) { return player.playUntilStoryEnds(what); }
     bool playStory(const std::string& what, const std::function<bool()>& until) {
@@ -357,18 +419,7 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneToThreePlaysInTurnFromAFreshRec
     EXPECT_TRUE(app::UserData::getInstance().getDayGift(2));
     EXPECT_FALSE(app::UserData::getInstance().getDayGift(3));
     EXPECT_EQ(giftsCollected, 2);
-    // An error line is a fault; what this build still lacks (art, sounds and skeletons not
-    // packaged, the chapters to come) is reported once.
-    const std::regex missing(
-        "error: (Sprite: sprite frame '.*' not found|SpriteFrameCache: sprite sheet '.*': not found|"
-        "skeleton .*: file not found .*|sound: unknown (sound|music) id '.*'|"
-        "(GardenManager|ElementManager): chapter [4-5] .*)");
-    std::set<std::string> reported;
-    for (const auto& line : loggedLines()) {
-        if (line.rfind("error", 0) != 0 || isLaterBoxLine(line)) continue;
-        EXPECT_TRUE(std::regex_match(line, missing)) << line;
-        EXPECT_TRUE(reported.insert(line).second) << "reported again: " << line;
-    }
+    expectNothingMissing("[4-5]");
     // Chapter 3's oldest pair names characters the garden lacks: their lines are skipped, and it plays on.
     for (const char* skipped : {"PlayAnimation names no character and is skipped",
                                 "SetBirdToPoint for Murrow is skipped", "WalkToPoint for Dovaz is skipped"}) {
@@ -1030,12 +1081,7 @@ TEST_F(ChapterFiveTest, EveryQuestOfChapterFivePlaysInTurnAfterTheChaptersBefore
     EXPECT_EQ(withDesigns,
               (std::set<std::string>{"ch5_place_a_couch", "ch5_put_down_a_table", "ch5_replace_the_fence"}));
     EXPECT_EQ(player.designsChosenFor().size(), withDesigns.size());
-    const std::regex missing(
-        "error: (Sprite: sprite frame '.*' not found|SpriteFrameCache: sprite sheet '.*': not found|"
-        "skeleton .*: file not found .*|sound: unknown (sound|music) id '.*'|"
-        "(GardenManager|ElementManager): chapter [3-4] .*)");
-    for (const auto& line : loggedLines())
-        if (line.rfind("error", 0) == 0 && !isLaterBoxLine(line)) { EXPECT_TRUE(std::regex_match(line, missing)) << line; }
+    expectNothingMissing("[3-4]");
 
     // Over a last entry: the garden stands as the chapter left it, the four friends at the
     // greenhouse, the pig in its shoes, and the friends the storm sent home still away.

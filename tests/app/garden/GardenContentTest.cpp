@@ -217,9 +217,7 @@ TEST_F(GardenContentTest, EveryIdAChapterFileNamesExistsAndEveryTextHasBothLangu
     for (auto it = quests.begin(); it != quests.end(); ++it) EXPECT_TRUE(inParts.count(it.key())) << it.key();
     for (const auto& part : read("json/gardenBuildIDs.json"))
         for (const auto& element : part["remove"]) expectElement(element, "gardenBuildIDs.json");
-    const GardenJson sizes = read("placeholder_sizes.json");
-    for (const auto& element : elements)
-        EXPECT_TRUE(sizes.contains(element["imageName"].get<std::string>() + ".png")) << element["id"];
+    // Each element's picture is drawn by the art generator at its cells' size (tests/art).
 }
 
 // What each chapter's scenes repair: its quests, those with an opening scene, and the

@@ -15,6 +15,8 @@
 #include "app/battlescene/BottomLayer.h"
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
+#include "app/guide/GardenGuideLayer.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/guide/GuideData.h"
 #include "app/guide/GuideLayer.h"
 #include "app/guide/GuidePreview.h"
@@ -157,8 +159,6 @@ TEST_F(ShippedLevelTutorialsTest, TheFirstRocketOpensTheTipWhichThePlayerFollows
 }
 
 TEST_F(ShippedLevelTutorialsTest, LevelSevensBoosterStepTapsTheOwnedBoosterAfterTheFirstSixLevels) {
-    auto tutorials = std::make_shared<testing_support::FakeTutorials>();
-    game().plugSeams({.tutorials = tutorials});
     auto& user = app::UserData::getInstance();
     user.init();  // as the game's start reads a record that is not there yet
     ASSERT_EQ(user.getItemAmount(app::USER_PROP_SINGLE), 3) << "the first run's";
@@ -183,14 +183,17 @@ TEST_F(ShippedLevelTutorialsTest, LevelSevensBoosterStepTapsTheOwnedBoosterAfter
     passCard();
     ASSERT_TRUE(started(board()));
     idle();
-    ASSERT_FALSE(tutorials->shown.empty());
-    const auto& shown = tutorials->shown.back();
-    ASSERT_EQ(shown.guide.get("id").asString(), "level_7");
-    const engine::Value& hole = shown.stepOverrides.get(2.0).get("hole_pos");
-    ASSERT_TRUE(hole.isTable()) << "the booster step points at the bar's booster";
-    advance(0.25f);  // the buttons' tap gap
-    ASSERT_TRUE(testing_support::tapPoint({static_cast<float>(hole.get(1.0).asNumber()),
-                                           static_cast<float>(hole.get(2.0).asNumber())}));
+    auto shown = app::GardenGuideManager::getInstance().getCurrentGuideLayer();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->tag(), "level_7");
+    EXPECT_TRUE(testing_support::tapPoint({5, 5})) << "its first step takes any tap";
+    ASSERT_EQ(shown->currentStep(), 2);
+    const auto hole = shown->holeRect();
+    ASSERT_TRUE(hole) << "the booster step points at the bar's booster";
+    advance(0.25f);  // the hand, and the buttons' tap gap
+    // The board tutorial leaves the advancing tap to the button below.
+    testing_support::tapPoint({hole->origin.x + hole->size.width / 2, hole->origin.y + hole->size.height / 2});
+    EXPECT_EQ(shown->currentStep(), 3);
     EXPECT_FALSE(app::AdministrateFrame::getInstance()->hadBox("ItemShop")) << "not the shop";
     EXPECT_EQ(board().model()->armedBooster(), m3::Board::BOOSTER_SINGLE);
 }

@@ -77,16 +77,33 @@ TEST_F(BuildPartsTest, ResourceSyncLoadsNewAfterArtAndDropsOldBeforeArtOnlyWhenT
     EXPECT_EQ(garden->maxCurPart, 2);
 }
 
+// A garden with every quest done has no current part: it stands repaired, with every part's
+// "after" art and no "before" art (it once loaded nothing and drew placeholders).
 TEST_F(BuildPartsTest, GardenBuildInfoListsCommonBeforeAndAfterArtForTheCurrentParts) {
-    plugGarden({"q_c2"});  // parts 2 and 3
-    auto info = app::LoadingScene::getInstance()->getGardenBuildInfo();
-    std::vector<std::string> files;
-    for (const auto& entry : info)
-        if (entry.kind == 0) files.push_back(entry.arg(0));
-    EXPECT_EQ(files, (std::vector<std::string>{"img/common.png", "before2.png", "before3.png", "after1.png",
-                                               "after2.png", "after3.png"}));
-    EXPECT_EQ(garden->minCurPart, 2);
-    EXPECT_EQ(garden->maxCurPart, 3);
+    struct Case {
+        std::set<std::string> open;
+        std::vector<std::string> files;
+        int min, max;
+    };
+    for (const Case& c : {
+             Case{{"q_c2"}, {"img/common.png", "before2.png", "before3.png", "after1.png", "after2.png", "after3.png"}, 2, 3},
+             Case{{}, {"img/common.png", "after1.png", "after2.png", "after3.png"}, 4, 3},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(c.open));
+        if (!garden) garden = garden_test::plugPartsGarden(game());
+        // Saved, as the switcher reloads the record of a garden with no open quest.
+        garden_test::openOnly(*garden, c.open, true);
+        garden->saveQuestToDB();
+        engine::LogCapture log;
+        auto info = app::LoadingScene::getInstance()->getGardenBuildInfo();
+        std::vector<std::string> files;
+        for (const auto& entry : info)
+            if (entry.kind == 0) files.push_back(entry.arg(0));
+        EXPECT_EQ(files, c.files);
+        EXPECT_EQ(garden->minCurPart, c.min);
+        EXPECT_EQ(garden->maxCurPart, c.max);
+        EXPECT_FALSE(log.contains("error"));
+    }
 }
 
 TEST_F(BuildPartsTest, BirdSkeletonLookupMatchesPathOrAliasAndFallsBack) {

@@ -130,11 +130,14 @@ TEST_F(TiledMapTest, BackgroundPartsTileTheContentFromItsTopLeftOnceEach) {
             map->getChildByName("bg_" + std::to_string(app::TiledMapLayer::getMapBgIdx(row, col))));
         ASSERT_TRUE(part);
         EXPECT_EQ(part->getLocalZOrder(), -1);
-        // In content points the part spans 1024 x 1024 from ((col - 1) 1024, 12285 - (row - 1) 1024) down.
+        // In content points the part spans 1024 x 1024 from ((col - 1) 1024, 12285 - (row - 1) 1024) down,
+        // reaching a few points into its neighbours so that no seam shows.
         const engine::Rect box = part->getBoundingBox();
         const engine::Vec2 topLeft = map->getPosition() + engine::Vec2(box.getMinX(), box.getMaxY());
         EXPECT_EQ(topLeft, engine::Vec2((col - 1) * 1024.f, 12285.f - (row - 1) * 1024.f));
-        EXPECT_EQ(box.size, engine::Size(1024, 1024));
+        const float side = 1024.f + app::TiledMapLayer::SEAM_OVERLAP;
+        EXPECT_NEAR(box.size.width, side, 1e-3);
+        EXPECT_NEAR(box.size.height, side, 1e-3);
     }
 }
 
