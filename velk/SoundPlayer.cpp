@@ -282,7 +282,29 @@ void SoundPlayer::playBackgroundMusic(const std::string& id, bool ambientAfter) 
         engine::logOnce(engine::LogLevel::Error, "sound: unknown music id '" + id + "'");
         return;
     }
+    // The scenes ask for their music in two calls, the main track and then its ambient with the
+    // flag: a flagged track that names no ambient of its own comes after the main track wanted.
+    const bool afterMain = ambientAfter && !findSound(entry->ambientId) && !m_musicWanted.empty() &&
+                           m_musicWanted != id && findSound(m_musicWanted);
+    if (afterMain) {
+        if (m_followUp == id && m_wantedAmbientAfter) return;  // arranged already
+        m_followUp = id;
+        m_wantedAmbientAfter = true;  // switched off now, it is remembered for later
+        if (m_musicEnabled && m_musicNow == m_musicWanted && !m_onAmbient && !m_musicOnce) playOnceThenFollow();
+        return;
+    }
     if (id == m_musicWanted && ambientAfter == m_wantedAmbientAfter && isBackgroundMusicPlaying()) return;
+    m_followUp.clear();
+    startWantedMusic(id, ambientAfter);
+}
+
+const std::string& SoundPlayer::ambientOf(const SoundEntry& main) const {
+    return m_followUp.empty() ? main.ambientId : m_followUp;
+}
+
+void SoundPlayer::startWantedMusic(const std::string& id, bool ambientAfter) {
+    const auto* entry = findSound(id);
+    if (!entry) return;
     m_musicWanted = id;
     m_wantedAmbientAfter = ambientAfter;
     if (!m_musicEnabled) {
@@ -290,7 +312,7 @@ void SoundPlayer::playBackgroundMusic(const std::string& id, bool ambientAfter) 
         record(RecordKind::Refused, id);
         return;
     }
-    bool followUp = ambientAfter && findSound(entry->ambientId);
+    bool followUp = ambientAfter && findSound(ambientOf(*entry));
     if (ambientAfter && !followUp)
         engine::logWarning("sound: music '", id, "' names no known ambient track; it loops instead");
     haltMusic();
@@ -322,6 +344,22 @@ void SoundPlayer::startMusic(const SoundEntry& entry, bool once) {
     }
 }
 
+void SoundPlayer::playOnceThenFollow() {
+    const auto* entry = findSound(m_musicNow);
+    if (!entry) return;
+    // The looping track goes on from its start, heard once; its end brings the ambient.
+    m_musicOnce = true;
+    ++g_musicSerial;  // the end report of the halt below matches nothing
+    if (m_device && m_mixMusic) Mix_HaltMusic();
+    m_musicSerial = ++g_musicSerial;
+    if (m_device && m_mixMusic && Mix_PlayMusic(static_cast<Mix_Music*>(m_mixMusic), 1) == 0) {
+        if (m_musicPaused) Mix_PauseMusic();
+        return;
+    }
+    const uint32_t serial = m_musicSerial;
+    scheduleTimer(&m_musicTimers, "music", entry->lengthSec, [this, serial] { onMusicEnded(serial); });
+}
+
 void SoundPlayer::haltMusic() {
     if (m_musicNow.empty()) return;
     record(RecordKind::MusicStopped, m_musicNow);
@@ -341,7 +379,7 @@ void SoundPlayer::haltMusic() {
 void SoundPlayer::onMusicEnded(uint32_t serial) {
     if (serial != m_musicSerial || m_musicNow.empty() || m_onAmbient) return;
     const auto* main = findSound(m_musicNow);
-    const auto* ambient = main ? findSound(main->ambientId) : nullptr;
+    const auto* ambient = main ? findSound(ambientOf(*main)) : nullptr;
     if (!ambient) return;
     record(RecordKind::MusicStopped, m_musicNow);
     if (m_device && m_mixMusic) {
@@ -355,6 +393,7 @@ void SoundPlayer::onMusicEnded(uint32_t serial) {
 void SoundPlayer::stopBackgroundMusic() {
     haltMusic();
     m_musicWanted.clear();
+    m_followUp.clear();
 }
 
 void SoundPlayer::pauseBackgroundMusic() {
@@ -383,7 +422,7 @@ void SoundPlayer::setMusicEnbale(bool enabled) {
     } else if (!m_musicWanted.empty()) {
         std::string id = m_musicWanted;
         m_musicWanted.clear();  // so the call below does not take it as already playing
-        playBackgroundMusic(id, m_wantedAmbientAfter);
+        startWantedMusic(id, m_wantedAmbientAfter);
     }
 }
 

@@ -81,7 +81,9 @@ public:
     bool init(const std::string& configJson, bool muteMusic, bool muteEffects);
 
     // Music
-    /// Loops `id`; with `ambientAfter` it plays once and its ambient id then loops.
+    /// Loops `id`; with `ambientAfter` it plays once and its ambient id then loops. A flagged
+    /// `id` that names no ambient of its own, asked for after another track, is that track's
+    /// ambient: the main track then plays once and `id` loops after it.
     /// The same id already playing is left alone. Switched off: remembered for later.
     void playBackgroundMusic(const std::string& id, bool ambientAfter = false);
     void stopBackgroundMusic();
@@ -144,6 +146,12 @@ private:
     void record(RecordKind kind, const std::string& id, EffectHandle handle = INVALID_HANDLE,
                 const std::string& file = "");
     std::string resolve(const std::string& file, const std::string& id) const;
+    /// Starts `id` as the wanted track (its ambient after it with `ambientAfter`).
+    void startWantedMusic(const std::string& id, bool ambientAfter);
+    /// The ambient that follows `main`: the one asked for after it, else the table's.
+    [[nodiscard]] const std::string& ambientOf(const SoundEntry& main) const;
+    /// The looping track now heard plays once more from its start, its ambient after it.
+    void playOnceThenFollow();
     void startMusic(const SoundEntry& entry, bool once);
     void haltMusic();
     void onMusicEnded(uint32_t serial);
@@ -174,6 +182,7 @@ private:
     // Music: what was asked for, and what plays.
     std::string m_musicWanted;
     bool m_wantedAmbientAfter = false;
+    std::string m_followUp;  // the ambient asked for after the wanted track, else its own
     std::string m_musicNow;
     bool m_onAmbient = false;
     bool m_musicPaused = false;

@@ -12,13 +12,17 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "app/config/ElementsResourceLoad.h"
 #include "app/config/GardenConfig.h"
 #include "app/config/OneResources.h"
 #include "app/config/PropResUtils.h"
 #include "app/config/gardenBuildResources.h"
+#include "app/battlescene/BattleScene.h"
 #include "app/config/resources.h"
+#include "app/garden/event/banishpig/Balloon.h"
+#include "app/towerscene/TowerLayout.h"
 #include "app/utils/utils_garden.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/FontCache.h"
@@ -84,6 +88,7 @@ public:
         if (!name.empty() && name[0] == '#' && m_frames.count(name.substr(1))) return true;
         return file(name[0] == '#' ? name.substr(1) : name, where);
     }
+    [[nodiscard]] bool hasFrame(const std::string& name) const { return m_frames.count(name) > 0; }
     bool frame(const std::string& name, const std::string& where) {
         return expect(m_frames.count(name) > 0, "#" + name, where);
     }
@@ -316,16 +321,59 @@ TEST_F(ArtManifestTest, StoryScriptsAndDialoguesFindEveryCharacterAnimationSkinE
     EXPECT_TRUE(art.clean()) << art.report();
 }
 
+// Skeletons the code loads by name, outside the tables: the banish-pig event's pigs, balloons and
+// aim, the garden's tip animations, and the tower's ambient animations and tiles.
+TEST_F(ArtManifestTest, TheSkeletonsTheCodeLoadsHoldTheirAnimationsAndSkins) {
+    ArtCheck art;
+    struct Loaded {
+        std::string stem, texture;
+        std::vector<std::string> animations, skins;
+    };
+    const std::string balloons = app::Balloon::FILE_ROOT, pop = app::Balloon::POP_ANIMATION;
+    std::vector<Loaded> loaded = {
+        {"effect/pig_balloon/pig/pig_balloon", ".png", {"smilestop_animation", "scareloop_rightup", "die"}, {}},
+        {"effect/pig_balloon/bigpig/balloon_bigpig", ".png", {"lv2loop", "lv1loop", "die"}, {}},
+        {"effect/pig_balloon/aim/aim", ".png", {"aim"}, {}},
+        {balloons + "balloon", ".png", {"loop", pop}, {"blue", "green", "orange", "purple", "white"}},
+        {balloons + "2balloon", ".png", {"2loop", pop, "attacked"}, {"2yellow", "2blue", "2red"}},
+        // Asked for as "manual/...": the game searches "effect/" under each of its roots.
+        {"effect/manual/guide", ".pvr.ccz", {"guide01"}, {}},
+        {"effect/manual/guide_02", ".pvr.ccz", {"run"}, {}},
+        {"effect/manual/guang", ".pvr.ccz", {"loop"}, {}},
+    };
+    for (const auto& row : app::TowerLayout::animation())
+        loaded.push_back({row.name, ".pvr.ccz", row.run, {row.skin}});
+    for (const auto& l : loaded) {
+        // The tips' skeletons share their folder's atlas.
+        const bool shared = l.stem.rfind("effect/manual/", 0) == 0;
+        const std::string atlas = shared ? "effect/manual/final.atlas" : l.stem + ".atlas";
+        const std::string texture = shared ? "effect/manual/final" + l.texture : l.stem + l.texture;
+        auto data = art.skeleton(l.stem + ".json", atlas, texture, "code");
+        if (!data) continue;
+        for (const auto& a : l.animations) art.expect(data->findAnimation(a) != nullptr, l.stem + " " + a, "code");
+        for (const auto& s : l.skins) art.expect(data->hasSkin(s), l.stem + " skin " + s, "code");
+    }
+    for (const auto& tile : app::TowerLayout::frame()) art.file(tile.image, "the tower's tiles");
+    EXPECT_TRUE(art.clean()) << art.report();
+}
+
 // Popups, bars and buttons were laid out on the sizes their placeholders had; the drawn
 // pictures keep them, and garden elements take their cells' footprint.
 TEST_F(ArtManifestTest, PicturesKeepTheSizesTheLayoutsWereMadeFor) {
     ArtCheck art;
     const Json sizes = readJson("placeholder_sizes.json");
     for (const auto& [name, size] : sizes.items()) {
-        const auto [w, h] = art.sizeOf(name);
-        art.expect(w == size[0].get<int>() && h == size[1].get<int>(),
-                   name + " is " + std::to_string(w) + " x " + std::to_string(h) + ", not " + size.dump(),
-                   "placeholder_sizes.json");
+        // The placeholder of "coin_gold.png" also stood for a frame asked for as "coin_gold".
+        std::vector<std::string> names = {name};
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0 &&
+            art.hasFrame(name.substr(0, name.size() - 4)))
+            names.push_back(name.substr(0, name.size() - 4));
+        for (const auto& n : names) {
+            const auto [w, h] = art.sizeOf(n);
+            art.expect(w == size[0].get<int>() && h == size[1].get<int>(),
+                       n + " is " + std::to_string(w) + " x " + std::to_string(h) + ", not " + size.dump(),
+                       "placeholder_sizes.json");
+        }
     }
     const Json buildings = readJson("json/garden/chapter1/buildingList.json");
     for (const auto& [id, element] : buildings.items()) {
@@ -395,6 +443,18 @@ TEST_F(ArtManifestTest, EverySheetsFramesLieApartInsideItsTexture) {
         }
     }
     EXPECT_GT(sheets, 50u);
+}
+
+// The music the scenes play by name: every level background's track and ambient, and the tower's.
+TEST_F(ArtManifestTest, TheMusicTheScenesPlayHasItsFiles) {
+    ArtCheck art;
+    for (int background = 0; background <= 9; ++background) {
+        const auto [music, ambient] = app::BattleScene::musicOf(background);
+        art.sound(music, "level background " + std::to_string(background));
+        if (ambient) art.sound(ambient, "level background " + std::to_string(background));
+    }
+    for (const char* id : {"map_mightymountain", "amb_mightymountain_map"}) art.sound(id, "the tower");
+    EXPECT_TRUE(art.clean()) << art.report();
 }
 
 TEST_F(ArtManifestTest, EverySoundOfTheTableHasItsFile) {

@@ -152,6 +152,39 @@ TEST_F(SoundPlayerTest, MusicWithAmbientAfterSwitchesWhenTheMainTrackEnds) {
     EXPECT_EQ(player->getBackgroundMusicId(), "");
 }
 
+// The scenes' two calls: the main track, then its ambient with the flag. The main track plays
+// out once, the ambient then loops, and nothing warns of a missing ambient.
+TEST_F(SoundPlayerTest, AnAmbientAskedForAfterTheMainTrackFollowsIt) {
+    ASSERT_TRUE(player->init(R"({"audio": {
+        "ingame": ["music", 1, 1, "", 20, 0, 0, ["ingame.ogg"]],
+        "amb_ingame": ["music", 1, 1, "", 0, 0, 0, ["amb_ingame.ogg"]]}})",
+                             false, false));
+    logs.clear();
+    player->playBackgroundMusic("ingame");
+    player->playBackgroundMusic("amb_ingame", true);
+    advance(19.f, 0.5f);
+    EXPECT_EQ(player->getBackgroundMusicId(), "ingame");
+    player->playBackgroundMusic("amb_ingame", true);  // asked again: the main track is not restarted
+    advance(2.f, 0.5f);
+    EXPECT_EQ(player->getBackgroundMusicId(), "amb_ingame");
+    advance(60.f, 1.f);
+    EXPECT_EQ(player->getBackgroundMusicId(), "amb_ingame");  // the ambient loops on
+    EXPECT_EQ(take(), (Lines{"music-start:ingame", "music-stop:ingame", "music-start:amb_ingame"}));
+    for (const auto& line : logs.lines()) EXPECT_EQ(line.find("ambient"), std::string::npos) << line;
+
+    // Switched off and on, the pair starts again from the main track.
+    player->setMusicEnbale(false);
+    player->setMusicEnbale(true);
+    EXPECT_EQ(player->getBackgroundMusicId(), "ingame");
+    advance(21.f, 0.5f);
+    EXPECT_EQ(player->getBackgroundMusicId(), "amb_ingame");
+
+    // Another main track alone loops, with no follow-up left over.
+    player->playBackgroundMusic("ingame");
+    advance(60.f, 1.f);
+    EXPECT_EQ(player->getBackgroundMusicId(), "ingame");
+}
+
 TEST_F(SoundPlayerTest, StoppingTheMainTrackCancelsItsFollowUp) {
     player->playBackgroundMusic("amb_garden_home", true);
     advance(5.f, 1.f);

@@ -280,10 +280,65 @@ Rig portraitRig(const std::string& id, const SkeletonSpec& spec, std::vector<Reg
     return rig;
 }
 
-/// Effects: one glyph or glow that pulses.
+/// A toy balloon on its string, in `hue`.
+void drawBalloon(cairo_t* cr, double w, double h, const Rgb& hue) {
+    const double cx = w / 2, rx = w * 0.36, ry = h * 0.34, cy = ry + h * 0.04;
+    cairo_move_to(cr, cx, cy + ry);
+    cairo_curve_to(cr, cx - w * 0.08, h * 0.8, cx + w * 0.08, h * 0.88, cx, h - 2);
+    setColor(cr, palette::outline);
+    cairo_set_line_width(cr, std::max(1.5, w * 0.02));
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx, cy + ry - 2);
+    cairo_line_to(cr, cx - w * 0.06, cy + ry + h * 0.06);
+    cairo_line_to(cr, cx + w * 0.06, cy + ry + h * 0.06);
+    cairo_close_path(cr);
+    setColor(cr, hue.darker(0.15));
+    cairo_fill_preserve(cr);
+    outline(cr, std::max(1.5, w * 0.02));
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    fillVertical(cr, cy - ry, cy + ry, hue.lighter(0.25), hue.darker(0.12));
+    outline(cr, std::max(2.0, w * 0.03));
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx - rx * 0.4, cy - ry * 0.45);
+    cairo_rotate(cr, -0.5);
+    cairo_scale(cr, rx * 0.22, ry * 0.13);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    setColor(cr, palette::white, 0.7);
+    cairo_fill(cr);
+}
+
+/// A balloon skin's hue from its name: "green", "2yellow" (a big balloon's) ...
+Rgb skinHue(const std::string& skin) {
+    const auto start = skin.find_first_not_of("0123456789");
+    return hueByName(start == std::string::npos ? skin : skin.substr(start), palette::red);
+}
+
+/// Effects: one glyph or glow that pulses. A balloon is drawn once in each skin's colour.
 Rig effectRig(const std::string& id, const SkeletonSpec& spec, std::vector<Region>& regions) {
     const std::string g = textOf(spec.look, "glyph", "✨");
     const int size = spec.look.value("size", 96);
+    if (g == "balloon") {
+        Rig rig;
+        rig.bones = {{"root", "", 0, 0}, {"fx", "root", 0, 0}};
+        const int w = size * 3 / 4;
+        rig.parts = {{"fx", "fx", id + "/fx", 0, size * 0.5, w, size}};
+        const Rgb hue = colourOf(spec.look, "hue", palette::red);
+        regions.push_back({id + "/fx", w, size, [=](cairo_t* cr, double rw, double rh) { drawBalloon(cr, rw, rh, hue); }});
+        for (const auto& skin : spec.skins) {
+            const Rgb tint = skinHue(skin);
+            regions.push_back({id + "/fx_" + skin, w, size,
+                               [=](cairo_t* cr, double rw, double rh) { drawBalloon(cr, rw, rh, tint); }});
+            rig.skinRegions[skin] = {{"fx", id + "/fx_" + skin}};
+        }
+        return rig;
+    }
     regions.push_back({id + "/fx", size, size, [=](cairo_t* cr, double w, double h) {
                            if (g == "glow") {
                                Picture p{"glow", static_cast<int>(w), static_cast<int>(h), {{"look", "particle"}}};

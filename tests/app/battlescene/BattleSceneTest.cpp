@@ -266,6 +266,7 @@ TEST_F(BattleSceneTest, EachChapterHasItsMusic) {
     sound->clearRecord();
     auto scene = runLevel(2);
     EXPECT_EQ(scene->bgIndex(), garden->getCurChapterId());
+    advance(0.1f);  // an ambient follows its main track, at once for one of unknown length
     std::vector<std::string> started;
     for (const auto& r : sound->getRecord())
         if (r.kind == velk::SoundPlayer::RecordKind::MusicStarted) started.push_back(r.id);
