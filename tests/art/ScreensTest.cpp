@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"garden", 600, {"isDebugHotUpdate=true", "gardenScene=true"}, GARDEN_BUDGET_MB},
         Screen{"quest",
                1600,
-               {"isDebugHotUpdate=true", "gardenScene=true", "gardenQuestToDo=ch1_clean_up_the_shop"},
+               {"isDebugHotUpdate=true", "gardenScene=true", "questPageGo=1"},
                GARDEN_BUDGET_MB},
         Screen{"popup",
                180,

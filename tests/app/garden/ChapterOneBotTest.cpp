@@ -187,7 +187,8 @@ protected:
         ASSERT_TRUE(notebook && notebook->missionLayer);
         advance(3.f);
         if (auto gift = garden_test::findNode<app::GetGiftPanel>(scene.getMapUiNode())) {
-            ASSERT_TRUE(pumpUntil([&] { return gift->isReady(); }));
+            for (int i = 0; i < 100 && !gift->isReady(); ++i) advance(0.1f);
+            ASSERT_TRUE(gift->isReady()) << "the gift box never opened";
             testing_support::tapPoint({667.f, 375.f});
             EXPECT_TRUE(gift->isCollected());
             advance(app::GetGiftPanel::CURRENCY_CLOSE_DELAY_SEC + 0.5f);

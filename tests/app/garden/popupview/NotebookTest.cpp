@@ -28,6 +28,7 @@
 #include "app/garden/popupview/GardenNeedStarPanel.h"
 #include "app/garden/popupview/GetGiftPanel.h"
 #include "app/garden/popupview/GettingMoreStarPanel.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/language/Language.h"
 #include "app/network/ServerProxy.h"
 #include "app/strel/StrelController.h"
@@ -65,6 +66,9 @@ protected:
         app::LoadingScene::setSceneProfiles({{app::LoadingScene::GARDEN_SCENE, {}}, {app::LoadingScene::BATTLE_SCENE, {}}});
         garden = garden_test::plugShippedGarden(game());
         app::MapFactory::getInstance()->init();
+        // The onboarding is seen: these tests open the notebook themselves.
+        auto& guides = app::GardenGuideManager::getInstance();
+        for (const auto& id : guides.config().ids()) guides.completeGuide(id);
     }
 
     /// Into the garden as from the start button; its opening played, its entry boxes closed and
