@@ -53,6 +53,9 @@ std::string AppGameConfig::GetGardenBoxParams() { return text("gardenBoxParams")
 std::string AppGameConfig::GetTowerEntry() { return text("towerEntry"); }
 std::string AppGameConfig::GetLevelBot() { return text("levelBot"); }
 std::string AppGameConfig::GetGuidePreview() { return text("guidePreview"); }
+bool AppGameConfig::GetGardenFriends() { return flag("gardenFriends"); }
+std::string AppGameConfig::GetGardenFriendVisit() { return text("gardenFriendVisit"); }
+std::string AppGameConfig::GetGardenSeed() { return text("gardenSeed"); }
 
 std::string AppGameConfig::describeSwitch(const std::string& name) {
     static const std::map<std::string, const char*> what = {
@@ -88,6 +91,9 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"towerEntry", "development: \"true\" enters the pig tower from the garden once it stands (its season asked of the server)"},
         {"levelBot", "development: a bot plays levels through the screens until N are won (the last win panel stays)"},
         {"guidePreview", "development: board tutorial ID:STEP raised from that step over its level, started from the title"},
+        {"gardenFriends", "development: the garden's friends button, friend header and friends strip are built (no road of the game reaches them)"},
+        {"gardenFriendVisit", "development: with gardenFriends, the strip opens and taps friend N (list position from 1), or \"pigs\" the first friend with pigs (\"open\": the strip only)"},
+        {"gardenSeed", "development: the seed of the garden's random draws (the banish-pig deal, the pig places)"},
     };
     const auto it = what.find(name);
     if (it == what.end()) return "";

@@ -48,6 +48,9 @@
 //   switches.gardenBoxParams     development: that box's parameters as JSON, ""
 //   switches.levelBot            development: N, the levels a bot wins through the screens, ""
 //   switches.guidePreview        development: "ID:STEP", a board tutorial raised over its level, ""
+//   switches.gardenFriends       development: the friends button, header and strip are built, false
+//   switches.gardenFriendVisit   development: friend N (or "pigs") whose cell the strip taps, ""
+//   switches.gardenSeed          development: the seed of the garden's random draws, ""
 //   saveFile.cipherKey           XXTEA key of the save files (never logged)
 //   saveFile.userDataSigningKey  32 hex digits signing "pop_data" (never logged)
 //   saveFile.logDataSigningKey   32 hex digits signing "log_data" (never logged)

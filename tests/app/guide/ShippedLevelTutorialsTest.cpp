@@ -99,6 +99,7 @@ protected:
 };
 
 TEST_F(ShippedLevelTutorialsTest, TheFirstRocketOpensTheTipWhichThePlayerFollowsToItsEndOnce) {
+    app::GardenGuideManager::getInstance().completeGuide("level_2");  // its steps would take the taps
     passLevelOne();
     playToTheRocket();
     auto layer = overlay();
