@@ -130,7 +130,7 @@ bool GardenSceneMapUi::checkGuideWhenEnter() {
     auto& guides = GardenGuideManager::getInstance();
     const int top = m_world.user().getCurrentTopLevel();
     std::weak_ptr<GardenSceneMapUi> weak = std::static_pointer_cast<GardenSceneMapUi>(shared_from_this());
-    if (top == 1 && guides.checkGuideShow(TASK2_GUIDE).value_or(false)) {
+    if (top == 1 && guides.checkHudGuideShow(TASK2_GUIDE).value_or(false)) {
         guides.setGuideStepCallBackById(TASK2_GUIDE, 1, [weak] {
             if (auto self = weak.lock()) self->popNoteBook();
         });
@@ -146,7 +146,7 @@ bool GardenSceneMapUi::checkGuideWhenEnter() {
         guides.setGuideStepCallBackById(TASK2_GUIDE, 3, [] {});
         return true;
     }
-    if (top >= LEVEL_ALBUM_UNLOCK && guides.checkGuideShow(ALBUM_GUIDE).value_or(false)) {
+    if (top >= LEVEL_ALBUM_UNLOCK && guides.checkHudGuideShow(ALBUM_GUIDE).value_or(false)) {
         guides.setGuideStepCallBackById(ALBUM_GUIDE, 1, [weak] {
             engine::Value album = engine::Value::table();
             album.set("isFromAlbum", true);
