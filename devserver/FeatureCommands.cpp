@@ -503,11 +503,28 @@ CommandResult questBox(const Value& action, CommandContext& context, const std::
     return done(giveAll(context, uid, goldReward(300)));
 }
 
+constexpr int ALBUM_FIRST_ID = 900001;
+constexpr int ALBUM_LAST_ID = 900011;
+
+// {albumList = {reward id: received}} for every photo of the album.
 CommandResult albumList(const Value&, CommandContext& context, const std::string& uid) {
-    Value rewarded = Value::array();
     const Value album = state(context, uid, "album");
-    for (const auto& [id, yes] : album.get("taken").textMembers()) rewarded.push(id);
-    return done(record({{"rewarded", std::move(rewarded)}}));
+    Value list = Value::table();
+    for (int id = ALBUM_FIRST_ID; id <= ALBUM_LAST_ID; ++id)
+        list.set(std::to_string(id), album.get("taken").get(std::to_string(id)).isTruthy());
+    return done(record({{"albumList", std::move(list)}}));
+}
+
+// [reward id]: the photo's reward, once: diamonds and gold coins growing with the photo.
+CommandResult albumReward(const Value& action, CommandContext& context, const std::string& uid) {
+    const auto id = action.get(2).toNumber();
+    if (!id || std::floor(*id) != *id || *id < ALBUM_FIRST_ID || *id > ALBUM_LAST_ID)
+        return refused(CODE_UNKNOWN_ID, "unknown album reward");
+    const int photo = static_cast<int>(*id) - ALBUM_FIRST_ID + 1;
+    Value album = state(context, uid, "album");
+    if (!takeOnce(album, "taken", std::to_string(static_cast<int>(*id)))) return refused(CODE_ALREADY_TAKEN, "already taken");
+    save(context, uid, "album", album);
+    return done(giveAll(context, uid, record({{"1279", 5.0 * photo}, {"1280", 100.0 + 50.0 * photo}})));
 }
 
 // ---- Names, garden and birds
@@ -698,7 +715,7 @@ const std::map<std::string, CommandHandler>& featureCommands() {
         {"Quest/Reward", onceReward("dailyQuests", true, 100)},
         {"Quest/BoxReward", forUser(questBox)},
         {"Album/AlbumList", forUser(albumList)},
-        {"Album/Reward", onceReward("album", false, 300)},
+        {"Album/Reward", forUser(albumReward)},
         {"user/updateusername", forUser(setName)},
         {"user/updatebirdname", forUser(setBirdName)},
         {"family/update", forUser(familyUpdate)},

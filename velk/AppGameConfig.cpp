@@ -29,7 +29,11 @@ bool AppGameConfig::GetGardenScene() { return flag("gardenScene"); }
 std::string AppGameConfig::GetInitResVersion() { return text("initResVersion"); }
 std::string AppGameConfig::GetInitMapVersion() { return text("initMapVersion"); }
 std::string AppGameConfig::GetGardenMapPreview() { return text("gardenMapPreview"); }
-std::string AppGameConfig::GetGardenQuestToDo() { return text("gardenQuestToDo"); }
+int AppGameConfig::GetQuestPageGo() {
+    const std::string value = text("questPageGo");
+    if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stoi(value);
+}
 std::string AppGameConfig::GetGardenGuidePreview() { return text("gardenGuidePreview"); }
 std::string AppGameConfig::GetGardenChapter() { return text("gardenChapter"); }
 std::string AppGameConfig::GetGardenNameEntry() { return text("gardenNameEntry"); }
@@ -71,7 +75,7 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"initResVersion", "the build's first asset version"},
         {"initMapVersion", "the build's first map version"},
         {"gardenMapPreview", "development: a folder whose chapter 1 elements the map preview shows"},
-        {"gardenQuestToDo", "development: a quest id the garden advances when it is entered"},
+        {"questPageGo", "development: N quests played through the notebook's quest page as a player would (stars credited, Go tapped)"},
         {"gardenGuidePreview", "development: a garden tutorial id the garden shows when it is entered"},
         {"gardenChapter", "development: the house-debug chapter (1-5) the first garden entry chooses"},
         {"gardenNameEntry", "development: the name a story's name entry (the shop's, the pig's) takes without asking"},

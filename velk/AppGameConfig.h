@@ -28,7 +28,8 @@ public:
     /// garden map preview shows instead of the demo scene ("" for none).
     static std::string GetGardenMapPreview();
     /// Development builds: a quest id the garden advances (toDoTask) when it is entered ("" for none).
-    static std::string GetGardenQuestToDo();
+    /// Development: how many quests the quest page plays as a player would (0: none).
+    static int GetQuestPageGo();
     static std::string GetGardenGuidePreview();
     /// Development builds: the chapter (its number as text) that the garden's first entry of the run
     /// chooses in house debug mode ("" for none).

@@ -70,7 +70,7 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.initResVersion", Type::Text, "1"},
         {"switches.initMapVersion", Type::Text, "1"},
         {"switches.gardenMapPreview", Type::Text, ""},
-        {"switches.gardenQuestToDo", Type::Text, ""},
+        {"switches.questPageGo", Type::Text, ""},
         {"switches.gardenGuidePreview", Type::Text, ""},
         {"switches.gardenChapter", Type::Text, ""},
         {"switches.gardenNameEntry", Type::Text, ""},

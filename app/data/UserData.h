@@ -303,6 +303,7 @@ public:
     [[nodiscard]] bool getIsAntion() const { return m_levels.getIsAntion(); }
     void setIsAntion(bool on) { m_levels.setIsAntion(on); }
     void updateAlbumLevel(int level) { m_levels.updateAlbumLevel(level); }
+    [[nodiscard]] std::vector<int> getAlbumLevel() const { return m_levels.getAlbumLevel(); }
     std::map<std::string, bool> getAlbumGiftList() { return m_levels.getAlbumGiftList(); }
     void updateAlbumGiftList(const std::map<std::string, bool>& taken) { m_levels.updateAlbumGiftList(taken); }
     void addLevelScorePlimm(int level, double score) { m_levels.addLevelScorePlimm(level, score); }

@@ -210,6 +210,12 @@ void UserLevels::updateAlbumLevel(int level) {
     album->push(level);
 }
 
+std::vector<int> UserLevels::getAlbumLevel() const {
+    std::vector<int> won;
+    for (const auto& [key, value] : members().get("albumLevel").numberMembers()) won.push_back(int(value.asInt()));
+    return won;
+}
+
 std::map<std::string, bool> UserLevels::getAlbumGiftList() {
     Value* gifts = members().find("albumGiftList");
     if (gifts->empty()) {

@@ -69,6 +69,8 @@ public:
 
     /// Appends the level when not listed (not saved).
     void updateAlbumLevel(int level);
+    /// The photo numbers whose album level has been won, each once.
+    [[nodiscard]] std::vector<int> getAlbumLevel() const;
     /// Album key -> gift taken; an empty record is first filled with every key of
     /// "json/album.json" at 0 (in memory).
     std::map<std::string, bool> getAlbumGiftList();

@@ -179,6 +179,7 @@ public:
 
     // The merged tables
     [[nodiscard]] const GardenJson& quests() const { return m_quests; }
+    [[nodiscard]] GardenJson& quests() { return m_quests; }
     [[nodiscard]] const GardenJson& repairs() const { return m_repairs; }
     [[nodiscard]] const GardenJson& birds() const { return m_birds; }
     [[nodiscard]] GardenJson& birds() { return m_birds; }

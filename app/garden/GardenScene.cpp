@@ -3,6 +3,8 @@
 #include "app/garden/DebugHotUpdate.h"
 #endif
 
+#include "app/garden/GardenQuestCardLayer.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +17,7 @@
 #include "app/common/popupview/LevelStartSwitch.h"
 #include "app/garden/dev/FriendVisitSwitch.h"
 #include "app/garden/dev/GardenBoxSwitch.h"
+#include "app/garden/dev/QuestPageGo.h"
 #include "app/garden/popupview/GardenFriendsPanel.h"
 #include "app/towerscene/PigTowerScene.h"
 #include "app/towerscene/TowerEntrySwitch.h"
@@ -194,6 +197,7 @@ void GardenScene::enterGarden() {
                                                const engine::Node::Ptr hud = garden->getMapUiNode();
                                                openSwitchedLevelStart(hud ? hud : garden);
                                                openSwitchedGardenBox(*garden);
+                                               QuestPageGo::start(*garden);
                                                enterSwitchedTower();
                                                startSwitchedFriendVisit(*garden);
                                            };
@@ -241,11 +245,10 @@ void GardenScene::enterGarden() {
     m_questEffectLayer = m_world->effects().createQuestEffectLayer();
     m_questEffectLayer->setName("questEffectLayer");
     m_scrollView->addChild(m_questEffectLayer, Z_QUEST_EFFECTS);
-    // The timed-quest layer stands switched off; the quest cards' place stands.
+    // The timed-quest layer stands switched off.
     m_timeQuestUILayer = TimeQuestUILayer::create(*m_world);
     m_scrollView->addChild(m_timeQuestUILayer, Z_TIME_QUEST_UI);
-    m_cardLayer = engine::Layer::create();
-    m_cardLayer->setName("cardLayer");
+    m_cardLayer = GardenQuestCardLayer::create();
     addChild(m_cardLayer, Z_CARD_LAYER);
 
     maps->addElementLayer(maps->getTileElementLayer());

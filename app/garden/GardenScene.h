@@ -47,6 +47,7 @@ class ScrollView;
 namespace app {
 
 class BvBar;
+class GardenQuestCardLayer;
 class GardenFriendsPanel;
 class GardenSceneMapUi;
 class GardenSceneUI;
@@ -229,7 +230,7 @@ public:
     [[nodiscard]] const engine::Node::Ptr& getFogLayer() const { return m_fogLayer; }
     /// What the story commands do to this garden.
     [[nodiscard]] GardenSceneStoryOps& storyOps() { return *m_storyOps; }
-    [[nodiscard]] const engine::Node::Ptr& getCardLayer() const { return m_cardLayer; }
+    [[nodiscard]] const std::shared_ptr<GardenQuestCardLayer>& getCardLayer() const { return m_cardLayer; }
     [[nodiscard]] const engine::Node::Ptr& getActionNode() const { return m_actionNode; }
     [[nodiscard]] GardenCamera& camera() { return *m_camera; }
     [[nodiscard]] GardenRoof& roof() { return m_roof; }
@@ -264,7 +265,7 @@ private:
     engine::Node::Ptr m_actionNode;
     engine::Node::Ptr m_questEffectLayer;
     std::shared_ptr<TimeQuestUILayer> m_timeQuestUILayer;
-    engine::Node::Ptr m_cardLayer;
+    std::shared_ptr<GardenQuestCardLayer> m_cardLayer;
     std::shared_ptr<GardenSceneUI> m_uiLayer;
     std::weak_ptr<GardenTouchLayer> m_touchLayer;
     engine::Node::Ptr m_fogLayer;

@@ -3,6 +3,8 @@
 // and story scripts.
 #include "app/garden/GardenScene.h"
 
+#include "app/garden/GardenQuestCardLayer.h"
+
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
 #include "app/garden/BirdActionManager.h"
@@ -102,7 +104,7 @@ void GardenScene::clearGardenView() {
         for (const auto& id : characters) elements->removeElement(id);
     }
     elements->removeAllElement();
-    if (m_cardLayer) m_cardLayer->removeAllChildren();
+    if (m_cardLayer) m_cardLayer->fastClearAllCard();
     if (m_questEffectLayer) m_questEffectLayer->removeAllChildren();
     checkRemoveBuildSelect();
 }

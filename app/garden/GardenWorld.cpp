@@ -10,6 +10,7 @@
 #include "app/garden/quest/GardenQuests.h"
 #include "app/garden/story/GardenRandom.h"
 #include "app/guide/GardenGuideManager.h"
+#include "velk/AppGameConfig.h"
 #include "app/garden/effects/GardenSceneEffects.h"
 #include "app/garden/scene/GardenSceneStory.h"
 #include "app/garden/quest/GardenStandIns.h"
@@ -20,7 +21,6 @@
 #include "app/garden/pluggableAI/AIStateControllerFactory.h"
 #include "app/garden/pluggableAI/StoryActionStage.h"
 #include "engine/Log.h"
-#include "velk/AppGameConfig.h"
 
 namespace app {
 
@@ -104,9 +104,6 @@ void GardenWorld::detachScene() {
 void GardenWorld::checkTriggerStory() {
     if (!m_quests) return;
     auto& state = m_game.runState();
-    const std::string devQuest = state.IsOpenHouseDebug || velk::AppGameConfig::GetIsDebugHotUpdate()
-                                     ? velk::AppGameConfig::GetGardenQuestToDo()
-                                     : std::string();
     const std::string devGuide = state.IsOpenHouseDebug || velk::AppGameConfig::GetIsDebugHotUpdate()
                                      ? velk::AppGameConfig::GetGardenGuidePreview()
                                      : std::string();
@@ -119,16 +116,6 @@ void GardenWorld::checkTriggerStory() {
             return;
         }
         engine::logWarning("GardenWorld: gardenGuidePreview names no tutorial: ", devGuide);
-    }
-    if (!state.gardenQuestToDoDone && !devQuest.empty()) {
-        state.gardenQuestToDoDone = true;
-        if (const GardenManager* garden = model(); garden && garden->getQuestById(devQuest)) {
-            // toDoTask's road, on this world's scene: it may not be the director's running scene yet.
-            engine::logInfo("GardenWorld: gardenQuestToDo advances ", devQuest);
-            m_quests->completeQuest(devQuest);
-            return;
-        }
-        engine::logWarning("GardenWorld: gardenQuestToDo names no quest: ", devQuest);
     }
     m_quests->checkTriggerStory();
 }

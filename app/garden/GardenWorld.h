@@ -108,8 +108,7 @@ public:
     /// The quest flow, or nullptr while no scene is attached.
     [[nodiscard]] GardenQuests* quests() const { return m_quests.get(); }
     /// The flow's trigger check. In a development build the switch "gardenGuidePreview" (a
-    /// tutorial id) shows that tutorial, and "gardenQuestToDo" (a quest id) advances that quest,
-    /// in its place, each once in a run.
+    /// tutorial id) shows that tutorial in its place, once in a run.
     void checkTriggerStory();
 
 private:

@@ -57,7 +57,9 @@ TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) 
         {"a grade not reached", {}, {"FlowerShopReward/Reward", 800009}, devserver::CODE_UNKNOWN_ID},
         {"the world chest twice today", {{"world/collect"}}, {"world/collect"}, devserver::CODE_ALREADY_TAKEN},
         {"the sign-in twice today", {{"task/sign"}}, {"task/sign"}, devserver::CODE_ALREADY_TAKEN},
-        {"an album twice", {{"Album/Reward", "a1"}}, {"Album/Reward", "a1"}, devserver::CODE_ALREADY_TAKEN},
+        {"an album reward twice", {{"Album/Reward", 900003}}, {"Album/Reward", 900003}, devserver::CODE_ALREADY_TAKEN},
+        {"an album reward of no photo", {}, {"Album/Reward", 900012}, devserver::CODE_UNKNOWN_ID},
+        {"an album reward named by text", {}, {"Album/Reward", "a1"}, devserver::CODE_UNKNOWN_ID},
         {"a bird without an id", {}, {"hatchling/updatebird", Value::table()}, devserver::CODE_BAD_ARGUMENTS},
         {"a purchase counted 0", {}, {"shop/buy", 1004, 14, 0, 0}, devserver::CODE_BAD_ARGUMENTS},
         {"a purchase counted 100", {}, {"shop/buy", 1004, 14, 100, 0}, devserver::CODE_BAD_ARGUMENTS},
@@ -68,6 +70,20 @@ TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) 
         for (const auto& step : c.before) ASSERT_EQ(code(run(step)), 1) << step.front().asString();
         EXPECT_EQ(code(run(c.action)), c.code);
     }
+}
+
+TEST_F(FeatureCommandsTest, TheAlbumListsItsElevenRewardsAndAClaimedOneIsReceived) {
+    const Value before = run({"Album/AlbumList"}).get("data").get("albumList");
+    ASSERT_EQ(before.size(), 11u);
+    EXPECT_EQ(before.get("900001"), Value(false));
+    EXPECT_EQ(before.get("900011"), Value(false));
+    const Value reward = run({"Album/Reward", 900002});
+    ASSERT_EQ(code(reward), 1);
+    EXPECT_EQ(reward.get("data").get("rewardDetail").get("1279").asNumber(), 10);
+    EXPECT_EQ(reward.get("data").get("rewardDetail").get("1280").asNumber(), 200);
+    const Value after = run({"Album/AlbumList"}).get("data").get("albumList");
+    EXPECT_EQ(after.get("900002"), Value(true));
+    EXPECT_EQ(after.get("900001"), Value(false));
 }
 
 TEST_F(FeatureCommandsTest, TheFlowerShopGrowsOneStageAtATimeAndTellsWhetherTodaysRewardWasTaken) {

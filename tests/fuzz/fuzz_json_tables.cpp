@@ -1,13 +1,16 @@
 // The JSON tables an update can bring: the shop file, the sound table, the
 // placeholder sizes, the string and label-offset tables, the task book, the Bv
-// stages, the unlock levels, the garden build tables and the garden event rewards. One input
+// stages, the unlock levels, the garden build tables, the garden event rewards, the quest days'
+// gifts and the album's photos. One input
 // plays every table.
 #include "app/Game.h"
 #include "app/common/ui/BvStageTable.h"
 #include "app/config/ShopFile.h"
 #include "app/config/UnlockLevels.h"
 #include "app/config/taskUtils.h"
+#include "app/garden/data/AlbumPhotos.h"
 #include "app/garden/data/GardenEventRewards.h"
+#include "app/garden/data/GardenQuestDayRewards.h"
 #include "app/language/Language.h"
 #include "app/utils/utils_garden.h"
 #include "engine/Director.h"
@@ -30,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(fuzz::asText(data, size));
     (void)app::ShopFile::parse(text, "fuzz.json");
     if (auto rewards = app::GardenEventRewards::parse(text)) (void)rewards->toValue();
+    if (auto days = app::GardenQuestDayRewards::parse(text)) (void)days->rewardsOfDay(1);
+    if (auto album = app::AlbumPhotos::parse(text)) (void)album->photos().size();
     (void)velk::SoundPlayer::getInstance()->init(text, true, true);
     const std::string path = fuzz::writeInput(data, size, "table.json");
     (void)engine::Director::getInstance()->getTextureCache()->loadPlaceholderSizes(path);

@@ -8,11 +8,14 @@
 #include "app/garden/popupview/EarnBvPanel.h"
 #include "app/garden/popupview/EarnTipsPanel.h"
 #include "app/garden/popupview/EditProfilePanel.h"
+#include "app/garden/popupview/ExtraFunctionPanel.h"
 #include "app/garden/popupview/GardenBuildingAccePanel.h"
 #include "app/garden/popupview/GardenFurniturePanel.h"
 #include "app/garden/popupview/GardenIncomingLetter.h"
+#include "app/garden/popupview/GardenNeedStarPanel.h"
 #include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/garden/popupview/GardenStarPanel.h"
+#include "app/garden/popupview/GettingMoreStarPanel.h"
 #include "app/garden/popupview/InputBirdNamePanel.h"
 #include "app/garden/popupview/InputNamePanel.h"
 #include "app/garden/popupview/LetterActionPanel.h"
@@ -54,7 +57,10 @@ void registerGardenPopupModules(ModuleRegistry& registry) {
     add<VipPanel>(registry, VipPanel::MODULE);
     add<EarnBvPanel>(registry, EarnBvPanel::MODULE);
     add<BvGift>(registry, BvGift::MODULE);
-    // The star counter's animation and the raffle.
+    // The notebook, the star shortages and the star counter's animation, and the raffle.
+    add<ExtraFunctionPanel>(registry, ExtraFunctionPanel::MODULE);
+    add<GettingMoreStarPanel>(registry, GettingMoreStarPanel::MODULE);
+    add<GardenNeedStarPanel>(registry, GardenNeedStarPanel::MODULE);
     add<GardenStarPanel>(registry, GardenStarPanel::MODULE);
     add<RafflePanel>(registry, RafflePanel::MODULE);
     // Settings, the story letters and the building boxes.

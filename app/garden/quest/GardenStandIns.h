@@ -1,8 +1,7 @@
 // What the garden's quest flow and story ask of neighbours not in the game
-// yet: the quest cards and the HUD's side of the story letter. Each answers as
-// a garden without them does; the letter opens and the story goes on once the
-// player has tapped it away. One per garden world; the cards and letters work
-// replaces these where they stand.
+// yet: the HUD's side of the story letter. The letter opens and the story
+// goes on once the player has tapped it away. One per garden world; the
+// letters work replaces this where it stands.
 #pragma once
 
 #include <functional>
@@ -15,9 +14,6 @@ namespace app {
 class GardenStandIns {
 public:
     using Completion = std::function<void()>;
-
-    // The quest cards
-    void showQuestCard(const engine::Value& /*cards*/) {}
 
     // Story commands
     /// "ShowLetterInStory": the letter on the running scene; `done` once it is tapped away (at

@@ -1,3 +1,4 @@
+#include "app/garden/GardenQuestCardLayer.h"
 #include "app/garden/scene/GardenSceneStory.h"
 
 #include "app/garden/GardenSceneMapUi.h"
@@ -223,7 +224,7 @@ void GardenSceneStory::showSpeedConfirmBox(const std::string& questId, bool flag
     if (const auto& layer = m_scene.getTimeQuestUILayer()) layer->showSpeedConfirmBox(questId, flag);
 }
 
-// ---- QuestScene: the HUD and the tutorials (the stand-ins for the cards and the tutorials)
+// ---- QuestScene: the HUD, the quest cards and the tutorials (the stand-ins for the tutorials)
 
 void GardenSceneStory::updateTopBarBox() { m_scene.updateTopBarBox(); }
 
@@ -266,14 +267,17 @@ void GardenSceneStory::hideBtnWhenPopupview() {
     if (auto* hud = m_scene.getUI()) hud->hideBtnWhenPopupview(true);
 }
 
-void GardenSceneStory::showQuestCard(const engine::Value& cards) { world().standIns().showQuestCard(cards); }
+void GardenSceneStory::showQuestCard(const engine::Value& cards) {
+    if (const auto& layer = m_scene.getCardLayer()) layer->showCard(cards);
+}
 
 void GardenSceneStory::openFlowerOrder(const engine::Value& params) {
     if (auto parent = m_scene.getMapUiNode()) AdministrateFrame::getInstance()->newBox("FlowerSelectLayer", parent, params);
 }
 
 bool GardenSceneStory::checkGuideShow(const std::string& id, const engine::Value& stepOverrides) {
-    return GardenGuideManager::getInstance().checkGuideShow(id, stepOverrides).value_or(false);
+    // Over the garden and the HUD: it waits for a box the entry opened meanwhile.
+    return GardenGuideManager::getInstance().checkHudGuideShow(id, stepOverrides).value_or(false);
 }
 
 void GardenSceneStory::setGuideStepCallBack(const std::string& id, int step, std::function<void()> action) {

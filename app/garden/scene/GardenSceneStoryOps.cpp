@@ -1,3 +1,4 @@
+#include "app/garden/dev/QuestPageGo.h"
 #include "app/garden/scene/GardenSceneStoryOps.h"
 
 #include "app/AdministrateFrame.h"
@@ -381,12 +382,15 @@ engine::Node::Ptr GardenSceneStoryOps::showResource(const engine::Vec2& target, 
 void GardenSceneStoryOps::openNameEntry(const std::string& type,
                                         std::function<void(const std::string& name, const Value& close)> onName) {
     // Development: a headless run, which nobody types into, takes the switch's name as if typed.
-    if (velk::AppGameConfig::GetIsDebugHotUpdate())
-        if (const std::string typed = velk::AppGameConfig::GetGardenNameEntry(); !typed.empty()) {
+    if (velk::AppGameConfig::GetIsDebugHotUpdate()) {
+        std::string typed = velk::AppGameConfig::GetGardenNameEntry();
+        if (typed.empty() && QuestPageGo::isOn()) typed = QuestPageGo::SHOP_NAME;
+        if (!typed.empty()) {
             engine::logInfo("GardenSceneStoryOps: the name entry takes ", typed, " (gardenNameEntry)");
             onName(typed, Value());
             return;
         }
+    }
     Value params = Value::table();
     params.set("type", type);
     params.set("cb", PopupCallbacks::wrapWithArgument([onName = std::move(onName)](const Value& entry) {

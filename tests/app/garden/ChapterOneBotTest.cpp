@@ -43,6 +43,11 @@
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/bird/BirdBase.h"
 #include "app/garden/popupview/InputNamePanel.h"
+#include "app/garden/GardenSceneMapUi.h"
+#include "app/garden/MissionLayer.h"
+#include "app/garden/popupview/ExtraFunctionPanel.h"
+#include "app/garden/popupview/GetGiftPanel.h"
+#include "app/garden/popupview/VipPanel.h"
 #include "app/common/ui/UIButton.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -146,14 +151,65 @@ protected:
         EXPECT_TRUE(pumpUntil([&] { return garden->isBuilt(); })) << "the garden was never built";
         return garden;
     }
-    /// The quest page's "Go" with the stars the quest costs, won in a level.
+    /// The quest bought with the stars it costs, won in a level: through the quest page when the
+    /// bot reads it (throughPage), else as its "Go" calls the garden.
     void buyQuest(app::GardenScene& scene, const std::string& questId) {
         const int cost = garden->getQuestById(questId)->value("star", 0);
         const int before = app::UserData::getInstance().getCurrentStar();
         app::UserData::getInstance().updateLevelStar(m_level++, cost);
         EXPECT_EQ(app::UserData::getInstance().getCurrentStar(), before + cost);
         ASSERT_EQ(app::GardenWorld::current(), &scene.world());
-        garden->toDoTask(questId);
+        if (throughPage) {
+            ASSERT_NO_FATAL_FAILURE(goOnPage(scene, questId));
+        } else {
+            garden->toDoTask(questId);
+        }
+    }
+    /// Closes the boxes the entry chain opened, as a player would: the stage-up's COLLECT, the
+    /// back key on the others.
+    void answerBoxes() {
+        auto* frame = app::AdministrateFrame::getInstance();
+        for (int i = 0; i < 20 && !frame->getTab().empty(); ++i) {
+            // The stage-up asks again until its reward is collected.
+            if (auto stageUp = garden_test::findNode<app::VipPanel>(director->getRunningScene())) {
+                now += 0.5;
+                stageUp->collectButton()->activate();
+            } else if (!frame->onKeyback()) {
+                // A name the stack keeps for a box that has gone: nothing a player sees to close.
+                break;
+            }
+            advance(1.f);
+        }
+    }
+    /// The HUD's notebook button, 3 s on the quest page (a day's gift collected when it comes),
+    /// then the Go of the quest's card.
+    void goOnPage(app::GardenScene& scene, const std::string& questId) {
+        ASSERT_NO_FATAL_FAILURE(answerBoxes());
+        advance(1.1f);  // the HUD's first second
+        auto* hud = scene.getUI();
+        now += 0.5;  // the record's clock, which the buttons' tap gap reads
+        ASSERT_TRUE(hud && hud->bookNoteBtn()->activate()) << "the notebook button";
+        auto notebook = std::dynamic_pointer_cast<app::ExtraFunctionPanel>(hud->extraFunctionPanel());
+        ASSERT_TRUE(notebook && notebook->missionLayer);
+        advance(3.f);
+        if (auto gift = garden_test::findNode<app::GetGiftPanel>(scene.getMapUiNode())) {
+            for (int i = 0; i < 100 && !gift->isReady(); ++i) advance(0.1f);
+            ASSERT_TRUE(gift->isReady()) << "the gift box never opened";
+            testing_support::tapPoint({667.f, 375.f});
+            EXPECT_TRUE(gift->isCollected());
+            advance(app::GetGiftPanel::CURRENCY_CLOSE_DELAY_SEC + 0.5f);
+            ++giftsCollected;
+        }
+        const auto& page = *notebook->missionLayer;
+        std::vector<std::string> order;
+        for (const auto& quest : page.taskData.newCards) order.push_back(quest.value("id", std::string()));
+        for (const auto& quest : page.taskData.oldCards) order.push_back(quest.value("id", std::string()));
+        const auto at = std::find(order.begin(), order.end(), questId);
+        ASSERT_TRUE(at != order.end() && size_t(at - order.begin()) < page.cards().size()) << questId << " has no card";
+        now += 0.5;
+        ASSERT_TRUE(page.goButtons()[size_t(at - order.begin())]->activate()) << "Go of " << questId;
+        now += 0.5;  // the story's own buttons come later
+        EXPECT_TRUE(story().inStory) << questId << " plays";
     }
     /// The chapter's quests played in turn until `questId` is the one offered; the garden runs.
     std::shared_ptr<app::GardenScene> playUpTo(const std::string& questId) {
@@ -243,6 +299,9 @@ protected:
         garden->loadLocalSave();
         const auto& profile = app::sceneResourceProfiles().at(app::LoadingScene::GARDEN_SCENE);
         app::ResourceList list = profile.load;
+        // What the title screen loaded for good (the loading bar's sheet, which the quest page's bar shares).
+        const auto& title = app::sceneResourceProfiles().at("app.StartAndUpdateScene").keep;
+        list.insert(list.end(), title.begin(), title.end());
         list.insert(list.end(), profile.loadRGBA8888.begin(), profile.loadRGBA8888.end());
         const auto build = app::LoadingScene::getInstance()->getGardenBuildInfo();
         list.insert(list.end(), build.begin(), build.end());
@@ -292,12 +351,15 @@ protected:
 
     std::shared_ptr<app::GardenManager> garden;
     garden_test::StoryPlayer player{{SHOP_NAME, PIG_NAME}, DESIGN_SLOT, STORY_LIMIT_SEC};
+    bool throughPage = false;  // the quests bought through the HUD's notebook and the page's Go
+    int giftsCollected = 0;
 
 private:
     int m_level = 1;
 };
 
 TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneToThreePlaysInTurnFromAFreshRecord) {
+    throughPage = true;
     std::vector<std::string> played;
     std::set<std::string> withDesigns;
     size_t chapter = 0;
@@ -362,6 +424,11 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneToThreePlaysInTurnFromAFreshRec
     EXPECT_EQ(player.pigNamesEntered(), 1);
     EXPECT_EQ(app::UserData::getInstance().getShopName(), SHOP_NAME);
     EXPECT_EQ(app::UserData::getInstance().getPigName(), PIG_NAME);
+    // The first two quest days were filled on the way, and each gave its gift once.
+    EXPECT_TRUE(app::UserData::getInstance().getDayGift(1));
+    EXPECT_TRUE(app::UserData::getInstance().getDayGift(2));
+    EXPECT_FALSE(app::UserData::getInstance().getDayGift(3));
+    EXPECT_EQ(giftsCollected, 2);
     expectNothingMissing("[4-5]");
     // Chapter 3's oldest pair names characters the garden lacks: their lines are skipped, and it plays on.
     for (const char* skipped : {"PlayAnimation names no character and is skipped",
@@ -485,6 +552,44 @@ TEST_F(FirstTutorialTest, TheOpeningStoryEndsOnTheNotebookTutorialWhichIsFollowe
     const auto again = next.getCurrentGuideLayer();
     EXPECT_FALSE(again && again->tag() == TASK1);
     EXPECT_EQ(next.checkGuideShow(TASK1), false);
+}
+
+// The stage-up box still stands when the opening story ends: the notebook tutorial waits for it
+// instead of holding every tap over a covered button, the box closes on the player's tap, and then
+// the tutorial shows and is followed on the visible button.
+TEST_F(FirstTutorialTest, TheNotebookTutorialWaitsForTheStageUpBoxThatStillStandsWhenTheOpeningStoryEnds) {
+    constexpr const char* TASK1 = "newbie_guide_task1_init";
+    auto& guides = app::GardenGuideManager::getInstance();
+    standInForTheNotebook();
+    auto scene = buildGarden();
+    ASSERT_TRUE(playStory("the opening", [&] { return stageUpBox(*scene) != nullptr; }));
+    ASSERT_TRUE(playUntilStoryEnds("the opening played at the garden's entry"));
+    auto box = std::dynamic_pointer_cast<app::VipPanel>(stageUpBox(*scene));
+    ASSERT_TRUE(box && box->isVisible()) << "the box still stands";
+    advance(2.f);
+    EXPECT_FALSE(guides.getCurrentGuideLayer()) << "no overlay over the box";
+    EXPECT_EQ(guides.getGuideStatus().value_or("-"), TASK1) << "it waits";
+    EXPECT_FALSE(scene->getUI()->bookNoteBtn()->isVisible()) << "the HUD stays hidden under the box";
+
+    const auto collect = box->collectButton()->getMenuItem();
+    now += 0.5;  // the record's clock, which the buttons' tap gap reads
+    EXPECT_TRUE(testing_support::tapPoint(collect->getParent()->convertToWorldSpace(collect->getPosition())));
+    advance(0.5f);
+    EXPECT_FALSE(stageUpBox(*scene)) << "the tap closed it";
+    EXPECT_TRUE(app::AdministrateFrame::getInstance()->getTab().empty());
+    auto layer = guides.getCurrentGuideLayer();
+    ASSERT_TRUE(layer) << "the tutorial starts once the box has gone";
+    EXPECT_EQ(layer->tag(), TASK1);
+
+    advance(1.5f);
+    const auto& button = scene->getUI()->bookNoteBtn();
+    ASSERT_TRUE(button->isVisible());
+    const auto item = button->getMenuItem();
+    const engine::Vec2 notebook = item->getParent()->convertToWorldSpace(item->getPosition());
+    EXPECT_EQ(layer->fingerNode()->getPosition(), notebook);
+    EXPECT_TRUE(testing_support::tapPoint(notebook));
+    EXPECT_EQ(layer->currentStep(), 2);
+    EXPECT_TRUE(notebookOpen(*scene)) << "step 1's action, set while it waited, opened the notebook";
 }
 
 TEST_F(ChapterOneBotTest, AQuitBetweenTheBedroomsHideAndShowLeavesBothHiddenUntilTheSceneIsPlayedAgain) {

@@ -701,6 +701,14 @@ TEST_F(GardenContentTest, EveryDramaShowsKnownPortraitsAndTexts) {
             expectText(step.value("text", ""), drama.key());
             for (const char* slot : {"left", "left2", "right", "right2"})
                 if (step.contains(slot)) { EXPECT_TRUE(portraits.count(step[slot].value("id", ""))) << drama.key(); }
+            // A quest card shows a quest of the drama's own chapter.
+            for (const auto& card : step.value("card", GardenJson::array())) {
+                const std::string quest = card.value("taskIcon", "");
+                EXPECT_TRUE(quests.contains(quest)) << drama.key() << " names the card " << quest;
+                EXPECT_EQ(app::GardenManager::getChapterIdByQuestName(quest),
+                          app::GardenManager::getChapterIdByQuestName(drama.key()))
+                    << drama.key() << " names the card " << quest;
+            }
         }
     }
 }

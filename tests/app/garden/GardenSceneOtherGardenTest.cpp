@@ -10,6 +10,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/common/ui/UIButton.h"
+#include "app/garden/GardenQuestCardLayer.h"
 #include "app/garden/GardenSceneMapUi.h"
 #include "app/data/MapFactory.h"
 #include "app/garden/BirdActionManager.h"

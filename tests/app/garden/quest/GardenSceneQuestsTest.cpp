@@ -249,14 +249,12 @@ TEST_F(GardenSceneQuestsTest, AnEntryWhoseOpeningCannotPlayEndsIdleWithTheTimedW
     EXPECT_EQ(garden->getQuestById("ch1_timed")->value("state", ""), "finish");
 }
 
-TEST_F(GardenSceneQuestsTest, TheQuestSwitchAdvancesItsQuestOnEntryAndAMissingStoryEndsCleanly) {
-    ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("switches.isDebugHotUpdate", "true"));
-    ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("switches.gardenQuestToDo", "ch1_sign"));
+TEST_F(GardenSceneQuestsTest, AQuestWithoutItsStoryEndsCleanlyAndAnUnknownQuestChangesNothing) {
     auto scene = enterDirectly();
-    EXPECT_TRUE(logged("gardenQuestToDo advances ch1_sign"));
+    scene->completeQuest("ch1_sign");
     EXPECT_TRUE(logged("the story \"\" of ch1_sign cannot be played"));  // ch1_sign's completion has no story
     EXPECT_FALSE(inStory());
-    scene->completeQuest("no_such_quest");  // an unknown quest changes nothing
+    scene->completeQuest("no_such_quest");
     EXPECT_FALSE(inStory());
 }
 
