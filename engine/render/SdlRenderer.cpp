@@ -672,6 +672,24 @@ void SdlRenderer::countDraw(size_t triangles, bool textured) {
 void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
                                 const std::vector<uint16_t>& indices, const BlendFunc& blend) {
     if (!m_inFrame || vertices.empty() || indices.size() < 3) return;
+    if (texture && (texture->getWrapS() == Texture2D::Wrap::Repeat || texture->getWrapT() == Texture2D::Wrap::Repeat)) {
+        bool outside = false;
+        for (const auto& v : vertices)
+            outside = outside || v.texCoord.x < 0.f || v.texCoord.x > 1.f || v.texCoord.y < 0.f || v.texCoord.y > 1.f;
+        if (outside) {
+            // SDL clamps coordinates: the tiles are drawn one by one.
+            std::vector<Vertex> tiled = vertices;
+            std::vector<uint16_t> tiledIndices = indices;
+            splitForRepeat(tiled, tiledIndices, texture->getWrapS() == Texture2D::Wrap::Repeat,
+                           texture->getWrapT() == Texture2D::Wrap::Repeat);
+            for (auto& v : tiled) {  // a piece may keep a coordinate a hair outside
+                v.texCoord.x = std::clamp(v.texCoord.x, 0.f, 1.f);
+                v.texCoord.y = std::clamp(v.texCoord.y, 0.f, 1.f);
+            }
+            drawTriangles(texture, tiled, tiledIndices, blend);
+            return;
+        }
+    }
     countDraw(indices.size() / 3, texture != nullptr);
     Context& c = current();
     if (!c.target) return;
