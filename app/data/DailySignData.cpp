@@ -1,5 +1,10 @@
 #include "app/data/DailySignData.h"
 
+#include "app/AdministrateFrame.h"
+#include "app/common/popupview/PopupCallbacks.h"
+#include "engine/Director.h"
+#include "engine/nodes/Scene.h"
+
 #include "app/Game.h"
 #include "app/data/UserData.h"
 #include "app/utils/utils.h"
@@ -84,5 +89,18 @@ Value DailySignData::getBvDailyReward() const { return m_members.get("bvDailyRew
 bool DailySignData::getIsDailySignUnlock() const { return UserData::getInstance().getCurrentTopLevel() >= 3; }
 
 bool DailySignData::getIsBvDailySignUnlock() const { return UserData::getInstance().getUserVipLevel() != 1; }
+
+}  // namespace app
+
+namespace app {
+
+void DailySignData::showDailySign(std::function<void()> done) {
+    engine::Value params = engine::Value::table();
+    params.set("callback", PopupCallbacks::wrap(done));
+    auto scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || !AdministrateFrame::getInstance()->newBox(DAILY_SIGN_PANEL, scene, params)) {
+        if (done) done();
+    }
+}
 
 }  // namespace app

@@ -10,6 +10,7 @@
 // empty members, and it also keeps its change in memory.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ namespace app {
 
 class DailySignData {
 public:
+    static constexpr const char* DAILY_SIGN_PANEL = "DailySignPanel";
+
     static DailySignData& getInstance();
 
     DailySignData(const DailySignData&) = delete;
@@ -47,6 +50,10 @@ public:
     [[nodiscard]] engine::Value getBvDailyReward() const;
     void setDailySignTimes(int n);
     [[nodiscard]] int getDailySignTimes() const { return static_cast<int>(m_members.get("times").asInt()); }
+
+    /// Opens the sign-in calendar "DailySignPanel" on the running scene with {callback = done};
+    /// when it cannot open, `done` runs at once.
+    void showDailySign(std::function<void()> done);
 
     /// Open from the top passed level 3.
     [[nodiscard]] bool getIsDailySignUnlock() const;
