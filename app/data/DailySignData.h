@@ -21,6 +21,7 @@ namespace app {
 class DailySignData {
 public:
     static constexpr const char* DAILY_SIGN_PANEL = "DailySignPanel";
+    static constexpr const char* REWARD_FILE = "json/dailySignReward.json";
 
     static DailySignData& getInstance();
 
@@ -54,6 +55,13 @@ public:
     /// Opens the sign-in calendar "DailySignPanel" on the running scene with {callback = done};
     /// when it cannot open, `done` runs at once.
     void showDailySign(std::function<void()> done);
+    /// Day `day`'s reward record {reward id: count}: element `day` (1..7) of
+    /// "json/dailySignReward.json"; nil for another day or when the file does not read.
+    [[nodiscard]] engine::Value getRewardByDay(int day) const;
+    using SignResult = std::function<void(bool success, const engine::Value& data)>;
+    /// Today's seven-day sign-in (DailySignClaim, "task/sign"), which credits the reward, counts
+    /// one more signed day and marks today; `result` gets the outcome.
+    void dailySign(SignResult result);
 
     /// Open from the top passed level 3.
     [[nodiscard]] bool getIsDailySignUnlock() const;

@@ -7,6 +7,7 @@
 #include "app/common/ui/TopBarBox.h"
 #include "app/config/PropResUtils.h"
 #include "app/config/resources.h"
+#include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/garden/dev/GardenMapPreview.h"
 #include "app/language/Language.h"
@@ -69,15 +70,17 @@ void WorldMapPreview::build(int level) {
     float top = layout->mapHeight();
     for (const auto& p : levels->levels()) top = std::max(top, p.y + visible.height / 2.f);
 
-    m_map = engine::Node::create();
-    m_map->setContentSize({layout->mapWidth(), top});
-    m_scroll = engine::ScrollView::create(visible, m_map);
+    auto content = engine::Node::create();
+    m_scroll = engine::ScrollView::create(visible, content);
     m_scroll->setDirection(engine::ScrollView::Direction::Vertical);
     m_scroll->setBounceable(false);
     m_scroll->setInnerContainerSize({std::max(visible.width, layout->mapWidth()), top});
-    // The map's 945 units stand in the middle of the wider screen.
-    m_map->setPosition((visible.width - layout->mapWidth()) / 2.f, 0.f);
     addChild(m_scroll);
+    // The map's 945 units stand in the middle of the wider screen.
+    m_map = engine::Node::create();
+    m_map->setContentSize({layout->mapWidth(), top});
+    m_map->setPosition((visible.width - layout->mapWidth()) / 2.f, 0.f);
+    content->addChild(m_map);
     addTiles();
     addDecorations(level);
     addBand();
@@ -209,7 +212,6 @@ void WorldMapPreview::addInterface() {
     mapUi->addChild(house);
     mapUi->houseBtn.node = house;
     m_topBar = app::CoinBox::create(std::vector<int>{app::CoinBox::GOLD});
-    m_topBar->setPosition(visible.width / 2.f, visible.height - 50.f);
     layer->addChild(m_topBar);
     m_ui = engine::Node::create();
     m_ui->setName("ui");
@@ -265,6 +267,7 @@ bool showWorldMapPreviewIfSwitched() {
     if (auto sounds = engine::FileUtils::getInstance()->getStringFromFile("audio/config.json"))
         velk::SoundPlayer::getInstance()->init(*sounds, false, false);
     loadPreviewSheets();
+    MapFactory::getInstance()->init();
     WorldMapTables::load();
     auto scene = WorldMapPreview::create(static_cast<int>(level));
     if (!scene) return false;
