@@ -9,6 +9,7 @@
 #include "app/config/consts.h"
 #include "app/data/MapFactory.h"
 #include "app/language/Language.h"
+#include "app/mapscene/MovePanel.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
@@ -41,14 +42,12 @@ struct LookupSlot {
 smallBox::AnimationLookup& lookup() { return Game::current().tables().get<LookupSlot>().lookup; }
 
 std::string drawAnimation(const smallBox::IconAnimation& record) {
-    auto* random = velk::RandomUtils::getInstance();
-    if (record.chance.empty() || record.chance.size() != record.act.size()) return random->pick(record.act);
-    int left = random->randomInt(1, std::accumulate(record.chance.begin(), record.chance.end(), 0));
-    for (size_t i = 0; i < record.chance.size(); ++i) {
-        left -= record.chance[i];
-        if (left <= 0) return record.act[i];
-    }
-    return record.act.back();
+    // The marker bird's weighted draw: the same rule for every animation record.
+    const MovePanel::IdleRecord weights{record.act, record.chance};
+    const bool weighted = !record.chance.empty() && record.chance.size() == record.act.size();
+    const int high = weighted ? std::accumulate(record.chance.begin(), record.chance.end(), 0)
+                              : static_cast<int>(record.act.size());
+    return MovePanel::drawIdle(weights, velk::RandomUtils::getInstance()->randomInt(1, high));
 }
 
 }  // namespace
