@@ -22,13 +22,13 @@
 #include "app/data/UserData.h"
 #include "app/data/UserTmpData.h"
 #include "app/garden/GardenManager.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/guide/GuideData.h"
 #include "app/language/Language.h"
 #include "app/mapscene/SchedulerManager.h"
 #include "app/network/OnlineSession.h"
 #include "app/seams/CloudBackend.h"
 #include "app/seams/GameServer.h"
-#include "app/seams/Tutorials.h"
 #include "app/utils/GameClock.h"
 #include "app/utils/SQlite.h"
 #include "engine/Director.h"
@@ -61,6 +61,7 @@ struct Game::Services {
     std::unique_ptr<MessageData> messages;
     std::unique_ptr<NotificationData> notifications;
     std::unique_ptr<GuideData> guideData;
+    std::unique_ptr<GardenGuideManager> gardenGuides;
     std::unique_ptr<network::OnlineSession> online;
     std::unique_ptr<PiggyTowerData> piggyTower;
     PopupCallbacks popupCallbacks;
@@ -163,6 +164,7 @@ GuideData& Game::guideData() {
         m_services->guideData = std::make_unique<GuideData>(velk::AppGameConfig::GetIsRepeatedlyShowGuide());
     return *m_services->guideData;
 }
+GardenGuideManager& Game::gardenGuides() { return made(m_services->gardenGuides); }
 network::OnlineSession& Game::online() { return made(m_services->online); }
 PiggyTowerData& Game::piggyTower() { return made(m_services->piggyTower); }
 AdministrateFrame& Game::popups() { return m_services->popups; }

@@ -7,8 +7,7 @@
 // the rest) forward to the current game.
 //
 // What the game reaches across a boundary it does not own, or of subsystems
-// not built yet (the game server, the cloud backend, the tutorials, the garden
-// HUD), goes through the small interfaces
+// not built yet (the game server, the cloud backend, the garden HUD), goes through the small interfaces
 // of app/seams; the garden model (GardenManager) is held as it is. All are
 // plugged in at one place (plugSeams; the game's own set by plugGameSeams,
 // GameSeams.h). An unplugged seam is nullptr, and its callers take their
@@ -42,6 +41,7 @@ class GameServer;
 class GameTables;
 class GardenManager;
 class GuideData;
+class GardenGuideManager;
 class LogData;
 class MapFactory;
 class MessageData;
@@ -51,7 +51,6 @@ class PiggyTowerData;
 class PopupCallbacks;
 class SchedulerManager;
 struct SqlConnection;
-class Tutorials;
 class UserData;
 class UserTmpData;
 struct GameRunState;
@@ -67,7 +66,6 @@ public:
         std::shared_ptr<GameServer> gameServer = nullptr;
         std::shared_ptr<CloudBackend> cloudBackend = nullptr;
         std::shared_ptr<GardenManager> gardenModel = nullptr;  // the garden model
-        std::shared_ptr<Tutorials> tutorials = nullptr;
     };
 
     /// Builds the services and becomes the current game. A second game while one exists
@@ -92,7 +90,6 @@ public:
     [[nodiscard]] CloudBackend* cloudBackend() const { return m_seams.cloudBackend.get(); }
     /// The game's garden model: the one part of app/garden the game holds.
     [[nodiscard]] GardenManager* gardenModel() const { return m_seams.gardenModel.get(); }
-    [[nodiscard]] Tutorials* tutorials() const { return m_seams.tutorials.get(); }
 
     /// Makes `screen` the screen of `scene` while both live (a scene attaches itself when made).
     void attachScreen(const std::shared_ptr<engine::Scene>& scene, const std::shared_ptr<GameScreen>& screen);
@@ -122,6 +119,8 @@ public:
     [[nodiscard]] NotificationData& notifications();
     /// The board tutorial table, built (and the repeat switch read) on first use.
     [[nodiscard]] GuideData& guideData();
+    /// The garden tutorials' manager: its running state and its table (built on first use).
+    [[nodiscard]] GardenGuideManager& gardenGuides();
     /// The online client's state: the queue runner and the request state.
     [[nodiscard]] network::OnlineSession& online();
     /// The pig tower's season model.

@@ -9,6 +9,10 @@
 // The zone-repaired celebration's three confetti bursts (1,650 live particles,
 // with their exit tween and mirroring) are held against 1,650 plain textured
 // quads drawn one by one: at most 1.5 x.
+//
+// The garden tutorial overlay's full-screen dim cut by one hole (an inverted
+// clip whose stencil is the hole image, the dim inside it) is held against the
+// same dim without a hole: at most 2 x.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +25,9 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "velk/VelkParticleSystemQuad.h"
@@ -335,10 +342,54 @@ void BM_ConfettiVsPlainQuads(benchmark::State& state) {
     state.counters["particles"] = engine.live();
 }
 
+// The tutorial dim (alpha 117, as 180 at 0.65), with or without a 150 x 150 hole at the notebook button.
+struct DimFrame {
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createSoftware(1334, 750);
+    Node::Ptr root = Node::create();
+    explicit DimFrame(bool withHole) {
+        if (renderer) renderer->setDesignViewport({1334, 750}, 1.f);
+        auto dim = LayerColor::create({0, 0, 0, 117}, 1334, 750);
+        if (!withHole) {
+            root->addChild(dim);
+            return;
+        }
+        auto stencil = Sprite::createWithTexture(pattern(255, 255, 255));
+        auto clip = ClippingNode::create(stencil);
+        clip->setInverted(true);
+        clip->setAlphaThreshold(1.f);
+        const float sx = 150.f / 64.f, sy = 150.f / 64.f;
+        clip->setScale(sx, sy);
+        clip->setPosition(80.f, 88.f);
+        dim->setScale(1.f / sx, 1.f / sy);
+        dim->setPosition(-80.f / sx, -88.f / sy);
+        clip->addChild(dim);
+        root->addChild(clip);
+        auto image = Sprite::createWithTexture(pattern(255, 255, 255));
+        image->setScale(sx, sy);
+        image->setPosition(80.f, 88.f);
+        image->setOpacity(165);
+        root->addChild(image);
+    }
+    void draw() {
+        renderer->beginFrame({30, 60, 40, 255});
+        root->visit(*renderer, AffineTransform::IDENTITY);
+        renderer->endFrame();
+    }
+};
+
+void BM_GuideDimWithHoleVsPlainDim(benchmark::State& state) {
+    DimFrame engine(true);
+    DimFrame limit(false);
+    if (!engine.renderer || !limit.renderer) return state.SkipWithError("no software renderer");
+    interleaved(state, engine, limit);
+    state.counters.erase("quads/frame");
+}
+
 }  // namespace
 
 BENCHMARK(BM_UprightQuadsVsBlit)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_TurnedNearestVsSpanLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_TurnedBilinearVsSpanLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ConfettiVsPlainQuads)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GuideDimWithHoleVsPlainDim)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK_MAIN();

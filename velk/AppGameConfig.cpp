@@ -30,6 +30,7 @@ std::string AppGameConfig::GetInitResVersion() { return text("initResVersion"); 
 std::string AppGameConfig::GetInitMapVersion() { return text("initMapVersion"); }
 std::string AppGameConfig::GetGardenMapPreview() { return text("gardenMapPreview"); }
 std::string AppGameConfig::GetGardenQuestToDo() { return text("gardenQuestToDo"); }
+std::string AppGameConfig::GetGardenGuidePreview() { return text("gardenGuidePreview"); }
 std::string AppGameConfig::GetGardenChapter() { return text("gardenChapter"); }
 std::string AppGameConfig::GetGardenNameEntry() { return text("gardenNameEntry"); }
 bool AppGameConfig::GetGardenSkipDialogue() { return flag("gardenSkipDialogue"); }
@@ -49,6 +50,8 @@ std::string AppGameConfig::GetGardenBoxParams() { return text("gardenBoxParams")
 std::string AppGameConfig::GetTowerEntry() { return text("towerEntry"); }
 std::string AppGameConfig::GetConsoleCommands() { return text("consoleCommands"); }
 std::string AppGameConfig::GetDevTap() { return text("devTap"); }
+std::string AppGameConfig::GetTowerLaunch() { return text("towerLaunch"); }
+std::string AppGameConfig::GetTowerBot() { return text("towerBot"); }
 std::string AppGameConfig::GetLevelBot() { return text("levelBot"); }
 std::string AppGameConfig::GetGuidePreview() { return text("guidePreview"); }
 bool AppGameConfig::GetGardenFriends() { return flag("gardenFriends"); }
@@ -70,6 +73,7 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"initMapVersion", "the build's first map version"},
         {"gardenMapPreview", "development: a folder whose chapter 1 elements the map preview shows"},
         {"gardenQuestToDo", "development: a quest id the garden advances when it is entered"},
+        {"gardenGuidePreview", "development: a garden tutorial id the garden shows when it is entered"},
         {"gardenChapter", "development: the house-debug chapter (1-5) the first garden entry chooses"},
         {"gardenNameEntry", "development: the name a story's name entry (the shop's, the pig's) takes without asking"},
         {"gardenSkipDialogue", "development: each garden dialogue presses its skip as soon as it can (a headless run gets past the talk)"},
@@ -86,9 +90,11 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"levelStart", "development: the level-start panel opens over the garden for level N (or FOLDER:N) once it is entered"},
         {"gardenBox", "development: a box or overlay, by name, opened over the garden once it is entered"},
         {"gardenBoxParams", "development: that box's parameters as JSON"},
-        {"towerEntry", "development: \"true\" enters the pig tower from the garden once it stands (its season asked of the server); rank, package or explain also press that HUD button"},
         {"consoleCommands", "development: console lines \"LINE;LINE\" run at start-up as if a console sent them"},
         {"devTap", "development: \"LABEL,LABEL\" presses each visible button of that label in turn, 0.5 s apart"},
+        {"towerEntry", "development: \"true\" enters the pig tower from the garden once it stands (its season asked of the server); rank, package or explain also press that HUD button; \"gallery\" or \"launcher\" build and press the HUD's trophy or test button (the medal gallery, the tower's test launcher)"},
+        {"towerLaunch", "development: the tower launcher (towerEntry=launcher) presses its N-th button once it opens"},
+        {"towerBot", "development: a bot plays tower floors through the screens until N are won (the last floor result stays)"},
         {"levelBot", "development: a bot plays levels through the screens until N are won (the last win panel stays)"},
         {"guidePreview", "development: board tutorial ID:STEP raised from that step over its level, started from the title"},
         {"gardenFriends", "development: the garden's friends button, friend header and friends strip are built (no road of the game reaches them)"},

@@ -29,6 +29,7 @@ public:
     static std::string GetGardenMapPreview();
     /// Development builds: a quest id the garden advances (toDoTask) when it is entered ("" for none).
     static std::string GetGardenQuestToDo();
+    static std::string GetGardenGuidePreview();
     /// Development builds: the chapter (its number as text) that the garden's first entry of the run
     /// chooses in house debug mode ("" for none).
     static std::string GetGardenChapter();
@@ -61,6 +62,8 @@ public:
     static std::string GetConsoleCommands();
     /// Development: button labels separated by "," pressed in turn.
     static std::string GetDevTap();
+    static std::string GetTowerLaunch();
+    static std::string GetTowerBot();
     /// Development builds: "ID:STEP", a board tutorial raised from that step over its level's
     /// started board ("" for none).
     static std::string GetGuidePreview();

@@ -31,7 +31,7 @@
 #include "app/guide/GuidePreview.h"
 #include "app/network/ServerDot.h"
 #include "app/garden/GardenManager.h"
-#include "app/seams/Tutorials.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/utils/utils.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -356,13 +356,7 @@ void BattleScene::checkGuide(const engine::Value& configIn) {
     }
     // The tower's floors have tutorials of their own.
     if (mode.digMode || mode.albumMode || mode.towerMode) return;
-    engine::Value config = configIn;
-    const engine::Vec2 origin = boardOrigin();
-    engine::Value pos = engine::Value::table();
-    pos.set("x", origin.x);
-    pos.set("y", origin.y);
-    config.set("pos", pos);
-    config.set("scale", boardScale());
+    // The overlay reads the board's place and scale from this scene's hooks at each use.
     engine::Value overrides = engine::Value::array();
     if (mode.level == 7)
         if (auto button = m_world->battleUI()->bottomLayer()->button(USER_PROP_SINGLE)) {
@@ -375,12 +369,7 @@ void BattleScene::checkGuide(const engine::Value& configIn) {
             overrides.set(1.0, engine::Value::table());
             overrides.set(2.0, step);
         }
-    auto* tutorials = Game::current().tutorials();
-    if (!tutorials) return;
-    engine::Value guide = engine::Value::table();
-    guide.set("id", "level_" + std::to_string(mode.level));
-    guide.set("config", config);
-    tutorials->checkGuideShow(guide, overrides);
+    GardenGuideManager::getInstance().checkGuideShow("level_" + std::to_string(mode.level), overrides);
 }
 
 GuideConfig BattleScene::guideConfig(const engine::Value& config) const {

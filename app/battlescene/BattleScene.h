@@ -167,11 +167,11 @@ public:
     /// The cell's centre on screen.
     [[nodiscard]] engine::Vec2 getGridPos(int x, int y) const;
     /// The board's bottom-left corner on screen: the holder's position plus the board's.
-    [[nodiscard]] engine::Vec2 boardOrigin() const;
-    [[nodiscard]] float boardGridSize() const;
-    [[nodiscard]] float boardScale() const;
-    [[nodiscard]] int boardRows() const;
-    void setGuideLayerTouched(bool touched);
+    [[nodiscard]] engine::Vec2 boardOrigin() const override;
+    [[nodiscard]] float boardGridSize() const override;
+    [[nodiscard]] float boardScale() const override;
+    [[nodiscard]] int boardRows() const override;
+    void setGuideLayerTouched(bool touched) override;
 
     // Present for their callers to come; nothing calls them yet
     [[nodiscard]] const std::vector<TargetReport>& getTarget() const { return m_world->play().gotTargets; }

@@ -6,6 +6,7 @@
 // caller then does nothing.
 #pragma once
 
+#include "engine/Types.h"
 #include "engine/Value.h"
 
 namespace app {
@@ -23,6 +24,16 @@ public:
     virtual void showDigEndEffect() = 0;
     /// The level's tutorial check, as when play starts (`config` {level, row, col, gridSize}).
     virtual void checkGuide(const engine::Value& config) = 0;
+
+    // The board as the garden tutorials place their cells on it
+    /// The board's bottom-left corner on screen.
+    [[nodiscard]] virtual engine::Vec2 boardOrigin() const = 0;
+    /// A cell's side in board units.
+    [[nodiscard]] virtual float boardGridSize() const = 0;
+    [[nodiscard]] virtual float boardScale() const = 0;
+    [[nodiscard]] virtual int boardRows() const = 0;
+    /// Tells the board whether a tutorial overlay stands over it.
+    virtual void setGuideLayerTouched(bool touched) = 0;
 };
 
 /// The running screen's level hooks, or nullptr when the running scene is no level.

@@ -3,6 +3,8 @@
 // array of [folder, package, module] ("app/config", "app.config", "resources").
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,12 @@ public:
     /// The host's copy read: rows, or nullopt with `why` (not JSON, not three texts a row, a name
     /// that is not plain, a package that is not the folder).
     [[nodiscard]] static std::optional<std::vector<Row>> parse(const std::string& text, std::string& why);
+
+    /// A development host's list: a JSON array (at most `maxBytes`) of rows of three texts, or
+    /// nullopt with `why`. The garden's update list has the same form.
+    [[nodiscard]] static std::optional<std::vector<std::array<std::string, 3>>> readTriples(const std::string& text,
+                                                                                        size_t maxBytes,
+                                                                                        std::string& why);
 };
 
 }  // namespace app

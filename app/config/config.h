@@ -162,6 +162,7 @@ struct GameRunState {
     std::optional<engine::Vec2> settingBarPosition;  // the last position a level's settings bar was given
     std::optional<engine::Vec2> settingReturnPosition;  // the last position a gear strip (SettingReturn) was given
     bool titleUpdateFinished = false;    // the title scene's hot update ended (shared by every title scene)
+    bool gardenGuidePreviewDone = false;  // the development switch "gardenGuidePreview" showed its tutorial once
     bool gardenQuestToDoDone = false;    // the development switch "gardenQuestToDo" advanced its quest once
     bool gardenChapterChosen = false;    // the switch "gardenChapter" has been applied in this run
     /// The port of the loopback stand-in server this run started (set by main); none in a

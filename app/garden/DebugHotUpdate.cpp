@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "app/GameTables.h"
+#include "app/common/Hot.h"
 #include "app/config/DevTools.h"
 #include "app/data/MapFactory.h"
 #include "app/garden/GardenManager.h"
@@ -117,19 +118,11 @@ std::shared_ptr<DebugHotUpdate> DebugHotUpdate::create(const engine::Node::Ptr& 
 
 std::optional<std::vector<DebugHotUpdate::ListEntry>> DebugHotUpdate::parseList(const std::string& text,
                                                                               std::string& why) {
-    const auto json = engine::parseJsonWithin(text, &why, {MAX_LIST_BYTES, 8});
-    if (!json) return std::nullopt;
-    if (!json->is_array()) {
-        why = "not a JSON array";
-        return std::nullopt;
-    }
+    const auto rows = Hot::readTriples(text, MAX_LIST_BYTES, why);
+    if (!rows) return std::nullopt;
     std::vector<ListEntry> entries;
-    for (const auto& row : *json) {
-        if (!row.is_array() || row.size() != 3 || !row[0].is_string() || !row[1].is_string() || !row[2].is_string()) {
-            why = "an entry is not three texts: " + engine::dumpJson(row).substr(0, 80);
-            return std::nullopt;
-        }
-        ListEntry entry{row[0].get<std::string>(), row[1].get<std::string>(), row[2].get<std::string>()};
+    for (const auto& [folder, file, md5] : *rows) {
+        ListEntry entry{folder, file, md5};
         if (!VelkDebug::isPlainModulePath(entry.folder) || !MapFactory::isPlainFolderName(entry.file)) {
             why = "\"" + key(entry) + "\" is not a plain name";
             return std::nullopt;

@@ -514,6 +514,15 @@ ShowTaskDatas GardenManager::getShowTaskDatas() {
     return lists;
 }
 
+std::optional<std::string> GardenManager::getFirstNewQuestId() {
+    for (const auto& card : getShowTaskDatas().newCards) {
+        const auto finish = card.find("finish");
+        if (finish != card.end() && finish->is_boolean() && finish->get<bool>()) continue;
+        return gardenIdText(card.value("id", GardenJson()));
+    }
+    return std::nullopt;
+}
+
 std::vector<int> GardenManager::getCurResBuildingPart() const {
     std::vector<int> parts;
     for (const auto& id : getAllTriggerQuestIds()) {

@@ -83,6 +83,9 @@ public:
     [[nodiscard]] bool isNextQuestsHasFinish(const std::string& id) const;
     [[nodiscard]] std::vector<std::string> getAllTriggerQuestIds() const;
     ShowTaskDatas getShowTaskDatas();
+    /// The first quest of the quest page's new list that is not the finished one shown beside
+    /// them (its completion story has played), read afresh; nothing when there is none.
+    std::optional<std::string> getFirstNewQuestId();
     /// The current build parts: those of the trigger quests (never empty once the model is loaded).
     [[nodiscard]] std::vector<int> getCurResBuildingPart() const;
     /// The parts remembered at the last resource sync (nullopt until set).

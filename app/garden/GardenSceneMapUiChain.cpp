@@ -10,13 +10,13 @@
 #include "app/data/DailySignData.h"
 #include "app/data/UserData.h"
 #include "app/garden/BirdActionManager.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/GardenSceneMapUi.h"
 #include "app/garden/GardenWorld.h"
 #include "app/network/PublisherSdk.h"
 #include "app/seams/GameServer.h"
-#include "app/seams/Tutorials.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -127,34 +127,27 @@ bool GardenSceneMapUi::checkIsAddBvValue() {
 
 bool GardenSceneMapUi::checkGuideWhenEnter() {
     if (m_world.story()->isInStory()) return false;
-    auto* tutorials = Game::current().tutorials();
-    if (!tutorials) return false;
+    auto& guides = GardenGuideManager::getInstance();
     const int top = m_world.user().getCurrentTopLevel();
     std::weak_ptr<GardenSceneMapUi> weak = std::static_pointer_cast<GardenSceneMapUi>(shared_from_this());
-    auto guide = [](const char* id) {
-        engine::Value record = engine::Value::table();
-        record.set("id", id);
-        return record;
-    };
-    if (top == 1 && tutorials->checkGuideShow(guide(TASK2_GUIDE), {})) {
-        tutorials->setGuideStepCallBackById(TASK2_GUIDE, 1, [weak] {
+    if (top == 1 && guides.checkGuideShow(TASK2_GUIDE).value_or(false)) {
+        guides.setGuideStepCallBackById(TASK2_GUIDE, 1, [weak] {
             if (auto self = weak.lock()) self->popNoteBook();
         });
-        tutorials->setGuideStepCallBackById(TASK2_GUIDE, 2, [weak] {
+        guides.setGuideStepCallBackById(TASK2_GUIDE, 2, [weak] {
             auto self = weak.lock();
             if (!self) return;
             self->closeNoteBook();
             auto* garden = self->m_world.model();
             auto* scene = self->m_world.scene();
             if (!garden || !scene) return;
-            const auto lists = garden->getShowTaskDatas();
-            if (!lists.newCards.empty()) scene->completeQuest(gardenIdText(lists.newCards.front().value("id", GardenJson())));
+            if (auto quest = garden->getFirstNewQuestId()) scene->completeQuest(*quest);
         });
-        tutorials->setGuideStepCallBackById(TASK2_GUIDE, 3, [] {});
+        guides.setGuideStepCallBackById(TASK2_GUIDE, 3, [] {});
         return true;
     }
-    if (top >= LEVEL_ALBUM_UNLOCK && tutorials->checkGuideShow(guide(ALBUM_GUIDE), {})) {
-        tutorials->setGuideStepCallBackById(ALBUM_GUIDE, 1, [weak] {
+    if (top >= LEVEL_ALBUM_UNLOCK && guides.checkGuideShow(ALBUM_GUIDE).value_or(false)) {
+        guides.setGuideStepCallBackById(ALBUM_GUIDE, 1, [weak] {
             engine::Value album = engine::Value::table();
             album.set("isFromAlbum", true);
             if (auto self = weak.lock()) self->popNoteBook(album);

@@ -21,7 +21,7 @@
 #include "app/language/Language.h"
 #include "app/network/ServerDot.h"
 #include "app/seams/GameServer.h"
-#include "app/seams/Tutorials.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
@@ -242,20 +242,18 @@ bool GardenSceneMapUi::showRaffle() {
     m_btnRaffle->setItemPosition(2.6f * item->getContentSize().width, BOTTOM_Y);
     nameLabel(Language::getLocalString("RAFFLE_00001"), 30.f, item, LABEL_DROP);
 
-    auto* tutorials = Game::current().tutorials();
-    if (!tutorials) return false;
-    const engine::Vec2 at = m_btnRaffle->getItemPosition();
+    auto& guides = GardenGuideManager::getInstance();
+    const engine::Vec2 at = item->convertToWorldSpace(
+        {item->getContentSize().width / 2, item->getContentSize().height / 2});
     engine::Value point = engine::Value::table();
     point.set("x", at.x);
     point.set("y", at.y);
     engine::Value step = engine::Value::table();
     step.set("hole_pos", point);
     step.set("finger_pos", point);
-    engine::Value guide = engine::Value::table();
-    guide.set("id", RAFFLE_GUIDE);
-    if (!tutorials->checkGuideShow(guide, engine::Value::list({step}))) return false;
+    if (!guides.checkGuideShow(RAFFLE_GUIDE, engine::Value::list({step})).value_or(false)) return false;
     std::weak_ptr<GardenSceneMapUi> weak = std::static_pointer_cast<GardenSceneMapUi>(shared_from_this());
-    tutorials->setGuideStepCallBackById(RAFFLE_GUIDE, 1, [weak] {
+    guides.setGuideStepCallBackById(RAFFLE_GUIDE, 1, [weak] {
         if (auto self = weak.lock()) self->openBox(RAFFLE_BOX);
     });
     return true;

@@ -6,8 +6,10 @@
 #include "app/garden/DramaMgr.h"
 #include "app/garden/quest/GardenCharacters.h"
 #include "app/garden/GardenManager.h"
+#include "app/garden/GardenScene.h"
 #include "app/garden/quest/GardenQuests.h"
 #include "app/garden/story/GardenRandom.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/garden/effects/GardenSceneEffects.h"
 #include "app/garden/scene/GardenSceneStory.h"
 #include "app/garden/quest/GardenStandIns.h"
@@ -105,6 +107,19 @@ void GardenWorld::checkTriggerStory() {
     const std::string devQuest = state.IsOpenHouseDebug || velk::AppGameConfig::GetIsDebugHotUpdate()
                                      ? velk::AppGameConfig::GetGardenQuestToDo()
                                      : std::string();
+    const std::string devGuide = state.IsOpenHouseDebug || velk::AppGameConfig::GetIsDebugHotUpdate()
+                                     ? velk::AppGameConfig::GetGardenGuidePreview()
+                                     : std::string();
+    if (!state.gardenGuidePreviewDone && !devGuide.empty()) {
+        state.gardenGuidePreviewDone = true;
+        // Shown whether or not it is done, on this world's scene.
+        auto& guides = GardenGuideManager::getInstance();
+        if (guides.config().getConfigById(devGuide) && m_scene && guides.createGuide({devGuide, m_scene->shared_from_this()})) {
+            engine::logInfo("GardenWorld: gardenGuidePreview shows ", devGuide);
+            return;
+        }
+        engine::logWarning("GardenWorld: gardenGuidePreview names no tutorial: ", devGuide);
+    }
     if (!state.gardenQuestToDoDone && !devQuest.empty()) {
         state.gardenQuestToDoDone = true;
         if (const GardenManager* garden = model(); garden && garden->getQuestById(devQuest)) {

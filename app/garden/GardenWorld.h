@@ -107,8 +107,9 @@ public:
     [[nodiscard]] GardenSceneStory* sceneStory() const { return m_sceneStory; }
     /// The quest flow, or nullptr while no scene is attached.
     [[nodiscard]] GardenQuests* quests() const { return m_quests.get(); }
-    /// The flow's trigger check. In a development build the switch "gardenQuestToDo" (a quest id)
-    /// advances that quest in its place, once in a run.
+    /// The flow's trigger check. In a development build the switch "gardenGuidePreview" (a
+    /// tutorial id) shows that tutorial, and "gardenQuestToDo" (a quest id) advances that quest,
+    /// in its place, each once in a run.
     void checkTriggerStory();
 
 private:

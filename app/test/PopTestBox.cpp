@@ -6,6 +6,7 @@
 #include "app/language/Language.h"
 #include "app/test/DevPanelFrame.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/SpriteFrameCache.h"
 
@@ -98,6 +99,11 @@ void PopTestBox::onTap(int tag) {
     auto scene = m_scene.lock();
     if (!scene || tag < 0 || tag >= taskNum()) return;
     const TestEntry& entry = m_entries[static_cast<size_t>(tag)];
+    // Some entries name pieces of the HUD or popups this build lacks: say so, open nothing.
+    if (!ModuleRegistry::getInstance().hasPopup(entry.path)) {
+        engine::logInfo("PopTestBox: ", entry.name, " has no popup \"", entry.path, "\" in this build; nothing opened");
+        return;
+    }
     if (auto box = AdministrateFrame::getInstance()->newBox(entry.path, scene, entry.params)) m_openBox = box;
 }
 

@@ -22,6 +22,8 @@
 #include "app/guide/GuideLayer.h"
 #include "app/towerscene/TowerEntrySwitch.h"
 #include "app/towerscene/TowerLevelLayout.h"
+#include "app/towerscene/TowerPopupSwitch.h"
+#include "app/towerscene/popupview/TowerPopupModules.h"
 #include "app/towerscene/popupview/PiggyTowerNetReLine.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
@@ -63,6 +65,7 @@ void registerTowerModules(ModuleRegistry& registry) {
         return PigTowerScene::create(state == 1 || state == 2 ? static_cast<int>(state) : 0,
                                      static_cast<uint32_t>(utils::now()));
     });
+    registerTowerPopups(registry);
     registry.registerPopup(PiggyTowerNetReLine::MODULE,
                            [](const engine::Value& params) { return PiggyTowerNetReLine::create(params); });
 }
@@ -248,12 +251,19 @@ void PigTowerScene::onEnter() {
     sound->playBackgroundMusic(MUSIC);
     sound->playBackgroundMusic(AMBIENT, true);
     if (const std::string press = takeSwitchedHudButton(); !press.empty() && ui) {
+        // The trophy and test buttons stand only when asked for.
+        const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+        if (press == TowerSceneUI::TROPHY_BUTTON) ui->showTrophyBtn(screen.width - 65.f, 0.7f * screen.height - 250.f);
+        if (press == TowerSceneUI::TEST_BUTTON) ui->testBox();
         std::weak_ptr<TowerSceneUI> weakUi = ui;
+        std::weak_ptr<engine::Scene> weak = std::static_pointer_cast<engine::Scene>(shared_from_this());
         // Once the curtain has gone.
-        scheduleOnce([weakUi, press](float) {
+        scheduleOnce([weakUi, weak, press](float) {
             auto hud = weakUi.lock();
             auto button = hud ? std::dynamic_pointer_cast<UIButton>(hud->getChildByName(press)) : nullptr;
-            if (button) button->activate();
+            if (!button) return;
+            button->activate();
+            if (press == TowerSceneUI::TEST_BUTTON) pressSwitchedLauncherButton(weak.lock());
         }, SWITCH_PRESS_SEC, "towerEntryPress");
     }
 }
@@ -284,6 +294,13 @@ bool PigTowerScene::runGardenScene(const engine::Value&) {
     PiggyTowerData::getInstance().updateForceRankSign(true);
     MapFactory::getInstance()->init(std::nullopt, "normal");
     return LoadingScene::getInstance()->replaceScene(LoadingScene::GARDEN_SCENE);
+}
+
+bool PigTowerScene::runPigTowerScene() {
+    // A fresh tower, as the garden's entry makes it.
+    MapFactory::getInstance()->init(std::nullopt, "tower");
+    const int floor = std::max(PiggyTowerData::getInstance().getClickLevel(), 1);
+    return LoadingScene::getInstance()->replaceScene(NAME, engine::Value::list({engine::Value(0), engine::Value(floor)}));
 }
 
 void PigTowerScene::hideLoading() { hideSceneWaitOverlay(*this); }

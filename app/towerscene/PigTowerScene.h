@@ -70,6 +70,8 @@ public:
     void onKeyback() override;
     bool runBattleScene(int level) override;
     bool runGardenScene(const engine::Value& params) override;
+    /// A fresh tower at the selected floor in state 0 (the announcement's way in).
+    bool runPigTowerScene() override;
     void hideLoading() override;
     void updateHpBar(int lives) override;
     bool updateDiamondIcon() override;

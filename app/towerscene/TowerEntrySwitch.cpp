@@ -7,9 +7,11 @@
 #include "app/Game.h"
 #include "app/GameScreen.h"
 #include "app/GameTables.h"
+#include "app/battlescene/LevelBot.h"
 #include "app/data/UserData.h"
 #include "app/data/piggyTowerData.h"
 #include "app/garden/dev/GardenMapPreview.h"
+#include "app/towerscene/TowerSceneUI.h"
 #include "engine/Log.h"
 #include "velk/AppGameConfig.h"
 
@@ -26,7 +28,11 @@ constexpr const char* HUD_BUTTONS[] = {"rank", "package", "explain"};
 
 void enterFromRunningScreen() {
     auto screen = Game::current().runningScreen();
-    if (!screen || !screen->runPigTowerScene()) engine::logWarning("towerEntry: the running scene enters no tower");
+    if (!screen || !screen->runPigTowerScene()) {
+        engine::logWarning("towerEntry: the running scene enters no tower");
+        return;
+    }
+    startSwitchedTowerBot();
 }
 
 }  // namespace
@@ -38,11 +44,14 @@ bool enterSwitchedTower() {
     const std::string value = switchedPreviewFolder("towerEntry", velk::AppGameConfig::GetTowerEntry());
     if (value.empty()) return false;
     const bool button = std::find(std::begin(HUD_BUTTONS), std::end(HUD_BUTTONS), value) != std::end(HUD_BUTTONS);
-    if (value != "true" && !button) {
-        engine::logWarning("towerEntry: not \"true\", \"rank\", \"package\" or \"explain\": ", value, "; ignored");
+    if (value != "true" && value != "gallery" && value != "launcher" && !button) {
+        engine::logWarning("towerEntry: not \"true\", \"rank\", \"package\", \"explain\", \"gallery\" or \"launcher\": ",
+                           value, "; ignored");
         return false;
     }
     if (button) state.press = value;
+    if (value == "gallery") state.press = TowerSceneUI::TROPHY_BUTTON;
+    if (value == "launcher") state.press = TowerSceneUI::TEST_BUTTON;
     engine::logInfo("towerEntry: asking the tower's season");
     PiggyTowerData::getInstance().updatePiggyTowerPhase([](bool ok, const engine::Value& reply) {
         if (!ok) {

@@ -5,7 +5,8 @@
 // this entry reaches the tower: nothing in a release garden leads to it. A
 // failed request is logged and leaves the player in the garden. "rank",
 // "package" or "explain" in place of "true" also presses that HUD button once
-// the tower has entered.
+// the tower has entered; "gallery" and "launcher" first build the HUD's trophy
+// or test button, then press it.
 #pragma once
 
 #include <string>

@@ -198,7 +198,7 @@ std::shared_ptr<UIButton> TowerSceneUI::showTrophyBtn(float x, float y) {
     auto button = addButton("#rewardBtn.png", {x, y}, [weak] {
         if (auto self = weak.lock()) AdministrateFrame::getInstance()->newBox(GALLERY_PANEL, self);
     });
-    button->setName("trophy");
+    button->setName(TROPHY_BUTTON);
     return button;
 }
 
@@ -214,7 +214,7 @@ std::shared_ptr<UIButton> TowerSceneUI::testBox() {
         if (auto self = weak.lock()) self->openOnScene(TEST_LAUNCHER);
     });
     button->setScale(1.5f);
-    button->setName("testBox");
+    button->setName(TEST_BUTTON);
     return button;
 }
 

@@ -27,6 +27,8 @@ public:
     static constexpr const char* RULES_PANEL = "ExplainPanel";
     static constexpr const char* GALLERY_PANEL = "GalleryPanel";
     static constexpr const char* TEST_LAUNCHER = "popBoxTest";
+    static constexpr const char* TROPHY_BUTTON = "trophy";
+    static constexpr const char* TEST_BUTTON = "testBox";
     static constexpr const char* COUNTDOWN_KEY = "towerCountdown";
     static constexpr float COUNTDOWN_SEC = 1.f;
     static constexpr engine::Color4B TIME_COLOR{145, 83, 7, 255};

@@ -24,7 +24,7 @@
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
 #include "app/network/ServerDot.h"
-#include "app/seams/Tutorials.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
@@ -557,19 +557,17 @@ void ChapterPreparePanel::onEnter() {
 }
 
 void ChapterPreparePanel::checkGuide() {
-    auto* tutorials = Game::current().tutorials();
-    if (!tutorials || !m_playButton) return;
+    if (!m_playButton) return;
     auto item = m_playButton->getMenuItem();
     const engine::Size size = item->getContentSize();
     const engine::Vec2 centre = item->convertToWorldSpace({size.width / 2, size.height / 2});
     Value step = Value::table();
     step.set("hole_pos", point(centre));
     step.set("finger_pos", point(centre));
-    Value guide = Value::table();
-    guide.set("id", GUIDE_ID);
-    if (!tutorials->checkGuideShow(guide, Value::list({step}))) return;
+    auto& guides = GardenGuideManager::getInstance();
+    if (!guides.checkGuideShow(GUIDE_ID, Value::list({step})).value_or(false)) return;
     std::weak_ptr<ChapterPreparePanel> weak = std::static_pointer_cast<ChapterPreparePanel>(getSharedPtr());
-    tutorials->setGuideStepCallBackById(GUIDE_ID, 1, [weak] {
+    guides.setGuideStepCallBackById(GUIDE_ID, 1, [weak] {
         if (auto self = weak.lock()) self->playBackBack();
     });
 }

@@ -7,7 +7,7 @@
 #include "app/GameScreen.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
-#include "app/seams/Tutorials.h"
+#include "app/guide/GardenGuideManager.h"
 #include "engine/Director.h"
 #include "engine/nodes/Scene.h"
 
@@ -24,8 +24,7 @@ bool isBuildSelectorOpen() {
 }
 
 bool isGardenGuideRunning() {
-    const Tutorials* tutorials = Game::current().tutorials();
-    return tutorials && tutorials->getGuideStatus();
+    return GardenGuideManager::getInstance().getGuideStatus().has_value();
 }
 
 engine::Node::Ptr runningMapUiNode() {

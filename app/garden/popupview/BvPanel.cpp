@@ -13,7 +13,7 @@
 #include "app/garden/story/GardenRandom.h"
 #include "app/language/Language.h"
 #include "app/network/ServerProxy.h"
-#include "app/seams/Tutorials.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -50,11 +50,7 @@ void BvPanel::onEnter() {
 }
 
 void BvPanel::initUI() {
-    if (auto* tutorials = Game::current().tutorials()) {
-        Value guide = Value::table();
-        guide.set("id", "newbie_guide_bv_show");
-        tutorials->checkGuideShow(guide, Value());
-    }
+    GardenGuideManager::getInstance().checkGuideShow("newbie_guide_bv_show");
     if (menu) menu->setVisible(false);
     std::weak_ptr<BvPanel> weak = std::static_pointer_cast<BvPanel>(getSharedPtr());
     auto own = createButton(bg, "#close.png", {nodeSize.width - 20.f, nodeSize.height - 20.f}, [weak] {

@@ -15,7 +15,7 @@
 #include "app/garden/story/GardenRandom.h"
 #include "app/language/Language.h"
 #include "app/network/ServerProxy.h"
-#include "app/seams/Tutorials.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
@@ -146,11 +146,7 @@ void RafflePanel::initRaffleData() {
 void RafflePanel::initUI(bool isFree) {
     if (m_ready) return;
     m_ready = true;
-    if (auto* tutorials = Game::current().tutorials()) {
-        Value guide = Value::table();
-        guide.set("id", "newbie_guide_raffle_show");
-        tutorials->checkGuideShow(guide, Value());
-    }
+    GardenGuideManager::getInstance().checkGuideShow("newbie_guide_raffle_show");
     initNormalPanel(isFree);
     addTitlePlate(*this, shadowedTitle(Language::getLocalString("RAFFLE_00001")));
 }

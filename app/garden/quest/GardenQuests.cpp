@@ -537,8 +537,7 @@ bool GardenQuests::showNewbieGuide() {
         m_scene.setGuideStepCallBack("newbie_guide_task1_init", 2, [this, alive] {
             if (alive.expired()) return;
             m_scene.closeNoteBook();
-            const auto lists = model().getShowTaskDatas();
-            if (!lists.newCards.empty()) completeQuest(text(lists.newCards.front(), "id"));
+            if (auto quest = model().getFirstNewQuestId()) completeQuest(*quest);
         });
         return started;
     }

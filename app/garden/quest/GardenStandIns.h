@@ -1,9 +1,8 @@
 // What the garden's quest flow and story ask of neighbours not in the game
-// yet: the quest cards, the garden tutorials and the HUD's side of the story
-// letter. Each answers as a garden without them does (no tutorial starts); the
-// letter opens and the story goes on once the player has tapped it away. One
-// per garden world; the tutorial, cards and letters work replaces these where
-// they stand.
+// yet: the quest cards and the HUD's side of the story letter. Each answers as
+// a garden without them does; the letter opens and the story goes on once the
+// player has tapped it away. One per garden world; the cards and letters work
+// replaces these where they stand.
 #pragma once
 
 #include <functional>
@@ -19,10 +18,6 @@ public:
 
     // The quest cards
     void showQuestCard(const engine::Value& /*cards*/) {}
-
-    // The tutorials
-    bool checkGuideShow(const std::string& /*id*/, const engine::Value& /*stepOverrides*/) { return false; }
-    void setGuideStepCallBack(const std::string& /*id*/, int /*step*/, std::function<void()> /*action*/) {}
 
     // Story commands
     /// "ShowLetterInStory": the letter on the running scene; `done` once it is tapped away (at

@@ -15,6 +15,7 @@
 #include "app/garden/GardenScene.h"
 #include "app/garden/effects/GardenSceneEffects.h"
 #include "app/garden/quest/GardenStandIns.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/garden/GardenWorld.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/base/TiledMapLayer.h"
@@ -272,11 +273,11 @@ void GardenSceneStory::openFlowerOrder(const engine::Value& params) {
 }
 
 bool GardenSceneStory::checkGuideShow(const std::string& id, const engine::Value& stepOverrides) {
-    return world().standIns().checkGuideShow(id, stepOverrides);
+    return GardenGuideManager::getInstance().checkGuideShow(id, stepOverrides).value_or(false);
 }
 
 void GardenSceneStory::setGuideStepCallBack(const std::string& id, int step, std::function<void()> action) {
-    world().standIns().setGuideStepCallBack(id, step, std::move(action));
+    GardenGuideManager::getInstance().setGuideStepCallBackById(id, step, std::move(action));
 }
 
 }  // namespace app

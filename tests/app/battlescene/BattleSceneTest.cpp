@@ -2,6 +2,8 @@
 // reports (the moves, the five-moves hint, the targets), the tutorials' hooks,
 // the back key, the way back to the garden, its music, and a level whose board
 // does not load.
+#include "app/guide/GardenGuideLayer.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/battlescene/BattleScene.h"
 #include "app/garden/GardenManager.h"
 
@@ -264,31 +266,32 @@ TEST_F(BattleSceneTest, EachChapterHasItsMusic) {
 }
 
 TEST_F(BattleSceneTest, ALevelTutorialIsAskedForWhenPlayStartsButNotOnDigOrAlbumLevels) {
-    auto tutorials = std::make_shared<testing_support::FakeTutorials>();
-    game().plugSeams({.tutorials = tutorials});
+    auto& guides = app::GardenGuideManager::getInstance();
     auto scene = runLevel(7);
     passCard();
-    ASSERT_EQ(tutorials->shown.size(), 1u);
-    const auto& shown = tutorials->shown[0];
-    EXPECT_EQ(shown.guide.get("id").asString(), "level_7");
-    EXPECT_NEAR(shown.guide.get("config").get("scale").asNumber(), scene->boardScale(), 1e-6);
-    EXPECT_NEAR(shown.guide.get("config").get("pos").get("x").asNumber(), scene->boardOrigin().x, 1e-3);
+    auto shown = guides.getCurrentGuideLayer();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->tag(), "level_7");
+    EXPECT_EQ(shown->getParent(), scene.get());
     auto single = booster(*scene, app::USER_PROP_SINGLE);
     const engine::Vec2 at = single->getParent()->convertToWorldSpace(single->getPosition());
-    EXPECT_NEAR(shown.stepOverrides.get(2.0).get("hole_pos").get(1.0).asNumber(), at.x, 1e-3);
-    EXPECT_NEAR(shown.stepOverrides.get(2.0).get("finger_pos").get(2.0).asNumber(), at.y, 1e-3);
+    const auto& second = shown->config().actions.at(1);
+    ASSERT_TRUE(second.holePos && second.fingerPos);
+    EXPECT_NEAR(second.holePos->x, at.x, 1e-3);
+    EXPECT_NEAR(second.fingerPos->y, at.y, 1e-3);
 
     for (const char* mode : {"dig", "album"}) {
         SCOPED_TRACE(mode);
-        tutorials->shown.clear();
         auto other = runLevel(1, mode);
         passCard();
         EXPECT_TRUE(level_test::LevelSceneTest::started(*other->world().battleBoard()));
-        EXPECT_TRUE(tutorials->shown.empty());
+        EXPECT_FALSE(other->getChildByName(app::GardenGuideLayer::NODE_NAME));
+        EXPECT_FALSE(guides.getGuideStatus());
     }
 }
 
 TEST_F(BattleSceneTest, TheSettingsBarWorksBeforeTheFirstMoveAndClearsTheTutorialStateWord) {
+    app::GardenGuideManager::getInstance().completeGuide("level_2");  // its tutorial would take the taps
     auto scene = runLevel(2);
     passCard();
     app::gameState().GUideCurrSate = "run";
@@ -300,6 +303,7 @@ TEST_F(BattleSceneTest, TheSettingsBarWorksBeforeTheFirstMoveAndClearsTheTutoria
 
 TEST_F(BattleSceneTest, TheBackgroundChangesOnATapOfTheMovesBoxWithItsSwitch) {
     ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("switches.isChangeBG", "true"));
+    app::GardenGuideManager::getInstance().completeGuide("level_2");  // its tutorial would take the taps
     auto scene = runLevel(2);
     passCard();
     const auto& box = scene->world().battleUI()->topLayer()->stepBg();

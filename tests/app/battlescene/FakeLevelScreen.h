@@ -26,6 +26,13 @@ public:
     }
     void showDigEndEffect() override { calls.push_back("showDigEndEffect"); }
     void checkGuide(const engine::Value&) override { calls.push_back("checkGuide"); }
+    [[nodiscard]] engine::Vec2 boardOrigin() const override { return origin; }
+    [[nodiscard]] float boardGridSize() const override { return gridSize; }
+    [[nodiscard]] float boardScale() const override { return scale; }
+    [[nodiscard]] int boardRows() const override { return rows; }
+    void setGuideLayerTouched(bool touched) override {
+        calls.push_back(touched ? "setGuideLayerTouched true" : "setGuideLayerTouched false");
+    }
 
     [[nodiscard]] int count(const std::string& call) const {
         int n = 0;
@@ -35,6 +42,11 @@ public:
 
     std::vector<std::string> calls;
     engine::Value failParams;
+    // The board the tutorials see
+    engine::Vec2 origin;
+    float gridSize = 93.f;
+    float scale = 1.f;
+    int rows = 9;
 };
 
 }  // namespace level_test

@@ -18,6 +18,8 @@
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/GardenSceneMapUi.h"
+#include "app/guide/GardenGuideLayer.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/Director.h"
 #include "tests/app/network/NetworkTestFixture.h"
@@ -111,6 +113,50 @@ TEST_F(GardenHudRoadTest, AFreshPlayersNextLevelButtonStartsLevelOneAndTheWayBac
     app::GardenManager::getInstance()->setQuestState(app::GardenSceneMapUi::QUEST_NAME_SHOW_BV, "complete");
     back->getUI()->updateTopBarBox();
     EXPECT_EQ(shownSlots(*back->getUI()->topBarBox()), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(GardenHudRoadTest, TheNextLevelTutorialsTapOpensTheStartPanelWhoseTutorialPlaysLevelOneAndItsOwn) {
+    ASSERT_TRUE(registerPlayer());
+    auto& user = record();
+    app::GardenManager::setIsFirstEnterGarden(true);
+    ASSERT_TRUE(app::LoadingScene::getInstance()->replaceScene(app::LoadingScene::GARDEN_SCENE));
+    auto garden = enterGarden();
+    ASSERT_TRUE(garden);
+    auto* hud = garden->getUI();
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(pumpUntil([&] { return user.getUserVipLevel() == 2; })) << "the stage-up was not taken";
+    advance(1.2f);
+
+    // As the quest flow raises it when the first quest's completion story ends.
+    auto& guides = app::GardenGuideManager::getInstance();
+    ASSERT_EQ(guides.checkGuideShow("newbie_guide_task1_complete"), true);
+    guides.setGuideStepCallBackById("newbie_guide_task1_complete", 1, [hud] { hud->goNextLevel(); });
+    std::weak_ptr<app::GardenGuideLayer> first = guides.getCurrentGuideLayer();
+    advance(0.6f);
+    const float W = director->getVisibleSize().width;
+    testing_support::tapPoint({W - 80, 74});
+    auto panel = std::dynamic_pointer_cast<app::ChapterPreparePanel>(hud->getChildByName(app::ChapterPreparePanel::NAME));
+    ASSERT_TRUE(panel) << "the last tap opened the level-start panel";
+    auto second = guides.getCurrentGuideLayer();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->tag(), "newbie_guide_task1_2battle") << "raised by the panel as the first closes";
+    EXPECT_TRUE(first.expired() || !first.lock()->getParent());
+    EXPECT_TRUE(user.getGuideSign(Value("newbie_guide_task1_complete")));
+
+    advance(0.5f);
+    const auto hole = second->holeRect();
+    ASSERT_TRUE(hole);
+    testing_support::tapPoint({hole->origin.x + hole->size.width / 2, hole->origin.y + hole->size.height / 2});
+    second.reset();
+    panel.reset();
+    advance(app::ChapterPreparePanel::START_DELAY_SEC + 0.1f);
+    ASSERT_TRUE(playUntil([&] { return running<app::LoadingScene>() != nullptr; }, 10.f)) << "the tap played no level";
+    ASSERT_TRUE(pumpUntil([&] { return running<app::BattleScene>() != nullptr; })) << "no level scene";
+    EXPECT_EQ(running<app::BattleScene>()->world().mode().level, 1);
+    EXPECT_TRUE(playUntil([&] {
+        auto overlay = guides.getCurrentGuideLayer();
+        return overlay && overlay->tag() == "level_1" && overlay->getParent() == running<app::BattleScene>().get();
+    }, 10.f)) << "level 1 shows its own tutorial on its board";
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(TestPopupsTest, TheSecondTapOnTheArmedButtonActsAndATapElsewhereMovesTheA
 }
 
 TEST_F(TestPopupsTest, EveryEntryOpensItsPopupWithItsArguments) {
-    // Two are pieces of the HUD and one has no popup yet; the manager refuses them, logged.
+    // Two are pieces of the HUD and one may have no popup yet: the launcher says so, no error.
     const std::set<std::string> notPopups = {"BvBar", "CoinBox", "DailyMissionPanel"};
     const auto entries = PopTestBox::tableInfo();
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -75,8 +75,11 @@ TEST_F(TestPopupsTest, EveryEntryOpensItsPopupWithItsArguments) {
         EXPECT_EQ(button->getName(), entries[i].name);
         tap(button);
         tap(button);
-        if (notPopups.count(entries[i].name)) {
+        if (notPopups.count(entries[i].name) && !game().modules().hasPopup(entries[i].path)) {
             EXPECT_EQ(top(), PopTestBox::MODULE);
+            EXPECT_TRUE(log.contains(entries[i].name + " has no popup"));
+            for (const auto& line : log.lines())
+                EXPECT_FALSE(line.rfind("error:", 0) == 0 && line.find(entries[i].path) != std::string::npos) << line;
         } else {
             EXPECT_EQ(top(), entries[i].path);
             EXPECT_TRUE(launcher->openBox());
@@ -128,8 +131,13 @@ TEST_F(TestPopupsTest, TheQuestTesterAdvancesAChapterOneQuestInTheRealGarden) {
 }
 
 TEST_F(TestPopupsTest, TheChapterPickerRemembersTheChapterAndReloadsTheGarden) {
+    app::gameState().IsOpenHouseDebug = true;  // the reload then forces the chapters below complete
     enterDirectly();
-    for (int chapter : {4, 1}) {
+    auto questState = [] {
+        const auto* quest = app::GardenManager::getGameModel()->getQuestById("ch1_sign");
+        return quest ? quest->value("state", std::string()) : std::string("(none)");
+    };
+    for (int chapter : {1, 4}) {
         SCOPED_TRACE(chapter);
         auto picker = std::dynamic_pointer_cast<app::SelectChapterPanel>(
             AdministrateFrame::getInstance()->newBox(app::SelectChapterPanel::MODULE, director->getRunningScene()));
@@ -139,6 +147,10 @@ TEST_F(TestPopupsTest, TheChapterPickerRemembersTheChapterAndReloadsTheGarden) {
         advance(3.f);
         EXPECT_EQ(app::GardenManager::getSelectChapterId(), chapter);
         EXPECT_TRUE(std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene()));
+        if (chapter == 1)
+            EXPECT_NE(questState(), "complete");
+        else
+            EXPECT_EQ(questState(), "complete");
     }
 }
 

@@ -102,6 +102,103 @@ TEST_F(PigTowerSceneTest, TheBackKeyClosesAPopupFirstThenAsksToExitAndWaitsOutAG
     EXPECT_EQ(opened.back().first, "ExitGameTip");
 }
 
+TEST_F(PigTowerSceneTest, TheEntryStatesPlayTheirTimelineOnTheTower) {
+    // A star mark whose "change" event comes 0.2 s into the unlock (at its time scale 2).
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(
+        R"({"skeleton": {}, "bones": [{"name": "root"}], "events": {"change": {}},
+            "animations": {"change_animation": {"events": [{"time": 0.4, "name": "change"}]}}})",
+        writable("spine/level_mark/star.json")));
+    engine::FileUtils::getInstance()->addSearchPath(writable("spine/"), true);
+    for (int guide : {9931, 9932, 9933, 9934, 9935}) app::GuideData::getInstance().addFinishForID(guide, 0, true);
+
+    struct Popup {
+        std::string name;
+        engine::Value params;
+        std::weak_ptr<engine::Node> box;
+    };
+    std::vector<Popup> popups;
+    for (const char* name : {"ChapterPreparePanel", "TipBox"})
+        app::ModuleRegistry::getInstance().registerPopup(name, [&popups, name](const engine::Value& p) {
+            auto box = testing_support::RecordingBox::create(p);
+            popups.push_back({name, p, box});
+            return box;
+        });
+
+    struct Beat {
+        float at;        // seconds after the scene entered
+        int marker;      // the floor the marker stands on
+        bool nextLocked; // the floor above the passed one shows its locked look
+        std::vector<std::string> shown;  // popups opened so far: "panel N" or the tip's text
+    };
+    struct Entry {
+        const char* name;
+        int state, passed;
+        bool open;
+        std::vector<Beat> beats;
+    };
+    const std::vector<Entry> entries{
+        {"0 at floor 7", 0, 7, true, {{0.f, 7, false, {}}, {3.f, 7, false, {}}}},
+        {"1 after floor 3",
+         1,
+         3,
+         true,
+         {{0.f, 3, true, {}},
+          {0.49f, 3, true, {}},
+          {0.69f, 4, true, {}},   // the walk of 0.18 s has ended; the mark has not changed yet
+          {0.95f, 4, false, {}},  // unlocked on "change"
+          {2.6f, 4, false, {}},
+          {2.75f, 4, false, {"panel 4"}},
+          {5.f, 4, false, {"panel 4"}}}},
+        {"2 after floor 3", 2, 3, true, {{0.69f, 4, true, {}}, {0.95f, 4, false, {}}, {5.f, 4, false, {}}}},
+        {"1 at floor 15", 1, 15, true, {{0.f, 15, false, {"panel 15"}}, {3.f, 15, false, {"panel 15"}}}},
+        {"1 after floor 3, closed", 1, 3, false, {{0.f, 3, false, {"TipBox_00004"}}, {3.f, 3, false, {"TipBox_00004"}}}},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name);
+        popups.clear();
+        // The scene the switcher leaves is still running while the tower is built.
+        director->replaceScene(engine::Scene::create());
+        step(0.f);
+        PiggyTowerData& tower = PiggyTowerData::getInstance();
+        tower.initInfo(testing_support::towerSeason(e.passed));
+        if (!e.open) tower.setCloseTime(0);
+        tower.setClickLevel(e.passed);
+        auto scene = PigTowerScene::create(e.state, 1);
+        director->replaceScene(scene);
+        step(0.f);
+        auto marker = scene->buttonView->movePanel;
+        const int next = std::min(e.passed + 1, 15);
+        const auto& looks = app::TowerLevelLayout::levelImage()[static_cast<size_t>(
+            app::TowerLevelLayout::levels()[static_cast<size_t>(next - 1)].imageType - 1)];
+        float t = 0.f;
+        for (const Beat& b : e.beats) {
+            SCOPED_TRACE("at " + std::to_string(b.at));
+            advance(b.at - t, 0.01f);
+            t = b.at;
+            EXPECT_EQ(marker->bird->getPosition(), marker->avatarsData[static_cast<size_t>(b.marker)]);
+            if (next != e.passed) {
+                auto bg = std::dynamic_pointer_cast<engine::Sprite>(scene->buttonView->floorButton(next)->getBtnBg());
+                ASSERT_TRUE(bg);
+                EXPECT_EQ(bg->getResourceName(), b.nextLocked ? looks.locked : looks.normal);
+            }
+            std::vector<std::string> shown;
+            for (const Popup& p : popups) {
+                if (p.name == "TipBox") {
+                    shown.push_back(p.params.get("tipDesc").asString());
+                } else {
+                    EXPECT_FALSE(p.params.get(2.0).asBool());
+                    shown.push_back("panel " + std::to_string(static_cast<int>(p.params.get(1.0).asNumber())));
+                }
+                auto box = p.box.lock();
+                EXPECT_TRUE(box && box->getScene() == scene.get()) << p.name << " opened off the tower";
+            }
+            EXPECT_EQ(shown, b.shown);
+        }
+        EXPECT_EQ(tower.getClickLevel(), e.state == 0 || !e.open ? e.passed : next);
+        app::AdministrateFrame::getInstance()->clear();
+    }
+}
+
 TEST_F(PigTowerSceneTest, GoingHomeAsksForAFreshLeaderboard) {
     auto scene = PigTowerScene::create(0, 1);
     director->replaceScene(scene);

@@ -6,6 +6,7 @@
 
 #include "app/LoadingLayer.h"
 #include "app/MyApp.h"
+#include "app/TempWorldMap.h"
 #include "app/config/config.h"
 #include "app/data/MapFactory.h"
 #include "app/language/Language.h"
@@ -171,6 +172,12 @@ TEST_F(VelkDebugTest, UploadsListEachSetOnceAndAPrefixNameStillCounts) {
     files().addSearchPath(VelkDebug::mapFolder(), true);
     ASSERT_TRUE(app::MapFactory::getInstance()->getDefaultMap());
     EXPECT_EQ(app::MapFactory::getInstance()->getDefaultMap()->get("userName").asString(), "Pa");
+    // So does the level browser, a button a set in upload order.
+    auto browser = app::TempWorldMap::create(engine::Value::array());
+    ASSERT_TRUE(browser);
+    std::vector<std::string> listed;
+    for (const auto& button : browser->setList().buttons()) listed.push_back(button->getName());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Pack", "Pa"}));
 }
 
 TEST_F(VelkDebugTest, ABadUploadLeavesTheEarlierSetAsItWas) {

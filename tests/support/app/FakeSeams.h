@@ -14,7 +14,6 @@
 #include "app/seams/CloudBackend.h"
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenCharacter.h"
-#include "app/seams/Tutorials.h"
 
 namespace testing_support {
 
@@ -193,33 +192,6 @@ public:
         if (onUpdateAccountInfo) onUpdateAccountInfo(info, std::move(ok), std::move(fail));
         else if (fail) fail(app::offlineFailure());
     }
-};
-
-class FakeTutorials : public app::Tutorials {
-public:
-    bool running = false;
-
-    [[nodiscard]] bool getGuideStatus() const override { return running; }
-    bool checkGuideShow(const engine::Value& guide, const engine::Value& stepOverrides) override {
-        shown.push_back({guide, stepOverrides});
-        return showsGuides;
-    }
-    void setGuideStepCallBackById(const std::string& id, int step, std::function<void()> action) override {
-        stepCallbacks.push_back({id, step, std::move(action)});
-    }
-
-    bool showsGuides = false;  // what checkGuideShow answers
-    struct Shown {
-        engine::Value guide;
-        engine::Value stepOverrides;
-    };
-    std::vector<Shown> shown;  // every checkGuideShow, in order
-    struct StepCallback {
-        std::string id;
-        int step = 0;
-        std::function<void()> action;
-    };
-    std::vector<StepCallback> stepCallbacks;
 };
 
 /// A character that stands where the test puts it and counts what it is asked to do.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/guide/GardenGuideLayer.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/AdministrateFrame.h"
 #include "app/GameScreen.h"
 #include "app/LoadingScene.h"
@@ -68,8 +70,8 @@ protected:
         testing_support::useEnglishTexts();
         app::MapFactory::getInstance()->init();
         game().attachScreen(scene, screen);
-        tutorials = std::make_shared<testing_support::FakeTutorials>();
-        game().plugSeams({.tutorials = tutorials});
+        // The play button's tutorial stands over the panel on a fresh record; its own test clears it.
+        app::GardenGuideManager::getInstance().completeGuide(ChapterPreparePanel::GUIDE_ID);
         frame = app::AdministrateFrame::getInstance();
     }
     void TearDown() override {
@@ -149,7 +151,6 @@ protected:
 
     engine::LogCapture log;
     std::shared_ptr<StartScreen> screen = std::make_shared<StartScreen>();
-    std::shared_ptr<testing_support::FakeTutorials> tutorials;
     app::AdministrateFrame* frame = nullptr;
 };
 
@@ -514,25 +515,32 @@ TEST_F(ChapterPreparePanelTest, ClosingInTheLevelSceneLeavesForTheGardenOrTheTow
 
 TEST_F(ChapterPreparePanelTest, TheTutorialHookPointsAtPlayAndItsStepStarts) {
     auto panel = openPanel(levelParam(1));
-    ASSERT_EQ(tutorials->shown.size(), 1u);
-    const auto& shown = tutorials->shown.front();
-    EXPECT_EQ(shown.guide.get("id").asString(), ChapterPreparePanel::GUIDE_ID);
+    auto& guides = app::GardenGuideManager::getInstance();
+    EXPECT_FALSE(guides.getCurrentGuideLayer()) << "done: not shown";
+    frame->removeBox(panel);
+
+    user().setGuideSign(Value(ChapterPreparePanel::GUIDE_ID), false);
+    // As in the garden, the panel stands on the HUD, below the tutorial on the scene.
+    auto hud = engine::Node::create();
+    scene->addChild(hud);
+    panel = std::dynamic_pointer_cast<ChapterPreparePanel>(frame->newBox(ChapterPreparePanel::NAME, hud, levelParam(1)));
+    step(0.f);
+    ASSERT_TRUE(panel);
+    auto shown = guides.getCurrentGuideLayer();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->tag(), ChapterPreparePanel::GUIDE_ID);
     auto item = panel->playButton()->getMenuItem();
     const engine::Vec2 centre =
         item->convertToWorldSpace({item->getContentSize().width / 2, item->getContentSize().height / 2});
-    EXPECT_FLOAT_EQ(static_cast<float>(shown.stepOverrides.get(1.0).get("hole_pos").get("x").asNumber()), centre.x);
-    EXPECT_FLOAT_EQ(static_cast<float>(shown.stepOverrides.get(1.0).get("finger_pos").get("y").asNumber()), centre.y);
-    EXPECT_TRUE(tutorials->stepCallbacks.empty()) << "not shown: no step hook";
-    frame->removeBox(panel);
-
-    tutorials->showsGuides = true;
-    panel = openPanel(levelParam(1));
-    ASSERT_EQ(tutorials->stepCallbacks.size(), 1u);
-    EXPECT_EQ(tutorials->stepCallbacks[0].id, ChapterPreparePanel::GUIDE_ID);
-    EXPECT_EQ(tutorials->stepCallbacks[0].step, 1);
-    tutorials->stepCallbacks[0].action();
+    const auto hole = shown->holeRect();
+    ASSERT_TRUE(hole);
+    EXPECT_FLOAT_EQ(hole->origin.x + hole->size.width / 2, centre.x);
+    EXPECT_FLOAT_EQ(hole->origin.y + hole->size.height / 2, centre.y);
+    advance(0.3f);  // its layer delay
+    testing_support::tapPoint(centre);
+    EXPECT_TRUE(user().getGuideSign(Value(ChapterPreparePanel::GUIDE_ID)));
     advance(ChapterPreparePanel::START_DELAY_SEC + 0.05f);
-    EXPECT_EQ(screen->levels, std::vector<int>{1});
+    EXPECT_EQ(screen->levels, std::vector<int>{1}) << "the tutorial's tap plays the level";
 }
 
 TEST_F(ChapterPreparePanelTest, AHardPressOnAnUnlockedBoosterShowsItsHintOnIos) {
@@ -596,7 +604,7 @@ TEST_F(ChapterPreparePanelTest, ALevelWithoutARecordClosesAtOnceAndTheOpenerCome
     EXPECT_EQ(user().getClickLevel(), 7);
     EXPECT_EQ(user().getLife(), 3);
     EXPECT_EQ(app::MapFactory::getInstance()->getLevel(), 1) << "the locator is left as it was";
-    EXPECT_TRUE(tutorials->shown.empty());
+    EXPECT_FALSE(app::GardenGuideManager::getInstance().getCurrentGuideLayer());
     EXPECT_EQ(userLogsWithCode(8003), 0);
 }
 

@@ -2,6 +2,8 @@
 // answer, and without them the record and a closed, untutored garden do.
 #include <gtest/gtest.h>
 
+#include "app/guide/GardenGuideLayer.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/common/ui/GardenQueries.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
@@ -21,8 +23,7 @@ TEST_F(GardenQueriesTest, WithoutAGardenTheRecordAnswersAndNothingIsOpenOrRunnin
 
 TEST_F(GardenQueriesTest, APluggedGardenAndTutorialsAnswerAndStarsNeverGoBelowZero) {
     auto garden = std::make_shared<app::GardenManager>();
-    auto tutorials = std::make_shared<testing_support::FakeTutorials>();
-    game().plugSeams({.gardenModel = garden, .tutorials = tutorials});
+    game().plugSeams({.gardenModel = garden});
     app::UserData::getInstance().updateLevelStar(1, 3);
     const int stars = app::UserData::getInstance().getCurrentStar();
     for (int used : {0, stars, stars + 2}) {  // free stars: the player's minus those the garden used
@@ -31,7 +32,8 @@ TEST_F(GardenQueriesTest, APluggedGardenAndTutorialsAnswerAndStarsNeverGoBelowZe
         EXPECT_EQ(app::spendableStars(), std::max(0, stars - used));
     }
     garden->setOpenBuilSelectLayer(true);
-    tutorials->running = true;
+    EXPECT_FALSE(app::isGardenGuideRunning());
+    app::GardenGuideManager::getInstance().setGuideStatus(true);
     EXPECT_TRUE(app::isBuildSelectorOpen());
     EXPECT_TRUE(app::isGardenGuideRunning());
 }

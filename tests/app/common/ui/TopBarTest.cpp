@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/guide/GardenGuideLayer.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/AdministrateFrame.h"
 #include "app/ModuleRegistry.h"
 #include "app/GameScreen.h"
@@ -307,9 +309,7 @@ TEST_F(TopBarTest, CoinBoxPlacesItsItemsAndChecksTheNetworkBeforeTheStore) {
     app::AdministrateFrame::getInstance()->removeBox("NetworkWarnning", scene);
 
     setOnline(true);
-    auto tutorials = std::make_shared<testing_support::FakeTutorials>();
-    tutorials->running = true;
-    game().plugSeams({.tutorials = tutorials});
+    app::GardenGuideManager::getInstance().setGuideStatus(true);
     tower->showStarBox();
     EXPECT_TRUE(app::AdministrateFrame::getInstance()->getTab().empty()) << "a tutorial runs";
     tower->showDiamondBox();
