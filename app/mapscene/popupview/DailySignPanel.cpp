@@ -145,16 +145,13 @@ void DailySignPanel::singleProgress::updateStatus(int newStatus) {
     m_icon->setSpriteFrame(status == 0 ? "dailySign_day_icon_1.png" : "dailySign_day_icon_2.png");
     m_tick->setVisible(status == 2);
     m_number->removeAllChildren();
-    auto before = utils::labelParams("第", 25.f, DAY_TEXT, {-30.f, 0.f}, m_number);
+    auto before = utils::labelParams(Language::getLocalString("DailySignPanel_00006"), 25.f, DAY_TEXT, {-30.f, 0.f}, m_number);
     utils::createLabel(before);
     auto n = utils::labelParams(std::to_string(day), 47.f, WHITE, {0.f, 0.f}, m_number);
     n.outline_color = status > 0 ? NUMBER_OUTLINE : NUMBER_OUTLINE_TO_COME;
     n.outline_size = 3;
-    n.isAllLan = true;
     utils::createLabel(n);
-    auto after = utils::labelParams("天", 25.f, DAY_TEXT, {30.f, 0.f}, m_number);
-    after.isAllLan = true;
-    before.isAllLan = true;
+    auto after = utils::labelParams(Language::getLocalString("DailySignPanel_00008"), 25.f, DAY_TEXT, {30.f, 0.f}, m_number);
     utils::createLabel(after);
 }
 
