@@ -7,6 +7,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/LoadingScene.h"
+#include "app/data/DailySignData.h"
 #include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/guide/GuideLayer.h"
@@ -196,6 +197,30 @@ TEST_F(WorldMapPreviewTest, TheDailyMissionMarksTheMarkerForGoodAndATutorialSkip
     marker->onClick(preview->button(21), 21);
     advance(1.f);
     EXPECT_TRUE(panelOpen());
+}
+
+TEST_F(WorldMapPreviewTest, AfterLevelThreeTheCalendarComesFirstWhenDaysAreSigned) {
+    for (int days : {0, 2}) {
+        SCOPED_TRACE(days);
+        app::AdministrateFrame::getInstance()->clear();
+        app::DailySignData::getInstance().setDailySignTimes(days);
+        wonUpTo(3);
+        app::UserData::getInstance().setLastScene(app::LoadingScene::BATTLE_SCENE);
+        show(3);
+        advance(0.3f);
+        preview->marker()->move(true, preview->button(4), preview->button(3), preview->ui());
+        advance(0.15f, 0.01f);
+        auto calendar = std::dynamic_pointer_cast<app::PopupView>(preview->getChildByName("DailySignPanel"));
+        EXPECT_EQ(calendar != nullptr, days > 0);
+        advance(4.f);
+        if (calendar) {
+            // The steps after the win wait for the calendar to close.
+            EXPECT_EQ(bird(), birdAt(3));
+            calendar->onClose();
+            advance(4.f);
+        }
+        EXPECT_EQ(bird(), birdAt(4));
+    }
 }
 
 TEST_F(WorldMapPreviewTest, ARefusedUnlockNoticeStillHops) {
