@@ -12,6 +12,7 @@
 
 #include "app/battlescene/BattleScene.h"
 #include "app/battlescene/LevelBot.h"
+#include "app/data/MapFactory.h"
 #include "tests/app/garden/ChapterBotSupport.h"
 
 namespace {
@@ -29,10 +30,16 @@ protected:
     /// and the switcher builds the garden again, whose entry plays its story. Returns that garden.
     std::shared_ptr<app::GardenScene> winLevelsFor(int stars) {
         auto& user = app::UserData::getInstance();
+        app::MapFactory::getInstance()->init();  // the level set, as the start reads it (again after a restart)
         std::shared_ptr<app::GardenScene> scene;
-        for (bool first = true; first || user.getCurrentStar() < stars; first = false) {
+        for (bool first = true; first || garden->getStarNum() < stars; first = false) {
             app::LevelBot bot({.wins = 1});
-            for (float t = 0.f; !bot.done() && t < LEVEL_LIMIT_SEC; t += LEVEL_FRAME_SEC) step(LEVEL_FRAME_SEC);
+            for (float t = 0.f; !bot.done() && t < LEVEL_LIMIT_SEC; t += LEVEL_FRAME_SEC) {
+                step(LEVEL_FRAME_SEC);
+                now += LEVEL_FRAME_SEC;  // the record's clock, which the buttons' tap gap reads
+                // A switch loads its scene's art on the loader's threads.
+                if (switching()) EXPECT_TRUE(pumpUntil([&] { return !switching(); })) << "a switch never loaded";
+            }
             EXPECT_TRUE(bot.done()) << "level " << user.getCurrentLevel() << " was not won in " << bot.plays()
                                     << " plays";
             if (!bot.done()) return nullptr;
@@ -51,6 +58,7 @@ protected:
             advance(3.f);  // its show
             panel->onClose();
             EXPECT_TRUE(pumpUntil([&] {
+                step(LEVEL_FRAME_SEC);
                 scene = std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene());
                 return scene && scene->isBuilt();
             })) << "no garden after the win";
@@ -59,6 +67,8 @@ protected:
         }
         return scene;
     }
+
+    static bool switching() { return app::LoadingScene::getInstance()->isLoading(); }
 
     int wins = 0;
     int plays = 0;
@@ -95,9 +105,9 @@ TEST_F(StoryThroughLevelsTest, ChaptersOneAndTwoPlayFromAFreshRecordWithEverySta
         if (quest(questId)["state_init"].contains("story")) {
             EXPECT_EQ(quest(questId).value("initStoryPlay", 0), 1);
         }
-        const int starsBefore = app::UserData::getInstance().getCurrentStar();
+        const int starsBefore = garden->getStarNum();
         ASSERT_NO_FATAL_FAILURE(playQuest(*scene, questId, withDesigns));
-        EXPECT_EQ(app::UserData::getInstance().getCurrentStar(), starsBefore - cost) << "Go spent the quest's stars";
+        EXPECT_EQ(garden->getStarNum(), starsBefore - cost) << "Go spent the quest's stars";
         played.push_back(questId);
         if (played.size() % 5 == 0) {
             quitAndRestart();

@@ -138,7 +138,7 @@ protected:
         const int cost = garden->getQuestById(questId)->value("star", 0);
         const int before = app::UserData::getInstance().getCurrentStar();
         if (starsFromLevels) {
-            ASSERT_GE(before, cost) << "the levels won do not pay for " << questId;
+            ASSERT_GE(garden->getStarNum(), cost) << "the levels won do not pay for " << questId;
         } else {
             app::UserData::getInstance().updateLevelStar(m_level++, cost);
             EXPECT_EQ(app::UserData::getInstance().getCurrentStar(), before + cost);
