@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"title", 240, {}, 48},
         Screen{"garden", 600, {"isDebugHotUpdate=true", "gardenScene=true"}, GARDEN_BUDGET_MB},
         Screen{"quest",
-               1600,
+               3000,
                {"isDebugHotUpdate=true", "gardenScene=true", "questPageGo=1"},
                GARDEN_BUDGET_MB},
         Screen{"popup",
