@@ -38,7 +38,9 @@ protected:
                 step(LEVEL_FRAME_SEC);
                 now += LEVEL_FRAME_SEC;  // the record's clock, which the buttons' tap gap reads
                 // A switch loads its scene's art on the loader's threads.
-                if (switching()) EXPECT_TRUE(pumpUntil([&] { return !switching(); })) << "a switch never loaded";
+                if (switching()) {
+                    EXPECT_TRUE(pumpUntil([&] { return !switching(); })) << "a switch never loaded";
+                }
             }
             EXPECT_TRUE(bot.done()) << "level " << user.getCurrentLevel() << " was not won in " << bot.plays()
                                     << " plays";
@@ -82,19 +84,11 @@ TEST_F(StoryThroughLevelsTest, ChaptersOneAndTwoPlayFromAFreshRecordWithEverySta
     std::set<std::string> withDesigns;
     size_t chapter = 0;
     enterGarden();
-    for (;;) {
-        const auto offered = garden->getAllTriggerQuestIds();
-        if (offered.empty() || garden->getCurChapterId() > int(CHAPTERS.size())) break;
-        ASSERT_EQ(offered.size(), 1u) << "each chapter is one road";
-        const std::string questId = offered[0];
-        ASSERT_LT(played.size(), 100u) << "the chapters never end";
+    // The bot stops where the chapters it plays end: the next chapter opens then.
+    while (!garden->getAllTriggerQuestIds().empty() && garden->getCurChapterId() <= int(CHAPTERS.size())) {
+        std::string questId;
+        ASSERT_NO_FATAL_FAILURE(nextOnRoad(CHAPTERS, chapter, played.size(), questId));
         SCOPED_TRACE(questId);
-        if (questId.rfind(CHAPTERS[chapter], 0) != 0) {
-            ++chapter;
-            ASSERT_LT(chapter, CHAPTERS.size()) << "a chapter the bot does not know";
-            ASSERT_EQ(questId.rfind(CHAPTERS[chapter], 0), 0u) << "a chapter was skipped";
-        }
-        EXPECT_EQ(garden->getCurChapterId(), int(chapter) + 1);
 
         const int cost = quest(questId).value("star", 0);
         const int topBefore = app::UserData::getInstance().getCurrentTopLevel();

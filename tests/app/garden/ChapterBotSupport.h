@@ -249,6 +249,21 @@ protected:
         }
         ASSERT_EQ(garden->getAllTriggerQuestIds(), std::vector<std::string>{questId});
     }
+    /// The one quest the road offers next, in `chapters` (quest id prefixes, in order) from
+    /// `chapter` on; a chapter opens once the one before it is done, and the garden says which one
+    /// is current.
+    void nextOnRoad(const std::vector<std::string>& chapters, size_t& chapter, size_t played, std::string& questId) {
+        const auto offered = garden->getAllTriggerQuestIds();
+        ASSERT_EQ(offered.size(), 1u) << "each chapter is one road";
+        questId = offered[0];
+        ASSERT_LT(played, 100u) << "the chapters never end";
+        if (questId.rfind(chapters[chapter], 0) != 0) {
+            ++chapter;
+            ASSERT_LT(chapter, chapters.size()) << "a chapter the bot does not know: " << questId;
+            ASSERT_EQ(questId.rfind(chapters[chapter], 0), 0u) << "a chapter was skipped: " << questId;
+        }
+        EXPECT_EQ(garden->getCurChapterId(), int(chapter) + 1) << questId;
+    }
     /// A quit, as the process dies: nothing more of the running story is played.
     void quitAndRestart() {
         leaveGarden();

@@ -37,18 +37,9 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneToThreePlaysInTurnFromAFreshRec
     for (auto scene = enterGarden();
          garden->getCurChapterId() <= int(CHAPTERS.size()) && !garden->getAllTriggerQuestIds().empty();
          scene = enterGarden()) {
-        const auto offered = garden->getAllTriggerQuestIds();
-        ASSERT_EQ(offered.size(), 1u) << "each chapter is one road";
-        const std::string questId = offered[0];
-        ASSERT_LT(played.size(), 100u) << "the chapters never end";
+        std::string questId;
+        ASSERT_NO_FATAL_FAILURE(nextOnRoad(CHAPTERS, chapter, played.size(), questId));
         SCOPED_TRACE(questId);
-        // A chapter opens once the one before it is done; the garden says which one is current.
-        if (questId.rfind(CHAPTERS[chapter], 0) != 0) {
-            ++chapter;
-            ASSERT_LT(chapter, CHAPTERS.size()) << "a chapter the bot does not know";
-            ASSERT_EQ(questId.rfind(CHAPTERS[chapter], 0), 0u) << "a chapter was skipped";
-        }
-        EXPECT_EQ(garden->getCurChapterId(), int(chapter) + 1);
 
         // A quest with an opening has played it at the entry, and the save says so.
         if (quest(questId)["state_init"].contains("story")) {
