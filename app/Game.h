@@ -7,8 +7,7 @@
 // the rest) forward to the current game.
 //
 // What the game reaches across a boundary it does not own, or of subsystems
-// not built yet (the game server, the cloud backend, the garden HUD, friends'
-// gardens), goes through the small interfaces
+// not built yet (the game server, the cloud backend, the garden HUD), goes through the small interfaces
 // of app/seams; the garden model (GardenManager) is held as it is. All are
 // plugged in at one place (plugSeams; the game's own set by plugGameSeams,
 // GameSeams.h). An unplugged seam is nullptr, and its callers take their
@@ -36,8 +35,6 @@ struct SceneSwitchState;
 class CloudBackend;
 class DailyMissionData;
 class DailySignData;
-class FriendGardens;
-class GardenFriends;
 class GameScreen;
 class GameClock;
 class GameServer;
@@ -69,9 +66,6 @@ public:
         std::shared_ptr<GameServer> gameServer = nullptr;
         std::shared_ptr<CloudBackend> cloudBackend = nullptr;
         std::shared_ptr<GardenManager> gardenModel = nullptr;  // the garden model
-        // The garden scene's neighbours: the HUD and friends' gardens.
-        std::shared_ptr<FriendGardens> friendGardens = nullptr;
-        std::shared_ptr<GardenFriends> gardenFriends = nullptr;  // what the banish-pig game tells them
     };
 
     /// Builds the services and becomes the current game. A second game while one exists
@@ -96,8 +90,6 @@ public:
     [[nodiscard]] CloudBackend* cloudBackend() const { return m_seams.cloudBackend.get(); }
     /// The game's garden model: the one part of app/garden the game holds.
     [[nodiscard]] GardenManager* gardenModel() const { return m_seams.gardenModel.get(); }
-    [[nodiscard]] FriendGardens* friendGardens() const { return m_seams.friendGardens.get(); }
-    [[nodiscard]] GardenFriends* gardenFriends() const { return m_seams.gardenFriends.get(); }
 
     /// Makes `screen` the screen of `scene` while both live (a scene attaches itself when made).
     void attachScreen(const std::shared_ptr<engine::Scene>& scene, const std::shared_ptr<GameScreen>& screen);
@@ -140,6 +132,8 @@ public:
     [[nodiscard]] CurtainState& curtain();
     /// The time of the last accepted button tap (seconds of the game clock), shared by all buttons.
     [[nodiscard]] double& lastButtonTap();
+    /// The taps of the tower's network retry popups, shared by every one of the game.
+    [[nodiscard]] int& towerRetryTaps();
 
 private:
     struct Services;

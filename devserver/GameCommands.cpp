@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "devserver/CloudCredit.h"
 #include "devserver/FeatureCommands.h"
+#include "devserver/GameServer.h"
 #include "devserver/TowerCommands.h"
 
 namespace devserver {
@@ -189,10 +192,52 @@ CommandResult acceptForUser(const Value&, CommandContext& context) {
     return needUser(context, [](const std::string&) { return done(); });
 }
 
+/// The friend entry of the account of `uuid` ({uuid, customerId, username, uid, stars, new_level,
+/// ico}); nothing for an account without a zone user.
+std::optional<Value> friendEntry(CommandContext& context, const std::string& uuid) {
+    auto account = context.store.accountByUuid(uuid);
+    auto record = account ? context.store.userRecord(account->uid) : std::nullopt;
+    if (!record) return std::nullopt;
+    const Value& info = record->get("userInfo");
+    const Value profile = context.store.featureState(account->uid, "profile");
+    double stars = 1;  // a real player's: one more than the best stars of the levels passed
+    if (profile.get("stars").isNumber()) {
+        stars = profile.get("stars").asNumber();
+    } else {
+        const Value scores = context.store.scores(account->uid);
+        for (size_t i = 1; i <= scores.length(); ++i) stars += scores.get(static_cast<double>(i)).get("star").asNumber();
+    }
+    const double uid = Value(account->uid).asNumber();
+    Value entry = Value::table();
+    entry.set("uuid", uuid);
+    entry.set("customerId", account->customerId);
+    entry.set("username", info.get("username"));
+    entry.set("uid", account->uid);
+    entry.set("stars", stars);
+    entry.set("new_level", info.get("new_level"));
+    entry.set("ico", profile.get("ico").isNumber() ? profile.get("ico").asNumber()
+                                                   : static_cast<double>(static_cast<int64_t>(uid) % 5 + 1));
+    return entry;
+}
+
+/// The seeded friends and the accounts in the player's feature state "friends", never the player.
 CommandResult allFriends(const Value&, CommandContext& context) {
-    return needUser(context, [](const std::string&) {
+    return needUser(context, [&context](const std::string& uid) {
+        const std::string own = context.store.uuidOfUser(uid);
+        std::vector<std::string> uuids;
+        if (context.options)
+            for (size_t i = 1; i <= context.options->seedFriends.length(); ++i)
+                uuids.push_back(context.options->seedFriends.get(static_cast<double>(i)).get("uuid").asString());
+        const Value joined = context.store.featureState(uid, "friends");
+        for (size_t i = 1; i <= joined.length(); ++i) uuids.push_back(joined.get(static_cast<double>(i)).asString());
+        Value friends = Value::array();
+        std::set<std::string> listed;
+        for (const auto& uuid : uuids) {
+            if (uuid == own || !listed.insert(uuid).second) continue;
+            if (auto entry = friendEntry(context, uuid)) friends.push(std::move(*entry));
+        }
         Value data = Value::table();
-        data.set("friends", Value::array());  // the stand-in keeps no friends
+        data.set("friends", std::move(friends));
         return done(std::move(data));
     });
 }

@@ -88,9 +88,37 @@ std::string GameServer::url(const std::string& path) const {
     return std::string("http://") + HOST + ":" + std::to_string(m_port) + path;
 }
 
+bool GameServer::seedFriends() {
+    std::lock_guard lock(m_mutex);
+    const int64_t now = m_options.clock ? m_options.clock() : static_cast<int64_t>(std::time(nullptr));
+    if (!m_store.begin()) return false;
+    const engine::Value& seeds = m_options.seedFriends;
+    for (size_t i = 1; i <= seeds.length(); ++i) {
+        const engine::Value& seed = seeds.get(static_cast<double>(i));
+        const std::string uuid = seed.get("uuid").asString();
+        if (uuid.empty() || m_store.accountByUuid(uuid)) continue;
+        auto account = m_store.addAccount(uuid, seed.get("customerId").asNumber(), m_options.serverName, now);
+        engine::Value profile = engine::Value::table();
+        profile.set("ico", seed.get("ico"));
+        profile.set("stars", seed.get("stars"));
+        const bool made = account && m_store.addUser(account->uid, uuid, 0) &&
+                          m_store.setUserText(account->uid, "username", seed.get("username").asString()) &&
+                          m_store.addToUser(account->uid, "new_level", seed.get("new_level").asNumber(1) - 1) &&
+                          m_store.setFeatureState(account->uid, "profile", profile) &&
+                          m_store.setGardenQuests(account->uid, seed.get("quests")) &&
+                          m_store.setGardenBirds(account->uid, seed.get("birds"));
+        if (!made) {
+            m_store.rollback();
+            return false;
+        }
+    }
+    return m_store.commit();
+}
+
 bool GameServer::start() {
     if (m_running) return true;
     if (!m_store.isOpen()) return false;
+    if (!seedFriends()) return false;
     m_server = std::make_unique<httplib::Server>();
     m_server->set_payload_max_length(app::network::MAX_BODY_BYTES);
     // Rebinding after a stop, but never sharing the port with another listener (no SO_REUSEPORT).

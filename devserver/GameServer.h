@@ -70,6 +70,10 @@ struct GameServerOptions {
     std::vector<std::string> towerSeasons;
     engine::Value towerTasks = engine::Value::table();
     int towerRivals = 120;
+    /// The seeded friends (devserver/SeedFriends.h; builtInSeedFriends() for the game's own): at
+    /// start each account missing from the database is made with its user and garden, and every
+    /// player's "user/getallfriends" lists them. Empty: none.
+    engine::Value seedFriends = engine::Value::array();
 };
 
 /// One scripted fault, applied to the next matching requests.
@@ -184,6 +188,8 @@ private:
     /// The first fault for a request holding the commands `holds` accepts.
     [[nodiscard]] std::optional<Fault> takeFault(const std::function<bool(const std::string& command)>& holds);
     [[nodiscard]] engine::Value runActions(ServerRole role, const engine::Value& envelope);
+    /// Makes the seeded friends missing from the database; existing ones keep their state.
+    bool seedFriends();
     /// The refusal for an envelope whose device and open id are not those its uuid's account
     /// was registered with; nothing when they are (or the uuid has no account).
     [[nodiscard]] std::optional<engine::Value> otherDeviceRefusal(const engine::Value& envelope);

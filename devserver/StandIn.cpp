@@ -8,6 +8,7 @@
 #include "app/config/ShopFile.h"
 #include "app/data/PiggyTowerTables.h"
 #include "app/utils/utils.h"
+#include "devserver/SeedFriends.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/io/FileUtils.h"
@@ -58,6 +59,7 @@ std::unique_ptr<GameServer> startConfiguredStandIn() {
     readTowerContent(options);
     g_gameClock = gameNow();
     options.clock = [] { return g_gameClock.load(); };
+    options.seedFriends = builtInSeedFriends();
     // A wall clock set back during a run moves neither the game's "now" nor the tower's.
     engine::Director::getInstance()->getScheduler()->scheduleUpdate(
         [](float) { g_gameClock = gameNow(); }, &g_gameClock, 0, false);

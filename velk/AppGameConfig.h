@@ -58,9 +58,17 @@ public:
     static std::string GetGardenBox();
     static std::string GetGardenBoxParams();
     static std::string GetTowerEntry();
+    static std::string GetTowerLaunch();
+    static std::string GetTowerBot();
     /// Development builds: "ID:STEP", a board tutorial raised from that step over its level's
     /// started board ("" for none).
     static std::string GetGuidePreview();
+    /// Development builds: the friends button, the friend header and the friends strip are built
+    /// past their stops (false); the friend (list position, or "pigs") whose cell is then tapped,
+    /// and the seed of the garden's random draws ("" for none).
+    static bool GetGardenFriends();
+    static std::string GetGardenFriendVisit();
+    static std::string GetGardenSeed();
 
     /// The switch names the command line accepts ("isForceUnzip", ...).
     static std::vector<std::string> switchNames();

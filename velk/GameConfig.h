@@ -42,12 +42,19 @@
 //   switches.boardPreview        development: a level file the board preview shows alone, ""
 //   switches.boardTaps           development: "x:y,..." taps the board preview makes, ""
 //   switches.levelPreview        development: level N, or FOLDER:N, started from the title, ""
-//   switches.towerEntry          development: "true" enters the pig tower from the garden, ""
+//   switches.towerEntry          development: "true" enters the pig tower from the garden ("rank",
+//                                "package" or "explain" also press that HUD button; "gallery" and
+//                                "launcher" build and press the HUD's trophy or test button), ""
+//   switches.towerLaunch         development: N, the tower launcher's button pressed once it opens, ""
+//   switches.towerBot            development: N, the tower floors a bot wins through the screens, ""
 //   switches.levelStart          development: level N, or FOLDER:N, whose start panel the garden opens, ""
 //   switches.gardenBox           development: a box or overlay, by name, the garden opens once entered, ""
 //   switches.gardenBoxParams     development: that box's parameters as JSON, ""
 //   switches.levelBot            development: N, the levels a bot wins through the screens, ""
 //   switches.guidePreview        development: "ID:STEP", a board tutorial raised over its level, ""
+//   switches.gardenFriends       development: the friends button, header and strip are built, false
+//   switches.gardenFriendVisit   development: friend N (or "pigs") whose cell the strip taps, ""
+//   switches.gardenSeed          development: the seed of the garden's random draws, ""
 //   saveFile.cipherKey           XXTEA key of the save files (never logged)
 //   saveFile.userDataSigningKey  32 hex digits signing "pop_data" (never logged)
 //   saveFile.logDataSigningKey   32 hex digits signing "log_data" (never logged)

@@ -134,13 +134,13 @@ void FriendsData::getGardenInfoById(const std::string& accountId, QuestsDone don
     if (size_t index = indexOf(friends, accountId)) {
         const Value& f = friends.get(static_cast<double>(index));
         if (f.get("gardenInfo").isTable() && utils::now() - f.get("gardenTime").asNumber() < GARDEN_CACHE_SEC) {
-            done(f.get("gardenInfo"));
+            done(true, f.get("gardenInfo"));
             return;
         }
     }
     auto* server = Game::current().gameServer();
     if (!server) {
-        done(Value::array());
+        done(false, Value::array());
         return;
     }
     server->pullAllGardenData(
@@ -149,7 +149,7 @@ void FriendsData::getGardenInfoById(const std::string& accountId, QuestsDone don
             if (alive.expired()) return;
             const Value& quests = reply.get("data").get("quests");
             if (!quests.isTable()) {
-                done(Value::array());
+                done(false, Value::array());
                 return;
             }
             UserData& user = UserData::getInstance();
@@ -160,10 +160,10 @@ void FriendsData::getGardenInfoById(const std::string& accountId, QuestsDone don
                 f->set("gardenTime", std::floor(utils::now()));
                 user.setAndSave("friendsData", std::move(list));
             }
-            done(quests);
+            done(true, quests);
         },
         [done, alive = Game::current().aliveHandle()](const Value&) {
-            if (!alive.expired()) done(Value::array());
+            if (!alive.expired()) done(false, Value::array());
         });
 }
 

@@ -27,7 +27,8 @@ public:
     static constexpr const char* OWN_ROW_NAME_KEY = "Dailypanel_0006";
 
     using Done = std::function<void(bool ok)>;
-    using QuestsDone = std::function<void(const engine::Value& quests)>;
+    /// ok false: no answer, a refusal or a reply without quests (nothing is cached then).
+    using QuestsDone = std::function<void(bool ok, const engine::Value& quests)>;
     /// The rows (uid, name, score, accountId); nothing without a user id or on a failed read.
     using RowsDone = std::function<void(std::optional<engine::Value> rows)>;
 
@@ -51,7 +52,7 @@ public:
     [[nodiscard]] static engine::Value getPanelOldFriendsData();
 
     /// The friend's quest list: from the cache when fetched less than 24 h ago, else from
-    /// the server (stored on a listed friend). An empty list when the fetch fails.
+    /// the server (stored on a listed friend). done(false, empty list) when the fetch fails.
     static void getGardenInfoById(const std::string& accountId, QuestsDone done);
     /// The friends' rows on the level's cloud board, with the player's own row (text
     /// "Dailypanel_0006") when the player has a game uuid and `currentScore` >= 0; stores

@@ -390,6 +390,12 @@ public:
     }
     void setBanishPigTimeStamp(std::optional<double> t) { m_signs.setBanishPigTimeStamp(t); }
     [[nodiscard]] double getBanishPigTimeStamp() const { return m_signs.getBanishPigTimeStamp(); }
+    /// A banish-pig deal: the friend list with its dealt counts and the deal's time stamp,
+    /// written in one save (a crash between two saves would leave counts of no deal).
+    void setBanishPigDeal(const engine::Value& friends, double stamp) {
+        m_data.set("friendsData", friends);
+        setBanishPigTimeStamp(stamp);
+    }
     [[nodiscard]] double getCurrentBv() const { return m_bv.getCurrentBv(); }
     /// Stores the stage, then refreshes the maximum lives of the new stage.
     void setUserVipLevel(int stage);

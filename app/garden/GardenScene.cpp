@@ -12,8 +12,10 @@
 #include "app/ModuleRegistry.h"
 #include "app/SceneRoads.h"
 #include "app/common/popupview/LevelStartSwitch.h"
+#include "app/garden/dev/FriendVisitSwitch.h"
 #include "app/garden/dev/GardenBoxSwitch.h"
 #include "app/garden/dev/QuestPageGo.h"
+#include "app/garden/popupview/GardenFriendsPanel.h"
 #include "app/towerscene/PigTowerScene.h"
 #include "app/towerscene/TowerEntrySwitch.h"
 #include "app/common/ui/BvBar.h"
@@ -194,6 +196,7 @@ void GardenScene::enterGarden() {
                                                openSwitchedGardenBox(*garden);
                                                QuestPageGo::start(*garden);
                                                enterSwitchedTower();
+                                               startSwitchedFriendVisit(*garden);
                                            };
                                            auto curtain = LoadingLayer::current();
                                            if (curtain && curtain->getParent() == self.get())
@@ -261,6 +264,14 @@ void GardenScene::enterGarden() {
 
     m_uiLayer = GardenSceneUI::create(*this);
     m_rootLayer->addChild(m_uiLayer);
+    // Below the HUD, whose boxes stand above everything of the garden.
+    applySwitchedGardenSeed(*m_world);
+    m_friendsPanelLayer = GardenFriendsPanel::create(*this);
+    m_rootLayer->addChild(m_friendsPanelLayer);
+    if (gardenFriendsSwitched()) {
+        m_friendsPanelLayer->initPastStop();
+        m_uiLayer->build();
+    }
     // Recorded before it enters: a box its entering chain opens at once hides the HUD's buttons too.
     m_mapUi = GardenSceneMapUi::create(*m_world, m_params);
     m_rootLayer->addChild(m_mapUi);
@@ -268,9 +279,6 @@ void GardenScene::enterGarden() {
     m_fogLayer = AreaMaskLayer::create();
     m_fogLayer->setName("fogLayer");
     m_scrollView->addChild(m_fogLayer);
-    m_friendsPanelLayer = engine::Node::create();
-    m_friendsPanelLayer->setName("friendsPanelLayer");
-    m_rootLayer->addChild(m_friendsPanelLayer);
 
     loadGardenView();
     if (garden && garden->isMineGarden()) excuteMyGardenLogic();

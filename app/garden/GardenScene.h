@@ -18,7 +18,7 @@
 // the scene's side of the story and of the flow (GardenSceneStory) serves.
 // The scene makes its HUD (GardenSceneMapUi), its secondary layer
 // (GardenSceneUI) and the timed-quest layer (TimeQuestUILayer) over its world
-// on each visit; a friend's banish-pig game is reached through the game's seam.
+// and the friends strip (GardenFriendsPanel) on each visit.
 // Every repeating job of the scene stops when it exits.
 #pragma once
 
@@ -48,6 +48,7 @@ namespace app {
 
 class BvBar;
 class GardenQuestCardLayer;
+class GardenFriendsPanel;
 class GardenSceneMapUi;
 class GardenSceneUI;
 class GardenTouchLayer;
@@ -179,12 +180,14 @@ public:
     /// passed yet, level 1 starts and the flag is set; whether it switched.
     bool checkEnterLevel1();
 
-    // Another garden in place of the own (a friend's; no road of the game shows one yet)
+    // Another garden in place of the own (a friend's, shown by the friends strip)
     /// Shows `data` ({quests, birds}) in place of the garden shown, the view emptied and rebuilt and
     /// the banish-pig game looked for. A friend's garden is a second world over a garden model of the
-    /// friend's records, on the scene's map: the HUD goes, the level-start panel and a design strip
-    /// close, and the own world rests untouched (its timed quests wait). The own garden (own: true)
-    /// drops that world, gets its HUD back and is given `data` as its records.
+    /// friend's records, on the scene's map: the friend header shows, the HUD goes, the level-start
+    /// panel, the shops and the lives box close with a design strip, and the own world rests
+    /// untouched (its timed quests wait). The own garden (own: true) drops that world, hides the
+    /// header, gets its HUD back and is given `data` as its records; back from a friend's it starts
+    /// again as after an entry (the timed quests, the trigger check).
     void replaceGarden(const engine::Value& data, bool own);
     /// Empties the view: the story queue, every character with its bubble, every element, the quest
     /// cards and effects, and a design strip.
@@ -222,7 +225,8 @@ public:
     /// The secondary layer (`uiLayer`).
     [[nodiscard]] const std::shared_ptr<GardenSceneUI>& getUILayer() const { return m_uiLayer; }
     [[nodiscard]] const std::shared_ptr<GardenSceneMapUi>& getMapUiPtr() const { return m_mapUi; }
-    [[nodiscard]] const engine::Node::Ptr& getFriendsPanelLayer() const { return m_friendsPanelLayer; }
+    /// The friends strip (`friendsPanelLayer`); nullptr until the garden is built.
+    [[nodiscard]] std::shared_ptr<GardenFriendsPanel> getFriendsPanelLayer() const { return m_friendsPanelLayer; }
     [[nodiscard]] const engine::Node::Ptr& getFogLayer() const { return m_fogLayer; }
     /// What the story commands do to this garden.
     [[nodiscard]] GardenSceneStoryOps& storyOps() { return *m_storyOps; }
@@ -265,7 +269,7 @@ private:
     std::shared_ptr<GardenSceneUI> m_uiLayer;
     std::weak_ptr<GardenTouchLayer> m_touchLayer;
     engine::Node::Ptr m_fogLayer;
-    engine::Node::Ptr m_friendsPanelLayer;
+    std::shared_ptr<GardenFriendsPanel> m_friendsPanelLayer;
     std::shared_ptr<GardenSceneMapUi> m_mapUi;
     std::unique_ptr<GardenCamera> m_camera;
     GardenRoof m_roof;

@@ -21,7 +21,8 @@
 #include "app/garden/base/Poly.h"
 #include "app/garden/base/TiledMapLayer.h"
 #include "app/garden/event/banishpig/BanishPigLayer.h"
-#include "app/seams/FriendGardens.h"
+#include "app/garden/data/GardenFriendsData.h"
+#include "app/garden/dev/FriendVisitSwitch.h"
 #include "app/garden/GardenSceneUI.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/nodes/DrawNode.h"
@@ -34,7 +35,9 @@ namespace app {
 
 namespace {
 
-constexpr const char* LEVEL_START_PANEL = "ChapterPreparePanel";
+// Boxes that act on the own garden or wallet, closed when a friend's garden shows.
+constexpr const char* BOXES_CLOSED_IN_FRIEND_GARDEN[] = {"ChapterPreparePanel", "GoldShop", "SilverShop",
+                                                          "HeartPurchasePanel"};
 constexpr const char* PATH_TEST_NAME = "pathTest";
 constexpr const char* TEST_SHADOW_NAME = "testShadow";
 constexpr int Z_TEST_MARKS = 100000;  // above every element of the map
@@ -45,12 +48,11 @@ const std::vector<MapPoint> TEST_SHADOW_RING = {{6000, 6000}, {6900, 6000}, {690
 
 bool isDevelopmentBuild() { return velk::AppGameConfig::GetIsDebugHotUpdate(); }
 
-double countOf(const engine::Value& counts, const char* key) { return counts.get(key).toNumber().value_or(0); }
-
 }  // namespace
 
 void GardenScene::replaceGarden(const engine::Value& data, bool own) {
     if (!GardenManager::getGameModel()) return;
+    const bool fromFriend = m_friendWorld != nullptr;
     clearGardenView();
     if (own) {
         gardenOwnerUUID.clear();
@@ -65,13 +67,20 @@ void GardenScene::replaceGarden(const engine::Value& data, bool own) {
     if (own) {
         if (m_uiLayer) m_uiLayer->hideFriendAvatarPanel();
         showUIBtns();
+        // Home again as after an entry, so the garden never stays half-played.
+        if (fromFriend) excuteMyGardenLogic();
         return;
     }
     if (m_uiLayer) m_uiLayer->showFriendAvatarPanel();
-    hideUIBtns();
     auto* popups = AdministrateFrame::getInstance();
-    if (auto hud = getMapUiNode(); hud && popups->hadBox(LEVEL_START_PANEL)) popups->removeBox(LEVEL_START_PANEL, hud);
+    for (const char* name : BOXES_CLOSED_IN_FRIEND_GARDEN) {
+        if (!popups->hadBox(name)) continue;
+        for (const engine::Node::Ptr& parent : {getMapUiNode(), getSharedPtr()})
+            if (parent && parent->getChildByName(name)) popups->removeBox(name, parent);
+    }
     checkRemoveBuildSelect();
+    // Last: the last box closed shows the HUD's buttons again.
+    hideUIBtns();
 }
 
 void GardenScene::clearGardenView() {
@@ -120,6 +129,7 @@ void GardenScene::showFriendWorld(const engine::Value& data) {
     GardenWorld& shown = *m_friendWorld;
     shown.attachScene(*this, *m_sceneStory);
     if (m_prepareWorld) m_prepareWorld(shown);
+    applySwitchedGardenSeed(shown);
     shown.makeCurrent();
     // The garden's order of building, on the scene's own map node and layers.
     auto& maps = shown.maps();
@@ -139,7 +149,6 @@ void GardenScene::showOwnWorld() {
     m_friendWorld.reset();
     m_world->makeCurrent();
     m_world->elements().init();
-    if (auto* quests = m_world->quests()) quests->startCheckTimeQuest();
     if (isRunning()) registerAllMessage();
 }
 
@@ -150,16 +159,15 @@ void GardenScene::refreshFriendGardenEvent() {
         friendGardenEventLayer = nullptr;
         return;
     }
-    FriendGardens* friends = Game::current().friendGardens();
-    if (gardenOwnerUUID.empty() || !friends) return;
+    if (gardenOwnerUUID.empty()) return;
     std::weak_ptr<GardenScene> weakSelf = std::static_pointer_cast<GardenScene>(shared_from_this());
-    friends->getFriendBanishInfo(gardenOwnerUUID, [weakSelf, owner = gardenOwnerUUID](const engine::Value& counts) {
+    GardenFriendsData::getInstance().getFriendBanishInfo(gardenOwnerUUID, [weakSelf, owner = gardenOwnerUUID](const engine::Value& counts) {
         auto self = weakSelf.lock();
         // A late answer for a garden no longer shown starts nothing.
         if (!self || self->gardenOwnerUUID != owner || self->friendGardenEventLayer) return;
         const auto* shown = GardenManager::getInstance();
         if (!shown || shown->isMineGarden()) return;
-        if (countOf(counts, "bigNum") > 0 || countOf(counts, "littleNum") > 0) self->addFriendGardenEventLayer(counts);
+        if (GardenFriendsData::hasPigs(counts)) self->addFriendGardenEventLayer(counts);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/GardenWorld.h"
+#include "app/garden/popupview/GardenFriendsPanel.h"
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
@@ -106,6 +107,10 @@ void GardenSceneUI::showFriendAvatarPanel() {
     m_friendAvatarPanel->setVisible(true);
 }
 
+void GardenSceneUI::hideFriendAvatarPanel() {
+    if (m_friendAvatarPanel) m_friendAvatarPanel->setVisible(false);
+}
+
 std::shared_ptr<engine::FiniteTimeAction> GardenSceneUI::getActionMoveFriendBtn(bool show) const {
     const engine::Size screen = screenSize();
     if (show)
@@ -125,6 +130,8 @@ void GardenSceneUI::moveFriendBtn(bool show) {
     if (show) {
         m_friendListBtn->setVisible(true);
         button->runAction(engine::Sequence::create(getActionMoveFriendBtn(true), done));
+        if (auto strip = m_gardenScene.getFriendsPanelLayer(); strip && strip->clickNode())
+            strip->touchAnywhereCloseFriendListView(false);
         return;
     }
     std::weak_ptr<UIButton> held = m_friendListBtn;
@@ -136,8 +143,11 @@ void GardenSceneUI::moveFriendBtn(bool show) {
 
 void GardenSceneUI::showFriendPanel() {
     moveFriendBtn(false);
-    // The friends' panel of a friend's garden is not in the game yet: its holder has no list to show.
-    engine::logInfo("GardenSceneUI: the friends' list has no panel in this build");
+    auto strip = m_gardenScene.getFriendsPanelLayer();
+    if (!strip) return;
+    strip->moveBackHomeBtnInFriendGarden(false);
+    if (strip->clickNode()) strip->moveFriendPanel(true);
+    else strip->showFriendList();
 }
 
 void GardenSceneUI::printScreen() {

@@ -3,11 +3,12 @@
 // list button and a screenshot-and-share flow. It stands switched off: the
 // constructor keeps the scene and the share image's name and returns before
 // building anything (BUILD_TOOLS), so the layer is an empty node. What it
-// would build is `build()` and the operations below, each built in full.
+// would build is `build()` (which the development switch gardenFriends and
+// tests call) and the operations below, each built in full.
 //
 // The garden scene makes one for each visit and shows and hides it with the
 // HUD; of its operations it calls the friend-header pair and the two empty
-// quest-panel hooks.
+// quest-panel hooks, and the friends strip slides its friends button.
 #pragma once
 
 #include <memory>
@@ -53,8 +54,8 @@ public:
     /// friend header.
     void build();
 
-    /// The own garden: nothing.
-    void hideFriendAvatarPanel() {}
+    /// The own garden: the header goes (a friend's name over the own garden would be wrong).
+    void hideFriendAvatarPanel();
     /// The header from the selected friend; nothing without a header or a friend in the list.
     void showFriendAvatarPanel();
     /// Around building selection: nothing.
@@ -63,10 +64,12 @@ public:
     /// An index into the friends list (from 1); -1 clears it.
     void setSelectedFriendGardenIdx(int index) { m_selectedFriendGardenIdx = index; }
     [[nodiscard]] int selectedFriendGardenIdx() const { return m_selectedFriendGardenIdx; }
-    /// Moves the friends' button in (true) or out; nothing without the button.
+    /// Moves the friends' button in (true) or out; nothing without the button. On the way in the
+    /// strip's touch-anywhere listener goes.
     void moveFriendBtn(bool show);
     [[nodiscard]] std::shared_ptr<engine::FiniteTimeAction> getActionMoveFriendBtn(bool show) const;
-    /// The friends' list: the button goes, then the friends' panel shows its list.
+    /// The friends' list: the button and the strip's back-home button go, then the strip slides
+    /// up (built the first time).
     void showFriendPanel();
     /// A screenshot into "screen.png", then the framed shot with its share and close buttons.
     void printScreen();

@@ -328,8 +328,8 @@ void GardenGuideConfig::addLevelEntries() {
 
 namespace {
 
-/// A battle dialog of the tall-screen entries, with a literal text.
-void tallDialog(Step& s, Vec2 at, Size size, const char* line, float textSize) {
+/// A battle dialog of the tall-screen entries.
+void tallDialog(Step& s, Vec2 at, Size size, const std::string& line, float textSize) {
     s.dialogType = 1;
     s.dialogPos = at;
     s.dialogSize = size;
@@ -382,7 +382,7 @@ void GardenGuideConfig::addUnraisedEntries() {
     {
         Step one = tall(1, 0.8f);
         hole(one, 1, {W / 2, 900}, {200, 200});
-        tallDialog(one, {W / 2, 690}, {590, 160}, "点这里就能看到今天的新鲜事。", 28);
+        tallDialog(one, {W / 2, 690}, {590, 160}, Language::getLocalString("GardenGuideConfig_00001"), 28);
         GardenGuideEntry e = entry(1, {one});
         e.closeDelay = 0.01f;
         add("101", std::move(e));
@@ -391,13 +391,13 @@ void GardenGuideConfig::addUnraisedEntries() {
         Step one = tall(2, PERCENT);
         hole(one, 2, {W / 2, 1000}, {420, 150});
         finger(one, {W / 2 + 120, 990}, 0.2f);
-        tallDialog(one, {W / 2, 780}, {590, 160}, "这里是你的花店，点一下看看吧。", 29);
+        tallDialog(one, {W / 2, 780}, {590, 160}, Language::getLocalString("GardenGuideConfig_00002"), 29);
         one.soundId = "guide_sound_102_1";
         Step two = tall(2, PERCENT);
         hole(two, 1, {W / 2, 600}, {220, 220});
         two.arrowType = 1;
         two.arrowPos = Vec2{W / 2, 760};
-        tallDialog(two, {W / 2, 400}, {590, 160}, "客人来了就在这里接待他们。", 29);
+        tallDialog(two, {W / 2, 400}, {590, 160}, Language::getLocalString("GardenGuideConfig_00003"), 29);
         two.soundId = "guide_sound_102_2";
         add("102", entry(2, {one, two}));
     }
@@ -405,12 +405,12 @@ void GardenGuideConfig::addUnraisedEntries() {
         Step one = tall(1, 0.62f);
         hole(one, 2, {W / 2, 1135 - 200}, {500, 180});
         one.arrowArr = {{1, {W / 2 - 200, 1100}}, {2, {W / 2, 1100}}, {3, {W / 2 + 200, 1100}}};
-        tallDialog(one, {W / 2, 700}, {590, 160}, "这三处都可以布置新的装饰。", 28);
+        tallDialog(one, {W / 2, 700}, {590, 160}, Language::getLocalString("GardenGuideConfig_00004"), 28);
         one.soundId = "guide_sound_103_1";
         Step two = tall(2, 0.62f);
         hole(two, 1, {W / 2, 500}, {200, 200});
         finger(two, {W / 2, 500}, 0.2f);
-        tallDialog(two, {W / 2, 300}, {590, 160}, "选好以后点这里确认。", 28);
+        tallDialog(two, {W / 2, 300}, {590, 160}, Language::getLocalString("GardenGuideConfig_00005"), 28);
         two.soundId = "guide_sound_103_2";
         add("103", entry(1, {one, two}));
     }
@@ -418,14 +418,14 @@ void GardenGuideConfig::addUnraisedEntries() {
         Step one = tall(2, 0.62f);
         hole(one, 1, {W / 2, 500}, {200, 200});
         finger(one, {W / 2, 500}, 0.2f);
-        tallDialog(one, {W / 2, 300}, {590, 160}, "再点一次就完成布置啦。", 28);
+        tallDialog(one, {W / 2, 300}, {590, 160}, Language::getLocalString("GardenGuideConfig_00006"), 28);
         add("103_2", entry(2, {one}));
     }
     {
         Step one = tall(2, 0.62f);
         hole(one, 2, {W / 2, 820}, {560, 200});
         finger(one, {W / 2 + 150, 810}, 0.2f);
-        tallDialog(one, {W / 2, 600}, {590, 160}, "完成任务可以得到星星奖励。", 29);
+        tallDialog(one, {W / 2, 600}, {590, 160}, Language::getLocalString("GardenGuideConfig_00007"), 29);
         one.soundId = "guide_sound_104_1";
         add("104", entry(1, {one}));
     }
@@ -433,7 +433,7 @@ void GardenGuideConfig::addUnraisedEntries() {
         Step one = tall(1, 0.f);
         one.arrowType = 2;
         one.arrowPos = Vec2{W / 2, 980};
-        tallDialog(one, {W / 2, 760}, {590, 160}, "星星不够时，去闯关就能赚到。", 29);
+        tallDialog(one, {W / 2, 760}, {590, 160}, Language::getLocalString("GardenGuideConfig_00008"), 29);
         one.soundId = "guide_sound_105_1";
         add("105", entry(1, {one}));
     }
@@ -443,7 +443,7 @@ void GardenGuideConfig::addUnraisedEntries() {
         hole(one, 2, {W / 2, 910}, {579.7f, 210});
         finger(one, {W / 2 + 150, 900}, 0.f);
         one.layerDelay = 2.f;
-        tallDialog(one, {W / 2, 670}, {590, 160}, "新的小鸟解锁啦！\n快去邀请它来花园做客吧。", 29);
+        tallDialog(one, {W / 2, 670}, {590, 160}, Language::getLocalString("GardenGuideConfig_00009"), 29);
         one.soundId = "guide_sound_106_1";
         add("106", entry(2, {one}));
     }

@@ -22,6 +22,7 @@
 #include "app/strel/StrelLoginBtn.h"
 #include "app/strel/StrelLoginTip.h"
 #include "app/utils/VelkLabelTTF.h"
+#include "devserver/SeedFriends.h"
 #include "devserver/StandIn.h"
 #include "engine/io/HttpClient.h"
 #include "tests/app/strel/StrelTestFixture.h"
@@ -216,7 +217,8 @@ TEST_F(StartAndUpdateSceneTest, OnlyTheStandInTheGameStartedIsSignedInToAndWitho
     ASSERT_TRUE(signedIn());
     EXPECT_FALSE(title->passNet());
     EXPECT_TRUE(record().getRegSign());
-    EXPECT_EQ(standIn->accountCount(), 1);
+    // The player, beside the stand-in's seeded friends.
+    EXPECT_EQ(standIn->accountCount(), 1 + static_cast<int64_t>(devserver::builtInSeedFriends().length()));
 
     // A start without a server: played without one, the queued result waits.
     record().addSyncCommand(app::SyncCommand::createLevelUpdateCommand(1, 5, 500, 3, Value::table(), Value::table(),

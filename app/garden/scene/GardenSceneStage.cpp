@@ -4,6 +4,7 @@
 #include "app/flyeffect/ResourceFlying.h"
 #include "app/garden/DramaMgr.h"
 #include "app/garden/GardenScene.h"
+#include "app/garden/popupview/GardenFriendsPanel.h"
 #include "app/garden/GardenSceneUI.h"
 #include "app/garden/base/MapCoordinates.h"
 #include "engine/ui/ScrollView.h"
@@ -24,7 +25,8 @@ engine::Node::Ptr GardenSceneStage::mapUi() {
 
 engine::Node::Ptr GardenSceneStage::friendsStrip() {
     auto scene = m_scene.lock();
-    return scene ? scene->getFriendsPanelLayer() : nullptr;
+    if (!scene) return nullptr;
+    return scene->getFriendsPanelLayer();
 }
 
 engine::Node::Ptr GardenSceneStage::scrollContent() {

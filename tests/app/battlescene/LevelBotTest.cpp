@@ -30,26 +30,8 @@ class LevelBotTest : public testing_support::NetworkTest {
 protected:
     void SetUp() override {
         NetworkTest::SetUp();
-        app::data::clock::setSourceForTests(nullptr);  // the game's clock runs with the frames
-        engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/garden/scene", true);
-        app::utils::setLanguage("en");
-        app::LoadingScene::setSceneProfiles({{app::LoadingScene::START_SCENE, {}},
-                                             {app::LoadingScene::GARDEN_SCENE, {}},
-                                             {app::LoadingScene::BATTLE_SCENE, {}}});
-        app::GardenManager::setIsFirstEnterGarden(false);
+        garden = garden_test::useFixtureGarden(game());
         ASSERT_TRUE(registerPlayer());
-        // Garden scenes the switcher builds get the fixture's element host.
-        game().modules().replaceScene(app::LoadingScene::GARDEN_SCENE, [](const engine::Value& args) {
-            return app::GardenScene::create(args.get(1.0), [](app::GardenWorld& world) {
-                world.elements().setHost(std::make_shared<garden_test::SceneElementHost>());
-            });
-        });
-        garden = std::make_shared<app::GardenManager>();
-        auto seams = game().seams();
-        seams.gardenModel = garden;
-        seams.friendGardens = std::make_shared<testing_support::FakeFriendGardens>();
-        game().plugSeams(std::move(seams));
-        garden->init();
         app::MapFactory::getInstance()->init();
     }
 

@@ -44,9 +44,10 @@ protected:
             if (serverFriends) ok(*serverFriends);
             else fail(app::offlineFailure());
         };
-        server->onPullAllGardenData = [this](const std::string& id, auto ok, auto) {
+        server->onPullAllGardenData = [this](const std::string& id, auto ok, auto fail) {
             gardenRequests.push_back(id);
-            ok(Value::parseJsonOrThrow(R"({"data":{"quests":[101,102]}})"));
+            if (gardenFails) fail(app::offlineFailure());
+            else ok(Value::parseJsonOrThrow(R"({"data":{"quests":[101,102]}})"));
         };
         cloud->onGetLeaderboardByIds = [this](const std::string& board, const Value&, auto ok, auto fail) {
             boards.push_back(board);
@@ -102,6 +103,7 @@ protected:
     std::optional<Value> rankInfo;
     int friendRequests = 0;
     std::vector<std::string> gardenRequests, boards, receivedLives;
+    bool gardenFails = false;
 };
 
 TEST_F(FriendsTest, AServerListMergesWithTheCachedOne) {
@@ -144,7 +146,7 @@ TEST_F(FriendsTest, RepliesThatArriveInALaterGameDoNothing) {
     game().plugSeams({.gameServer = server, .cloudBackend = cloud});
     int answers = 0;
     FriendsData::updateFriendsData(true, [&](bool) { ++answers; });
-    FriendsData::getGardenInfoById("a", [&](const Value&) { ++answers; });
+    FriendsData::getGardenInfoById("a", [&](bool, const Value&) { ++answers; });
     FriendsData::loadNormalAllFriendsScore(5, 100, [&](std::optional<Value>) { ++answers; });
     ASSERT_EQ(held.size(), 4u);
 
@@ -191,9 +193,19 @@ TEST_F(FriendsTest, AFriendsGardenIsCachedForADay) {
     serverFriends = serverReply({"a"});
     refresh(true);
     Value quests;
-    auto fetch = [&](const std::string& id) { FriendsData::getGardenInfoById(id, [&](const Value& q) { quests = q; }); };
+    bool answered = false;
+    auto fetch = [&](const std::string& id) {
+        FriendsData::getGardenInfoById(id, [&](bool ok, const Value& q) { answered = ok, quests = q; });
+    };
 
+    gardenFails = true;
     fetch("a");
+    EXPECT_FALSE(answered) << "a failure is not an empty garden";
+    EXPECT_TRUE(record().getFriendsData().get(1.0).get("gardenInfo").isNil()) << "and caches nothing";
+    gardenFails = false;
+    gardenRequests.clear();
+    fetch("a");
+    EXPECT_TRUE(answered);
     EXPECT_EQ(quests, Value::list({101, 102}));
     now += 23 * 3600;
     fetch("a");

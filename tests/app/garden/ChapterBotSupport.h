@@ -82,8 +82,10 @@ protected:
         // The garden's tutorials are seen: the bot plays the chapters' stories, not the onboarding
         // (the tutorials' own tests follow those).
         auto& guides = app::GardenGuideManager::getInstance();
-        for (const auto& id : guides.config().ids()) guides.completeGuide(id);
+        if (tutorialsSeen())
+            for (const auto& id : guides.config().ids()) guides.completeGuide(id);
     }
+    [[nodiscard]] virtual bool tutorialsSeen() const { return true; }
 
     /// The game's seams as the game plugs them, new (a new process has new ones).
     void plugGame() {

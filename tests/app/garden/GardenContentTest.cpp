@@ -31,6 +31,7 @@
 #include "app/garden/story/StoryLanguage.h"
 #include "app/garden/story/StoryScriptReader.h"
 #include "app/utils/utils.h"
+#include "devserver/SeedFriends.h"
 #include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "tests/support/app/AppTest.h"
@@ -304,6 +305,34 @@ const std::vector<ChapterQuests>& shippedChapters() {
          {"reza", "george", "kiko", "lucas", "pig", "lily", "olivia"}},
     };
     return chapters;
+}
+
+TEST_F(GardenContentTest, TheStandInsSeededFriendsHaveGardensOfRealQuestsAndNamesOfTheirOwn) {
+    const engine::Value seeds = devserver::builtInSeedFriends();
+    ASSERT_EQ(seeds.length(), 7u);
+    std::set<std::string> names, uuids;
+    std::set<size_t> sizes;
+    for (size_t i = 1; i <= seeds.length(); ++i) {
+        const engine::Value& f = seeds.get(static_cast<double>(i));
+        SCOPED_TRACE(f.get("uuid").asString());
+        EXPECT_EQ(f.get("uuid").asString(), "standin-friend-" + std::to_string(i));
+        EXPECT_TRUE(names.insert(f.get("username").asString()).second) << "names unique";
+        EXPECT_TRUE(uuids.insert(f.get("uuid").asString()).second);
+        const double ico = f.get("ico").asNumber();
+        EXPECT_TRUE(ico >= 1 && ico <= 5);
+        const engine::Value& list = f.get("quests");
+        sizes.insert(list.length());
+        for (size_t q = 1; q <= list.length(); ++q) {
+            const engine::Value& record = list.get(static_cast<double>(q));
+            const std::string id = record.get("questId").asString();
+            ASSERT_TRUE(quests.contains(id)) << id;
+            const std::string repair = quests[id].value("repair_id", std::string());
+            EXPECT_TRUE(repairs.contains(repair) && repairs[repair].contains(record.get("step").asString()))
+                << id << " " << record.get("step").asString();
+        }
+    }
+    EXPECT_TRUE(sizes.count(0)) << "one friend is new";
+    EXPECT_EQ(sizes.size(), 7u) << "each garden at its own point of the story";
 }
 
 TEST_F(GardenContentTest, EachChapterHoldsTheQuestsItsScenesRepairAllReachableInTurn) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/AdministrateFrame.h"
 #include "app/common/ui/UIButton.h"
 #include "app/garden/GardenQuestCardLayer.h"
 #include "app/garden/GardenSceneMapUi.h"
@@ -69,8 +70,11 @@ TEST_F(GardenSceneOtherGardenTest, AFriendsGardenEmptiesTheViewStartsItsGameAndT
     scene->addChild(strip, 100, app::GardenScene::BUILD_SELECT);
 
     scene->setGardenOwnerUUID("friend-1");
-    friends->counts["friend-1"] = Value::parseJsonOrThrow(R"({"bigNum": 1})");
+    dealtFriends({{"friend-1", R"({"bigNum": 1})"}});
+    auto* popups = app::AdministrateFrame::getInstance();
+    ASSERT_TRUE(popups->newBox("GoldShop", scene->getMapUiNode()));
     scene->replaceGarden(friendsGarden(), false);
+    EXPECT_FALSE(popups->hadBox("GoldShop")) << "no shop for the own wallet over a friend's garden";
 
     EXPECT_FALSE(character("reza")) << "a friend's garden shows no characters";
     EXPECT_EQ(bubbles(*scene), 0);
@@ -82,7 +86,6 @@ TEST_F(GardenSceneOtherGardenTest, AFriendsGardenEmptiesTheViewStartsItsGameAndT
     ASSERT_TRUE(scene->getUI());
     EXPECT_FALSE(scene->getUI()->bookNoteBtn()->isVisible());
     EXPECT_FALSE(scene->getUI()->nextLevelBtn()->isVisible());
-    EXPECT_EQ(friends->asked, std::vector<std::string>{"friend-1"});
     ASSERT_EQ(banishLayers(*scene), 1u);
     auto game = std::dynamic_pointer_cast<app::BanishPigLayer>(scene->friendGardenEventLayer);
     ASSERT_TRUE(game);
@@ -114,10 +117,11 @@ TEST_F(GardenSceneOtherGardenTest, AFriendsGardenEmptiesTheViewStartsItsGameAndT
     EXPECT_EQ(app::GardenManager::loadQuestFromDB(), ownSave);
 }
 
-TEST_F(GardenSceneOtherGardenTest, TheGameStartsOnlyForAKnownOwnerWithPigsAndNotFromALateAnswer) {
+TEST_F(GardenSceneOtherGardenTest, TheGameStartsOnlyForAKnownOwnerWithPigsAndOneAtATime) {
     auto scene = enterDirectly();
+    dealtFriends({{"friend-2", R"({"littleNum": 2})"}});
     scene->replaceGarden(friendsGarden(), false);
-    EXPECT_TRUE(friends->asked.empty()) << "no owner: nothing to ask";
+    EXPECT_FALSE(scene->friendGardenEventLayer) << "no owner: no game";
 
     struct Case {
         const char* counts;
@@ -126,23 +130,14 @@ TEST_F(GardenSceneOtherGardenTest, TheGameStartsOnlyForAKnownOwnerWithPigsAndNot
     for (const Case& c : {Case{"{}", false}, Case{R"({"bigNum": 0, "littleNum": 0})", false},
                           Case{R"({"littleNum": 2})", true}}) {
         SCOPED_TRACE(c.counts);
-        friends->counts["friend-2"] = Value::parseJsonOrThrow(c.counts);
+        dealtFriends({{"friend-2", c.counts}, {"friend-9", R"({"bigNum": 1})"}});
         scene->setGardenOwnerUUID("friend-2");
         scene->refreshFriendGardenEvent();
         EXPECT_EQ(scene->friendGardenEventLayer != nullptr, c.starts);
     }
     scene->refreshFriendGardenEvent();
     EXPECT_EQ(banishLayers(*scene), 1u) << "one game at a time";
-
-    // The answer for a friend's garden comes after the own garden is back: nothing starts.
     scene->replaceGarden(Value::fromJson(garden->getMyGardenData()), true);
-    friends->answerAtOnce = false;
-    scene->setGardenOwnerUUID("friend-3");
-    friends->counts["friend-3"] = Value::parseJsonOrThrow(R"({"bigNum": 2})");
-    scene->replaceGarden(friendsGarden(), false);
-    scene->replaceGarden(Value::fromJson(garden->getMyGardenData()), true);
-    friends->answer();
-    EXPECT_FALSE(scene->friendGardenEventLayer);
     EXPECT_EQ(banishLayers(*scene), 0u);
 }
 

@@ -1,6 +1,6 @@
 // The garden scene on the fixture chapter of tests/fixtures/garden/scene: the
-// garden model plugged with fakes of the seams the scene reaches (HUD,
-// friends' gardens, game server), an element host for the scenes' worlds that
+// garden model plugged with fakes of the seams the scene reaches (the game
+// server), an element host for the scenes' worlds that
 // makes fake characters, empty resource profiles for the switcher, and
 // helpers to write the garden saves and to enter the garden.
 #pragma once
@@ -9,14 +9,18 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
+#include "app/data/DataClock.h"
 #include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenScene.h"
+#include "app/garden/popupview/GardenFriendsPanel.h"
 #include "app/garden/base/ElementHost.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/utils/utils.h"
@@ -40,6 +44,31 @@ public:
         return false;
     }
 };
+
+/// A whole game in the fixture garden (a test registered on the stand-in): the game's clock runs with
+/// the frames, the fixture's chapter on the search path, empty scene profiles, garden scenes the
+/// switcher builds with the fixture's element host, and a fresh garden model plugged in beside the
+/// game's other seams; returns that model.
+inline std::shared_ptr<app::GardenManager> useFixtureGarden(app::Game& game) {
+    app::data::clock::setSourceForTests(nullptr);
+    engine::FileUtils::getInstance()->addSearchPath(std::string(TEST_FIXTURES_DIR) + "/garden/scene", true);
+    app::utils::setLanguage("en");
+    app::LoadingScene::setSceneProfiles({{app::LoadingScene::START_SCENE, {}},
+                                         {app::LoadingScene::GARDEN_SCENE, {}},
+                                         {app::LoadingScene::BATTLE_SCENE, {}}});
+    app::GardenManager::setIsFirstEnterGarden(false);
+    game.modules().replaceScene(app::LoadingScene::GARDEN_SCENE, [](const engine::Value& args) {
+        return app::GardenScene::create(args.get(1.0), [](app::GardenWorld& world) {
+            world.elements().setHost(std::make_shared<SceneElementHost>());
+        });
+    });
+    auto garden = std::make_shared<app::GardenManager>();
+    auto seams = game.seams();
+    seams.gardenModel = garden;
+    game.plugSeams(std::move(seams));
+    garden->init();
+    return garden;
+}
 
 class GardenSceneTest : public testing_support::AppTest {
 protected:
@@ -67,7 +96,7 @@ protected:
     /// A fresh garden model and the fakes, plugged and loaded.
     void plug() {
         garden = std::make_shared<app::GardenManager>();
-        game().plugSeams({.gameServer = server, .gardenModel = garden, .friendGardens = friends});
+        game().plugSeams({.gameServer = server, .gardenModel = garden});
         garden->init();
     }
     /// What each new garden scene's world gets first: the element host of the test (none: the game's).
@@ -77,6 +106,20 @@ protected:
         };
     }
     void writeSave(const char* name, const std::string& json) const { std::ofstream(writable(name)) << json; }
+    /// Saved friends with dealt pig counts ({accountId: counts JSON}), dealt now.
+    static void dealtFriends(const std::vector<std::pair<std::string, std::string>>& counts) {
+        engine::Value list = engine::Value::array();
+        for (const auto& [id, cfg] : counts) {
+            engine::Value f = engine::Value::table();
+            f.set("accountId", id);
+            f.set("name", "name of " + id);
+            f.set("avatarImg", "#avatar_2.png");
+            f.set("level", 7);
+            f.set("banishPigCfg", engine::Value::parseJsonOrThrow(cfg));
+            list.push(std::move(f));
+        }
+        app::UserData::getInstance().setBanishPigDeal(list, app::utils::now());
+    }
     /// The fixture's own garden: every chapter-1 quest in a saved state.
     void writeFixtureSaves() const {
         writeSave(app::GardenManager::QUEST_SAVE, R"({
@@ -112,8 +155,6 @@ protected:
 
     engine::LogCapture log;  // the fixture has no art and only one chapter
     std::shared_ptr<testing_support::FakeGameServer> server = std::make_shared<testing_support::FakeGameServer>();
-    std::shared_ptr<testing_support::FakeFriendGardens> friends =
-        std::make_shared<testing_support::FakeFriendGardens>();
     std::shared_ptr<app::GardenManager> garden;
     /// The element host of the scenes' worlds; nullptr for the game's own.
     std::shared_ptr<app::ElementHost> elementHost = std::make_shared<SceneElementHost>();

@@ -249,6 +249,18 @@ TEST_F(GardenGuideTest, TheDimShowsItsOpacityTimesItsPercent) {
     }
 }
 
+TEST_F(GardenGuideTest, AnyTapStepAdvancesWhileItsLayerDelayStillHidesIt) {
+    Value step = Value::table();
+    step.set("layer_delay", 1.0);
+    ASSERT_EQ(guides().checkGuideShow("newbie_guide_bv_show", Value::list({step})), true);
+    auto layer = guides().getCurrentGuideLayer();
+    EXPECT_FALSE(layer->isShown());
+    testing_support::tapPoint({600, 300});
+    EXPECT_EQ(layer->currentStep(), 2);
+    ASSERT_TRUE(layer->arrowNode()) << "step 2's arrow";
+    EXPECT_TRUE(layer->isShown()) << "step 2 has no delay";
+}
+
 TEST_F(GardenGuideTest, ACloseTypeTwoEntryRepeatsItsLastActionAndRecordUntilClosed) {
     // "106" is laid out for a tall screen: its hole lies above a 750-high one.
     ASSERT_EQ(guides().checkGuideShow("106"), true);

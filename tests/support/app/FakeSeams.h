@@ -12,8 +12,6 @@
 
 #include "app/data/FriendsData.h"
 #include "app/seams/CloudBackend.h"
-#include "app/seams/FriendGardens.h"
-#include "app/seams/GardenFriends.h"
 #include "app/seams/GameServer.h"
 #include "app/seams/GardenCharacter.h"
 
@@ -224,42 +222,6 @@ public:
     void doLevelAction(bool won) override { levelActions.push_back(won); }
     void setActionDelay(float seconds) override { actionDelays.push_back(seconds); }
     void fastFinishCurrentBehaviuor() override { ++fastFinishes; }
-};
-
-/// Friends' gardens whose banish-pig counts the test sets; the answer waits until the test
-/// gives it (answer) unless `answerAtOnce`.
-class FakeFriendGardens : public app::FriendGardens {
-public:
-    std::map<std::string, engine::Value> counts;  // account id -> {bigNum, littleNum}
-    bool answerAtOnce = true;
-    std::vector<std::string> asked;
-    BanishInfoCallback pending;
-
-    void getFriendBanishInfo(const std::string& accountId, BanishInfoCallback callback) override {
-        asked.push_back(accountId);
-        pending = [this, accountId, callback = std::move(callback)](const engine::Value&) {
-            auto it = counts.find(accountId);
-            callback(it == counts.end() ? engine::Value::table() : it->second);
-        };
-        if (answerAtOnce) answer();
-    }
-    void answer() {
-        auto callback = std::move(pending);
-        pending = nullptr;
-        if (callback) callback({});
-    }
-};
-
-/// The friends' side of the banish-pig game, recording every call.
-class FakeGardenFriends : public app::GardenFriends {
-public:
-    std::vector<std::pair<std::string, int>> deleted;  // account id, kind
-    int stripUpdates = 0;
-    std::vector<std::string> dotsHidden;
-
-    void deleteBanishPig(const std::string& accountId, int kind) override { deleted.emplace_back(accountId, kind); }
-    void updateFriendsEventInfo_BanishPig() override { ++stripUpdates; }
-    void hideFriendGardenEventDot(const std::string& accountId) override { dotsHidden.push_back(accountId); }
 };
 
 }  // namespace testing_support

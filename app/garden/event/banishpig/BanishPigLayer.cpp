@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <set>
 
 #include "app/Game.h"
 #include "app/GameTables.h"
@@ -11,7 +10,7 @@
 #include "app/garden/event/banishpig/BigFlyingPig.h"
 #include "app/garden/event/banishpig/LittleFlyingPig.h"
 #include "app/garden/story/GardenRandom.h"
-#include "app/seams/GardenFriends.h"
+#include "app/garden/popupview/GardenFriendsPanel.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/RepeatForever.h"
@@ -38,10 +37,6 @@ int countOf(const engine::Value& counts, const char* key) {
     const double n = counts.get(key).asNumber(0);
     return std::isfinite(n) && n > 0 ? static_cast<int>(std::min(n, 99.0)) : 0;
 }
-
-struct UnpluggedLog {
-    std::set<std::string> logged;
-};
 
 }  // namespace
 
@@ -148,24 +143,16 @@ std::string BanishPigLayer::ownerAccount() const {
     return scene ? scene->getGardenOwnerUUID() : std::string();
 }
 
-void BanishPigLayer::logUnplugged(const std::string& call) {
-    auto& log = Game::current().tables().get<UnpluggedLog>();
-    if (log.logged.insert(call).second)
-        engine::logInfo("BanishPigLayer: friends' gardens are not in this build; ", call, " is skipped");
-}
-
 void BanishPigLayer::eventClear() {
     if (m_cleared) return;
     m_cleared = true;
     auto self = getSharedPtr();
     const std::string owner = ownerAccount();
     if (flyingPigCount == 0 && banishPigEventConfig.get("bigNum").asInt(0) + banishPigEventConfig.get("littleNum").asInt(0) > 0) {
-        if (GardenFriends* friends = Game::current().gardenFriends()) {
-            friends->updateFriendsEventInfo_BanishPig();
-            friends->hideFriendGardenEventDot(owner);
-        } else {
-            logUnplugged("updateFriendsEventInfo_BanishPig");
-            logUnplugged("hideFriendGardenEventDot");
+        const auto* scene = dynamic_cast<const GardenScene*>(getParent());
+        if (auto strip = scene ? scene->getFriendsPanelLayer() : nullptr) {
+            strip->updateFriendsEventInfo_BanishPig();
+            strip->hideFriendGardenEventDot(owner);
         }
     }
     if (auto* scene = dynamic_cast<GardenScene*>(getParent()); scene && scene->friendGardenEventLayer.get() == this)

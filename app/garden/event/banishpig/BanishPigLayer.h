@@ -45,9 +45,6 @@ public:
     /// The place set (1..4) and its shuffled places, as chosen by initFlyingPigs.
     [[nodiscard]] int placeSet() const { return m_placeSet; }
 
-    /// Logs once per game that the friends' gardens are not plugged in for `call`.
-    static void logUnplugged(const std::string& call);
-
     std::string name = "BanishPigLayer";
     int flyingPigCount = -1;
     engine::Value banishPigEventConfig;

@@ -13,7 +13,7 @@
 #include "app/garden/event/banishpig/LittleBalloon.h"
 #include "app/garden/story/GardenRandom.h"
 #include "app/network/ServerCommands.h"
-#include "app/seams/GardenFriends.h"
+#include "app/garden/data/GardenFriendsData.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/RepeatForever.h"
@@ -203,8 +203,7 @@ void FlyingPig::removeEventPigInServer() {
     auto layer = eventLayer.lock();
     const std::string owner = layer ? layer->ownerAccount() : std::string();
     if (owner.empty()) return;
-    if (GardenFriends* friends = Game::current().gardenFriends()) friends->deleteBanishPig(owner, kind);
-    else BanishPigLayer::logUnplugged("deleteBanishPig");
+    GardenFriendsData::getInstance().deleteBanishPig(owner, kind);
 }
 
 void FlyingPig::removePigSelf() {

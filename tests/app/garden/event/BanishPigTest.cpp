@@ -29,10 +29,6 @@ protected:
         world = std::make_unique<app::GardenWorld>(game());
         world->makeCurrent();
         app::GardenRandom::getInstance().setFixedSeed(7);
-        friends = std::make_shared<testing_support::FakeGardenFriends>();
-        auto seams = game().seams();
-        seams.gardenFriends = friends;
-        game().plugSeams(seams);
     }
     void TearDown() override {
         world.reset();
@@ -83,7 +79,6 @@ protected:
     }
 
     std::unique_ptr<app::GardenWorld> world;
-    std::shared_ptr<testing_support::FakeGardenFriends> friends;
 };
 
 TEST_F(BanishPigTest, PigsFallAtTheirLastBalloonAndTapsAreTakenAsAPlayerExpects) {
@@ -163,8 +158,6 @@ TEST_F(BanishPigTest, BigPigsTakeTheFirstPlacesOfTheSeededSetAndTheGameEndsAfter
     EXPECT_TRUE(layer->getParent()) << "the game ends 0.11 s after the fall, not at the last pop";
     advance(0.02f, 1.f / 240.f);
     EXPECT_FALSE(layer->getParent());
-    EXPECT_EQ(friends->stripUpdates, 1);
-    EXPECT_EQ(friends->dotsHidden.size(), 1u);
 }
 
 TEST_F(BanishPigTest, TheAimHintShowsForOneAndAHalfSecondsAndReturnsAfterFiveWithoutAHit) {

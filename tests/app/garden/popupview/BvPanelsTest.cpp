@@ -3,6 +3,7 @@
 // income box's flight, and the star counter's animation.
 #include <gtest/gtest.h>
 
+#include "app/guide/GardenGuideManager.h"
 #include "app/common/ui/BvBar.h"
 #include "app/config/consts.h"
 #include "app/flyeffect/ResourceFlying.h"
@@ -94,6 +95,7 @@ TEST_F(BvPanelsTest, PagesShowEachStageFromTheFirst) {
 }
 
 TEST_F(BvPanelsTest, EarnHidesThePanelUntilTheTipsCloseByATouchOrBack) {
+    app::GardenGuideManager::getInstance().completeGuide("newbie_guide_bv_show");  // it would take the touches
     auto panel = openBv();
     for (bool touch : {true, false}) {
         SCOPED_TRACE(touch ? "touch" : "back");

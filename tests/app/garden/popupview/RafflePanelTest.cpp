@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 
+#include "app/guide/GardenGuideManager.h"
 #include "app/garden/popupview/RafflePanel.h"
 #include "app/garden/story/GardenRandom.h"
 #include "tests/app/garden/popupview/GardenPopupsTestSupport.h"
@@ -37,6 +38,8 @@ protected:
     void SetUp() override {
         GardenPopupsTest::SetUp();
         testing_support::registerRecordingBoxes({"GetMoreFlowerPanel"});
+        // The page's first build raises its tutorial, which would take the taps.
+        app::GardenGuideManager::getInstance().completeGuide("newbie_guide_raffle_show");
     }
     /// Hands the draws these numbers, in order.
     static void feed(RafflePanel& raffle, std::vector<double> numbers) {
