@@ -61,10 +61,11 @@ constexpr int DESIGN_SLOT = 2;
 constexpr float STORY_LIMIT_SEC = 300.f;
 constexpr float FRAME_SEC = garden_test::StoryPlayer::FRAME_SEC;
 
-/// The boxes of later work that the HUD's entry checks open (the stage-up, the income): each
-/// opening logs the unknown name until they are registered.
+/// The boxes of later work that the HUD's entry checks open (the stage-up, the income, the daily
+/// mission its unlock notice leads to): each opening logs the unknown name until they are registered.
 inline bool isLaterBoxLine(const std::string& line) {
-    static const std::regex laterBox("error: ModuleRegistry: no popup module named \"(VipPanel|EarnBvPanel)\"");
+    static const std::regex laterBox(
+        "error: ModuleRegistry: no popup module named \"(VipPanel|EarnBvPanel|DailyMissionPanel)\"");
     return std::regex_match(line, laterBox);
 }
 
@@ -157,8 +158,9 @@ protected:
     void answerBoxes() {
         auto* frame = app::AdministrateFrame::getInstance();
         for (int i = 0; i < 20 && !frame->getTab().empty(); ++i) {
-            // The stage-up asks again until its reward is collected.
-            if (auto stageUp = garden_test::findNode<app::VipPanel>(director->getRunningScene())) {
+            // The stage-up asks again until its reward is collected; a box over it goes first.
+            auto stageUp = garden_test::findNode<app::VipPanel>(director->getRunningScene());
+            if (stageUp && frame->getTab().front() == "VipPanel") {
                 now += 0.5;
                 stageUp->collectButton()->activate();
             } else if (!frame->onKeyback()) {
@@ -173,6 +175,7 @@ protected:
     void goOnPage(app::GardenScene& scene, const std::string& questId) {
         ASSERT_NO_FATAL_FAILURE(answerBoxes());
         advance(1.1f);  // the HUD's first second
+        ASSERT_NO_FATAL_FAILURE(answerBoxes());  // a notice the stage-up's reward opened
         auto* hud = scene.getUI();
         now += 0.5;  // the record's clock, which the buttons' tap gap reads
         ASSERT_TRUE(hud && hud->bookNoteBtn()->activate()) << "the notebook button";
@@ -258,13 +261,21 @@ protected:
         const auto offered = garden->getAllTriggerQuestIds();
         ASSERT_EQ(offered.size(), 1u) << "each chapter is one road";
         questId = offered[0];
-        ASSERT_LT(played, 100u) << "the chapters never end";
+        ASSERT_LT(played, 200u) << "the chapters never end";
         if (questId.rfind(chapters[chapter], 0) != 0) {
             ++chapter;
             ASSERT_LT(chapter, chapters.size()) << "a chapter the bot does not know: " << questId;
             ASSERT_EQ(questId.rfind(chapters[chapter], 0), 0u) << "a chapter was skipped: " << questId;
         }
         EXPECT_EQ(garden->getCurChapterId(), int(chapter) + 1) << questId;
+    }
+    /// After "ch3_customer1" the first customer waits at the shop: a tap plays the tap's scene and
+    /// opens her flower order, which the player closes.
+    void serveFirstCustomer(app::GardenScene& scene) {
+        garden_test::tapCharacter(*scene.world().quests(), "customer");
+        ASSERT_TRUE(playUntilStoryEnds("ch3_customer0"));
+        EXPECT_EQ(garden_test::flowerOrders(scene.getMapUiNode()), std::vector<std::string>{"customer"});
+        garden_test::closeFlowerOrders(scene.getMapUiNode());
     }
     /// A quit, as the process dies: nothing more of the running story is played.
     void quitAndRestart() {
@@ -304,6 +315,9 @@ protected:
         list.insert(list.end(), profile.loadRGBA8888.begin(), profile.loadRGBA8888.end());
         const auto build = app::LoadingScene::getInstance()->getGardenBuildInfo();
         list.insert(list.end(), build.begin(), build.end());
+        // What the start screen keeps loaded for good (the notebook's star bar draws from it).
+        const auto& start = app::sceneResourceProfiles().at(app::LoadingScene::START_SCENE);
+        list.insert(list.end(), start.keep.begin(), start.keep.end());
         auto missingFrom = [](const app::ResourceList& from, const app::ResourceList& what) {
             app::ResourceList out;
             for (const auto& e : what)

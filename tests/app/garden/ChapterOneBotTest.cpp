@@ -58,12 +58,8 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneToThreePlaysInTurnFromAFreshRec
         ASSERT_NO_FATAL_FAILURE(playQuest(*scene, questId, withDesigns));
         played.push_back(questId);
 
-        // The first customer waits at the shop: a tap plays the tap's scene and opens the order.
         if (questId == "ch3_customer1") {
-            garden_test::tapCharacter(*scene->world().quests(), "customer");
-            ASSERT_TRUE(playUntilStoryEnds("ch3_customer0"));
-            EXPECT_EQ(garden_test::flowerOrders(scene->getMapUiNode()), std::vector<std::string>{"customer"});
-            garden_test::closeFlowerOrders(scene->getMapUiNode());
+            ASSERT_NO_FATAL_FAILURE(serveFirstCustomer(*scene));
         }
 
         leaveGarden();
