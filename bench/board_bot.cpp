@@ -1,6 +1,7 @@
 // Plays the levels of a level set with the board model's bot and writes one CSV row
-// per level: the win rate, the median moves left, the mean automatic shuffles and the
-// longest chain of specials in one move.
+// per level: the win rate, the median moves left, the mean automatic shuffles, the
+// longest chain of specials in one move and the mean stars of a win (the score against
+// the level's three `scores` thresholds, at least one).
 //   board_bot --set tests/fixtures/levels/set --targets tests/fixtures/levels/set/target.json
 //             --levels 1-30 --seeds 20 --policy greedy [--continues N] [--mode common|dig|tower|album]
 // Each level is "<set>/<mode>/map-<n>.json", a level file as the level record reads it; the
@@ -77,6 +78,15 @@ std::optional<TargetTable> readTargets(const std::string& path) {
     return table;
 }
 
+/// The stars a won play's score earns: one, and one more for each further threshold reached.
+int winStars(int score, const nlohmann::json& thresholds) {
+    int stars = 1;
+    if (!thresholds.is_array()) return stars;
+    for (size_t i = 1; i < thresholds.size() && i < 3; ++i)
+        if (thresholds[i].is_number() && score >= thresholds[i].get<double>()) ++stars;
+    return stars;
+}
+
 template <typename T>
 T median(std::vector<T> values) {
     if (values.empty()) return T{};
@@ -129,7 +139,7 @@ int main(int argc, char** argv) {
     }
 
     int failures = 0;
-    std::printf("level,plays,win_rate,median_moves_left,shuffles,longest_chain\n");
+    std::printf("level,plays,win_rate,median_moves_left,shuffles,longest_chain,win_stars\n");
     for (int level = o.first; level <= o.last; ++level) {
         const std::string path = o.set + "/" + o.mode + "/map-" + std::to_string(level) + ".json";
         const auto text = readFile(path);
@@ -138,7 +148,9 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        int wins = 0, shuffles = 0, longest = 0;
+        const auto file = nlohmann::json::parse(*text, nullptr, false);
+        const nlohmann::json thresholds = file.is_object() ? file.value("scores", nlohmann::json()) : nlohmann::json();
+        int wins = 0, shuffles = 0, longest = 0, stars = 0;
         std::vector<int> movesLeft;
         bool loaded = true;
         for (int s = 0; s < o.seeds && loaded; ++s) {
@@ -154,6 +166,7 @@ int main(int argc, char** argv) {
             Policy& policy = o.greedy ? static_cast<Policy&>(greedy) : static_cast<Policy&>(random);
             const PlayResult result = Bot::play(std::move(*board.board), policy, {.continues = o.continues});
             wins += result.outcome == Outcome::Won;
+            if (result.outcome == Outcome::Won) stars += winStars(result.score, thresholds);
             shuffles += result.shuffles;
             longest = std::max(longest, result.comboMax);
             movesLeft.push_back(result.outcome == Outcome::Won ? result.movesLeft : 0);
@@ -162,8 +175,9 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        std::printf("%d,%d,%.2f,%d,%.2f,%d\n", level, o.seeds, static_cast<double>(wins) / o.seeds, median(movesLeft),
-                    static_cast<double>(shuffles) / o.seeds, longest);
+        std::printf("%d,%d,%.2f,%d,%.2f,%d,%.2f\n", level, o.seeds, static_cast<double>(wins) / o.seeds,
+                    median(movesLeft), static_cast<double>(shuffles) / o.seeds, longest,
+                    wins ? static_cast<double>(stars) / wins : 0.0);
     }
     return failures ? 1 : 0;
 }

@@ -247,7 +247,15 @@ void BattleScene::onCurtainGone() {
 
 // --- The board's reports ----------------------------------------------------------------------
 
-void BattleScene::setScore(double score) { m_world->play().score = score; }
+void BattleScene::setScore(double score) {
+    m_world->play().score = score;
+    if (const auto& ui = m_world->battleUI()) ui->topLayer()->setScore(score);
+}
+
+int BattleScene::getStar() const {
+    const auto& ui = m_world->battleUI();
+    return ui ? ui->getStar() : 1;
+}
 
 void BattleScene::setStepNumber(const std::string& text) {
     const int n = reportWhole(text);

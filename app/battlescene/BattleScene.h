@@ -152,8 +152,8 @@ public:
     void digModeUpdateBattleInfo(const engine::Value& params, const engine::Value& info);
     /// The quit that the quit confirmation runs.
     void quitLevel();
-    /// The star count a won level reports.
-    [[nodiscard]] static int getStar() { return 1; }
+    /// The star count a won level reports: the stars its score reached (one at least).
+    [[nodiscard]] int getStar() const;
     /// The tower's win: its score bonus, the report to the tower, then its result screens.
     void onPiggyGameWin(const engine::Value& params);
     void submitPiggyTowerInfo(double state, engine::Value params,

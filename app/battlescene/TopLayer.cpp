@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/battlescene/BattleUI.h"
+#include "app/battlescene/ProgressBar.h"
 #include "app/battlescene/TargetIcon.h"
 #include "app/config/consts.h"
 #include "app/config/config.h"
@@ -240,6 +241,14 @@ void TopLayer::alarmBump(VelkLabelTTF& label) {
 }
 
 // --- The gauge --------------------------------------------------------------------------------
+
+void TopLayer::setScore(double score) {
+    const engine::Value& scores = m_modeConfig.get("scores");
+    battlescene::ProgressBar::Thresholds thresholds{};
+    for (size_t i = 0; i < thresholds.size(); ++i) thresholds[i] = scores.get(double(i + 1)).asNumber();
+    const int lit = battlescene::ProgressBar::starsFor(battlescene::ProgressBar::fillFor(score, thresholds));
+    m_gameStar = std::max(m_gameStar, lit);
+}
 
 void TopLayer::setPowerBombPercent(double p) {
     const double shown = std::clamp(std::isfinite(p) ? p : 0.0, 0.0, 100.0);

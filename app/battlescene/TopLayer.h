@@ -10,6 +10,10 @@
 // part leaves the scene. While the board keeps the colour (the win bonus
 // counting the moves down), a report bumps the number showing and changes
 // neither label nor alarm.
+//
+// The stars a won level reports are the ones its score reaches (setScore): a
+// result of one star whatever the score would leave the garden's quests, which
+// cost more stars than the levels hold one by one, out of reach.
 #pragma once
 
 #include <memory>
@@ -46,6 +50,10 @@ public:
     void onStepColorKeep(double n) { m_isColorKeep = n; }
     /// 0-100: the gauge; at 100 its full mask shows.
     void setPowerBombPercent(double p);
+
+    /// The level's score so far: the stars it lights against the level record's three `scores`
+    /// thresholds, as the score bar counts them, raise gameStar (a level without them keeps 1).
+    void setScore(double score);
 
     // The parts
     [[nodiscard]] int gameStar() const { return m_gameStar; }

@@ -66,6 +66,8 @@ public:
     void onClose() override { close(false); }
     [[nodiscard]] engine::Node::Ptr getContentNode() const override { return m_content; }
 
+    /// The stars the floor was won with.
+    [[nodiscard]] int star() const { return m_star; }
     /// Leaves for the tower scene (next: true for the next button) with the state entryState picks.
     void close(bool next);
     /// The tower scene's entry state for this result (1 next, 2 close, 2 or 0 by the rules).

@@ -183,6 +183,39 @@ TEST_F(BattleUITest, TheMovesStandAtTheTopLeftAndAWideScreenScalesTheColumn) {
     EXPECT_FLOAT_EQ(wide->bottomLayer()->getScale(), TopLayer::WIDE_SCALE);
 }
 
+// The stars a level reports are the ones its score has reached against the record's three
+// thresholds, never fewer than one and never falling back.
+TEST_F(BattleUITest, TheStarsFollowTheScoreAgainstTheLevelsThresholds) {
+    auto data = record(2);
+    data.set("scores", engine::Value::fromJson(nlohmann::json::array({1000, 2000, 3000})));
+    const struct {
+        std::vector<double> scores;
+        int stars;
+    } cases[] = {
+        {{}, 1},
+        {{999}, 1},
+        {{1000}, 1},
+        {{1999}, 1},
+        {{2000}, 2},
+        {{2999}, 2},
+        {{3000}, 3},
+        {{50000}, 3},
+        {{500, 2500}, 2},
+        {{3200, 100}, 3},  // a lower report does not take a star back
+    };
+    for (const auto& c : cases) {
+        auto ui = app::BattleUI::create(data, host);
+        for (double score : c.scores) ui->topLayer()->setScore(score);
+        EXPECT_EQ(ui->getStar(), c.stars) << ::testing::PrintToString(c.scores);
+    }
+    // A record without thresholds keeps one star.
+    auto plain = record(2);
+    plain.set("scores", engine::Value::table());
+    auto ui = app::BattleUI::create(plain, host);
+    ui->topLayer()->setScore(1e9);
+    EXPECT_EQ(ui->getStar(), 1);
+}
+
 TEST_F(BattleUITest, ALevelWithoutMovesShowsNoMovesBlock) {
     auto data = record(2);
     data.set("step", 0);

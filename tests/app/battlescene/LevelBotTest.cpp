@@ -84,13 +84,28 @@ TEST_F(LevelBotTest, TheBotWinsTheFirstThirtyLevelsThroughTheScreens) {
 
     EXPECT_EQ(record().getCurrentTopLevel(), LEVELS);
     EXPECT_EQ(record().getCurrentLevel(), LEVELS + 1);
-    EXPECT_EQ(record().getCurrentStar(), LEVELS + 1);
+    // Each win reports the stars its score reached against the level's thresholds, and the record
+    // counts them; the bot's plays earn more than one a level.
+    int starsWon = 0;
     EXPECT_GE(record().getGoldCoin() - goldBefore, LEVELS * 50.0);
     EXPECT_EQ(wonReturns, LEVELS) << "the garden reacts to every win";
 
     const engine::Value scores = server->scores(UUID);
     ASSERT_EQ(scores.length(), static_cast<size_t>(LEVELS));
-    for (size_t i = 1; i <= scores.length(); ++i) EXPECT_EQ(scores.get(static_cast<double>(i)).get("star").asNumber(), 1);
+    auto* levels = app::MapFactory::getInstance();
+    for (size_t i = 1; i <= scores.length(); ++i) {
+        const engine::Value& row = scores.get(static_cast<double>(i));
+        levels->setLevel(static_cast<int>(row.get("level").asInt()));
+        const auto file = levels->getLevelData();
+        ASSERT_TRUE(file);
+        const engine::Value& thresholds = file->get("scores");
+        const double score = row.get("score").asNumber();
+        const int reached = 1 + (score >= thresholds.get(2.0).asNumber()) + (score >= thresholds.get(3.0).asNumber());
+        EXPECT_EQ(row.get("star").asNumber(), reached) << "level " << row.get("level").asInt() << ", score " << score;
+        starsWon += static_cast<int>(row.get("star").asInt());
+    }
+    EXPECT_EQ(record().getCurrentStar(), starsWon + 1);
+    EXPECT_GT(starsWon, LEVELS * 3 / 2);
     ASSERT_TRUE(pumpUntil([&] {
         bool finished = false;
         runner().runAllCommands([&](bool) { finished = true; });

@@ -92,7 +92,7 @@ TEST_F(LevelEndsTest, AFirstPassWinIsSentDirectlyWithEveryArgumentAndAReplayIsQu
     EXPECT_EQ(action.get(2).asNumber(), 1) << "state";
     EXPECT_EQ(action.get(3).asNumber(), 2) << "level";
     EXPECT_EQ(action.get(4).asNumber(), 4500) << "score";
-    EXPECT_EQ(action.get(5).asNumber(), 1) << "star";
+    EXPECT_EQ(action.get(5).asNumber(), 2) << "star: 4500 reaches the second of 1000, 3000, 6000";
     const Value useProp = action.get(6);
     EXPECT_EQ(useProp.get("1541").asNumber(), 1) << "the pre-level bomb";
     EXPECT_EQ(useProp.get("1540").asNumber(), 1) << "the bought moves";

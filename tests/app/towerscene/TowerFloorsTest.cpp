@@ -90,7 +90,9 @@ TEST_F(TowerFloorsTest, TwoFloorsArePlayedWithTheirResultsRankRiseAndChest) {
     EXPECT_FALSE(opened.count("PiggyTowerRank"));
     auto win = result();
     EXPECT_EQ(textOf(win, "firstPass"), "50000");
-    EXPECT_EQ(textOf(win, "starBonus"), "10000");
+    // The stars the floor's score reached, each worth its bonus.
+    EXPECT_GE(win->star(), 1);
+    EXPECT_EQ(textOf(win, "starBonus"), std::to_string(10000 * win->star()));
     EXPECT_EQ(record().getLife(), lives - lost);  // a lost try costs its life, the won one's is back
     ASSERT_TRUE(playUntil([&] { return win->boardShows() == "progress"; }));
     EXPECT_EQ(win->shownChest(), 1);
