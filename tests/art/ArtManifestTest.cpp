@@ -467,6 +467,21 @@ TEST_F(ArtManifestTest, TheMusicTheScenesPlayHasItsFiles) {
     EXPECT_TRUE(art.clean()) << art.report();
 }
 
+TEST_F(ArtManifestTest, EverySoundTheCodeNamesIsInTheTable) {
+    ArtCheck art;
+    // Ids written whole in a play call; the tower's star sounds are named by their number.
+    const std::regex call(R"re(play(Effect|BackgroundMusic)\(\s*"([^"]+)"\s*[,)])re");
+    for (const char* folder : {"app", "velk"})
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(GAME_SOURCE_DIR) / folder)) {
+            if (entry.path().extension() != ".cpp") continue;
+            const std::string text = readText(entry.path());
+            for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m)
+                art.sound((*m)[2], entry.path().filename().string());
+        }
+    for (int star = 1; star <= 3; ++star) art.sound("get_star_" + std::to_string(star), "PiggyTowerWin.cpp");
+    EXPECT_TRUE(art.clean()) << art.report();
+}
+
 TEST_F(ArtManifestTest, EverySoundOfTheTableHasItsFile) {
     ArtCheck art;
     const Json table = readJson("audio/config.json");
