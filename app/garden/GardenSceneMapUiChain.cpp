@@ -47,7 +47,22 @@ void GardenSceneMapUi::checkAutoBox(const engine::Value& options) {
     if (asked && options.get("isInit").asBool()) checkDailySignShow();
 }
 
+void GardenSceneMapUi::openStageUpBox() {
+    auto& state = Game::current().runState();
+    if (GardenGuideManager::getInstance().getGuideStatus()) {
+        state.stageUpBoxDue = true;
+        after(STAGE_UP_RETRY_SEC, [this] { openStageUpBox(); });
+        return;
+    }
+    state.stageUpBoxDue = false;
+    openBox(VIP_BOX);
+}
+
 bool GardenSceneMapUi::checkVipPanel() {
+    if (Game::current().runState().stageUpBoxDue) {
+        openStageUpBox();
+        return true;
+    }
     UserData& user = m_world.user();
     const int stage = user.getUserVipLevel();
     const auto row = bvStage(stage);
@@ -71,7 +86,7 @@ bool GardenSceneMapUi::checkVipPanel() {
         user.setLife(MAX_LIFE_ASKED);
         if (auto self = weak.lock()) {
             self->updateTopBarBox();
-            self->openBox(VIP_BOX);
+            self->openStageUpBox();
         }
     };
     if (auto* server = m_world.server())
