@@ -29,7 +29,15 @@ constexpr float LABEL_TEXT = 30.f;
 constexpr const char* KEY_PREFIX = "GuideData_100010_";
 constexpr engine::Color3B TALL_TEXT_COLOR{96, 39, 0};
 
-std::string text(int n) { return Language::getLocalString(KEY_PREFIX + std::to_string(n)); }
+// Level 1's board tutorial (id 100010) names its three hints "GuideData_100010_1" to "_3" as well;
+// the garden's dialogs of those numbers read lines of their own, so neither shows the other's words.
+constexpr const char* GARDEN_OWN_KEYS[] = {"GardenGuideConfig_00010", "GardenGuideConfig_00011",
+                                           "GardenGuideConfig_00012"};
+
+std::string text(int n) {
+    if (n >= 1 && n <= 3) return Language::getLocalString(GARDEN_OWN_KEYS[n - 1]);
+    return Language::getLocalString(KEY_PREFIX + std::to_string(n));
+}
 
 Step base(int touch, float opacity = 0.f) {
     Step s;

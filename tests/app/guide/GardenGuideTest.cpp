@@ -11,6 +11,7 @@
 #include "app/guide/GardenGuideConfig.h"
 #include "app/guide/GardenGuideLayer.h"
 #include "app/guide/GardenGuideManager.h"
+#include "app/language/Language.h"
 #include "engine/Director.h"
 #include "engine/Value.h"
 #include "tests/app/battlescene/FakeLevelScreen.h"
@@ -81,6 +82,10 @@ TEST_F(GardenGuideTest, TheTableHoldsEveryEntryInItsShape) {
     for (int level : levels)
         EXPECT_EQ(table.getConfigById("level_" + std::to_string(level))->guideIdx, level == 91 ? 1091 : 10000 + level);
 
+    // Level 1's board hints share their key names with three garden lines; neither shows the other's.
+    std::set<std::string> boardHints;
+    for (int n = 1; n <= 3; ++n)
+        boardHints.insert(app::Language::getLocalString("GuideData_100010_" + std::to_string(n)));
     for (const auto& id : ids) {
         SCOPED_TRACE(id);
         const auto entry = table.getConfigById(id);
@@ -103,7 +108,11 @@ TEST_F(GardenGuideTest, TheTableHoldsEveryEntryInItsShape) {
                 EXPECT_NE(s.dialogText->text.rfind("GuideData_", 0), 0u) << "looked up";
                 if (isGarden) {
                     EXPECT_TRUE(s.dialogReza);
+                    EXPECT_FALSE(boardHints.count(s.dialogText->text)) << s.dialogText->text;
                 }
+            }
+            if (isGarden && s.labelText) {
+                EXPECT_FALSE(boardHints.count(*s.labelText)) << *s.labelText;
             }
             if (s.fingerType) {
                 EXPECT_TRUE(s.fingerPos && s.fingerDelay);
