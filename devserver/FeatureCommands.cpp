@@ -620,9 +620,11 @@ CommandResult updateBird(const Value& action, CommandContext& context, const std
     const std::string id = bird.get("birdId").asString();
     if (id.empty()) return refused(CODE_BAD_ARGUMENTS, "birdId");
     Value birds = state(context, uid, "birds");
+    // An update of the experience alone leaves the lock as it was.
+    const Value& lock = bird.get("isLock").isNil() ? birds.get(id).get("isLock") : bird.get("isLock");
     birds.set(id, record({{"birdId", bird.get("birdId")},
                           {"exp", bird.get("exp").asNumber()},
-                          {"isLock", bird.get("isLock").asBool()}}));
+                          {"isLock", lock.asBool()}}));
     save(context, uid, "birds", birds);
     return done();
 }

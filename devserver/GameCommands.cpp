@@ -1,5 +1,6 @@
 #include "devserver/GameCommands.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -159,15 +160,46 @@ void changeOne(CommandContext& context, const std::string& uid, double item, dou
     else context.store.addItem(uid, item, amount);
 }
 
+constexpr size_t KEPT_CHANGES = 50;
+
+/// The whole change is checked before any of it applies: a bad id or a count taking diamonds or
+/// gold coins below 0 refuses all of it. Other item counts stop at 0, since the client sets some
+/// counts locally and the server's may be lower.
 CommandResult changeItem(const Value& action, CommandContext& context) {
     return needUser(context, [&](const std::string& uid) {
         const Value& items = action.get(2);
+        if (!items.isTable()) return refused(CODE_BAD_ARGUMENTS, "items missing");
+        std::vector<std::pair<double, double>> changes;
         for (const auto& [key, amount] : items.textMembers()) {
             auto item = Value::textToNumber(key);
-            if (!item) return refused(CODE_BAD_ARGUMENTS, "bad item id");
-            changeOne(context, uid, *item, amount.asNumber());
+            if (!item || !amount.isNumber()) return refused(CODE_BAD_ARGUMENTS, "bad item id");
+            changes.emplace_back(*item, amount.asNumber());
         }
-        for (const auto& [item, amount] : items.numberMembers()) changeOne(context, uid, item, amount.asNumber());
+        for (const auto& [item, amount] : items.numberMembers()) {
+            if (!amount.isNumber()) return refused(CODE_BAD_ARGUMENTS, "bad item id");
+            changes.emplace_back(item, amount.asNumber());
+        }
+        std::map<double, double> coinDeltas;
+        for (const auto& [item, amount] : changes) {
+            if (item <= 0 || std::floor(item) != item) return refused(CODE_BAD_ARGUMENTS, "bad item id");
+            if (item == DIAMOND_ITEM || item == GOLD_ITEM) coinDeltas[item] += amount;
+        }
+        const Value user = context.store.userRecord(uid).value_or(Value::table()).get("userInfo");
+        if (user.get("gold_coin").asNumber() + coinDeltas[DIAMOND_ITEM] < 0 ||
+            user.get("silver_coin").asNumber() + coinDeltas[GOLD_ITEM] < 0)
+            return refused(CODE_NOT_ENOUGH_DIAMONDS, "not enough diamonds or gold coins");
+        for (const auto& [item, amount] : changes) changeOne(context, uid, item, amount);
+        // Kept with their reason, so a speed-up or a bird's gift can be told from a purchase.
+        Value kept = context.store.featureState(uid, "itemChanges");
+        if (!kept.isTable()) kept = Value::array();
+        Value entry = Value::table();
+        entry.set("items", items);
+        entry.set("reason", action.get(3).asString());
+        kept.push(std::move(entry));
+        Value trimmed = Value::array();
+        for (size_t i = kept.length() > KEPT_CHANGES ? kept.length() - KEPT_CHANGES + 1 : 1; i <= kept.length(); ++i)
+            trimmed.push(kept.get(static_cast<double>(i)));
+        if (!context.store.setFeatureState(uid, "itemChanges", trimmed)) return refused(CODE_BAD_ARGUMENTS, "not stored");
         return done();
     });
 }

@@ -1,5 +1,8 @@
 #include "app/garden/GardenManualData.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
@@ -7,6 +10,7 @@
 #include "app/seams/GameServer.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/JsonLimits.h"
+#include "engine/io/UserDefault.h"
 #include "engine/Log.h"
 #include "engine/Value.h"
 
@@ -132,6 +136,38 @@ void GardenManualData::unlockAtGardenEntry(int topLevel) {
         saveDataFromServer(*unlocked, 0, 1);
         saveData();
     });
+}
+
+ManualStanding GardenManualData::standing(const ManualBird& bird, double exp) {
+    ManualStanding out;
+    out.remainder = exp;
+    while (out.level < 3 && bird.levels[static_cast<size_t>(out.level)].exp <= out.remainder) {
+        out.remainder -= bird.levels[static_cast<size_t>(out.level)].exp;
+        ++out.level;
+    }
+    const int next = bird.levels[static_cast<size_t>(out.level)].exp;
+    out.fill = next > 0 ? std::min(1.0, out.remainder / next) : 1.0;
+    return out;
+}
+
+const ManualLevel& GardenManualData::currentLevel(const ManualBird& bird) {
+    return bird.levels[static_cast<size_t>(standing(bird).level)];
+}
+
+int64_t GardenManualData::cooldownEnd() {
+    auto* prefs = engine::UserDefault::getInstance();
+    if (!prefs->hasKey(COOLDOWN_KEY)) return 0;
+    const double end = prefs->getDoubleForKey(COOLDOWN_KEY, std::nan(""));  // NaN for a non-number
+    if (std::isnan(end) || std::floor(end) != end || std::fabs(end) > 4e15) {
+        engine::logError("GardenManualData: \"", COOLDOWN_KEY, "\" is no whole number of seconds; no cooldown");
+        return 0;
+    }
+    return static_cast<int64_t>(end);
+}
+
+void GardenManualData::startCooldown(const ManualBird& bird, int64_t nowSec) {
+    engine::UserDefault::getInstance()->setIntegerForKey(COOLDOWN_KEY,
+                                                         static_cast<int>(nowSec + currentLevel(bird).invitationCD));
 }
 
 void GardenManualData::invite(int rowNumber) {

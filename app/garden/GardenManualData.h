@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,10 +34,32 @@ struct ManualBird {
     std::array<ManualLevel, 4> levels;
 };
 
+/// A bird's friendship at some experience: its full hearts (0 to 3), the experience above the
+/// last heart, and the bar's share of the next level (1 at most).
+struct ManualStanding {
+    int level = 0;
+    double remainder = 0;
+    double fill = 0;
+};
+
 class GardenManualData {
 public:
     static constexpr const char* FILE_NAME = "GardenManualData.json";
     static constexpr int INVITATION_EXP = 200;
+    /// The epoch second the invitation cooldown ends; one for all birds, 0 or absent for none.
+    static constexpr const char* COOLDOWN_KEY = "manualTime";
+
+    /// Level rows 1 to 3 are taken while the experience covers them; row level + 1 measures the rest.
+    [[nodiscard]] static ManualStanding standing(const ManualBird& bird, double exp);
+    [[nodiscard]] static ManualStanding standing(const ManualBird& bird) { return standing(bird, bird.exp); }
+    /// The row of the bird's level: its cooldown and the items an invitation gives now.
+    [[nodiscard]] static const ManualLevel& currentLevel(const ManualBird& bird);
+    /// The stored end of the cooldown; a value that is no whole number of seconds counts as none.
+    [[nodiscard]] static int64_t cooldownEnd();
+    /// True while the cooldown ends after `nowSec`.
+    [[nodiscard]] static bool cooling(int64_t nowSec) { return cooldownEnd() - nowSec > 0; }
+    /// The cooldown of an invitation of `bird` at its present level, from `nowSec`.
+    static void startCooldown(const ManualBird& bird, int64_t nowSec);
 
     GardenManualData();
 

@@ -299,3 +299,56 @@ TEST_F(FeatureCommandsTest, FeatureStateOutlivesARestart) {
 }
 
 }  // namespace
+
+namespace {
+
+Value counts(std::initializer_list<std::pair<const char*, Value>> members) {
+    Value v = Value::table();
+    for (const auto& [id, n] : members) v.set(id, n);
+    return v;
+}
+
+TEST_F(FeatureCommandsTest, AnItemChangeIsCheckedWholeBeforeAnyOfItApplies) {
+    ASSERT_EQ(code(run({"shop/changeItem", counts({{"1537", 3}}), "gift"})), 1);
+    struct Case {
+        const char* name;
+        Value items;
+        double code;
+    };
+    const std::vector<Case> cases = {
+        {"an id that is no number", counts({{"1537", 1}, {"flowers", 1}}), devserver::CODE_BAD_ARGUMENTS},
+        {"a count that is no number", counts({{"1537", 1}, {"1538", "two"}}), devserver::CODE_BAD_ARGUMENTS},
+        {"diamonds below 0", counts({{"1537", 1}, {"1279", -51}}), devserver::CODE_NOT_ENOUGH_DIAMONDS},
+        {"gold coins below 0", counts({{"1537", 1}, {"1280", -1e9}}), devserver::CODE_NOT_ENOUGH_DIAMONDS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(code(run({"shop/changeItem", c.items, "quick_build"})), c.code);
+        EXPECT_EQ(diamonds(), 50);
+        EXPECT_EQ(itemCount(1537), 3) << "nothing of a refused change applies";
+    }
+    // Every diamond may go; an item set lower here than on the client stops at 0.
+    ASSERT_EQ(code(run({"shop/changeItem", counts({{"1279", -50}, {"1537", -5}}), "quick_build"})), 1);
+    EXPECT_EQ(diamonds(), 0);
+    EXPECT_EQ(itemCount(1537), 0);
+    ASSERT_EQ(code(run({"shop/changeItem", counts({{"1541", 1}}), "InvitationReward"})), 1);
+    const Value kept = server->featureState(UUID, "itemChanges");
+    ASSERT_EQ(kept.length(), 3u);
+    EXPECT_EQ(kept.get(2).get("reason").asString(), "quick_build");
+    EXPECT_EQ(kept.get(2).get("items").get("1279").asNumber(), -50);
+    EXPECT_EQ(kept.get(3).get("reason").asString(), "InvitationReward");
+    EXPECT_EQ(kept.get(3).get("items").get("1541").asNumber(), 1);
+}
+
+TEST_F(FeatureCommandsTest, ABirdsExperienceAloneKeepsItsStoredLock) {
+    ASSERT_EQ(code(run({"hatchling/updatebird", counts({{"birdId", 4}, {"exp", 0}, {"isLock", true}})})), 1);
+    ASSERT_EQ(code(run({"hatchling/updatebird", counts({{"birdId", 4}, {"exp", 200}})})), 1);
+    Value bird = run({"hatchling/getbirds"}).get("data").get("birds").get(1);
+    EXPECT_EQ(bird.get("exp").asNumber(), 200);
+    EXPECT_TRUE(bird.get("isLock").asBool());
+    ASSERT_EQ(code(run({"hatchling/updatebird", counts({{"birdId", 4}, {"exp", 400}, {"isLock", false}})})), 1);
+    bird = run({"hatchling/getbirds"}).get("data").get("birds").get(1);
+    EXPECT_FALSE(bird.get("isLock").asBool());
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "app/garden/popupview/GardenNeedStarPanel.h"
 #include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/garden/popupview/GardenStarPanel.h"
+#include "app/garden/popupview/GardenUnlockBird.h"
 #include "app/garden/popupview/GettingMoreStarPanel.h"
 #include "app/garden/popupview/InputBirdNamePanel.h"
 #include "app/garden/popupview/InputNamePanel.h"
@@ -63,6 +64,8 @@ void registerGardenPopupModules(ModuleRegistry& registry) {
     add<GardenNeedStarPanel>(registry, GardenNeedStarPanel::MODULE);
     add<GardenStarPanel>(registry, GardenStarPanel::MODULE);
     add<RafflePanel>(registry, RafflePanel::MODULE);
+    // The bird unlock celebration, which hands over to the quest book.
+    add<GardenUnlockBird>(registry, GardenUnlockBird::MODULE);
     // Settings, the story letters and the building boxes.
     add<SettingPanel>(registry, SettingPanel::MODULE);
     add<Settings>(registry, Settings::MODULE);

@@ -13,6 +13,7 @@
 #include "app/common/ui/UIButton.h"
 #include "app/garden/GardenWorld.h"
 #include "app/garden/data/GardenEventRewards.h"
+#include "app/garden/effects/ColorSteamer.h"
 #include "app/garden/story/GardenRandom.h"
 #include "app/language/Language.h"
 #include "app/network/ServerCommands.h"
@@ -42,20 +43,6 @@ using engine::Value;
 
 namespace {
 
-constexpr std::array<const char*, 6> CONFETTI_COLOURS = {"colorSteamerBlue",   "colorSteamerGreen", "colorSteamerPink",
-                                                         "colorSteamerPurple", "colorSteamerRed",   "colorSteamerYellow"};
-
-std::shared_ptr<engine::Texture2D> confettiSquare(const std::string& colour) {
-    static const std::map<std::string, std::array<uint8_t, 3>> RGB = {
-        {"colorSteamerBlue", {70, 140, 240}},  {"colorSteamerGreen", {80, 200, 90}},
-        {"colorSteamerPink", {250, 130, 190}}, {"colorSteamerPurple", {160, 90, 220}},
-        {"colorSteamerRed", {235, 70, 60}},    {"colorSteamerYellow", {250, 210, 60}}};
-    const auto rgb = RGB.count(colour) ? RGB.at(colour) : std::array<uint8_t, 3>{255, 255, 255};
-    std::vector<uint8_t> pixels;
-    for (int i = 0; i < 8 * 8; ++i) pixels.insert(pixels.end(), {rgb[0], rgb[1], rgb[2], 255});
-    return engine::Texture2D::create(8, 8, std::move(pixels), "particle/" + colour + ".png");
-}
-
 std::shared_ptr<velk::SkeletonNode> spine(const std::string& name) {
     return velk::SpineCache::getInstance()->getSpine(name + ".json", name + ".atlas", name + ".png", 1.f);
 }
@@ -74,7 +61,7 @@ std::shared_ptr<GardenRewardPanel> GardenRewardPanel::create(const Value& params
     panel->m_callBack = params.get("callBack");
     // The garden's generator where a garden stands (tests fix its seed).
     if (GardenWorld::current())
-        panel->m_colour = GardenRandom::getInstance().randomInt(0, static_cast<int>(CONFETTI_COLOURS.size()) - 1);
+        panel->m_colour = GardenRandom::getInstance().randomInt(0, static_cast<int>(ColorSteamer::COLOURS.size()) - 1);
     panel->build();
     return panel;
 }
@@ -270,55 +257,14 @@ void GardenRewardPanel::addColorSteamers() {
 }
 
 std::shared_ptr<velk::VelkParticleSystemQuad> GardenRewardPanel::getParticle(const std::string& name, float angle) {
-    auto emitter = velk::VelkParticleSystemQuad::create("particle/" + name + ".plist");
-    if (!emitter) emitter = velk::VelkParticleSystemQuad::createWithTotalParticles(CONFETTI_PARTICLES);
-    const std::string colour = CONFETTI_COLOURS[static_cast<size_t>(m_colour) % CONFETTI_COLOURS.size()];
-    m_colour = (m_colour + 1) % static_cast<int>(CONFETTI_COLOURS.size());
-    const std::string file = "particle/" + colour + ".png";
-    auto* cache = engine::Director::getInstance()->getTextureCache();
-    auto texture = engine::FileUtils::getInstance()->isFileExist(file) ? cache->addImage(file) : nullptr;
-    // Until the art is packaged a plain square of the colour stands in, so the bursts still show.
-    if (!texture) texture = confettiSquare(colour);
-    emitter->setTexture(texture);
-    // Emitters all start from one seed: three bursts from one place would fly as one, the
-    // last drawn hiding the others.
-    if (GardenWorld::current())
-        emitter->setSeed(static_cast<uint32_t>(GardenRandom::getInstance().randomInt(1, 0x7fffffff)));
-    emitter->setName(name);
-    emitter->setAutoRemoveOnFinish(true);
-    emitter->setTweenExitDuration(0.8f);
-    emitter->flipSize(true);
-    emitter->setPosVar({10.f, 20.f});
-    emitter->setDuration(0.2f);
-    emitter->setTotalParticles(CONFETTI_PARTICLES);
-    emitter->setEmissionRate(CONFETTI_PARTICLES / 0.2f);
-    emitter->setLife(2.5f);
-    emitter->setLifeVar(1.f);
-    emitter->setAngle(angle);
-    emitter->setAngleVar(25.f);
-    emitter->setSpeed(2000.f);
-    emitter->setSpeedVar(500.f);
-    emitter->setGravity({0.f, -400.f});
-    emitter->setResistForceFX(0.09f);
-    emitter->setResistForceFXVar(0.05f);
-    emitter->setStartSpin(0.f);
-    emitter->setStartSpinVar(0.f);
-    emitter->setEndSpin(0.f);
-    emitter->setEndSpinVar(2280.f);
-    emitter->setStartSize(35.f);
-    emitter->setStartSizeVar(20.f);
-    emitter->setEndSize(25.f);
-    emitter->setEndSizeVar(20.f);
-    emitter->setStartColor({1.f, 1.f, 1.f, 1.f});
-    emitter->setStartColorVar({0.f, 0.f, 0.f, 0.f});
-    emitter->setEndColor({1.f, 1.f, 1.f, 0.f});
-    emitter->setEndColorVar({0.f, 0.f, 0.f, 0.f});
-    emitter->setAlphaTweenType(16);
-    emitter->setPositionType(engine::ParticleSystem::PositionType::Relative);
+    const std::string colour = ColorSteamer::COLOURS[static_cast<size_t>(m_colour) % ColorSteamer::COLOURS.size()];
+    m_colour = (m_colour + 1) % static_cast<int>(ColorSteamer::COLOURS.size());
+    auto batch = ColorSteamer::burst(name, colour, angle,
+                                     {.tweenExit = 0.8f, .speed = 2000.f, .speedVar = 500.f, .resist = 0.09f,
+                                      .resistVar = 0.05f});
+    auto emitter = ColorSteamer::emitterOf(*batch);
     const engine::Size s = engine::Director::getInstance()->getVisibleSize();
-    auto batch = velk::VelkParticleBatchNode::createWithTexture(emitter->getTexture());
     batch->setName("confetti");
-    batch->addChild(emitter);
     emitter->setPosition(s.width / 2.f, CONFETTI_Y);
     addChild(batch, 3);
     return emitter;
