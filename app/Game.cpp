@@ -69,6 +69,7 @@ struct Game::Services {
     SceneSwitchState sceneSwitch;
     CurtainState curtain;
     double lastButtonTap = 0.0;
+    int towerRetryTaps = 0;
 };
 
 Game::CurrentGame::CurrentGame(Game* game) {
@@ -171,5 +172,6 @@ PopupCallbacks& Game::popupCallbacks() { return m_services->popupCallbacks; }
 SceneSwitchState& Game::sceneSwitch() { return m_services->sceneSwitch; }
 CurtainState& Game::curtain() { return m_services->curtain; }
 double& Game::lastButtonTap() { return m_services->lastButtonTap; }
+int& Game::towerRetryTaps() { return m_services->towerRetryTaps; }
 
 }  // namespace app

@@ -132,6 +132,8 @@ public:
     [[nodiscard]] CurtainState& curtain();
     /// The time of the last accepted button tap (seconds of the game clock), shared by all buttons.
     [[nodiscard]] double& lastButtonTap();
+    /// The taps of the tower's network retry popups, shared by every one of the game.
+    [[nodiscard]] int& towerRetryTaps();
 
 private:
     struct Services;

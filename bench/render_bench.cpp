@@ -285,6 +285,8 @@ struct ConfettiFrame {
             e->setSpeed(2000.f);
             e->setSpeedVar(500.f);
             e->setGravity({0.f, -400.f});
+            e->setResistForceFX(0.09f);
+            e->setResistForceFXVar(0.05f);
             e->setEndSpinVar(2280.f);
             e->setStartSize(35.f);
             e->setStartSizeVar(20.f);
@@ -293,9 +295,9 @@ struct ConfettiFrame {
             e->setStartColor({1.f, 1.f, 1.f, 1.f});
             e->setEndColor({1.f, 1.f, 1.f, 0.f});
             e->setAlphaTweenType(16);
-            e->setPosition(667.f, 755.f);
+            e->setPosition(667.f, 380.f);
             e->onEnter();
-            for (int f = 0; f < 14; ++f) e->update(1.f / 60.f);  // all 550 out, the first still near the top
+            for (int f = 0; f < 14; ++f) e->update(1.f / 60.f);  // all 550 out and slowing
             bursts.push_back(e);
         }
     }

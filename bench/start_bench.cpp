@@ -1,15 +1,17 @@
 // Headless start to first frame and exit of the game, held against its limit: a
 // minimal SDL program that opens a software surface and one font, draws a frame
-// and quits. Both run as child processes, interleaved, so that each pays the same
-// process start; the game's run prints its ratio to the minimal one.
+// and quits. Both run as child processes, in turn, so that each pays the same
+// process start; the run prints the median ratios of wall and CPU time.
 // Run from the build tree: build/bench/start_bench (the game is ../flower-garden,
 // the minimal program minimal_sdl_start beside this one).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,12 +22,16 @@ extern char** environ;
 
 namespace {
 
-double g_minimalSeconds = 0;
-
 std::string selfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
-// Runs a child to its end; false when it could not start or failed.
-bool run(const std::vector<std::string>& args) {
+struct Run {
+    double wallSec = 0, userSec = 0, systemSec = 0;
+    bool ok = false;
+};
+
+// Runs a child to its end, with its wall time and CPU time; not ok when it could not start or failed.
+Run run(const std::vector<std::string>& args) {
+    Run result;
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -34,43 +40,61 @@ bool run(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
+    const auto start = std::chrono::steady_clock::now();
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
+    if (rc != 0) return result;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return result;
+    result.wallSec = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.userSec = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6;
+    result.systemSec = double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
 }
 
-void BM_MinimalSdlStartLimit(benchmark::State& state) {
-    const std::vector<std::string> args = {
-        (std::filesystem::path(selfPath()).parent_path() / "minimal_sdl_start").string()};
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        if (!run(args)) state.SkipWithError("the minimal start failed");
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    g_minimalSeconds = elapsed.count() / double(state.iterations());
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
 }
 
-void BM_GameHeadlessStartToFirstFrameAndExit(benchmark::State& state) {
-    const std::string game = (std::filesystem::path(selfPath()).parent_path().parent_path() / "flower-garden").string();
+// The game and the minimal program run in turn; the ratios are the medians of the
+// pairs' ratios, so that load coming and going hits both alike. CPU time (user and
+// system) is printed beside the wall time: on a busy machine waiting for a core
+// stretches the wall time of both.
+void BM_GameStartToFirstFrameVsMinimalSdl(benchmark::State& state) {
+    const std::filesystem::path here = std::filesystem::path(selfPath()).parent_path();
+    const std::vector<std::string> minimal = {(here / "minimal_sdl_start").string()};
+    const std::string game = (here.parent_path() / "flower-garden").string();
     char folder[] = "/tmp/start_bench.XXXXXX";
-    if (!mkdtemp(folder)) {
-        state.SkipWithError("no temporary folder");
-        return;
+    if (!mkdtemp(folder)) return state.SkipWithError("no temporary folder");
+    const std::vector<std::string> gameArgs = {game, "--headless", "--frames", "1", "--writable", folder};
+    // The first run unpacks the resource archive; the ones measured start as a player's later starts do.
+    if (!run(gameArgs).ok) return state.SkipWithError(("cannot run " + game).c_str());
+    std::vector<double> wall, cpu, gameUser, gameSystem, minimalCpu;
+    for (auto _ : state) {
+        const Run limit = run(minimal);
+        const Run ours = run(gameArgs);
+        if (!limit.ok || !ours.ok) return state.SkipWithError("a start failed");
+        wall.push_back(ours.wallSec / limit.wallSec);
+        cpu.push_back((ours.userSec + ours.systemSec) / (limit.userSec + limit.systemSec));
+        gameUser.push_back(ours.userSec * 1e3);
+        gameSystem.push_back(ours.systemSec * 1e3);
+        minimalCpu.push_back((limit.userSec + limit.systemSec) * 1e3);
     }
-    const std::vector<std::string> args = {game, "--headless", "--frames", "1", "--writable", folder};
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        if (!run(args)) state.SkipWithError(("cannot run " + game).c_str());
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (g_minimalSeconds > 0) state.counters["x limit"] = elapsed.count() / double(state.iterations()) / g_minimalSeconds;
     std::filesystem::remove_all(folder);
+    state.counters["x limit"] = median(wall);
+    state.counters["x limit cpu"] = median(cpu);
+    // Where the game's time goes: its user time (loading, binding, the title's work) and the
+    // kernel's (mapping the libraries, faulting their pages in), beside the minimal program's CPU.
+    state.counters["game user ms"] = median(gameUser);
+    state.counters["game sys ms"] = median(gameSystem);
+    state.counters["minimal cpu ms"] = median(minimalCpu);
 }
 
 }  // namespace
 
-BENCHMARK(BM_MinimalSdlStartLimit)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_GameHeadlessStartToFirstFrameAndExit)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_GameStartToFirstFrameVsMinimalSdl)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -248,7 +248,7 @@ CommandResult towerSeason(const Value&, CommandContext& c, const std::string& ui
         if (result && !result->claimed) {
             Value achieve = Value::table();
             achieve.set("rank", result->rank);
-            achieve.set("bestMedal", result->medal);
+            achieve.set("bestMedal", tables(c).bestMedal(uid).value_or(result->medal));
             data.set("userAchieve", std::move(achieve));
         }
     }

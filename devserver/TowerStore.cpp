@@ -199,4 +199,11 @@ Value TowerStore::medals(const std::string& uid) {
     return out;
 }
 
+std::optional<double> TowerStore::bestMedal(const std::string& uid) {
+    Statement q(m_db, "SELECT MIN(medal) FROM tower_results WHERE uid = ? AND medal > 0");
+    q.bind(uid);
+    if (!q.step() || q.isNull(0)) return std::nullopt;
+    return q.number(0);
+}
+
 }  // namespace devserver

@@ -80,6 +80,8 @@ public:
     bool setResultClaimed(int64_t season, const std::string& uid);
     /// Medal id -> how many the player holds.
     [[nodiscard]] engine::Value medals(const std::string& uid);
+    /// The best medal of all the player's results (1901 is the best), or nothing without one.
+    [[nodiscard]] std::optional<double> bestMedal(const std::string& uid);
 
 private:
     sqlite3* m_db;  // the game server store's connection, which outlives this

@@ -58,6 +58,8 @@ public:
     static std::string GetGardenBox();
     static std::string GetGardenBoxParams();
     static std::string GetTowerEntry();
+    static std::string GetTowerLaunch();
+    static std::string GetTowerBot();
     /// Development builds: "ID:STEP", a board tutorial raised from that step over its level's
     /// started board ("" for none).
     static std::string GetGuidePreview();

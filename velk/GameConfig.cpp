@@ -88,6 +88,8 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.gardenBox", Type::Text, ""},
         {"switches.gardenBoxParams", Type::Text, ""},
         {"switches.towerEntry", Type::Text, ""},
+        {"switches.towerLaunch", Type::Text, ""},
+        {"switches.towerBot", Type::Text, ""},
         {"switches.levelBot", Type::Text, ""},
         {"switches.guidePreview", Type::Text, ""},
         {"switches.gardenFriends", Type::Bool, "false"},

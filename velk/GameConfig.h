@@ -42,7 +42,11 @@
 //   switches.boardPreview        development: a level file the board preview shows alone, ""
 //   switches.boardTaps           development: "x:y,..." taps the board preview makes, ""
 //   switches.levelPreview        development: level N, or FOLDER:N, started from the title, ""
-//   switches.towerEntry          development: "true" enters the pig tower from the garden, ""
+//   switches.towerEntry          development: "true" enters the pig tower from the garden ("rank",
+//                                "package" or "explain" also press that HUD button; "gallery" and
+//                                "launcher" build and press the HUD's trophy or test button), ""
+//   switches.towerLaunch         development: N, the tower launcher's button pressed once it opens, ""
+//   switches.towerBot            development: N, the tower floors a bot wins through the screens, ""
 //   switches.levelStart          development: level N, or FOLDER:N, whose start panel the garden opens, ""
 //   switches.gardenBox           development: a box or overlay, by name, the garden opens once entered, ""
 //   switches.gardenBoxParams     development: that box's parameters as JSON, ""

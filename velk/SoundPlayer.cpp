@@ -16,13 +16,80 @@
 #include "engine/Scheduler.h"
 #include "velk/AlsaQuiet.h"
 #include "engine/io/JsonLimits.h"
+#include "engine/io/SharedLibrary.h"
 
 namespace velk {
+
+namespace {
+
+// SDL_mixer and its codecs' libraries (some seventy in all) load on the device opener's thread,
+// not at the game's start. Every call below runs once the device has opened, so after the load.
+struct MixerApi {
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_ChannelFinished) ChannelFinished = nullptr;
+    decltype(&Mix_HookMusicFinished) HookMusicFinished = nullptr;
+    decltype(&Mix_LoadWAV) LoadWAV = nullptr;
+    decltype(&Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+    decltype(&Mix_PauseMusic) PauseMusic = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_VolumeChunk) VolumeChunk = nullptr;
+    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
+    bool ready = false;
+    std::string error;
+};
+
+const MixerApi& mixer() {
+    static const MixerApi api = [] {
+        MixerApi loaded;
+        engine::SharedLibrary library("libSDL2_mixer-2.0.so.0");
+        library.bind(loaded.FreeChunk, "Mix_FreeChunk");
+        library.bind(loaded.Init, "Mix_Init");
+        library.bind(loaded.OpenAudio, "Mix_OpenAudio");
+        library.bind(loaded.Quit, "Mix_Quit");
+        library.bind(loaded.AllocateChannels, "Mix_AllocateChannels");
+        library.bind(loaded.ChannelFinished, "Mix_ChannelFinished");
+        library.bind(loaded.HookMusicFinished, "Mix_HookMusicFinished");
+        library.bind(loaded.LoadWAV, "Mix_LoadWAV");
+        library.bind(loaded.LoadMUS, "Mix_LoadMUS");
+        library.bind(loaded.PlayMusic, "Mix_PlayMusic");
+        library.bind(loaded.FreeMusic, "Mix_FreeMusic");
+        library.bind(loaded.VolumeMusic, "Mix_VolumeMusic");
+        library.bind(loaded.PauseMusic, "Mix_PauseMusic");
+        library.bind(loaded.HaltChannel, "Mix_HaltChannel");
+        library.bind(loaded.HaltMusic, "Mix_HaltMusic");
+        library.bind(loaded.CloseAudio, "Mix_CloseAudio");
+        library.bind(loaded.ResumeMusic, "Mix_ResumeMusic");
+        library.bind(loaded.Playing, "Mix_Playing");
+        library.bind(loaded.VolumeChunk, "Mix_VolumeChunk");
+        library.bind(loaded.PlayChannel, "Mix_PlayChannel");
+        library.bind(loaded.Pause, "Mix_Pause");
+        library.bind(loaded.Resume, "Mix_Resume");
+        loaded.ready = library.isComplete();
+        loaded.error = library.error();
+        return loaded;
+    }();
+    return api;
+}
+
+}  // namespace
 
 struct SoundPlayer::Chunk {
     Mix_Chunk* chunk = nullptr;  // null when silent or undecodable
     ~Chunk() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mixer().FreeChunk(chunk);
     }
 };
 
@@ -104,12 +171,17 @@ bool openMixer(std::string& message) {
         message = std::string("sound: no audio device (") + SDL_GetError() + "); playing silently";
         return false;
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (!mixer().ready) {
+        message = "sound: " + mixer().error + "; playing silently";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    mixer().Init(MIX_INIT_OGG | MIX_INIT_MP3);
     const char* driver = SDL_GetCurrentAudioDriver();
     const bool silentDriver = driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "disk");
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, silentDriver ? SILENT_DRIVER_FRAMES : DEVICE_FRAMES) != 0) {
+    if (mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, silentDriver ? SILENT_DRIVER_FRAMES : DEVICE_FRAMES) != 0) {
         message = std::string("sound: cannot open the audio device (") + Mix_GetError() + "); playing silently";
-        Mix_Quit();
+        mixer().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -143,12 +215,12 @@ void SoundPlayer::finishOpening(bool attach) {
     if (!m_openMessage.empty()) engine::logInfo(m_openMessage);
     m_device = m_openSucceeded;
     if (!m_device || !attach) return;
-    Mix_AllocateChannels(CHANNELS);
-    Mix_ChannelFinished(velkChannelFinished);
-    Mix_HookMusicFinished(velkMusicFinished);
+    mixer().AllocateChannels(CHANNELS);
+    mixer().ChannelFinished(velkChannelFinished);
+    mixer().HookMusicFinished(velkMusicFinished);
     // Effects loaded while the device opened were kept undecoded.
     for (auto& [path, chunk] : m_chunks) {
-        chunk->chunk = Mix_LoadWAV(path.c_str());
+        chunk->chunk = mixer().LoadWAV(path.c_str());
         if (!chunk->chunk) engine::logOnce(engine::LogLevel::Warning, "sound: cannot decode " + path + ": " + Mix_GetError());
     }
     moveMusicToDevice();
@@ -161,30 +233,30 @@ void SoundPlayer::moveMusicToDevice() {
     if (!entry || entry->files.empty()) return;
     std::string path = resolve(entry->files.front(), entry->id);
     if (path.empty()) return;
-    auto* music = Mix_LoadMUS(path.c_str());
-    if (!music || Mix_PlayMusic(music, m_musicOnce ? 1 : -1) != 0) {
+    auto* music = mixer().LoadMUS(path.c_str());
+    if (!music || mixer().PlayMusic(music, m_musicOnce ? 1 : -1) != 0) {
         engine::logOnce(engine::LogLevel::Warning, "sound: cannot play " + path + ": " + Mix_GetError());
-        if (music) Mix_FreeMusic(music);
+        if (music) mixer().FreeMusic(music);
         return;
     }
     m_mixMusic = music;
-    Mix_VolumeMusic(static_cast<int>(entry->volume * MIX_MAX_VOLUME));
-    if (m_musicPaused) Mix_PauseMusic();
+    mixer().VolumeMusic(static_cast<int>(entry->volume * MIX_MAX_VOLUME));
+    if (m_musicPaused) mixer().PauseMusic();
     if (auto* director = engine::Director::instanceIfAlive())
         director->getScheduler()->unscheduleAllForTarget(&m_musicTimers);
 }
 
 void SoundPlayer::closeDevice() {
     if (!m_device) return;
-    Mix_ChannelFinished(nullptr);
-    Mix_HookMusicFinished(nullptr);
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (m_mixMusic) Mix_FreeMusic(static_cast<Mix_Music*>(m_mixMusic));
+    mixer().ChannelFinished(nullptr);
+    mixer().HookMusicFinished(nullptr);
+    mixer().HaltChannel(-1);
+    mixer().HaltMusic();
+    if (m_mixMusic) mixer().FreeMusic(static_cast<Mix_Music*>(m_mixMusic));
     m_mixMusic = nullptr;
     m_chunks.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mixer().CloseAudio();
+    mixer().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_device = false;
 }
@@ -330,10 +402,10 @@ void SoundPlayer::startMusic(const SoundEntry& entry, bool once) {
     record(RecordKind::MusicStarted, entry.id, INVALID_HANDLE, file);
     if (!path.empty()) wantDevice();
     if (m_device && !path.empty()) {
-        if (auto* music = Mix_LoadMUS(path.c_str())) {
+        if (auto* music = mixer().LoadMUS(path.c_str())) {
             m_mixMusic = music;
-            Mix_VolumeMusic(static_cast<int>(entry.volume * MIX_MAX_VOLUME));
-            if (Mix_PlayMusic(music, once ? 1 : -1) == 0) return;
+            mixer().VolumeMusic(static_cast<int>(entry.volume * MIX_MAX_VOLUME));
+            if (mixer().PlayMusic(music, once ? 1 : -1) == 0) return;
         }
         engine::logOnce(engine::LogLevel::Warning, "sound: cannot play " + path + ": " + Mix_GetError());
     }
@@ -350,10 +422,10 @@ void SoundPlayer::playOnceThenFollow() {
     // The looping track goes on from its start, heard once; its end brings the ambient.
     m_musicOnce = true;
     ++g_musicSerial;  // the end report of the halt below matches nothing
-    if (m_device && m_mixMusic) Mix_HaltMusic();
+    if (m_device && m_mixMusic) mixer().HaltMusic();
     m_musicSerial = ++g_musicSerial;
-    if (m_device && m_mixMusic && Mix_PlayMusic(static_cast<Mix_Music*>(m_mixMusic), 1) == 0) {
-        if (m_musicPaused) Mix_PauseMusic();
+    if (m_device && m_mixMusic && mixer().PlayMusic(static_cast<Mix_Music*>(m_mixMusic), 1) == 0) {
+        if (m_musicPaused) mixer().PauseMusic();
         return;
     }
     const uint32_t serial = m_musicSerial;
@@ -367,8 +439,8 @@ void SoundPlayer::haltMusic() {
         director->getScheduler()->unscheduleAllForTarget(&m_musicTimers);
     ++g_musicSerial;  // the end report of the halted track matches nothing
     if (m_device) {
-        Mix_HaltMusic();
-        if (m_mixMusic) Mix_FreeMusic(static_cast<Mix_Music*>(m_mixMusic));
+        mixer().HaltMusic();
+        if (m_mixMusic) mixer().FreeMusic(static_cast<Mix_Music*>(m_mixMusic));
         m_mixMusic = nullptr;
     }
     m_musicNow.clear();
@@ -383,7 +455,7 @@ void SoundPlayer::onMusicEnded(uint32_t serial) {
     if (!ambient) return;
     record(RecordKind::MusicStopped, m_musicNow);
     if (m_device && m_mixMusic) {
-        Mix_FreeMusic(static_cast<Mix_Music*>(m_mixMusic));
+        mixer().FreeMusic(static_cast<Mix_Music*>(m_mixMusic));
         m_mixMusic = nullptr;
     }
     m_onAmbient = true;
@@ -399,7 +471,7 @@ void SoundPlayer::stopBackgroundMusic() {
 void SoundPlayer::pauseBackgroundMusic() {
     if (m_musicNow.empty() || m_musicPaused) return;
     m_musicPaused = true;
-    if (m_device) Mix_PauseMusic();
+    if (m_device) mixer().PauseMusic();
     if (auto* director = engine::Director::instanceIfAlive()) director->getScheduler()->pauseTarget(&m_musicTimers);
     record(RecordKind::MusicPaused, m_musicNow);
 }
@@ -407,7 +479,7 @@ void SoundPlayer::pauseBackgroundMusic() {
 void SoundPlayer::resumeBackgroundMusic() {
     if (m_musicNow.empty() || !m_musicPaused) return;
     m_musicPaused = false;
-    if (m_device) Mix_ResumeMusic();
+    if (m_device) mixer().ResumeMusic();
     if (auto* director = engine::Director::instanceIfAlive()) director->getScheduler()->resumeTarget(&m_musicTimers);
     record(RecordKind::MusicResumed, m_musicNow);
 }
@@ -433,7 +505,7 @@ SoundPlayer::Chunk* SoundPlayer::loadChunk(const std::string& path) {
     if (it != m_chunks.end()) return it->second.get();
     auto chunk = std::make_unique<Chunk>();
     if (m_device) {
-        chunk->chunk = Mix_LoadWAV(path.c_str());
+        chunk->chunk = mixer().LoadWAV(path.c_str());
         if (!chunk->chunk) engine::logOnce(engine::LogLevel::Warning, "sound: cannot decode " + path + ": " + Mix_GetError());
     }
     return m_chunks.emplace(path, std::move(chunk)).first->second.get();
@@ -462,11 +534,11 @@ SoundPlayer::EffectHandle SoundPlayer::playEffect(const std::string& id) {
     if (m_device && !path.empty()) {
         Chunk* chunk = loadChunk(path);
         for (int ch = 0; chunk->chunk && ch < CHANNELS; ++ch) {
-            if (Mix_Playing(ch)) continue;
+            if (mixer().Playing(ch)) continue;
             // Read the end count before playing, so an end that comes at once still matches.
             playing.endsSeen = g_channelEnds[ch].load();
-            Mix_VolumeChunk(chunk->chunk, static_cast<int>(entry->volume * MIX_MAX_VOLUME));
-            if (Mix_PlayChannel(ch, chunk->chunk, entry->loop ? -1 : 0) == ch) playing.channel = ch;
+            mixer().VolumeChunk(chunk->chunk, static_cast<int>(entry->volume * MIX_MAX_VOLUME));
+            if (mixer().PlayChannel(ch, chunk->chunk, entry->loop ? -1 : 0) == ch) playing.channel = ch;
             break;
         }
         if (playing.channel < 0 && chunk->chunk) engine::logWarning("sound: no free channel for '", id, "'");
@@ -487,7 +559,7 @@ void SoundPlayer::finishEffect(EffectHandle handle, bool stopped) {
     m_effects.erase(it);
     if (auto* director = engine::Director::instanceIfAlive())
         director->getScheduler()->unschedule("effect" + std::to_string(handle), &m_effectTimers);
-    if (stopped && playing.channel >= 0) Mix_HaltChannel(playing.channel);  // its end report then matches nothing
+    if (stopped && playing.channel >= 0) mixer().HaltChannel(playing.channel);  // its end report then matches nothing
     record(stopped ? RecordKind::EffectStopped : RecordKind::EffectFinished, playing.id, handle, playing.file);
     if (handle == m_listHandle) {
         m_listHandle = INVALID_HANDLE;
@@ -509,7 +581,7 @@ void SoundPlayer::stopEffect(EffectHandle handle) { finishEffect(handle, true); 
 void SoundPlayer::pauseAllEffects() {
     if (m_effectsPaused) return;
     m_effectsPaused = true;
-    if (m_device) Mix_Pause(-1);
+    if (m_device) mixer().Pause(-1);
     if (auto* director = engine::Director::instanceIfAlive()) director->getScheduler()->pauseTarget(&m_effectTimers);
     record(RecordKind::EffectsPaused, "");
 }
@@ -517,7 +589,7 @@ void SoundPlayer::pauseAllEffects() {
 void SoundPlayer::resumeAllEffects() {
     if (!m_effectsPaused) return;
     m_effectsPaused = false;
-    if (m_device) Mix_Resume(-1);
+    if (m_device) mixer().Resume(-1);
     if (auto* director = engine::Director::instanceIfAlive()) director->getScheduler()->resumeTarget(&m_effectTimers);
     record(RecordKind::EffectsResumed, "");
 }

@@ -41,12 +41,13 @@ public:
     /// Mirrors each particle's image left to right.
     void flipSize(bool flipped) { m_flipped = flipped; }
     [[nodiscard]] bool isSizeFlipped() const { return m_flipped; }
-    /// A horizontal resisting force and its variance. Kept for the callers that tune it; the
-    /// engine's particles have no per-particle drag, so it does not change their motion.
-    void setResistForceFX(float force) { m_resistX = force; }
-    void setResistForceFXVar(float variance) { m_resistXVar = variance; }
-    [[nodiscard]] float getResistForceFX() const { return m_resistX; }
-    [[nodiscard]] float getResistForceFXVar() const { return m_resistXVar; }
+    /// The resisting force: a drag, the share of its velocity (0..1) a particle loses every
+    /// 1/60 s (see ParticleSystem::setDrag), and its variance. A fast burst under it slows to a
+    /// drift within a few hundred points instead of leaving the screen.
+    void setResistForceFX(float force) { setDrag(force); }
+    void setResistForceFXVar(float variance) { setDragVar(variance); }
+    [[nodiscard]] float getResistForceFX() const { return getDrag(); }
+    [[nodiscard]] float getResistForceFXVar() const { return getDragVar(); }
 
     /// Raises `eventName` once, `seconds` after the emitter starts (or after this call when
     /// it runs already), instead of PARTICLE_EVENT_DEATH at the end of emission.
@@ -77,8 +78,6 @@ private:
     int m_sizeTween = 0;
     int m_alphaTween = 0;
     bool m_flipped = false;
-    float m_resistX = 0.f;
-    float m_resistXVar = 0.f;
     float m_exitElapsed = 0.f;  // seconds since emission stopped
 
     std::string m_deathEvent = PARTICLE_EVENT_DEATH;

@@ -8,6 +8,7 @@
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/battlescene/popupview/PiggyTowerWin.h"
 #include "app/data/piggyTowerData.h"
 #include "app/LoadingScene.h"
 #include "app/ModuleRegistry.h"
@@ -314,17 +315,9 @@ void BattleScene::onPiggyGameWin(const Value& paramsIn) {
             self->showPiggyWinBox(params);
             return;
         }
-        const Value& data = reply.get("data");
-        params.set("topEst", data.get("topestScore").isNil() ? Value(false) : data.get("topestScore"));
-        params.set("levelRank", data.get("levelRank").isTable() ? data.get("levelRank") : Value::array());
-        params.set("levelRankSelf", data.get("levelRankSelf").isTable() ? data.get("levelRankSelf") : Value::table());
-        const Value& rankUp = data.get("rankUp");
-        if (rankUp.isTable() && rankUp.get("upRang").asNumber() > 0) {
-            params.set("rankData", rankUp);
-            self->showPiggyWinRank(params);
-        } else {
-            self->showPiggyWinBox(params);
-        }
+        params = PiggyTowerWin::withReply(std::move(params), reply);
+        if (PiggyTowerWin::showsRankRise(params)) self->showPiggyWinRank(params);
+        else self->showPiggyWinBox(params);
     });
 }
 
@@ -340,22 +333,28 @@ void BattleScene::submitPiggyTowerInfo(double state, Value params, std::function
 void BattleScene::showPiggyWinRank(Value params) {
     std::weak_ptr<BattleScene> weak = std::static_pointer_cast<BattleScene>(shared_from_this());
     const Value shown = params;
-    params.set("callBack", PopupCallbacks::wrap([weak, shown] {
+    auto later = [weak, shown] {
         auto self = weak.lock();
         if (!self) return;
         self->runAction(engine::Sequence::create(engine::DelayTime::create(TOWER_RANK_GAP_SEC),
                                                  engine::CallFunc::create([weak, shown] {
                                                      if (auto again = weak.lock()) again->showPiggyWinBox(shown);
                                                  })));
-    }));
-    if (!AdministrateFrame::getInstance()->newBox(TOWER_RANK_POPUP, shared_from_this(), params)) showPiggyWinBox(shown);
+    };
+    params.set("callBack", PopupCallbacks::wrap(later));
+    // A rank rise that cannot open still leads to the result, as its close would.
+    if (!AdministrateFrame::getInstance()->newBox(TOWER_RANK_POPUP, shared_from_this(), params)) later();
 }
 
 void BattleScene::showPiggyWinBox(const Value& params) {
     auto layer = ModuleRegistry::getInstance().createPopup(TOWER_WIN_LAYER, params);
     if (!layer) {
-        engine::logError("BattleScene: the tower's win layer is not there; back to the garden");
-        runGardenScene(Value());
+        // The win is recorded already: the tower shows it, as after any floor it cannot replay.
+        engine::logError("BattleScene: the tower's win layer is not there; back to the tower");
+        const int floor = std::max(PiggyTowerData::getInstance().getClickLevel(), 1);
+        runAction(engine::Sequence::create(engine::DelayTime::create(FAIL_LEAVE_SEC), engine::CallFunc::create([floor] {
+            LoadingScene::getInstance()->replaceScene(TOWER_SCENE, Value::list({0, floor}));
+        })));
         return;
     }
     layer->setName(TOWER_WIN_LAYER);

@@ -1,6 +1,7 @@
 #include "app/battlescene/LevelBot.h"
 
 #include <charconv>
+#include <optional>
 #include <vector>
 
 #include "app/AdministrateFrame.h"
@@ -11,6 +12,11 @@
 #include "app/LoadingScene.h"
 #include "app/battlescene/BattleBoard.h"
 #include "app/battlescene/BattleScene.h"
+#include "app/battlescene/popupview/PiggyTowerWin.h"
+#include "app/data/piggyTowerData.h"
+#include "app/towerscene/PigTowerScene.h"
+#include "app/towerscene/popupview/ChestRewardPanel.h"
+#include "app/towerscene/popupview/LevelRewardBox.h"
 #include "app/common/popupview/ChapterPreparePanel.h"
 #include "app/common/ui/UIButton.h"
 #include "app/config/config.h"
@@ -76,7 +82,14 @@ void LevelBot::tick() {
         }
         // Counted before the popups: a lost level's retry panel stands over it at once.
         countEnd(*level);
-        if (done()) return;  // the last win panel stays
+        if (done()) {
+            // The last win panel stays; in the tower, behind the rank rise, the floor result.
+            auto* frame = AdministrateFrame::getInstance();
+            if (!frame->getTab().empty() && frame->getTab().front() == "PiggyTowerRank")
+                if (auto rise = std::dynamic_pointer_cast<PopupView>(running->getChildByName("PiggyTowerRank")))
+                    rise->onClose();
+            return;
+        }
         if (onPopup()) return;
         onLevel(*level);
         return;
@@ -84,6 +97,8 @@ void LevelBot::tick() {
     if (done()) return;
     if (onPopup()) return;
     if (running->getName() == "GardenScene") onGarden();
+    else if (dynamic_cast<PigTowerScene*>(running.get())) onTower();
+    else m_towerWait = 0;
 }
 
 bool LevelBot::onPopup() {
@@ -112,6 +127,15 @@ bool LevelBot::onPopup() {
         if (const auto& play = panel->playButton(); play && play->isEnabled()) tapNode(*play->getMenuItem());
         return true;
     }
+    // Claims are collected: the floor result's chest and a floor box that can be taken.
+    if (auto chest = std::dynamic_pointer_cast<ChestRewardPanel>(popup); chest && chest->collectButton()) {
+        if (popup->getNumberOfRunningActions() == 0) tapNode(*chest->collectButton()->getMenuItem());
+        return true;
+    }
+    if (auto box = std::dynamic_pointer_cast<LevelRewardBox>(popup); box && box->canGet() && box->button()) {
+        if (popup->getNumberOfRunningActions() == 0) tapNode(*box->button()->getMenuItem());
+        return true;
+    }
     // The out-of-moves offer is declined, like every popup the bot does not play.
     popup->onClose();
     return true;
@@ -133,6 +157,16 @@ void LevelBot::countEnd(BattleScene& scene) {
 }
 
 void LevelBot::onLevel(BattleScene& scene) {
+    if (scene.hasEnded() && scene.world().mode().towerMode) {
+        // The floor result: Next once its board shows the floor's leaderboard (or has waited long).
+        auto win = std::dynamic_pointer_cast<PiggyTowerWin>(scene.getChildByName(BattleScene::TOWER_WIN_LAYER));
+        if (!win || done() || m_winTapped) return;
+        if (win->boardShows() != "rank" && ++m_resultWait < RESULT_WAIT_TICKS) return;
+        m_winTapped = true;
+        m_resultWait = 0;
+        if (const auto& next = win->nextButton()) tapNode(*next->getMenuItem());
+        return;
+    }
     if (scene.hasEnded()) {
         if (auto win = scene.getChildByName(BattleScene::WIN_LAYER); win && !done() && !m_winTapped) {
             m_winTapped = true;
@@ -178,6 +212,16 @@ void LevelBot::onLevel(BattleScene& scene) {
     tapAt(board->getCellWorldCentre(x, y));
 }
 
+void LevelBot::onTower() {
+    // The map opens the next floor's panel itself after an unlock; otherwise the bot does.
+    if (++m_towerWait < TOWER_WAIT_TICKS) return;
+    m_towerWait = 0;
+    auto running = engine::Director::getInstance()->getRunningScene();
+    engine::Value params = engine::Value::array();
+    params.set(1.0, PiggyTowerData::getInstance().getClickLevel());
+    AdministrateFrame::getInstance()->newBox(ChapterPreparePanel::NAME, running, params);
+}
+
 bool LevelBot::followGardenGuide(engine::Node& running) {
     auto overlay = std::dynamic_pointer_cast<GardenGuideLayer>(running.getChildByName(GardenGuideLayer::NODE_NAME));
     if (!overlay || overlay->hasFinished()) return false;
@@ -203,22 +247,48 @@ void LevelBot::onGarden() {
     AdministrateFrame::getInstance()->newBox(ChapterPreparePanel::NAME, running, params);
 }
 
+namespace {
+
+/// The switch's whole count from 1, or nothing (logged when it is malformed).
+std::optional<int> switchedCount(const char* name, const std::string& text) {
+    if (text.empty() || !velk::AppGameConfig::GetIsDebugHotUpdate()) return std::nullopt;
+    int count = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (ec != std::errc() || end != text.data() + text.size() || count < 1) {
+        engine::logWarning(name, ": not a number from 1: ", text, "; ignored");
+        return std::nullopt;
+    }
+    return count;
+}
+
+struct SwitchedTowerBot {
+    std::unique_ptr<LevelBot> bot;
+    bool asked = false;
+};
+
+}  // namespace
+
 void startSwitchedLevelBot() {
     auto& state = Game::current().tables().get<SwitchedBot>();
     if (state.asked) return;
     state.asked = true;
-    if (!velk::AppGameConfig::GetIsDebugHotUpdate()) return;
-    const std::string text = velk::AppGameConfig::GetLevelBot();
-    if (text.empty()) return;
-    int wins = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), wins);
-    if (ec != std::errc() || end != text.data() + text.size() || wins < 1) {
-        engine::logWarning("levelBot: not a number of levels from 1: ", text, "; ignored");
-        return;
-    }
+    const auto wins = switchedCount("levelBot", velk::AppGameConfig::GetLevelBot());
+    if (!wins) return;
     LevelBot::Options options;
-    options.wins = wins;
-    engine::logInfo("level bot: plays until ", wins, " levels are won");
+    options.wins = *wins;
+    engine::logInfo("level bot: plays until ", *wins, " levels are won");
+    state.bot = std::make_unique<LevelBot>(std::move(options));
+}
+
+void startSwitchedTowerBot() {
+    auto& state = Game::current().tables().get<SwitchedTowerBot>();
+    if (state.asked) return;
+    state.asked = true;
+    const auto floors = switchedCount("towerBot", velk::AppGameConfig::GetTowerBot());
+    if (!floors) return;
+    LevelBot::Options options;
+    options.wins = *floors;
+    engine::logInfo("tower bot: plays until ", *floors, " floors are won");
     state.bot = std::make_unique<LevelBot>(std::move(options));
 }
 

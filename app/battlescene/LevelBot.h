@@ -5,7 +5,9 @@
 // retry panel (three times, then back to the garden) and taps the win panel
 // back to the garden, until N levels are won; the last win panel stays. When
 // the lives run out it moves the game's clock on by a life. Popups it does not
-// know are closed.
+// know are closed. In the pig tower (towerBot=N) it plays the selected floor
+// from the tower's map, closes the rank rise, collects the claims and presses
+// the floor result's Next once its board has come to the floor's leaderboard.
 #pragma once
 
 #include <functional>
@@ -23,6 +25,10 @@ class LevelBot {
 public:
     static constexpr float TICK_SEC = 0.1f;
     static constexpr int RETRIES = 3;
+    /// Ticks the bot waits on the tower's map before it opens a floor's panel itself.
+    static constexpr int TOWER_WAIT_TICKS = 30;
+    /// Ticks it waits on a floor result whose board never reaches the leaderboard.
+    static constexpr int RESULT_WAIT_TICKS = 80;
 
     struct Options {
         int wins = 1;
@@ -50,6 +56,7 @@ private:
     /// Taps what a garden tutorial on the running scene waits for; false when none runs.
     bool followGardenGuide(engine::Node& running);
     void onGarden();
+    void onTower();
 
     Options m_options;
     const void* m_scene = nullptr;  // the level scene last seen
@@ -60,11 +67,16 @@ private:
     int m_fails = 0;
     int m_failsOfLevel = 0;
     int m_failedLevel = 0;
+    int m_towerWait = 0;
+    int m_resultWait = 0;
     velk::match3::GreedyPolicy m_policy;
 };
 
 /// Starts the switched bot once a game (development builds, levelBot above 0); it runs on the
 /// director's scheduler for the rest of the game.
 void startSwitchedLevelBot();
+/// The same in the pig tower (towerBot=N, beside towerEntry): plays until N floors are won,
+/// the last floor result left as it stands.
+void startSwitchedTowerBot();
 
 }  // namespace app

@@ -13,9 +13,19 @@
 #include "app/data/MapFactory.h"
 #include "app/data/UserData.h"
 #include "app/data/piggyTowerData.h"
+#include "app/language/Language.h"
 #include "app/mapscene/SchedulerManager.h"
 #include "app/network/PublisherSdk.h"
+#include "app/config/config.h"
+#include "app/guide/GuideConfig.h"
+#include "app/guide/GuideData.h"
+#include "app/guide/GuideLayer.h"
+#include "app/towerscene/TowerEntrySwitch.h"
 #include "app/towerscene/TowerLevelLayout.h"
+#include "app/towerscene/TowerPopupSwitch.h"
+#include "app/towerscene/popupview/TowerPopupModules.h"
+#include "app/towerscene/popupview/PiggyTowerNetReLine.h"
+#include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -24,6 +34,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "velk/RandomUtils.h"
 #include "velk/SoundPlayer.h"
 #include "velk/SpineCache.h"
 
@@ -33,6 +44,11 @@ namespace {
 constexpr const char* MUSIC = "map_mightymountain";
 constexpr const char* AMBIENT = "amb_mightymountain_map";
 constexpr const char* FLOOR_BOX_POPUP = "LevelRewardBox";
+constexpr int HUD_Z = 1;  // above the map in the scene's layer
+constexpr float SWITCH_PRESS_SEC = 0.5f;
+
+/// A guide's data while it is due (always, when guides repeat).
+GuideEntryPtr dueGuide(int guide) { return GuideData::getInstance().getGuideData(guide, 0, true); }
 
 engine::PixelFormat formatOf(int flag) {
     switch (flag) {
@@ -49,6 +65,9 @@ void registerTowerModules(ModuleRegistry& registry) {
         return PigTowerScene::create(state == 1 || state == 2 ? static_cast<int>(state) : 0,
                                      static_cast<uint32_t>(utils::now()));
     });
+    registerTowerPopups(registry);
+    registry.registerPopup(PiggyTowerNetReLine::MODULE,
+                           [](const engine::Value& params) { return PiggyTowerNetReLine::create(params); });
 }
 
 std::shared_ptr<PigTowerScene> PigTowerScene::create(int state, uint32_t seed) {
@@ -65,10 +84,15 @@ void PigTowerScene::build(int state) {
     auto layer = engine::Layer::create();
     addChild(layer);
     layer->addChild(createMapLayer(state));
+    std::weak_ptr<PigTowerScene> weak = std::static_pointer_cast<PigTowerScene>(shared_from_this());
+    ui = TowerSceneUI::create([weak] {
+        auto self = weak.lock();
+        return self && self->isPlayGuide;
+    });
+    layer->addChild(ui, HUD_Z);
 
     PiggyTowerData& tower = PiggyTowerData::getInstance();
     if (tower.isOpenLevelBox()) {
-        std::weak_ptr<PigTowerScene> weak = std::static_pointer_cast<PigTowerScene>(shared_from_this());
         const int top = tower.getTopLevel();
         runAction(engine::Sequence::create(
             engine::DelayTime::create(BOX_DELAY_SEC), engine::CallFunc::create([weak, top] {
@@ -82,7 +106,10 @@ void PigTowerScene::build(int state) {
                            }));
                 AdministrateFrame::getInstance()->newBox(FLOOR_BOX_POPUP, self, params);
             })));
+    } else {
+        checkGuideForGolad();
     }
+    checkGuideForUp();
 }
 
 engine::Node::Ptr PigTowerScene::createMapLayer(int state) {
@@ -223,9 +250,28 @@ void PigTowerScene::onEnter() {
     auto* sound = velk::SoundPlayer::getInstance();
     sound->playBackgroundMusic(MUSIC);
     sound->playBackgroundMusic(AMBIENT, true);
+    if (const std::string press = takeSwitchedHudButton(); !press.empty() && ui) {
+        // The trophy and test buttons stand only when asked for.
+        const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+        if (press == TowerSceneUI::TROPHY_BUTTON) ui->showTrophyBtn(screen.width - 65.f, 0.7f * screen.height - 250.f);
+        if (press == TowerSceneUI::TEST_BUTTON) ui->testBox();
+        std::weak_ptr<TowerSceneUI> weakUi = ui;
+        std::weak_ptr<engine::Scene> weak = std::static_pointer_cast<engine::Scene>(shared_from_this());
+        // Once the curtain has gone.
+        scheduleOnce([weakUi, weak, press](float) {
+            auto hud = weakUi.lock();
+            auto button = hud ? std::dynamic_pointer_cast<UIButton>(hud->getChildByName(press)) : nullptr;
+            if (!button) return;
+            button->activate();
+            if (press == TowerSceneUI::TEST_BUTTON) pressSwitchedLauncherButton(weak.lock());
+        }, SWITCH_PRESS_SEC, "towerEntryPress");
+    }
 }
 
-void PigTowerScene::onExit() { engine::Scene::onExit(); }
+void PigTowerScene::onExit() {
+    if (ui) ui->onExit();
+    engine::Scene::onExit();
+}
 
 void PigTowerScene::onKeyback() {
     if (UserData::getInstance().isShowGuide) return;
@@ -250,6 +296,162 @@ bool PigTowerScene::runGardenScene(const engine::Value&) {
     return LoadingScene::getInstance()->replaceScene(LoadingScene::GARDEN_SCENE);
 }
 
+bool PigTowerScene::runPigTowerScene() {
+    // A fresh tower, as the garden's entry makes it.
+    MapFactory::getInstance()->init(std::nullopt, "tower");
+    const int floor = std::max(PiggyTowerData::getInstance().getClickLevel(), 1);
+    return LoadingScene::getInstance()->replaceScene(NAME, engine::Value::list({engine::Value(0), engine::Value(floor)}));
+}
+
 void PigTowerScene::hideLoading() { hideSceneWaitOverlay(*this); }
+
+void PigTowerScene::updateHpBar(int lives) {
+    if (auto bar = getHpBar()) bar->updateHP(lives);
+}
+
+bool PigTowerScene::updateDiamondIcon() {
+    if (!ui) return false;
+    ui->updateDiamondLabel();
+    return true;
+}
+
+bool PigTowerScene::updateGoldIcon() {
+    if (!ui) return false;
+    ui->updateGoldLabel();
+    return true;
+}
+
+void PigTowerScene::setHpEnabled(bool flag) {
+    if (auto bar = getHpBar()) bar->setBarEnabled(flag);
+}
+
+void PigTowerScene::goldCoinAnimation() {
+    if (ui) ui->goldCoinAnimation();
+}
+
+void PigTowerScene::diamondCoinAnimation() {
+    if (ui) ui->diamondCoinAnimation();
+}
+
+void PigTowerScene::addGuideLayer(int guide) {
+    auto data = dueGuide(guide);
+    if (!data) return;
+    GuideConfig config;
+    config.level = guide;
+    config.scale = 1.f;
+    if (auto layer = GuideLayer::create(data, config)) addChild(layer, Z_GUIDE);
+}
+
+void PigTowerScene::checkGuideForUp() {
+    auto data = dueGuide(CLIMB_GUIDE);
+    if (!data) return;
+    if (PiggyTowerData::getInstance().getTopLevel() != 0 && data->isGuideOne) return;
+    // Coming back from a floor the player has seen the tower already.
+    if (UserData::getInstance().getLastScene() == LoadingScene::BATTLE_SCENE) return;
+    isPlayGuide = true;
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    const float zoom = scrollView ? scrollView->getZoomScale() : 1.f;
+    moveToForPosY(-(TowerLayout::mapHeight * zoom - screen.height));
+    if (auto* last = data->step(3); last && ui) last->showTarget = ui->explain;
+    addGuideLayer(CLIMB_GUIDE);
+}
+
+void PigTowerScene::checkGuideForDown() {
+    if (isPlayGuideForDown) return;
+    auto data = dueGuide(FIRST_FLOOR_GUIDE);
+    if (!data || (PiggyTowerData::getInstance().getTopLevel() != 0 && data->isGuideOne)) {
+        // The climb guide ends here: home works again.
+        isPlayGuide = false;
+        return;
+    }
+    isPlayGuide = true;
+    isPlayGuideForDown = true;
+    colorLayer = engine::LayerColor::create({0, 0, 0, 0});
+    swallowAllTouches(colorLayer.get());
+    addChild(colorLayer, Z_GUIDE_BLOCK);
+    std::weak_ptr<PigTowerScene> weak = std::static_pointer_cast<PigTowerScene>(shared_from_this());
+    moveToForPosY(0.f, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->colorLayer) self->colorLayer->removeFromParent();
+        self->colorLayer = nullptr;
+        self->showFirstFloorGuide();
+    });
+}
+
+void PigTowerScene::showFirstFloorGuide() {
+    auto data = dueGuide(FIRST_FLOOR_GUIDE);
+    const GuideStep* step = data ? data->step(1) : nullptr;
+    auto floor = buttonView ? buttonView->floorButton(1) : nullptr;
+    if (!step || !floor) return;
+    if (auto spine = velk::SpineCache::getInstance()->getSpine("hand/skeleton.json", "hand/skeleton.atlas",
+                                                               "hand/skeleton.png", 1.f)) {
+        spine->setAnimation(0, "run", true);
+        spine->setTimeScale(2.f);
+        spine->setName("hand");
+        floor->addChild(spine, Z_GUIDE_MARK);
+        hand = spine;
+    }
+
+    const float flipped = static_cast<float>(step->flipped.value_or(1));
+    auto bubble = engine::Sprite::create(GuideLayer::TALK_BOX);
+    bubble->setName("labelBg");
+    bubble->setPosition(step->offset_x.value_or(0.f), GUIDE_TEXT_Y);
+    floor->addChild(bubble, Z_GUIDE_MARK);
+    const engine::Size size = bubble->getContentSize();
+    auto text = utils::labelParams(Language::getLocalString(step->text),
+                                   static_cast<float>(step->textSize.value_or(GUIDE_TEXT_SIZE)), engine::Color4B{COLOR_GUIDE_BATTLE.r, COLOR_GUIDE_BATTLE.g, COLOR_GUIDE_BATTLE.b, 255},
+                                   {size.width / 2.f, size.height / 2.f}, bubble);
+    text.anchor = engine::Vec2{0.5f, 0.5f};
+    text.align = engine::TextHAlignment::CENTER;
+    text.maxLineWidth = size.width * 0.85f;
+    auto label = utils::createLabel(text);
+    label->setScaleX(flipped);
+    const float side = flipped > 0.f ? 1.f : -1.f;
+    bubble->setScale(0.f);
+    bubble->runAction(engine::Sequence::create(engine::ScaleTo::create(GUIDE_POP_SEC, 1.1f * side, 1.1f),
+                                               engine::ScaleTo::create(GUIDE_POP_SEC, side, 1.f)));
+
+    if (step->talkBird) {
+        auto bird = velk::SpineCache::getInstance()->getSpine("guideBird/skeleton.json", "guideBird/skeleton.atlas",
+                                                              "guideBird/skeleton.png", 1.f);
+        if (bird) {
+            bird->setTimeScale(2.f);
+            bird->setName("bird");
+            bird->setScaleX(flipped);
+            bird->setAnimation(0, "in", false);
+            bird->addAnimation(0, "stop_animation", true);
+            std::weak_ptr<velk::SkeletonNode> weakBird = bird;
+            bird->setCompleteListener([weakBird](const velk::SkeletonEvent& event) {
+                auto self = weakBird.lock();
+                if (!self) return;
+                if (event.animation == "run") {
+                    self->setAnimation(0, "stop_animation", true);
+                } else if (event.animation == "stop_animation" &&
+                           velk::RandomUtils::getInstance()->randomInt(1, 100) > GUIDE_BIRD_RUN_ABOVE) {
+                    self->setAnimation(0, "run", false);
+                }
+            });
+            const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+            const bool fromRight = step->textDir == "light";
+            bird->setPosition(fromRight ? screen.width : -300.f, GUIDE_TEXT_Y);
+            bird->runAction(engine::MoveTo::create(GUIDE_BIRD_SEC, {fromRight ? 300.f : 0.f, GUIDE_TEXT_Y}));
+            floor->addChild(bird, Z_GUIDE_MARK);
+        }
+    }
+    velk::SoundPlayer::getInstance()->playEffect(GuideLayer::POPUP_SOUND);
+}
+
+void PigTowerScene::checkGuideForShow() {
+    if (!dueGuide(PASSED_GUIDE) || PiggyTowerData::getInstance().getTopLevel() < TowerLevelLayout::floorCount()) return;
+    // Marked done only once its popup really stands.
+    if (AdministrateFrame::getInstance()->newBox(PASSED_GUIDE_POPUP, shared_from_this()))
+        GuideData::getInstance().addFinishForID(PASSED_GUIDE, 0, true);
+}
+
+void PigTowerScene::checkGuideForGolad() {
+    if (!dueGuide(GOLDEN_GUIDE) || !PiggyTowerData::getInstance().isHaveGoldLevel()) return;
+    addGuideLayer(GOLDEN_GUIDE);
+}
 
 }  // namespace app

@@ -1,15 +1,21 @@
 #include "app/towerscene/TButtonView.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
 #include "app/GameScreen.h"
 #include "app/common/popupview/PopupCallbacks.h"
+#include "app/config/DevTools.h"
 #include "app/data/piggyTowerData.h"
 #include "app/guide/GuideData.h"
 #include "app/towerscene/TowerLevelLayout.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/io/HttpClient.h"
+#include "engine/io/JsonLimits.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/input/EventDispatcher.h"
@@ -252,5 +258,139 @@ void TButtonView::onCallBack(int floor) {
     }
     present->removeFromParent();
 }
+
+#ifdef FG_DEV_TOOLS
+
+namespace {
+
+constexpr float LAYOUT_POLL_SEC = 1.f;
+constexpr float LAYOUT_TIMEOUT_SEC = 5.f;
+constexpr int LAYOUT_JSON_DEPTH = 4;
+constexpr size_t LAYOUT_NAME_MAX = 32;
+
+bool isPlainName(const std::string& name) {
+    if (name.empty() || name.size() > LAYOUT_NAME_MAX) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+}
+
+std::optional<float> finiteNumber(const nlohmann::json& row, const char* key) {
+    const auto it = row.find(key);
+    if (it == row.end() || !it->is_number()) return std::nullopt;
+    const double value = it->get<double>();
+    if (!std::isfinite(value) || std::abs(value) > 1e6) return std::nullopt;
+    return static_cast<float>(value);
+}
+
+std::optional<int> wholeNumber(const nlohmann::json& row, const char* key) {
+    const auto value = finiteNumber(row, key);
+    if (!value || std::trunc(*value) != *value) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+}  // namespace
+
+std::optional<TButtonView::LayoutDocument> TButtonView::readLayoutDocument(const std::string& body, std::string* why) {
+    auto fail = [why](std::string reason) -> std::optional<LayoutDocument> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    std::string error;
+    const auto json = engine::parseJsonWithin(body, &error, {LAYOUT_MAX_BYTES, LAYOUT_JSON_DEPTH});
+    if (!json) return fail("not JSON within bounds: " + error);
+    if (!json->is_object()) return fail("not an object");
+    const auto enabled = json->find("dataEnable");
+    if (enabled == json->end() || !enabled->is_boolean() || !enabled->get<bool>()) return fail("dataEnable is not true");
+    LayoutDocument document;
+    const auto frame = wholeNumber(*json, "frame");
+    if (!frame || *frame < 1 || *frame > LAYOUT_MAX_FRAME) return fail("frame is not a whole number in 1..1000");
+    document.frame = *frame;
+    const auto chests = json->find("chests");
+    if (chests == json->end() || !chests->is_array()) return fail("chests is not a list");
+    const auto& layout = TowerLevelLayout::chests();
+    if (chests->size() > layout.size()) return fail("more chests rows than gifts");
+    for (const auto& row : *chests) {
+        if (!row.is_object()) return fail("a chests row is not an object");
+        TowerLevelLayout::Chest chest;
+        const auto floor = wholeNumber(row, "floor");
+        const auto tag = wholeNumber(row, "tag");
+        const auto z = wholeNumber(row, "z");
+        const auto x = finiteNumber(row, "x"), y = finiteNumber(row, "y");
+        const auto scaleX = finiteNumber(row, "scaleX"), scaleY = finiteNumber(row, "scaleY");
+        const auto rotation = finiteNumber(row, "rotation");
+        if (!floor || !tag || !z || !x || !y || !scaleX || !scaleY || !rotation)
+            return fail("a chests row misses a column or holds a number out of bounds");
+        const auto skin = row.find("skin");
+        const auto animation = row.find("animation");
+        if (skin == row.end() || !skin->is_string() || !isPlainName(skin->get<std::string>()) ||
+            animation == row.end() || !animation->is_string() || !isPlainName(animation->get<std::string>()))
+            return fail("a chests row's skin or animation is not a plain name");
+        const bool known = std::any_of(layout.begin(), layout.end(), [&](const auto& gift) { return gift.tag == *tag; });
+        if (!known) return fail("a chests row names no gift of the map");
+        chest.floor = *floor;
+        chest.tag = *tag;
+        chest.z = *z;
+        chest.x = *x;
+        chest.y = *y;
+        chest.scaleX = *scaleX;
+        chest.scaleY = *scaleY;
+        chest.rotation = *rotation;
+        chest.skin = skin->get<std::string>();
+        chest.animation = animation->get<std::string>();
+        document.chests.push_back(std::move(chest));
+    }
+    return document;
+}
+
+void TButtonView::acceptLayoutDocument(const LayoutDocument& document) {
+    ++frameCount;
+    if (frameCount % document.frame != 0) return;
+    frameCount = 0;
+    for (const auto& row : document.chests) {
+        auto present = std::dynamic_pointer_cast<velk::SkeletonNode>(getChildByTag(row.tag));
+        if (!present) continue;
+        present->setPosition(row.x, row.y);
+        present->setScaleX(row.scaleX);
+        present->setScaleY(row.scaleY);
+        present->setLocalZOrder(row.z);
+        present->setSkin(row.skin);
+        present->setRotation(row.rotation);
+        present->setAnimation(0, row.animation, false);
+    }
+}
+
+bool TButtonView::scheduleStart() {
+    if (existSchedule || !DevTools::active()) return false;
+    existSchedule = true;
+    // Bound to the map: the polling ends with it.
+    std::weak_ptr<TButtonView> weak = m_self;
+    schedule([weak](float) {
+        auto view = weak.lock();
+        if (!view || view->m_layoutInFlight) return;
+        const std::string base = DevTools::hostBase();
+        if (base.empty()) return;
+        view->m_layoutInFlight = true;
+        engine::HttpClient::getInstance()->get(
+            base + LAYOUT_PATH, LAYOUT_TIMEOUT_SEC, LAYOUT_MAX_BYTES, [weak](const engine::HttpResponse& reply) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->m_layoutInFlight = false;
+                if (reply.statusCode < 200 || reply.statusCode > 206) return;
+                std::string why;
+                if (auto document = readLayoutDocument(reply.body, &why))
+                    self->acceptLayoutDocument(*document);
+                else
+                    engine::logWarning("tower layout tool: document refused (", why, ")");
+            });
+    }, LAYOUT_POLL_SEC, LAYOUT_POLL_KEY);
+    return true;
+}
+
+#else
+
+bool TButtonView::scheduleStart() { return false; }
+
+#endif
 
 }  // namespace app

@@ -7,11 +7,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/towerscene/TMovePanel.h"
 #include "app/towerscene/TowerLevelButton.h"
+#include "app/towerscene/TowerLevelLayout.h"
 #include "engine/input/EventListener.h"
 #include "engine/nodes/Node.h"
 #include "engine/ui/ScrollView.h"
@@ -40,6 +43,30 @@ public:
     /// The star configuration of a floor showing `stars` (clamped to 0..3).
     [[nodiscard]] static TowerStarsConfig starsConfig(int floor, int stars);
 
+    /// The development layout tool: with the developer tools on, fetches a layout document
+    /// from the development host each second and moves the gifts by it; it stops with the
+    /// map. False (nothing started) when the tools are off or it runs already.
+    bool scheduleStart();
+#ifdef FG_DEV_TOOLS
+    static constexpr const char* LAYOUT_POLL_KEY = "layoutPoll";
+    static constexpr const char* LAYOUT_PATH = "/Lirret/testdata/towerLayout.json";
+    static constexpr size_t LAYOUT_MAX_BYTES = 64 * 1024;
+    static constexpr int LAYOUT_MAX_FRAME = 1000;
+    /// A layout document: {dataEnable: true, frame: apply every frame-th, chests: rows with
+    /// the columns of the layout's chests}.
+    struct LayoutDocument {
+        int frame = 1;
+        std::vector<TowerLevelLayout::Chest> chests;
+    };
+    /// The document read within bounds, or nullopt with the reason in `why`: not an enabled
+    /// object, a frame outside 1..LAYOUT_MAX_FRAME, a row that misses a column, a number that is
+    /// not finite (or not whole where the layout's is), a skin or animation that is not a
+    /// plain name, a tag of no gift of the layout.
+    [[nodiscard]] static std::optional<LayoutDocument> readLayoutDocument(const std::string& body, std::string* why);
+    /// Counts an accepted document; every frame-th moves the gifts its rows name.
+    void acceptLayoutDocument(const LayoutDocument& document);
+#endif
+
     /// The button of a floor, nullptr outside 1..15.
     [[nodiscard]] std::shared_ptr<TowerLevelButton> floorButton(int floor) const;
     /// The gift of a floor's box, nullptr when none shows.
@@ -63,6 +90,7 @@ private:
     std::shared_ptr<TowerLevelButton> m_pressed;
     std::shared_ptr<engine::EventListenerTouchOneByOne> m_listener;
     std::mt19937 m_random;
+    bool m_layoutInFlight = false;
 };
 
 }  // namespace app

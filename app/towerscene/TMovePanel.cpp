@@ -48,8 +48,21 @@ engine::Vec2 TMovePanel::floorPoint(int floor) const {
 }
 
 void TMovePanel::openOnScene(const std::string& name, const engine::Value& params) {
-    if (auto scene = engine::Director::getInstance()->getRunningScene())
-        AdministrateFrame::getInstance()->newBox(name, scene, params);
+    // While the tower is being built the running scene is still the one it replaces.
+    if (!isRunning() || !getScene()) {
+        m_heldPopups.emplace_back(name, params);
+        return;
+    }
+    AdministrateFrame::getInstance()->newBox(name, getScene()->shared_from_this(), params);
+}
+
+std::weak_ptr<TMovePanel> TMovePanel::self() { return std::static_pointer_cast<TMovePanel>(shared_from_this()); }
+
+void TMovePanel::onEnter() {
+    engine::Node::onEnter();
+    auto held = std::move(m_heldPopups);
+    m_heldPopups.clear();
+    for (const auto& [name, params] : held) openOnScene(name, params);
 }
 
 void TMovePanel::openLevelStart(int floor) {
@@ -114,7 +127,9 @@ void TMovePanel::setClickMove(int floor, bool placeOnly, const std::vector<Tower
         return;
     }
     runWalk({TowerMoveStep::delay(WALK_DELAY_SEC), TowerMoveStep::moveTo(WALK_SEC, point),
-             TowerMoveStep::delay(PANEL_DELAY_SEC), TowerMoveStep::callFunc([floor] { openLevelStart(floor); })});
+             TowerMoveStep::delay(PANEL_DELAY_SEC), TowerMoveStep::callFunc([weak = self(), floor] {
+                 if (auto marker = weak.lock()) marker->openLevelStart(floor);
+             })});
 }
 
 void TMovePanel::setAutoMove(int state) {
@@ -125,8 +140,8 @@ void TMovePanel::setAutoMove(int state) {
     if (bird) bird->setPosition(floorPoint(passed));
     const int next = tower.getNextLevel();
     auto nextButton = floorButton ? floorButton(next) : nullptr;
-    if (next == passed) {
-        // The top floor: nothing to unlock, its panel opens at once.
+    if (next == passed || !tower.checkTower()) {
+        // The top floor: nothing to unlock, its panel opens at once; a closed tower only shows its tip.
         setClickMove(next, false);
         return;
     }
@@ -153,7 +168,10 @@ void TMovePanel::setAutoMove(int state) {
             button->addChild(mark);
         }),
         TowerMoveStep::delay(UNLOCK_PANEL_SEC)};
-    if (state == 1) steps.push_back(TowerMoveStep::callFunc([next] { openLevelStart(next); }));
+    if (state == 1)
+        steps.push_back(TowerMoveStep::callFunc([weak = self(), next] {
+            if (auto marker = weak.lock()) marker->openLevelStart(next);
+        }));
     setClickMove(next, false, &steps);
 }
 

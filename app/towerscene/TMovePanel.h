@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/common/ui/Widgets.h"
@@ -71,8 +72,13 @@ public:
 private:
     [[nodiscard]] engine::Vec2 floorPoint(int floor) const;
     void runWalk(const std::vector<TowerMoveStep>& steps);
-    static void openOnScene(const std::string& name, const engine::Value& params);
-    static void openLevelStart(int floor);
+    void onEnter() override;
+    [[nodiscard]] std::weak_ptr<TMovePanel> self();
+    /// On the marker's own scene; held until that scene has entered.
+    void openOnScene(const std::string& name, const engine::Value& params);
+    void openLevelStart(int floor);
+
+    std::vector<std::pair<std::string, engine::Value>> m_heldPopups;
 };
 
 }  // namespace app

@@ -1,7 +1,10 @@
 #include "engine/io/HttpClient.h"
 
+// The calls go through pointers: the type-checking macros would stand in their way.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <ifaddrs.h>
+#include <strings.h>
 #include <net/if.h>
 #include <sys/socket.h>
 
@@ -11,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
 #include "engine/Log.h"
+#include "engine/io/SharedLibrary.h"
 
 namespace engine {
 
@@ -23,9 +27,41 @@ std::unique_ptr<HttpClient>& instanceSlot() {
 std::mutex g_reachMutex;
 std::optional<bool> g_reachOverride;
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and the thirty-odd libraries it pulls in load on the worker's first request, not
+// at the game's start: nothing before the first frame needs them.
+struct CurlApi {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    bool ready = false;
+    std::string error;
+};
+
+const CurlApi& curlApi() {
+    static const CurlApi api = [] {
+        CurlApi loaded;
+        SharedLibrary library("libcurl.so.4");
+        library.bind(loaded.global_init, "curl_global_init");
+        library.bind(loaded.easy_init, "curl_easy_init");
+        library.bind(loaded.easy_setopt, "curl_easy_setopt");
+        library.bind(loaded.easy_perform, "curl_easy_perform");
+        library.bind(loaded.easy_getinfo, "curl_easy_getinfo");
+        library.bind(loaded.easy_cleanup, "curl_easy_cleanup");
+        library.bind(loaded.easy_strerror, "curl_easy_strerror");
+        library.bind(loaded.slist_append, "curl_slist_append");
+        library.bind(loaded.slist_free_all, "curl_slist_free_all");
+        loaded.ready = library.isComplete() && loaded.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        loaded.error = library.isComplete() ? "libcurl does not start" : library.error();
+        if (!loaded.ready) logError("HttpClient: ", loaded.error, "; no request can be sent");
+        return loaded;
+    }();
+    return api;
 }
 
 
@@ -63,7 +99,7 @@ void HttpClient::resetInstance() {
     setReachabilityOverride(std::nullopt);
 }
 
-HttpClient::HttpClient() { initCurlOnce(); }
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     std::deque<std::unique_ptr<Request>> left;
@@ -152,7 +188,13 @@ void HttpClient::deliver(Director* director, Callback callback, HttpResponse res
 
 void HttpClient::perform(Request& request) {
     HttpResponse response;
-    CURL* curl = curl_easy_init();
+    const CurlApi& api = curlApi();
+    CURL* curl = api.ready ? api.easy_init() : nullptr;
+    if (!api.ready) {
+        response.error = api.error;
+        deliver(request.director, std::move(request.callback), std::move(response));
+        return;
+    }
     if (!curl) {
         response.error = "cannot start a transfer";
         deliver(request.director, std::move(request.callback), std::move(response));
@@ -168,17 +210,17 @@ void HttpClient::perform(Request& request) {
         partPath = request.filePath + ".part";
         file = std::fopen(partPath.c_str(), "wb");
         if (!file) {
-            curl_easy_cleanup(curl);
+            api.easy_cleanup(curl);
             response.error = "cannot write " + request.filePath;
             deliver(request.director, std::move(request.callback), std::move(response));
             return;
         }
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+        api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
+        api.easy_setopt(curl, CURLOPT_WRITEDATA, file);
     } else {
         // The body stops at the caller's limit: returning short of the bytes given ends the transfer.
         request.received = &response.body;
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+        api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
             auto* req = static_cast<Request*>(user);
             const size_t n = size * count;
             if (req->received->size() + n > req->maxBodyBytes) {
@@ -188,39 +230,39 @@ void HttpClient::perform(Request& request) {
             req->received->append(data, n);
             return n;
         });
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &request);
+        api.easy_setopt(curl, CURLOPT_WRITEDATA, &request);
         // A larger length announced by the server is refused before any of it is read.
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+        api.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     }
 
     curl_slist* headerList = nullptr;
     bool hasContentType = false;
     for (const auto& [name, value] : request.headers) {
-        if (curl_strnequal(name.c_str(), "Content-Type", 13)) hasContentType = true;
-        headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
+        if (strncasecmp(name.c_str(), "Content-Type", 13) == 0) hasContentType = true;
+        headerList = api.slist_append(headerList, (name + ": " + value).c_str());
     }
     if (request.kind == Request::Kind::Post) {
-        if (!hasContentType) headerList = curl_slist_append(headerList, "Content-Type: application/json");
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        if (!hasContentType) headerList = api.slist_append(headerList, "Content-Type: application/json");
+        api.easy_setopt(curl, CURLOPT_POST, 1L);
+        api.easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        api.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
-    if (headerList) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+    if (headerList) api.easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
 
     char errorBuffer[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    api.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    api.easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     // Only web protocols, also after a redirect.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     long timeoutMs = request.timeoutSec > 0 ? static_cast<long>(request.timeoutSec * 1000) : 0;
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, +[](void* user, curl_off_t total, curl_off_t now, curl_off_t,
+    api.easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, +[](void* user, curl_off_t total, curl_off_t now, curl_off_t,
                                                          curl_off_t) -> int {
         auto* req = static_cast<Request*>(user);
         if (req->client->m_stopping) return 1;  // abort: the client is being reset
@@ -239,19 +281,19 @@ void HttpClient::perform(Request& request) {
         }
         return 0;
     });
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &request);
+    api.easy_setopt(curl, CURLOPT_XFERINFODATA, &request);
 
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
-    if (headerList) curl_slist_free_all(headerList);
-    curl_easy_cleanup(curl);
+    CURLcode code = api.easy_perform(curl);
+    api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
+    if (headerList) api.slist_free_all(headerList);
+    api.easy_cleanup(curl);
 
     request.received = nullptr;
     if (request.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.body.clear();
         response.error = std::string(BODY_TOO_LARGE) + " of " + std::to_string(request.maxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
-        response.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        response.error = errorBuffer[0] ? errorBuffer : api.easy_strerror(code);
         if (m_stopping) response.error = "cancelled";
     } else if (response.statusCode < 200 || response.statusCode > 299) {
         response.error = "HTTP status " + std::to_string(response.statusCode);

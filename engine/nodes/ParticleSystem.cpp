@@ -299,6 +299,11 @@ void ParticleSystem::addParticle() {
         p.direction = Vec2(std::cos(angle), std::sin(angle)) * speed;
         p.radialAccel = m_radialAccel + m_radialAccelVar * randomMinus1To1();
         p.tangentialAccel = m_tangentialAccel + m_tangentialAccelVar * randomMinus1To1();
+        // Drawn only when asked for, so undamped systems keep their random sequence.
+        if (m_drag != 0.f || m_dragVar != 0.f) {
+            const float drag = std::clamp(m_drag + m_dragVar * randomMinus1To1(), 0.f, 0.999f);
+            p.dragRate = -60.f * std::log1p(-drag);
+        }
         if (m_rotationIsDir) p.rotation = -std::atan2(p.direction.y, p.direction.x) / kDegToRad;
     } else {
         float startRadius = m_startRadius + m_startRadiusVar * randomMinus1To1();
@@ -356,7 +361,14 @@ void ParticleSystem::update(float dt) {
             Vec2 tangential(-radial.y, radial.x);
             Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + m_gravity;
             p.direction += accel * dt;
-            p.position += p.direction * dt;
+            if (p.dragRate > 0.f) {
+                // The decay integrated over the step, so the path does not depend on the frame rate.
+                const float decay = std::exp(-p.dragRate * dt);
+                p.position += p.direction * ((1.f - decay) / p.dragRate);
+                p.direction = p.direction * decay;
+            } else {
+                p.position += p.direction * dt;
+            }
         } else {
             p.angle += p.degreesPerSecond * dt;
             p.radius += p.deltaRadius * dt;

@@ -87,6 +87,12 @@ public:
     void setTangentialAccel(float a) { m_tangentialAccel = a; }
     void setTangentialAccelVar(float a) { m_tangentialAccelVar = a; }
     void setRotationIsDir(bool on) { m_rotationIsDir = on; }
+    /// Drag: the share of its velocity (0..1) a particle loses every 1/60 s, whatever the
+    /// frame rate, and its variance; 0 (the default) leaves the motion undamped.
+    void setDrag(float share) { m_drag = share; }
+    void setDragVar(float share) { m_dragVar = share; }
+    [[nodiscard]] float getDrag() const { return m_drag; }
+    [[nodiscard]] float getDragVar() const { return m_dragVar; }
 
     // Radius mode
     void setStartRadius(float r) { m_startRadius = r; }
@@ -134,6 +140,7 @@ private:
         Vec2 direction;
         float radialAccel = 0.f;
         float tangentialAccel = 0.f;
+        float dragRate = 0.f;  // the velocity decays as exp(-dragRate * t)
         // radius mode
         float angle = 0.f;
         float degreesPerSecond = 0.f;
@@ -171,6 +178,7 @@ private:
     float m_radialAccel = 0.f, m_radialAccelVar = 0.f;
     float m_tangentialAccel = 0.f, m_tangentialAccelVar = 0.f;
     bool m_rotationIsDir = false;
+    float m_drag = 0.f, m_dragVar = 0.f;
 
     float m_startRadius = 0.f, m_startRadiusVar = 0.f, m_endRadius = 0.f, m_endRadiusVar = 0.f;
     float m_rotatePerSecond = 0.f, m_rotatePerSecondVar = 0.f;

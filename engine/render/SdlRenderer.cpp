@@ -787,17 +787,23 @@ bool SdlRenderer::drawWithSpans(const Context& context, const Texture2D& texture
     else if (blend == BlendFunc::ADDITIVE) mode = SpanBlend::Add;
     else if (blend == BlendFunc::DISABLE) mode = SpanBlend::Copy;
     else return false;
-    const SDL_Color& color = m_scratch[0].color;
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (const SDL_Vertex& v : m_scratch) {
-        if (std::memcmp(&v.color, &color, sizeof(SDL_Color)) != 0) return false;  // one colour only
         minX = std::min(minX, v.position.x);
         maxX = std::max(maxX, v.position.x);
         minY = std::min(minY, v.position.y);
         maxY = std::max(maxY, v.position.y);
     }
+    if (indices.size() % 3 != 0) return false;
     for (uint16_t i : indices)
         if (i >= m_scratch.size()) return false;
+    // Each triangle is of one colour (particles differ from quad to quad, not within one).
+    for (size_t t = 0; t < indices.size(); t += 3) {
+        const SDL_Color& c = m_scratch[indices[t]].color;
+        if (std::memcmp(&m_scratch[indices[t + 1]].color, &c, sizeof(SDL_Color)) != 0 ||
+            std::memcmp(&m_scratch[indices[t + 2]].color, &c, sizeof(SDL_Color)) != 0)
+            return false;
+    }
 
     SDL_Rect area{0, 0, context.width, context.height};
     if (!context.clips.empty()) SDL_IntersectRect(&area, &context.clips.back(), &area);
@@ -810,21 +816,20 @@ bool SdlRenderer::drawWithSpans(const Context& context, const Texture2D& texture
     // Sprites of one sheet follow each other: they join the pending batch.
     SpanBatch& batch = m_spanBatch;
     const bool joins = !batch.corners.empty() && batch.texture.get() == &texture && batch.blend == mode &&
-                       std::memcmp(&batch.color, &color, sizeof(SDL_Color)) == 0 &&
                        SDL_RectEquals(&batch.area, &area);
     if (!joins) {
         flushSpans();
         batch.texture = texture.shared_from_this();
         batch.blend = mode;
-        batch.color = color;
         batch.area = area;
         batch.touched = touched;
     } else {
         SDL_UnionRect(&batch.touched, &touched, &batch.touched);
     }
-    for (uint16_t i : indices) {
-        const SDL_Vertex& v = m_scratch[i];
+    for (size_t k = 0; k < indices.size(); ++k) {
+        const SDL_Vertex& v = m_scratch[indices[k]];
         batch.corners.push_back({v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y});
+        if (k % 3 == 0) batch.colors.push_back({v.color.r, v.color.g, v.color.b, v.color.a});
     }
     return true;
 }
@@ -842,13 +847,13 @@ void SdlRenderer::flushSpans() {
                                 touched.x,           touched.y, touched.w, touched.h};
         const SpanTexture source{texture.getPixels().data(), texture.getPixelsWide(), texture.getPixelsHigh(),
                                  texture.isLinearFilter()};
-        const SDL_Color& c = batch.color;
-        drawTexturedTriangles(target, batch.corners.data(), batch.corners.size(), source, {c.r, c.g, c.b, c.a},
+        drawTexturedTriangles(target, batch.corners.data(), batch.corners.size(), source, batch.colors.data(),
                               batch.blend);
         if (SDL_UpdateTexture(current().target, &touched, m_spanPixels.data(), touched.w * 4) != 0)
             logOnce(LogLevel::Error, std::string("SdlRenderer: cannot write drawn pixels back: ") + SDL_GetError());
     }
     batch.corners.clear();
+    batch.colors.clear();
     batch.texture.reset();
 }
 

@@ -148,10 +148,10 @@ private:
     struct SpanBatch {
         std::shared_ptr<const Texture2D> texture;  // held so the pixels outlive the draw call
         SpanBlend blend = SpanBlend::Blend;
-        SDL_Color color{255, 255, 255, 255};
         SDL_Rect area{0, 0, 0, 0};     // the clip the triangles are drawn within
         SDL_Rect touched{0, 0, 0, 0};  // the union of their bounds, within the area
         std::vector<SpanVertex> corners;
+        std::vector<Color4B> colors;  // one a triangle (each triangle is of one colour)
     };
     SpanBatch m_spanBatch;
     RenderStats m_stats;

@@ -121,9 +121,12 @@ inline void putTexel(uint32_t* out, const uint8_t* at, const Modulate& m) {
     std::memcpy(&texel, at, 4);
     uint32_t sr = texel & 0xff, sg = (texel >> 8) & 0xff, sb = (texel >> 16) & 0xff, sa = texel >> 24;
     if constexpr (Modulated) {
-        sr = div255(sr * m.r);
-        sg = div255(sg * m.g);
-        sb = div255(sb * m.b);
+        // A fade alone (particles, fading sprites) leaves the colour channels as they are.
+        if (m.color) {
+            sr = div255(sr * m.r);
+            sg = div255(sg * m.g);
+            sb = div255(sb * m.b);
+        }
         sa = div255(sa * m.a);
     }
     put<Mode>(out, sr, sg, sb, sa, false);
@@ -210,7 +213,7 @@ void fixedSpan(uint32_t* out, int64_t count, const Stepper<int64_t>& u, const St
 
 // Bilinear: the four texels around the coordinate (16.16, texel centres at whole values),
 // weighted with premultiplied alpha so that transparent texels lend no colour.
-template <SpanBlend Mode, bool Clamped>
+template <SpanBlend Mode, bool Clamped, bool Tinted, bool Faded>
 void bilinearSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
                   const SpanTexture& texture, const Modulate& m) {
     const uint8_t* __restrict rgba = texture.rgba;
@@ -230,6 +233,8 @@ void bilinearSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t v,
         const uint32_t fx = static_cast<uint32_t>(cu >> 8) & 0xff, fy = static_cast<uint32_t>(cv >> 8) & 0xff;
         const uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
         uint32_t r = 0, g = 0, b = 0, a = 0;
+        // Unrolled, so that the four texels and weights stay in registers.
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {
             uint32_t texel;  // bytes R, G, B, A
             std::memcpy(&texel, t[k], 4);
@@ -244,12 +249,12 @@ void bilinearSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t v,
         uint32_t sr = div255(std::min(65025u, (r + 128) >> 8)), sg = div255(std::min(65025u, (g + 128) >> 8)),
                  sb = div255(std::min(65025u, (b + 128) >> 8));
         sr = std::min(sr, sa), sg = std::min(sg, sa), sb = std::min(sb, sa);
-        if (m.color) {
+        if constexpr (Tinted) {
             sr = div255(sr * m.r);
             sg = div255(sg * m.g);
             sb = div255(sb * m.b);
         }
-        if (m.alpha) {
+        if constexpr (Faded) {
             sa = div255(sa * m.a);
             sr = div255(sr * m.a);
             sg = div255(sg * m.a);
@@ -259,16 +264,46 @@ void bilinearSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t v,
     }
 }
 
+// The steps i in [0, count) where 0 <= start + step * i < limit, as [lo, hi).
+void insideSteps(int64_t start, int64_t step, int64_t limit, int64_t count, int64_t& lo, int64_t& hi) {
+    if (step == 0) {
+        lo = 0;
+        hi = start >= 0 && start < limit ? count : 0;
+    } else if (step > 0) {
+        lo = start >= 0 ? 0 : (-start + step - 1) / step;
+        hi = start >= limit ? 0 : (limit - start + step - 1) / step;
+    } else {
+        const int64_t back = -step;
+        hi = start < 0 ? 0 : start / back + 1;
+        lo = start < limit ? 0 : (start - limit) / back + 1;
+    }
+    lo = std::clamp<int64_t>(lo, 0, count);
+    hi = std::clamp<int64_t>(hi, lo, count);
+}
+
+template <SpanBlend Mode, bool Tinted, bool Faded>
+void bilinearSpan(uint32_t* out, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
+                  const SpanTexture& texture, const Modulate& m) {
+    // A turned sprite's spans begin and end on its texture's edges: only the pixels whose
+    // texel or its right and lower neighbours fall outside need the clamped loop.
+    const int64_t limitU = int64_t{texture.width - 1} << 16, limitV = int64_t{texture.height - 1} << 16;
+    int64_t loU, hiU, loV, hiV;
+    insideSteps(u, du, limitU, count, loU, hiU);
+    insideSteps(v, dv, limitV, count, loV, hiV);
+    const int64_t lo = std::max(loU, loV), hi = std::max(lo, std::min(hiU, hiV));
+    if (lo > 0) bilinearSpan<Mode, true, Tinted, Faded>(out, lo, u, v, du, dv, texture, m);
+    if (hi > lo)
+        bilinearSpan<Mode, false, Tinted, Faded>(out + lo, hi - lo, u + du * lo, v + dv * lo, du, dv, texture, m);
+    if (count > hi) bilinearSpan<Mode, true, Tinted, Faded>(out + hi, count - hi, u + du * hi, v + dv * hi, du, dv, texture, m);
+}
+
 template <SpanBlend Mode>
 void bilinearSpan(uint32_t* out, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
                   const SpanTexture& texture, const Modulate& m) {
-    // Both ends strictly inside the last texel: every texel and its right and lower neighbours are.
-    const int64_t limitU = int64_t{texture.width - 1} << 16, limitV = int64_t{texture.height - 1} << 16;
-    const int64_t lastU = u + du * (count - 1), lastV = v + dv * (count - 1);
-    const bool inside = u >= 0 && v >= 0 && lastU >= 0 && lastV >= 0 && u < limitU && v < limitV &&
-                        lastU < limitU && lastV < limitV;
-    if (inside) bilinearSpan<Mode, false>(out, count, u, v, du, dv, texture, m);
-    else bilinearSpan<Mode, true>(out, count, u, v, du, dv, texture, m);
+    if (m.color && m.alpha) bilinearSpan<Mode, true, true>(out, count, u, v, du, dv, texture, m);
+    else if (m.color) bilinearSpan<Mode, true, false>(out, count, u, v, du, dv, texture, m);
+    else if (m.alpha) bilinearSpan<Mode, false, true>(out, count, u, v, du, dv, texture, m);
+    else bilinearSpan<Mode, false, false>(out, count, u, v, du, dv, texture, m);
 }
 
 template <SpanBlend Mode>
@@ -413,23 +448,41 @@ void triangle(const SpanTarget& target, const SpanVertex& a, const SpanVertex& b
     }
 }
 
+Modulate modulateBy(const Color4B& color) {
+    return {color.r, color.g, color.b, color.a, (color.r & color.g & color.b) != 255, color.a != 255};
+}
+
+// `colors` holds one colour for every triangle, or one for them all (`perTriangle` false).
 template <SpanBlend Mode>
 void triangles(const SpanTarget& target, const SpanVertex* corners, size_t count, const SpanTexture& texture,
-               const Color4B& color) {
-    const Modulate mod{color.r, color.g, color.b, color.a, (color.r & color.g & color.b) != 255, color.a != 255};
-    for (size_t t = 0; t + 2 < count; t += 3) triangle<Mode>(target, corners[t], corners[t + 1], corners[t + 2], texture, mod);
+               const Color4B* colors, bool perTriangle) {
+    Modulate mod = modulateBy(colors[0]);
+    for (size_t t = 0; t + 2 < count; t += 3) {
+        if (perTriangle && t > 0 && !(colors[t / 3] == colors[t / 3 - 1])) mod = modulateBy(colors[t / 3]);
+        triangle<Mode>(target, corners[t], corners[t + 1], corners[t + 2], texture, mod);
+    }
+}
+
+void drawAll(const SpanTarget& target, const SpanVertex* corners, size_t count, const SpanTexture& texture,
+             const Color4B* colors, bool perTriangle, SpanBlend blend) {
+    if (!target.pixels || !texture.rgba || texture.width <= 0 || texture.height <= 0 || !corners || !colors) return;
+    switch (blend) {
+        case SpanBlend::Blend: triangles<SpanBlend::Blend>(target, corners, count, texture, colors, perTriangle); break;
+        case SpanBlend::Add: triangles<SpanBlend::Add>(target, corners, count, texture, colors, perTriangle); break;
+        case SpanBlend::Copy: triangles<SpanBlend::Copy>(target, corners, count, texture, colors, perTriangle); break;
+    }
 }
 
 }  // namespace
 
 void drawTexturedTriangles(const SpanTarget& target, const SpanVertex* corners, size_t count,
                            const SpanTexture& texture, const Color4B& color, SpanBlend blend) {
-    if (!target.pixels || !texture.rgba || texture.width <= 0 || texture.height <= 0 || !corners) return;
-    switch (blend) {
-        case SpanBlend::Blend: triangles<SpanBlend::Blend>(target, corners, count, texture, color); break;
-        case SpanBlend::Add: triangles<SpanBlend::Add>(target, corners, count, texture, color); break;
-        case SpanBlend::Copy: triangles<SpanBlend::Copy>(target, corners, count, texture, color); break;
-    }
+    drawAll(target, corners, count, texture, &color, false, blend);
+}
+
+void drawTexturedTriangles(const SpanTarget& target, const SpanVertex* corners, size_t count,
+                           const SpanTexture& texture, const Color4B* colors, SpanBlend blend) {
+    if (count >= 3) drawAll(target, corners, count, texture, colors, true, blend);
 }
 
 void drawTexturedTriangle(const SpanTarget& target, const SpanVertex& a, const SpanVertex& b, const SpanVertex& c,

@@ -45,4 +45,9 @@ void drawTexturedTriangle(const SpanTarget& target, const SpanVertex& a, const S
 void drawTexturedTriangles(const SpanTarget& target, const SpanVertex* corners, size_t count,
                            const SpanTexture& texture, const Color4B& color, SpanBlend blend);
 
+/// The same with a colour for each triangle (`colors[t]` for corners 3t..3t+2), as particles
+/// of one texture that fade each at its own pace.
+void drawTexturedTriangles(const SpanTarget& target, const SpanVertex* corners, size_t count,
+                           const SpanTexture& texture, const Color4B* colors, SpanBlend blend);
+
 }  // namespace engine

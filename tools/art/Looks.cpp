@@ -23,13 +23,13 @@ std::string lower(std::string s) {
 bool has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
 std::string field(const Picture& p, const char* key, const std::string& fallback = "") {
-    auto it = p.spec.find(key);
-    return it != p.spec.end() && it->is_string() ? it->get<std::string>() : fallback;
+    auto it = p.recipe.find(key);
+    return it != p.recipe.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
 double number(const Picture& p, const char* key, double fallback) {
-    auto it = p.spec.find(key);
-    return it != p.spec.end() && it->is_number() ? it->get<double>() : fallback;
+    auto it = p.recipe.find(key);
+    return it != p.recipe.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
 /// The hue a name or field asks for.
@@ -219,7 +219,7 @@ void paintStrip(Canvas& c, const Picture& p) {
     cairo_t* cr = c.cr();
     // "band": the share of the height the strip fills from the top, for a title plate whose
     // picture box reaches over what lies below it.
-    const double w = c.width(), h = c.height() * std::clamp(p.spec.value("band", 1.0), 0.1, 1.0), t = std::min(w, h);
+    const double w = c.width(), h = c.height() * std::clamp(p.recipe.value("band", 1.0), 0.1, 1.0), t = std::min(w, h);
     roundedRect(cr, 1, 1, w - 2, h - 2, t * 0.45);
     const Rgb hue = hueOf(p, palette::wood);
     // Lit from above on a lying strip, from the left on a standing one.
@@ -231,7 +231,7 @@ void paintStrip(Canvas& c, const Picture& p) {
 /// A paper note: the panel with ruled lines.
 void paintPaper(Canvas& c, const Picture& p) {
     Picture q = p;
-    q.spec["hue"] = "paper";
+    q.recipe["hue"] = "paper";
     paintPanel(c, q);
     cairo_t* cr = c.cr();
     for (double y = c.height() * 0.3; y < c.height() * 0.85; y += std::max(8.0, c.height() * 0.12)) {
@@ -325,7 +325,7 @@ void paintIcon(Canvas& c, const Picture& p) {
     const double s = std::min(w, h);
     std::string g = field(p, "glyph", glyphForName(p.name));
     if (g.empty()) g = "🌼";
-    if (p.spec.value("disc", false)) {
+    if (p.recipe.value("disc", false)) {
         const double r = s / 2 - 2;
         const Rgb hue = hueOf(p, palette::cream);
         cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
@@ -1094,7 +1094,7 @@ std::string glyphForName(const std::string& name) {
 }
 
 std::string lookFor(const Picture& p) {
-    if (auto it = p.spec.find("look"); it != p.spec.end() && it->is_string()) return it->get<std::string>();
+    if (auto it = p.recipe.find("look"); it != p.recipe.end() && it->is_string()) return it->get<std::string>();
     std::string n = lower(p.name);
     if (auto slash = n.find_last_of('/'); slash != std::string::npos) n = n.substr(slash + 1);
     if (has(n, "transparent")) return "transparent";

@@ -16,7 +16,7 @@ struct Picture {
     std::string name;
     int width = 64;
     int height = 64;
-    nlohmann::json spec = nlohmann::json::object();
+    nlohmann::json recipe = nlohmann::json::object();
 };
 
 /// The look a picture draws with: its "look" field, else what its name says.

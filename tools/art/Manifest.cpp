@@ -27,12 +27,12 @@ Json readJson(const fs::path& file) {
 }
 
 /// A picture from its manifest entry: the look's default size unless the entry gives one.
-Picture pictureFrom(const std::string& name, const Json& spec) {
+Picture pictureFrom(const std::string& name, const Json& recipe) {
     Picture p;
     p.name = name;
-    p.spec = spec.is_object() ? spec : Json::object();
+    p.recipe = recipe.is_object() ? recipe : Json::object();
     defaultSize(lookFor(p), p.width, p.height);
-    if (auto it = p.spec.find("size"); it != p.spec.end()) {
+    if (auto it = p.recipe.find("size"); it != p.recipe.end()) {
         if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
             throw std::runtime_error("picture '" + name + "': size is not [width, height]");
         p.width = std::max(1, static_cast<int>(std::lround((*it)[0].get<double>())));
@@ -41,7 +41,7 @@ Picture pictureFrom(const std::string& name, const Json& spec) {
     return p;
 }
 
-Json describe(const Picture& p) { return {{"name", p.name}, {"w", p.width}, {"h", p.height}, {"spec", p.spec}}; }
+Json describe(const Picture& p) { return {{"name", p.name}, {"w", p.width}, {"h", p.height}, {"recipe", p.recipe}}; }
 
 /// Every animation name a character may be asked for: the manifest's list, the eight
 /// directions' walks and stands, and what the story and behaviour scripts and the garden
@@ -233,17 +233,17 @@ void addGardenElements(const Json& rule, const fs::path& root, std::map<std::str
         for (const auto& id : ids) {
             const Json& b = buildings.at(id);
             const Json& rect = b.at("rectArr").at(0);
-            Json spec = overrides.value(id, Json::object());
+            Json recipe = overrides.value(id, Json::object());
             // An element no repair adds stands from the start, as the story scripts or the roof
             // make it; one a completion takes away is drawn worn, the rest as new.
             auto found = presence.find(id);
             Presence p = found == presence.end() ? Presence{true, 0, 0, 0} : found->second;
             if (!p.fromStart && p.firstAdded == 0) p.fromStart = true;
             const std::string sheet = sheetFor(p, sheetOf, common);
-            if (!spec.contains("state")) spec["state"] = p.lastRemoved > 0 && p.fromStart ? "broken" : "repaired";
-            if (!spec.contains("look")) spec["look"] = "element";
-            spec["size"] = Json::array({rect.at("width"), rect.at("height")});
-            sheets[sheet].push_back(pictureFrom(b.at("imageName").get<std::string>() + ".png", spec));
+            if (!recipe.contains("state")) recipe["state"] = p.lastRemoved > 0 && p.fromStart ? "broken" : "repaired";
+            if (!recipe.contains("look")) recipe["look"] = "element";
+            recipe["size"] = Json::array({rect.at("width"), rect.at("height")});
+            sheets[sheet].push_back(pictureFrom(b.at("imageName").get<std::string>() + ".png", recipe));
         }
     }
     // Every sheet the build-part file names is loaded, so each must exist, even one whose part
@@ -319,29 +319,29 @@ std::vector<Job> readManifest(const fs::path& manifestFile, const fs::path& root
                 const int index = c + (r - 1) * cols - 1;
                 std::string file = pattern;
                 file.replace(file.find("{n}"), 3, std::to_string(index));
-                Json spec = bg.value("island", Json::object());
-                spec["look"] = "ground";
-                spec["x0"] = (c - 1) * span + left;
-                spec["y0"] = (r - 1) * span + bg.value("top", 0.0);
-                spec["span"] = span;
+                Json recipe = bg.value("island", Json::object());
+                recipe["look"] = "ground";
+                recipe["x0"] = (c - 1) * span + left;
+                recipe["y0"] = (r - 1) * span + bg.value("top", 0.0);
+                recipe["span"] = span;
                 // Open sea has no detail to keep: those pieces are drawn small and stretched.
-                const double ix = spec.value("islandX", 0.0), iy = spec.value("islandY", 0.0);
-                const double rx = spec.value("islandRx", 0.0) + span, ry = spec.value("islandRy", 0.0) + span;
-                const double cx = spec["x0"].get<double>() + span / 2 - ix,
-                             cy = spec["y0"].get<double>() + span / 2 - iy;
+                const double ix = recipe.value("islandX", 0.0), iy = recipe.value("islandY", 0.0);
+                const double rx = recipe.value("islandRx", 0.0) + span, ry = recipe.value("islandRy", 0.0) + span;
+                const double cx = recipe["x0"].get<double>() + span / 2 - ix,
+                             cy = recipe["y0"].get<double>() + span / 2 - iy;
                 const bool sea = (cx * cx) / (rx * rx) + (cy * cy) / (ry * ry) > 1.0;
                 const int side = sea ? bg.value("seaPixels", pixels) : pixels;
-                spec["size"] = Json::array({side, side});
-                addImage(file, pictureFrom(file, spec));
+                recipe["size"] = Json::array({side, side});
+                addImage(file, pictureFrom(file, recipe));
             }
     }
 
     // Particle textures: each particle file names one of these.
     if (manifest.contains("particleTextures"))
         for (auto it = manifest.at("particleTextures").begin(); it != manifest.at("particleTextures").end(); ++it) {
-            Json spec = *it;
-            spec["look"] = "particle";
-            addImage(it.key(), pictureFrom(it.key(), spec));
+            Json recipe = *it;
+            recipe["look"] = "particle";
+            addImage(it.key(), pictureFrom(it.key(), recipe));
         }
 
     // Skeletons, a group per shared atlas.
@@ -351,7 +351,7 @@ std::vector<Job> readManifest(const fs::path& manifestFile, const fs::path& root
     for (const auto& g : manifest.at("skeletonGroups")) {
         SkeletonGroup group{g.at("atlas"), g.at("texture"), {}};
         for (auto it = g.at("skeletons").begin(); it != g.at("skeletons").end(); ++it) {
-            SkeletonSpec s;
+            SkeletonRecipe s;
             s.json = it.key();
             s.kind = it->value("kind", "effect");
             s.look = it->contains("look") && it->at("look").is_string()

@@ -172,8 +172,8 @@ void drawGlyphPart(cairo_t* cr, double w, double h, const std::string& g) {
 // ---- rigs --------------------------------------------------------------------------------------
 
 /// People and animals: legs, body, arms and head on a hip bone.
-Rig personRig(const std::string& id, const SkeletonSpec& spec, std::vector<Region>& regions) {
-    const nlohmann::json& look = spec.look;
+Rig personRig(const std::string& id, const SkeletonRecipe& recipe, std::vector<Region>& regions) {
+    const nlohmann::json& look = recipe.look;
     const Rgb skin = colourOf(look, "skin", {0.99, 0.84, 0.70});
     const Rgb hair = colourOf(look, "hair", {0.55, 0.32, 0.16});
     const Rgb outfit = colourOf(look, "outfit", palette::blue);
@@ -185,7 +185,7 @@ Rig personRig(const std::string& id, const SkeletonSpec& spec, std::vector<Regio
     const int bodyW = static_cast<int>(58 * scale), bodyH = static_cast<int>(58 * scale);
     const int armW = static_cast<int>(15 * scale), armH = static_cast<int>(40 * scale);
     const int headW = static_cast<int>(76 * scale), headH = static_cast<int>(72 * scale);
-    const bool animal = spec.kind == "animal";
+    const bool animal = recipe.kind == "animal";
     const Rgb limb = animal ? outfit : skin;
 
     regions.push_back({id + "/shadow", 72, 22, [](cairo_t* cr, double w, double h) { drawShadow(cr, w, h); }});
@@ -236,7 +236,7 @@ Rig personRig(const std::string& id, const SkeletonSpec& spec, std::vector<Regio
                  {"head", "head", id + "/head", 0, headH * 0.42, headW, headH}};
     const std::string bare = animal ? id + "/leg_bare" : id + "/leg";
     if (animal) rig.skinRegions["default"] = {{"leg_l", bare}, {"leg_r", bare}};
-    for (const auto& s : spec.skins) {
+    for (const auto& s : recipe.skins) {
         auto& slots = rig.skinRegions[s];
         if (s == "apron" || s == "skirt") slots["body"] = id + "/body_" + s;
         if (s == "noshoe" || s == "noshoes") slots["leg_l"] = slots["leg_r"] = id + "/leg_bare";
@@ -246,9 +246,9 @@ Rig personRig(const std::string& id, const SkeletonSpec& spec, std::vector<Regio
 }
 
 /// Vehicles and props that move as one piece.
-Rig vehicleRig(const std::string& id, const SkeletonSpec& spec, std::vector<Region>& regions) {
-    const std::string g = textOf(spec.look, "glyph", "🚌");
-    const int w = spec.look.value("width", 200), h = spec.look.value("height", 150);
+Rig vehicleRig(const std::string& id, const SkeletonRecipe& recipe, std::vector<Region>& regions) {
+    const std::string g = textOf(recipe.look, "glyph", "🚌");
+    const int w = recipe.look.value("width", 200), h = recipe.look.value("height", 150);
     regions.push_back({id + "/shadow", w, w / 4, [](cairo_t* cr, double a, double b) { drawShadow(cr, a, b); }});
     regions.push_back({id + "/body", w, h, [=](cairo_t* cr, double a, double b) { drawGlyphPart(cr, a, b, g); }});
     Rig rig;
@@ -258,8 +258,8 @@ Rig vehicleRig(const std::string& id, const SkeletonSpec& spec, std::vector<Regi
 }
 
 /// Dialogue portraits: a bust with a head that nods as it talks.
-Rig portraitRig(const std::string& id, const SkeletonSpec& spec, std::vector<Region>& regions) {
-    const nlohmann::json& look = spec.look;
+Rig portraitRig(const std::string& id, const SkeletonRecipe& recipe, std::vector<Region>& regions) {
+    const nlohmann::json& look = recipe.look;
     const Rgb skin = colourOf(look, "skin", {0.99, 0.84, 0.70});
     const Rgb hair = colourOf(look, "hair", {0.55, 0.32, 0.16});
     const Rgb outfit = colourOf(look, "outfit", palette::blue);
@@ -321,17 +321,17 @@ Rgb skinHue(const std::string& skin) {
 }
 
 /// Effects: one glyph or glow that pulses. A balloon is drawn once in each skin's colour.
-Rig effectRig(const std::string& id, const SkeletonSpec& spec, std::vector<Region>& regions) {
-    const std::string g = textOf(spec.look, "glyph", "✨");
-    const int size = spec.look.value("size", 96);
+Rig effectRig(const std::string& id, const SkeletonRecipe& recipe, std::vector<Region>& regions) {
+    const std::string g = textOf(recipe.look, "glyph", "✨");
+    const int size = recipe.look.value("size", 96);
     if (g == "balloon") {
         Rig rig;
         rig.bones = {{"root", "", 0, 0}, {"fx", "root", 0, 0}};
         const int w = size * 3 / 4;
         rig.parts = {{"fx", "fx", id + "/fx", 0, size * 0.5, w, size}};
-        const Rgb hue = colourOf(spec.look, "hue", palette::red);
+        const Rgb hue = colourOf(recipe.look, "hue", palette::red);
         regions.push_back({id + "/fx", w, size, [=](cairo_t* cr, double rw, double rh) { drawBalloon(cr, rw, rh, hue); }});
-        for (const auto& skin : spec.skins) {
+        for (const auto& skin : recipe.skins) {
             const Rgb tint = skinHue(skin);
             regions.push_back({id + "/fx_" + skin, w, size,
                                [=](cairo_t* cr, double rw, double rh) { drawBalloon(cr, rw, rh, tint); }});
@@ -473,19 +473,19 @@ std::string jsonPath(const std::string& file) {
 std::map<std::string, std::string> buildSkeletonGroup(const SkeletonGroup& group) {
     std::map<std::string, std::string> files;
     std::vector<Region> regions;
-    std::vector<std::pair<const SkeletonSpec*, Rig>> rigs;
-    for (const auto& spec : group.skeletons) {
-        const std::string id = shortName(spec.json);
+    std::vector<std::pair<const SkeletonRecipe*, Rig>> rigs;
+    for (const auto& recipe : group.skeletons) {
+        const std::string id = shortName(recipe.json);
         Rig rig;
-        if (spec.kind == "person" || spec.kind == "animal")
-            rig = personRig(id, spec, regions);
-        else if (spec.kind == "vehicle")
-            rig = vehicleRig(id, spec, regions);
-        else if (spec.kind == "portrait")
-            rig = portraitRig(id, spec, regions);
+        if (recipe.kind == "person" || recipe.kind == "animal")
+            rig = personRig(id, recipe, regions);
+        else if (recipe.kind == "vehicle")
+            rig = vehicleRig(id, recipe, regions);
+        else if (recipe.kind == "portrait")
+            rig = portraitRig(id, recipe, regions);
         else
-            rig = effectRig(id, spec, regions);
-        rigs.emplace_back(&spec, std::move(rig));
+            rig = effectRig(id, recipe, regions);
+        rigs.emplace_back(&recipe, std::move(rig));
     }
 
     // The atlas page: every region drawn once, packed like a sprite sheet.
@@ -517,14 +517,14 @@ std::map<std::string, std::string> buildSkeletonGroup(const SkeletonGroup& group
     files[group.atlas] = atlas.str();
     files[group.texture] = page.png();
 
-    for (const auto& [spec, rig] : rigs) {
+    for (const auto& [recipe, rig] : rigs) {
         Json root;
         double top = 0;
         for (const auto& p : rig.parts) top = std::max(top, p.y + p.height / 2.0);
         int wide = 0;
         for (const auto& p : rig.parts) wide = std::max(wide, p.width);
         root["skeleton"] = {
-            {"hash", shortName(spec->json)}, {"spine", "3.6.53"}, {"x", -wide / 2.0}, {"y", 0}, {"width", wide},
+            {"hash", shortName(recipe->json)}, {"spine", "3.6.53"}, {"x", -wide / 2.0}, {"y", 0}, {"width", wide},
             {"height", std::round(top + 60)}};
         Json bones = Json::array();
         for (const auto& b : rig.bones) {
@@ -548,10 +548,10 @@ std::map<std::string, std::string> buildSkeletonGroup(const SkeletonGroup& group
         Json skins;
         for (const auto& p : rig.parts) {
             skins["default"][p.slot][p.slot] = attachment(p, p.region);
-            if (p.slot == "head" && spec->kind != "portrait" && spec->kind != "vehicle" && spec->kind != "effect")
+            if (p.slot == "head" && recipe->kind != "portrait" && recipe->kind != "vehicle" && recipe->kind != "effect")
                 skins["default"][p.slot]["head_back"] = attachment(p, p.region + "_back");
         }
-        auto skinNames = spec->skins;
+        auto skinNames = recipe->skins;
         for (const auto& [skin, slotRegions] : rig.skinRegions)
             if (skin != "default" && std::find(skinNames.begin(), skinNames.end(), skin) == skinNames.end())
                 skinNames.push_back(skin);
@@ -570,14 +570,14 @@ std::map<std::string, std::string> buildSkeletonGroup(const SkeletonGroup& group
         }
         root["skins"] = skins;
         Json animations;
-        for (const auto& name : spec->animations) {
-            if (spec->kind == "person" || spec->kind == "animal" || spec->kind == "portrait")
-                animations[name] = bodyAnimation(name, spec->kind == "portrait");
+        for (const auto& name : recipe->animations) {
+            if (recipe->kind == "person" || recipe->kind == "animal" || recipe->kind == "portrait")
+                animations[name] = bodyAnimation(name, recipe->kind == "portrait");
             else
-                animations[name] = pieceAnimation(name, spec->kind == "vehicle" ? "body" : "fx");
+                animations[name] = pieceAnimation(name, recipe->kind == "vehicle" ? "body" : "fx");
         }
         root["animations"] = animations;
-        files[jsonPath(spec->json)] = root.dump(1) + "\n";
+        files[jsonPath(recipe->json)] = root.dump(1) + "\n";
     }
     return files;
 }

@@ -11,7 +11,7 @@
 
 namespace art {
 
-struct SkeletonSpec {
+struct SkeletonRecipe {
     std::string json;     // the file written (a ".skel" name is written as its ".json" sibling)
     std::string kind;     // "person", "animal", "vehicle", "portrait" or "effect"
     nlohmann::json look;  // colours and glyphs of the kind
@@ -22,7 +22,7 @@ struct SkeletonSpec {
 struct SkeletonGroup {
     std::string atlas;
     std::string texture;
-    std::vector<SkeletonSpec> skeletons;
+    std::vector<SkeletonRecipe> skeletons;
 };
 
 /// The files of a group: each skeleton's JSON, the atlas and its texture.

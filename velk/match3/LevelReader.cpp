@@ -64,14 +64,14 @@ bool flag(const json& v) {
 
 class Reader {
 public:
-    Reader(const ElementTable& table, ReadResult& out) : m_table(table), m_out(out), m_spec(out.plan) {}
+    Reader(const ElementTable& table, ReadResult& out) : m_table(table), m_out(out), m_plan(out.plan) {}
 
     void read(const json& record);
 
 private:
     const ElementTable& m_table;
     ReadResult& m_out;
-    LevelPlan& m_spec;
+    LevelPlan& m_plan;
     std::vector<uint8_t> m_layers;  // per cell, a bit per layer already taken
     // Per cell, 1 + the index in the plan's elements of its occupant (blocker or piece), cover
     // and floor, 0 for none.
@@ -83,8 +83,8 @@ private:
             m_out.errors.push_back({std::move(field), x, y, std::move(message)});
     }
     void error(std::string field, std::string message) { error(std::move(field), -1, -1, std::move(message)); }
-    [[nodiscard]] bool onBoard(int x, int y) const { return x >= 0 && y >= 0 && x < m_spec.cols && y < m_spec.rows; }
-    [[nodiscard]] bool playable(int x, int y) const { return onBoard(x, y) && m_layers[m_spec.cell(x, y)] != 0; }
+    [[nodiscard]] bool onBoard(int x, int y) const { return x >= 0 && y >= 0 && x < m_plan.cols && y < m_plan.rows; }
+    [[nodiscard]] bool playable(int x, int y) const { return onBoard(x, y) && m_layers[m_plan.cell(x, y)] != 0; }
 
     /// A list field: absent is fine, anything but an array is an error.
     const json* list(const json& record, const char* field, size_t limit) {
@@ -198,7 +198,7 @@ std::vector<int> Reader::numbers(const json& entry, size_t count, const std::str
 
 void Reader::readSize(const json& record) {
     const auto mode = record.find("mapMode");
-    if (mode != record.end()) m_spec.dig = wholeNumber(*mode) == 5;
+    if (mode != record.end()) m_plan.dig = wholeNumber(*mode) == 5;
 
     const auto data = record.find("data");
     int dataRows = 0, dataCols = 0;
@@ -219,13 +219,13 @@ void Reader::readSize(const json& record) {
         }
         return *n;
     };
-    m_spec.cols = size("col", dataCols, LevelPlan::MAX_COLS);
-    m_spec.rows = size("row", dataRows, LevelPlan::MAX_ROWS);
-    if (m_spec.cols == 0 || m_spec.rows == 0) {
+    m_plan.cols = size("col", dataCols, LevelPlan::MAX_COLS);
+    m_plan.rows = size("row", dataRows, LevelPlan::MAX_ROWS);
+    if (m_plan.cols == 0 || m_plan.rows == 0) {
         if (m_out.errors.empty()) error("data", "no cells");
         return;
     }
-    if (!m_spec.dig && m_spec.rows > LevelPlan::MAX_NORMAL_ROWS)
+    if (!m_plan.dig && m_plan.rows > LevelPlan::MAX_NORMAL_ROWS)
         error("row", "a normal level has at most " + std::to_string(LevelPlan::MAX_NORMAL_ROWS) + " rows");
 }
 
@@ -247,9 +247,9 @@ int Reader::push(int kind, int x, int y, std::string more, int value, uint8_t li
     const ElementKind& k = m_table[static_cast<size_t>(kind)];
     // Blockers and pieces share the cell's one occupant slot.
     const Layer slot = k.layer == Layer::Blocker ? Layer::Piece : k.layer;
-    m_spec.elements.push_back({x, y, kind, std::move(more), value, link});
-    const int index = static_cast<int>(m_spec.elements.size());
-    slotOf(slot)[static_cast<size_t>(m_spec.cell(x, y))] = index;
+    m_plan.elements.push_back({x, y, kind, std::move(more), value, link});
+    const int index = static_cast<int>(m_plan.elements.size());
+    slotOf(slot)[static_cast<size_t>(m_plan.cell(x, y))] = index;
     return index - 1;
 }
 
@@ -333,7 +333,7 @@ void Reader::place(int kind, int x, int y, std::string more) {
     }
     int value = -1;
     if (!readMore(k, more, x, y, value)) return;
-    const int cell = m_spec.cell(x, y);
+    const int cell = m_plan.cell(x, y);
     if (!occupy(cell, k.layer == Layer::Blocker ? Layer::Piece : k.layer, "data", x, y)) return;
     push(kind, x, y, std::move(more), value);
     if (k.has(IN_BUBBLE)) {
@@ -343,16 +343,16 @@ void Reader::place(int kind, int x, int y, std::string more) {
 }
 
 bool Reader::setFloor(int kindIndex, int x, int y, const std::string& field) {
-    const size_t cell = static_cast<size_t>(m_spec.cell(x, y));
+    const size_t cell = static_cast<size_t>(m_plan.cell(x, y));
     const auto bit = static_cast<uint8_t>(1u << static_cast<unsigned>(Layer::Floor));
     if (m_layers[cell] & bit) {
         // A plain cell's floor gives way; any other floor is a second element of the layer.
         const int at = m_floorAt[cell];
-        if (at == 0 || m_table[static_cast<size_t>(m_spec.elements[static_cast<size_t>(at - 1)].kind)].id != id::TERRAIN) {
+        if (at == 0 || m_table[static_cast<size_t>(m_plan.elements[static_cast<size_t>(at - 1)].kind)].id != id::TERRAIN) {
             error(field, x, y, "two elements of one layer in a cell");
             return false;
         }
-        m_spec.elements[static_cast<size_t>(at - 1)].kind = kindIndex;
+        m_plan.elements[static_cast<size_t>(at - 1)].kind = kindIndex;
         return true;
     }
     m_layers[cell] |= bit;
@@ -363,9 +363,9 @@ bool Reader::setFloor(int kindIndex, int x, int y, const std::string& field) {
 // Puts the field's element in the cell's occupant place, or finds it there; its index in the
 // plan's elements, or -1 after naming the fault.
 int Reader::setOccupant(int kindIndex, int x, int y, const std::string& field) {
-    const size_t cell = static_cast<size_t>(m_spec.cell(x, y));
+    const size_t cell = static_cast<size_t>(m_plan.cell(x, y));
     if (const int at = m_occupantAt[cell]) {
-        const int there = m_spec.elements[static_cast<size_t>(at - 1)].kind;
+        const int there = m_plan.elements[static_cast<size_t>(at - 1)].kind;
         if (there == kindIndex) return at - 1;
         error(field, x, y, "the cell holds element " + std::to_string(m_table[static_cast<size_t>(there)].id));
         return -1;
@@ -405,10 +405,10 @@ void Reader::readData(const json& data) {
                 const int kind = elementText(row[x], "data", cx, cy, false, &more);
                 if (kind >= 0) place(kind, cx, cy, std::move(more));
             }
-            m_spec.dataRows = std::max(m_spec.dataRows, static_cast<int>(std::min<size_t>(y + 1, 9999)));
+            m_plan.dataRows = std::max(m_plan.dataRows, static_cast<int>(std::min<size_t>(y + 1, 9999)));
         }
     }
-    m_spec.dataRows = std::min(m_spec.dataRows, m_spec.rows);
+    m_plan.dataRows = std::min(m_plan.dataRows, m_plan.rows);
 }
 
 void Reader::readTargets(const json& record) {
@@ -423,11 +423,11 @@ void Reader::readTargets(const json& record) {
             error("targets", "negative count " + std::to_string(*count) + " for " + std::to_string(*targetId));
             continue;
         }
-        if (m_spec.targets.size() >= LevelPlan::MAX_TARGETS) {
+        if (m_plan.targets.size() >= LevelPlan::MAX_TARGETS) {
             error("targets", "more than " + std::to_string(LevelPlan::MAX_TARGETS) + " targets");
             return;
         }
-        m_spec.targets.emplace_back(*targetId, std::min(*count, MAX_COUNT));
+        m_plan.targets.emplace_back(*targetId, std::min(*count, MAX_COUNT));
     }
 }
 
@@ -455,14 +455,14 @@ void Reader::readBirds(const json& record) {
             error("birdsPer", "element " + std::to_string(m_table[static_cast<size_t>(kind)].id) + " cannot be spawned");
             continue;
         }
-        m_spec.birdsPer.emplace_back(kind, std::min(*weight, MAX_COUNT));
+        m_plan.birdsPer.emplace_back(kind, std::min(*weight, MAX_COUNT));
     }
 }
 
 void Reader::readFillQueue(const json& record) {
     const json* queue = list(record, "fillQueue", MAX_LIST);
     if (!queue) return;
-    m_spec.fillQueue.assign(static_cast<size_t>(m_spec.cols), {});
+    m_plan.fillQueue.assign(static_cast<size_t>(m_plan.cols), {});
     size_t total = 0;
     for (size_t x = 0; x < queue->size(); ++x) {
         const auto& column = (*queue)[x];
@@ -471,7 +471,7 @@ void Reader::readFillQueue(const json& record) {
             continue;
         }
         if (column.empty()) continue;
-        if (x >= static_cast<size_t>(m_spec.cols)) {
+        if (x >= static_cast<size_t>(m_plan.cols)) {
             error("fillQueue", static_cast<int>(std::min<size_t>(x, 9999)), 0, "a coordinate off the board");
             continue;
         }
@@ -489,7 +489,7 @@ void Reader::readFillQueue(const json& record) {
                 error("fillQueue", static_cast<int>(x), -1, "element " + std::to_string(k.id) + " cannot fall in");
                 continue;
             }
-            m_spec.fillQueue[x].push_back(kind);
+            m_plan.fillQueue[x].push_back(kind);
         }
     }
 }
@@ -512,23 +512,23 @@ void Reader::readWalls(const json& record) {
             error("wall", cell->first, cell->second, "unknown wall " + std::to_string(*rest->first));
             continue;
         }
-        m_spec.walls.push_back({cell->first, cell->second, kind, *rest->second});
+        m_plan.walls.push_back({cell->first, cell->second, kind, *rest->second});
     }
 }
 
 void Reader::readTeleporters(const json& record) {
-    std::vector<int> incoming(static_cast<size_t>(m_spec.cols * m_spec.rows), 0);
+    std::vector<int> incoming(static_cast<size_t>(m_plan.cols * m_plan.rows), 0);
     std::vector<int> outgoing(incoming.size(), 0);
     auto link = [&](const char* field, std::pair<int, int> a, std::pair<int, int> b) {
         if (!playable(a.first, a.second)) return error(field, a.first, a.second, "a teleporter on a hole");
         if (!playable(b.first, b.second)) return error(field, b.first, b.second, "a teleporter on a hole");
-        const int from = m_spec.cell(a.first, a.second), to = m_spec.cell(b.first, b.second);
+        const int from = m_plan.cell(a.first, a.second), to = m_plan.cell(b.first, b.second);
         if (from == to) return error(field, a.first, a.second, "a teleporter into its own cell");
         if (outgoing[from]++ || incoming[to]++)
             return error(field, a.first, a.second, "two teleporters share an end");
-        if (m_spec.teleporters.size() >= LevelPlan::MAX_TELEPORTERS)
+        if (m_plan.teleporters.size() >= LevelPlan::MAX_TELEPORTERS)
             return error(field, a.first, a.second, "more than " + std::to_string(LevelPlan::MAX_TELEPORTERS) + " teleporters");
-        m_spec.teleporters.push_back({from, to});
+        m_plan.teleporters.push_back({from, to});
     };
     if (const json* transfer = list(record, "transfer", MAX_LIST))
         for (const auto& entry : *transfer) {
@@ -577,7 +577,7 @@ void Reader::readTeleporters(const json& record) {
         for (const auto& effect : (*portal)[1]) {
             if (effect.is_null()) continue;
             const auto cell = cellOf(effect, 1, "portal");
-            if (cell && effect.size() >= 4 && wholeNumber(effect[3]) == 1) m_spec.swirls.push_back(m_spec.cell(cell->first, cell->second));
+            if (cell && effect.size() >= 4 && wholeNumber(effect[3]) == 1) m_plan.swirls.push_back(m_plan.cell(cell->first, cell->second));
         }
     }
     for (const auto& [pair, a] : entrances) {
@@ -603,9 +603,9 @@ void Reader::readSpawners(const json& record) {
             error("spawners", cell->first, cell->second, "a spawner on a hole");
             continue;
         }
-        const int index = m_spec.cell(cell->first, cell->second);
-        if (std::find(m_spec.spawners.begin(), m_spec.spawners.end(), index) == m_spec.spawners.end())
-            m_spec.spawners.push_back(index);
+        const int index = m_plan.cell(cell->first, cell->second);
+        if (std::find(m_plan.spawners.begin(), m_plan.spawners.end(), index) == m_plan.spawners.end())
+            m_plan.spawners.push_back(index);
     }
 }
 
@@ -639,13 +639,13 @@ void Reader::readDigModel(const json& record) {
         }
         // What the data already holds counts toward the whole dig.
         int placed = 0;
-        for (const auto& e : m_spec.elements) placed += e.kind == kind;
+        for (const auto& e : m_plan.elements) placed += e.kind == kind;
         const int buried = std::max(0, *count - placed);
         total += buried;
-        if (buried > 0) m_spec.digModel.emplace_back(kind, buried);
+        if (buried > 0) m_plan.digModel.emplace_back(kind, buried);
     }
-    if (!m_spec.dig) return;
-    const long generated = static_cast<long>(m_spec.rows - m_spec.dataRows) * m_spec.cols;
+    if (!m_plan.dig) return;
+    const long generated = static_cast<long>(m_plan.rows - m_plan.dataRows) * m_plan.cols;
     if (total > generated)
         error("digModel", std::to_string(total) + " elements for " + std::to_string(generated) + " buried cells");
 }
@@ -655,7 +655,7 @@ void Reader::readEditorConfig(const json& record) {
     if (it == record.end() || it->is_null()) return;
     if (!it->is_array()) return error("editorConfig", "not a list");
     // [level, set name, native tutorial flag, its item ids or null, star total, top level]
-    if (it->size() >= 3) m_spec.guide = flag((*it)[2]);
+    if (it->size() >= 3) m_plan.guide = flag((*it)[2]);
     if (it->size() >= 4 && !(*it)[3].is_null()) {
         const auto& items = (*it)[3];
         if (!items.is_array() || items.size() > LevelPlan::MAX_GUIDE_ITEMS)
@@ -663,7 +663,7 @@ void Reader::readEditorConfig(const json& record) {
         for (const auto& item : items) {
             const auto n = numberOrText(item);
             if (!n) return error("editorConfig", "malformed item id");
-            m_spec.guideItems.push_back(*n);
+            m_plan.guideItems.push_back(*n);
         }
     }
 }
@@ -700,17 +700,17 @@ void Reader::readBoxes(const json& record) {
         const int content = contentKind(entry[2], "box", entry[0], entry[1]);
         if (content < 0) continue;
         const int at = setOccupant(box, entry[0], entry[1], "box");
-        if (at >= 0) m_spec.elements[static_cast<size_t>(at)].value = content;
+        if (at >= 0) m_plan.elements[static_cast<size_t>(at)].value = content;
     }
     int weights = 0;
     for (const auto& entry : random) {
         const int content = contentKind(entry[0], "randomBoxInfo", -1, -1);
         if (content < 0) continue;
-        m_spec.randomBoxes.emplace_back(content, std::min(entry[1], MAX_COUNT));
+        m_plan.randomBoxes.emplace_back(content, std::min(entry[1], MAX_COUNT));
         weights += entry[1] > 0;
     }
     if (weights == 0)
-        for (const auto& e : m_spec.elements)
+        for (const auto& e : m_plan.elements)
             if (e.value == LevelPlan::RANDOM_CONTENT && e.kind == box)
                 error("data", e.x, e.y, "a random box without randomBoxInfo");
 }
@@ -722,7 +722,7 @@ void Reader::readBelts(const json& record) {
     std::vector<int> next(cells, -1);
     std::vector<int> order;
     for (const auto& e : entries) {
-        const int cell = m_spec.cell(e[0], e[1]);
+        const int cell = m_plan.cell(e[0], e[1]);
         if (e[2] < 0 || e[2] > 3) {
             error("beltData", e[0], e[1], "direction " + std::to_string(e[2]) + " is not 0-3");
             continue;
@@ -733,7 +733,7 @@ void Reader::readBelts(const json& record) {
         }
         if (!setFloor(m_table.indexOf(id::BELT + e[2]), e[0], e[1], "beltData")) continue;
         m_carried[static_cast<size_t>(cell)] = 1;
-        next[static_cast<size_t>(cell)] = m_spec.cell(e[3], e[4]);
+        next[static_cast<size_t>(cell)] = m_plan.cell(e[3], e[4]);
         order.push_back(cell);
     }
     // Chains: each belt leads to the next; the last one's piece goes round to the first.
@@ -743,7 +743,7 @@ void Reader::readBelts(const json& record) {
         if (n == cell || m_carried[static_cast<size_t>(n)] != 1) {
             next[static_cast<size_t>(cell)] = -1;  // the chain ends here
         } else if (into[static_cast<size_t>(n)]++) {
-            error("beltData", n % m_spec.cols, n / m_spec.cols, "two belts lead into one cell");
+            error("beltData", n % m_plan.cols, n / m_plan.cols, "two belts lead into one cell");
             return;
         }
     }
@@ -754,7 +754,7 @@ void Reader::readBelts(const json& record) {
             seen[static_cast<size_t>(c)] = 1;
             cellsOfChain.push_back(c);
         }
-        m_spec.belts.push_back(std::move(cellsOfChain));
+        m_plan.belts.push_back(std::move(cellsOfChain));
     };
     for (int cell : order)
         if (!into[static_cast<size_t>(cell)]) chain(cell);
@@ -775,7 +775,7 @@ void Reader::readLadders(const json& record) {
             if (r.is_null()) continue;
             const auto cell = cellOf(r, 0, "ladder");
             if (!cell) continue;
-            const int c = m_spec.cell(cell->first, cell->second);
+            const int c = m_plan.cell(cell->first, cell->second);
             if (m_carried[static_cast<size_t>(c)]) {
                 error("ladder", cell->first, cell->second, "a rung on a belt or another rung");
                 continue;
@@ -784,7 +784,7 @@ void Reader::readLadders(const json& record) {
             m_carried[static_cast<size_t>(c)] = 2;
             cells.push_back(c);
         }
-        if (!cells.empty()) m_spec.ladders.push_back(std::move(cells));
+        if (!cells.empty()) m_plan.ladders.push_back(std::move(cells));
     };
     if (single) {
         path(*ladder);
@@ -795,9 +795,9 @@ void Reader::readLadders(const json& record) {
 
 // A wide or tall element takes its further cells, each pointing back at its first.
 void Reader::spreadWideElements() {
-    const size_t placed = m_spec.elements.size();
+    const size_t placed = m_plan.elements.size();
     for (size_t i = 0; i < placed; ++i) {
-        const auto e = m_spec.elements[i];
+        const auto e = m_plan.elements[i];
         const ElementKind& k = m_table[static_cast<size_t>(e.kind)];
         if (k.width() == 1 && k.height() == 1) continue;
         const std::string name = "element " + std::to_string(k.id);
@@ -810,7 +810,7 @@ void Reader::spreadWideElements() {
                     fits = false;
                     break;
                 }
-                const size_t cell = static_cast<size_t>(m_spec.cell(x, y));
+                const size_t cell = static_cast<size_t>(m_plan.cell(x, y));
                 if (m_coverAt[cell] || m_carried[cell]) {
                     error("data", x, y, name + " cannot stand under a cover, on a belt or on a ladder");
                     fits = false;
@@ -823,7 +823,7 @@ void Reader::spreadWideElements() {
         for (int dy = 0; dy < k.height(); ++dy)
             for (int dx = 0; dx < k.width(); ++dx) {
                 if (!dx && !dy) continue;
-                const int cell = m_spec.cell(e.x + dx, e.y + dy);
+                const int cell = m_plan.cell(e.x + dx, e.y + dy);
                 m_layers[static_cast<size_t>(cell)] |= static_cast<uint8_t>(1u << static_cast<unsigned>(Layer::Piece));
                 push(e.kind, e.x + dx, e.y + dy, {}, e.value, static_cast<uint8_t>((dx ? 1 : 0) | (dy ? 2 : 0)));
             }
@@ -836,27 +836,27 @@ void Reader::readFamilyFields(const json& record) {
     readCellList(record, "absorb", 3, entries, {0}, {2});
     const int magnet = m_table.indexOf(id::MAGNET), windmill = m_table.indexOf(id::WINDMILL);
     for (const auto& e : entries)
-        if (setOccupant(magnet, e[0], e[1], "absorb") >= 0) m_spec.magnets.emplace_back(m_spec.cell(e[0], e[1]), e[2]);
+        if (setOccupant(magnet, e[0], e[1], "absorb") >= 0) m_plan.magnets.emplace_back(m_plan.cell(e[0], e[1]), e[2]);
     entries.clear();
     readCellList(record, "windMill", 2, entries, {0}, {});
     for (const auto& e : entries)
-        if (setOccupant(windmill, e[0], e[1], "windMill") >= 0) m_spec.windmills.push_back(m_spec.cell(e[0], e[1]));
+        if (setOccupant(windmill, e[0], e[1], "windMill") >= 0) m_plan.windmills.push_back(m_plan.cell(e[0], e[1]));
     // Hubs and magnets written as cell texts, in cell order; a magnet without absorb reaches its whole lines.
     for (size_t cell = 0; cell < m_occupantAt.size(); ++cell) {
         const int at = m_occupantAt[cell];
         if (!at) continue;
-        const int kind = m_spec.elements[static_cast<size_t>(at - 1)].kind;
+        const int kind = m_plan.elements[static_cast<size_t>(at - 1)].kind;
         const int c = static_cast<int>(cell);
-        if (kind == windmill && std::find(m_spec.windmills.begin(), m_spec.windmills.end(), c) == m_spec.windmills.end())
-            m_spec.windmills.push_back(c);
-        if (kind == magnet && std::none_of(m_spec.magnets.begin(), m_spec.magnets.end(), [&](const auto& m) { return m.first == c; }))
-            m_spec.magnets.emplace_back(c, 0);
+        if (kind == windmill && std::find(m_plan.windmills.begin(), m_plan.windmills.end(), c) == m_plan.windmills.end())
+            m_plan.windmills.push_back(c);
+        if (kind == magnet && std::none_of(m_plan.magnets.begin(), m_plan.magnets.end(), [&](const auto& m) { return m.first == c; }))
+            m_plan.magnets.emplace_back(c, 0);
     }
     readBelts(record);
     readLadders(record);
     // Ladder pigs climb their ladders.
-    for (const auto& e : m_spec.elements)
-        if (m_table[static_cast<size_t>(e.kind)].has(CLIMBS) && m_carried[static_cast<size_t>(m_spec.cell(e.x, e.y))] != 2)
+    for (const auto& e : m_plan.elements)
+        if (m_table[static_cast<size_t>(e.kind)].has(CLIMBS) && m_carried[static_cast<size_t>(m_plan.cell(e.x, e.y))] != 2)
             error("data", e.x, e.y, "a ladder pig off its ladder");
     spreadWideElements();
 }
@@ -865,7 +865,7 @@ void Reader::read(const json& record) {
     if (!record.is_object()) return error("record", "not a JSON object");
     readSize(record);
     if (!m_out.errors.empty()) return;
-    const size_t cells = static_cast<size_t>(m_spec.cols * m_spec.rows);
+    const size_t cells = static_cast<size_t>(m_plan.cols * m_plan.rows);
     m_layers.assign(cells, 0);
     m_occupantAt.assign(cells, 0);
     m_coverAt.assign(cells, 0);
@@ -880,7 +880,7 @@ void Reader::read(const json& record) {
     } else if (*moves < 0) {
         error("step", "negative count " + std::to_string(*moves));
     } else {
-        m_spec.moves = std::min(*moves, 9999);
+        m_plan.moves = std::min(*moves, 9999);
     }
 
     const auto data = record.find("data");
@@ -889,10 +889,10 @@ void Reader::read(const json& record) {
     } else {
         readData(*data);
     }
-    if (m_spec.dig) {
+    if (m_plan.dig) {
         // The rows below the data are made at load: they are playable cells.
-        for (int y = m_spec.dataRows; y < m_spec.rows; ++y)
-            for (int x = 0; x < m_spec.cols; ++x) m_layers[m_spec.cell(x, y)] |= 1u << static_cast<unsigned>(Layer::Floor);
+        for (int y = m_plan.dataRows; y < m_plan.rows; ++y)
+            for (int x = 0; x < m_plan.cols; ++x) m_layers[m_plan.cell(x, y)] |= 1u << static_cast<unsigned>(Layer::Floor);
     }
     readFamilyFields(record);
     readTargets(record);
@@ -903,9 +903,9 @@ void Reader::read(const json& record) {
     readSpawners(record);
     readDigModel(record);
     readEditorConfig(record);
-    for (const auto& [field, out] : {std::pair{"addThreeStep", &m_spec.addThreeStep},
-                                     std::pair{"transToBombAmount", &m_spec.transToBomb},
-                                     std::pair{"transToWaterAmount", &m_spec.transToWater}}) {
+    for (const auto& [field, out] : {std::pair{"addThreeStep", &m_plan.addThreeStep},
+                                     std::pair{"transToBombAmount", &m_plan.transToBomb},
+                                     std::pair{"transToWaterAmount", &m_plan.transToWater}}) {
         const auto it = record.find(field);
         if (it != record.end()) *out = flag(*it);
     }

@@ -87,8 +87,10 @@ std::shared_ptr<GardenRewardPanel> GardenRewardPanel::open(const Value& params) 
     }
     auto scene = engine::Director::getInstance()->getRunningScene();
     engine::Node::Ptr parent = scene;
+    // Over the HUD while it shows; a HUD hidden for a story would hide the celebration with it.
     if (id == "fixZone")
-        if (auto screen = Game::current().runningScreen(); screen && screen->getMapUiNode()) parent = screen->getMapUiNode();
+        if (auto screen = Game::current().runningScreen(); screen && screen->getMapUiNode() && screen->getMapUiNode()->isVisible())
+            parent = screen->getMapUiNode();
     if (!parent) return nullptr;
     auto panel = create(params);
     parent->addChild(panel, Z_ORDER);
@@ -278,6 +280,10 @@ std::shared_ptr<velk::VelkParticleSystemQuad> GardenRewardPanel::getParticle(con
     // Until the art is packaged a plain square of the colour stands in, so the bursts still show.
     if (!texture) texture = confettiSquare(colour);
     emitter->setTexture(texture);
+    // Emitters all start from one seed: three bursts from one place would fly as one, the
+    // last drawn hiding the others.
+    if (GardenWorld::current())
+        emitter->setSeed(static_cast<uint32_t>(GardenRandom::getInstance().randomInt(1, 0x7fffffff)));
     emitter->setName(name);
     emitter->setAutoRemoveOnFinish(true);
     emitter->setTweenExitDuration(0.8f);

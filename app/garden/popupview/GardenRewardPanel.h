@@ -39,7 +39,8 @@ public:
 
     static std::shared_ptr<GardenRewardPanel> create(const engine::Value& params);
     /// Makes the overlay and puts it where its opener does: "fixZone" on the HUD node (the
-    /// running scene without one), the others on the running scene. Nullptr for another id.
+    /// running scene without one, or while the HUD stands hidden), the others on the running
+    /// scene. Nullptr for another id.
     static std::shared_ptr<GardenRewardPanel> open(const engine::Value& params);
 
     /// The dark layer and the listener that swallows every touch.

@@ -5,7 +5,7 @@
 
 #include "app/data/piggyTowerData.h"
 #include "devserver/TowerCommands.h"
-#include "tests/app/network/NetworkTestFixture.h"
+#include "tests/app/towerscene/TowerServerSupport.h"
 
 using app::PiggyTowerData;
 using app::PiggyTowerTables;
@@ -192,60 +192,8 @@ TEST_F(PiggyTowerRulesTest, WithoutAServerEveryRequestFailsOnTheNextFrame) {
 
 // ---- Against the stand-in
 
-class PiggyTowerServerTest : public testing_support::NetworkTest {
+class PiggyTowerServerTest : public testing_support::TowerServerTest {
 protected:
-    void configureServer(devserver::GameServerOptions& options) override {
-        serverClock = static_cast<int64_t>(now);
-        options.clock = [this] { return serverClock.load(); };
-        if (auto checklist = PiggyTowerTables::loadChecklist())
-            for (const auto& [season, entry] : *checklist) options.towerSeasons.push_back(season);
-        auto text = engine::FileUtils::getInstance()->getStringFromFile(PiggyTowerTables::TASK_FILE);
-        std::string error;
-        options.towerTasks = PiggyTowerTables::readBounded(*text, &error).value_or(Value::table());
-        options.towerRivals = 0;
-    }
-    void SetUp() override {
-        NetworkTest::SetUp();
-        ASSERT_TRUE(registerPlayer());
-    }
-    PiggyTowerData& tower() { return PiggyTowerData::getInstance(); }
-    void moveClock(double seconds) {
-        now += seconds;
-        serverClock = static_cast<int64_t>(now);
-    }
-    bool enter() {
-        std::optional<bool> phase, started;
-        tower().updatePiggyTowerPhase([&](bool ok, const Value&) { phase = ok; });
-        pumpUntil([&] { return phase.has_value(); });
-        tower().initPiggyTower([&](bool ok) { started = ok; });
-        pumpUntil([&] { return started.has_value(); });
-        return phase == true && started == true;
-    }
-    struct Report {
-        std::optional<bool> ok;
-        Value reply;
-    };
-    Report report(int state, int floor, double score = 70000, double stars = 3) {
-        Report r;
-        tower().levelUpdate(state, floor, score, stars, Value::table(), Value::table(), Value::table(),
-                            [&](bool ok, const Value& reply) {
-                                r.ok = ok;
-                                r.reply = reply;
-                            });
-        pumpUntil([&] { return r.ok.has_value(); });
-        return r;
-    }
-    std::vector<Value> floorsHeld() {
-        const int64_t season =
-            (static_cast<int64_t>(now) - devserver::TOWER_FIRST_MONDAY) / devserver::TOWER_WEEK_SEC;
-        return server->towerFloors(UUID, season);
-    }
-    bool flush() {
-        std::optional<bool> sent;
-        runner().runAllCommands([&](bool s) { sent = s; });
-        pumpUntil([&] { return sent.has_value(); });
-        return sent == true;
-    }
     std::shared_ptr<SeasonScreen> showScreen(bool offersGarden) {
         auto scene = engine::Scene::create();
         auto screen = std::make_shared<SeasonScreen>();
@@ -255,8 +203,6 @@ protected:
         game().attachScreen(scene, screen);
         return screen;
     }
-
-    std::atomic<int64_t> serverClock{0};
 };
 
 TEST_F(PiggyTowerServerTest, ASeasonStartsAndAWonFloorIsReported) {

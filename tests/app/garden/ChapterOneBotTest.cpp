@@ -21,6 +21,7 @@
 #include <regex>
 #include <set>
 
+#include "app/AdministrateFrame.h"
 #include "app/GameSeams.h"
 #include "app/LoadingScene.h"
 #include "app/ResourceBatchLoader.h"
@@ -36,7 +37,9 @@
 #include "app/garden/GardenScene.h"
 #include "app/garden/GardenTouchLayer.h"
 #include "app/garden/story/StoryRecord.h"
+#include "app/guide/GardenGuideLayer.h"
 #include "app/guide/GardenGuideManager.h"
+#include "app/garden/GardenSceneMapUi.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/bird/BirdBase.h"
 #include "app/garden/popupview/InputNamePanel.h"
@@ -55,6 +58,7 @@
 #include "tests/support/app/FakeSeams.h"
 #include "tests/support/engine/Input.h"
 #include "velk/SkeletonNode.h"
+#include "velk/RODUZIVO.h"
 #include "velk/SoundPlayer.h"
 
 namespace {
@@ -96,8 +100,10 @@ protected:
         // The garden's tutorials are seen: the bot plays the chapters' stories, not the onboarding
         // (the tutorials' own tests follow those).
         auto& guides = app::GardenGuideManager::getInstance();
-        for (const auto& id : guides.config().ids()) guides.completeGuide(id);
+        if (tutorialsSeen())
+            for (const auto& id : guides.config().ids()) guides.completeGuide(id);
     }
+    [[nodiscard]] virtual bool tutorialsSeen() const { return true; }
 
     /// The game's seams as the game plugs them, new (a new process has new ones).
     void plugGame() {
@@ -452,6 +458,99 @@ TEST_F(ChapterOneBotTest, EveryQuestOfChaptersOneToThreePlaysInTurnFromAFreshRec
 // A quit between the bedroom scene's hiding of reza and the bear and their showing leaves both
 // hidden in the saves; the garden still makes its main character, the quest is still open, and
 // playing it again shows both.
+// A fresh record's onboarding on the real garden: the opening story's end shows the notebook
+// tutorial, whose taps the player follows through to its end, once for good.
+class FirstTutorialTest : public ChapterOneBotTest {
+protected:
+    [[nodiscard]] bool tutorialsSeen() const override { return false; }
+    static void standInForTheNotebook() { testing_support::registerRecordingBoxes({"ExtraFunctionPanel"}); }
+    static std::shared_ptr<app::PopupView> stageUpBox(app::GardenScene& scene) {
+        return scene.getUI() ? std::dynamic_pointer_cast<app::PopupView>(
+                                   scene.getUI()->getChildByName(app::GardenSceneMapUi::VIP_BOX))
+                             : nullptr;
+    }
+    static bool notebookOpen(app::GardenScene& scene) {
+        for (const auto& child : scene.getUI()->getChildren())
+            if (auto box = std::dynamic_pointer_cast<testing_support::RecordingBox>(child);
+                box && box->getName() == "ExtraFunctionPanel")
+                return true;
+        return false;
+    }
+    /// The tutorial taps reported, as "guide_id/guide_num".
+    static std::vector<std::string> guideRecords() {
+        std::vector<std::string> out;
+        for (const auto& text : velk::RODUZIVO::getRecord().records) {
+            const engine::Value r = engine::Value::parseJsonOrThrow(text);
+            if (r.get("event_id").asString() == "20012")
+                out.push_back(r.get("guide_id").asString("-") + "/" + r.get("guide_num").asString());
+        }
+        return out;
+    }
+};
+
+TEST_F(FirstTutorialTest, TheOpeningStoryEndsOnTheNotebookTutorialWhichIsFollowedThroughAndRememberedOnce) {
+    constexpr const char* TASK1 = "newbie_guide_task1_init";
+    auto& guides = app::GardenGuideManager::getInstance();
+    standInForTheNotebook();
+    velk::RODUZIVO::reset();
+    // The stage-up box, which a fresh record's first entry opens, closed as the player closes it.
+    auto scene = buildGarden();
+    const bool boxOpened = playStory("the opening", [&] { return stageUpBox(*scene) != nullptr; });
+    ASSERT_TRUE(boxOpened) << "the stage-up box opens during the opening story";
+    if (auto box = stageUpBox(*scene)) box->onClose();
+    ASSERT_TRUE(playUntilStoryEnds("the opening played at the garden's entry"));
+    auto layer = guides.getCurrentGuideLayer();
+    ASSERT_TRUE(layer) << "no tutorial after the opening story";
+    EXPECT_EQ(layer->tag(), TASK1);
+    EXPECT_EQ(layer->getParent(), scene.get());
+    EXPECT_FLOAT_EQ(layer->shownDimAlpha(), 0.f) << "nothing dimmed";
+    // The hand lies on the HUD's notebook button, shown again shortly after the story.
+    advance(0.3f);
+    const auto& button = scene->getUI()->bookNoteBtn();
+    ASSERT_TRUE(button && button->isVisible() && scene->getUI()->isVisible());
+    const auto item = button->getMenuItem();
+    const engine::Vec2 notebook = item->getParent()->convertToWorldSpace(item->getPosition());
+    ASSERT_TRUE(layer->fingerNode());
+    EXPECT_EQ(layer->fingerNode()->getPosition(), notebook);
+
+    const engine::Vec2 centre{director->getVisibleSize().width / 2, director->getVisibleSize().height / 2};
+    testing_support::tapPoint(notebook);
+    EXPECT_EQ(layer->currentStep(), 1) << "its hand is not shown yet";
+    advance(1.2f);
+    ASSERT_TRUE(layer->fingerNode()->isVisible());
+    testing_support::tapPoint(centre);
+    EXPECT_EQ(layer->currentStep(), 1) << "a tap outside the hole";
+    EXPECT_FALSE(notebookOpen(*scene));
+    EXPECT_TRUE(guideRecords().empty()) << "nothing reported before the right tap";
+
+    EXPECT_TRUE(testing_support::tapPoint(notebook)) << "swallowed";
+    EXPECT_EQ(layer->currentStep(), 2);
+    EXPECT_TRUE(notebookOpen(*scene)) << "step 1 opened the notebook";
+    EXPECT_EQ(guideRecords(), std::vector<std::string>{"1/1"});
+
+    advance(0.5f);  // step 2's layer delay
+    const auto firstNew = scene->world().model()->getFirstNewQuestId();
+    ASSERT_TRUE(firstNew) << "the quest page offers a new quest";
+    EXPECT_TRUE(testing_support::tapPoint({centre.x, centre.y - 150}));
+    EXPECT_EQ(guideRecords(), (std::vector<std::string>{"1/1", "1/2"}));
+    EXPECT_FALSE(guides.getGuideStatus()) << "ended";
+    EXPECT_TRUE(app::UserData::getInstance().getGuideSign(engine::Value(TASK1)));
+    EXPECT_EQ(story().questId.value_or(""), *firstNew) << "step 2 started the first new quest";
+    EXPECT_TRUE(playUntilStoryEnds(*firstNew));
+    EXPECT_FALSE(notebookOpen(*scene)) << "and closed the notebook";
+
+    // Remembered: a new process over the same record shows it no more.
+    quitAndRestart();
+    standInForTheNotebook();
+    EXPECT_TRUE(app::UserData::getInstance().getGuideSign(engine::Value(TASK1)));
+    enterGarden();
+    advance(2.f);
+    auto& next = app::GardenGuideManager::getInstance();  // the new process's
+    const auto again = next.getCurrentGuideLayer();
+    EXPECT_FALSE(again && again->tag() == TASK1);
+    EXPECT_EQ(next.checkGuideShow(TASK1), false);
+}
+
 TEST_F(ChapterOneBotTest, AQuitBetweenTheBedroomsHideAndShowLeavesBothHiddenUntilTheSceneIsPlayedAgain) {
     // The road up to the tidying, recorded as played after the first entry's pull, with the bear
     // that the gift brought.

@@ -17,6 +17,8 @@
 #include "app/config/config.h"
 #include "app/guide/GardenGuideLayer.h"
 #include "app/guide/GardenGuideManager.h"
+#include "app/guide/GardenGuideLayer.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/guide/GuideData.h"
 #include "app/guide/GuideLayer.h"
 #include "app/guide/GuidePreview.h"
@@ -197,6 +199,56 @@ TEST_F(ShippedLevelTutorialsTest, LevelSevensBoosterStepTapsTheOwnedBoosterAfter
     EXPECT_EQ(shown->currentStep(), 3);
     EXPECT_FALSE(app::AdministrateFrame::getInstance()->hadBox("ItemShop")) << "not the shop";
     EXPECT_EQ(board().model()->armedBooster(), m3::Board::BOOSTER_SINGLE);
+}
+
+TEST_F(ShippedLevelTutorialsTest, LevelOnesGardenTutorialTapsAreLegalMovesThatReachTheBoard) {
+    auto& guides = app::GardenGuideManager::getInstance();
+    const auto entry = guides.config().getConfigById("level_1");
+    ASSERT_TRUE(entry);
+    level = runLevel(1);
+    passCard();
+    ASSERT_TRUE(started(board()));
+    idle();
+    auto layer = guides.getCurrentGuideLayer();
+    ASSERT_TRUE(layer) << "level 1's start raises its tutorial";
+    EXPECT_EQ(layer->tag(), "level_1");
+    EXPECT_EQ(layer->getParent(), level.get());
+
+    const engine::Vec2 corner{5, 5};
+    int cellSteps = 0;
+    for (size_t n = 1; n <= entry->actions.size(); ++n) {
+        SCOPED_TRACE(testing::Message() << "step " << n);
+        ASSERT_EQ(layer->currentStep(), static_cast<int>(n));
+        const auto& step = entry->actions[n - 1];
+        const int moves = board().model()->movesLeft();
+        if (step.touchType == 1) {
+            testing_support::tapPoint(corner);
+            EXPECT_EQ(board().model()->movesLeft(), moves) << "a dialog's tap moves nothing";
+            continue;
+        }
+        ASSERT_EQ(step.holePosType, app::GardenGuideStep::AT_CELL);
+        ASSERT_TRUE(step.holePos);
+        ++cellSteps;
+        const int x = static_cast<int>(step.holePos->x), y = static_cast<int>(step.holePos->y);
+        const engine::Vec2 at = layer->getGridPos(*step.holePos);
+        const engine::Vec2 centre = board().getCellWorldCentre(x, y);
+        EXPECT_NEAR(at.x, centre.x, 0.5f) << "the hole lies on the board's cell";
+        EXPECT_NEAR(at.y, centre.y, 0.5f);
+        const auto* model = board().model();
+        m3::Board trial = *model;
+        Made made;
+        ASSERT_TRUE(trial.apply({static_cast<int16_t>(trial.cellAt(x, y + model->viewTop()))}, made))
+            << "(" << x << ", " << y << ") is no legal move";
+        advance(2.f);  // the hand
+        EXPECT_TRUE(testing_support::tapPoint(at));
+        EXPECT_EQ(board().model()->movesLeft(), moves - 1) << "the tap reached the board";
+        idle();
+    }
+    EXPECT_GT(cellSteps, 0);
+    EXPECT_TRUE(app::UserData::getInstance().getGuideSign(engine::Value("level_1")));
+    EXPECT_FALSE(guides.getGuideStatus());
+    advance(1.f);
+    EXPECT_EQ(board().model()->status(), m3::Status::Playing) << "the level goes on";
 }
 
 TEST_F(ShippedLevelTutorialsTest, ThePreviewRaisesTheEntryFromItsStepOverTheStartedBoardWithoutTheCard) {

@@ -32,15 +32,7 @@ protected:
     }
     /// The map with floors 1..top passed (two stars each) and the given golden floors.
     std::shared_ptr<TButtonView> mapAt(int top, std::vector<int> golden = {}) {
-        Value data = testing_support::towerFloors(top);
-        Value gold = Value::array();
-        for (int f : golden) gold.set(static_cast<double>(gold.length() + 1), f);
-        data.set("goldenLevel", std::move(gold));
-        Value times = Value::table();
-        times.set("startTime", 0);
-        times.set("endTime", 3600);
-        data.set("residualTime", std::move(times));
-        PiggyTowerData::getInstance().initInfo(data);
+        PiggyTowerData::getInstance().initInfo(testing_support::towerSeason(top, golden));
         if (view) view->removeFromParent();
         view = TButtonView::create(0, nullptr, 7);
         scene->addChild(view);

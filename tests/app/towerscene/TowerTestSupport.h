@@ -1,4 +1,4 @@
-// Shared by the tower's scene tests: a season reply of passed floors, and the
+// Shared by the tower's scene tests: season replies of passed floors, and the
 // popups the tower opens recorded by name with their parameters.
 #pragma once
 
@@ -26,6 +26,19 @@ inline engine::Value towerFloors(int top, int stars = 2) {
     }
     engine::Value data = engine::Value::table();
     data.set("levelInfo", std::move(info));
+    return data;
+}
+
+/// An init reply with floors 1..top passed, the given golden floors, open for an hour.
+inline engine::Value towerSeason(int top, const std::vector<int>& golden = {}) {
+    engine::Value data = towerFloors(top);
+    engine::Value gold = engine::Value::array();
+    for (int f : golden) gold.set(static_cast<double>(gold.length() + 1), f);
+    data.set("goldenLevel", std::move(gold));
+    engine::Value times = engine::Value::table();
+    times.set("startTime", 0);
+    times.set("endTime", 3600);
+    data.set("residualTime", std::move(times));
     return data;
 }
 

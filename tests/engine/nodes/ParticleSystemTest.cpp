@@ -104,6 +104,30 @@ TEST_F(ParticleSystemTest, GravityPullsParticlesDown) {
     EXPECT_NEAR(centreY, -75.f, 1e-3);
 }
 
+TEST_F(ParticleSystemTest, DragSlowsAParticleToAStopWhateverTheFrameRate) {
+    // 2,000 points a second, losing 9 % of its speed every 1/60 s: it coasts
+    // 2000 / (60 * -ln 0.91), about 353 points, however the time is cut.
+    for (float frame : {1.f / 60.f, 1.f / 240.f, 1.f / 20.f}) {
+        SCOPED_TRACE(frame);
+        auto system = ParticleSystem::createWithTotalParticles(1);
+        system->setEmissionRate(1000.f);
+        system->setLife(10.f);
+        system->setAngle(90.f);
+        system->setSpeed(2000.f);
+        system->setDrag(0.09f);
+        system->setStartSize(2.f);
+        system->setPositionType(ParticleSystem::PositionType::Grouped);
+        scene->addChild(system);
+        step(0.f);
+        advance(3.f, frame);
+        auto q = quads(*system);
+        ASSERT_EQ(q.size(), 4u);
+        const float y = (q[0].position.y + q[3].position.y) / 2.f;
+        EXPECT_NEAR(y, 353.f, 2.f);
+        system->removeFromParent();
+    }
+}
+
 TEST_F(ParticleSystemTest, AutoRemoveOnFinishLeavesTheTree) {
     auto system = fountain(1);
     system->setLife(0.25f);

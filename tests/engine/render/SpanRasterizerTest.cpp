@@ -161,30 +161,41 @@ TEST(SpanRasterizer, TurnedAndScaledQuadsMatchSdlWithinOneLevel) {
 }
 
 // A batch of overlapping quads in one call draws them in order, as one by one would.
-TEST(SpanRasterizer, ABatchDrawsItsQuadsInOrder) {
+TEST(SpanRasterizer, ABatchDrawsItsQuadsInOrderInOneColourOrOneEach) {
     constexpr int texW = 24, texH = 16;
     const std::vector<uint8_t> image = testImage(texW, texH);
     const Color4B tint{255, 200, 160, 230};
-    std::vector<Quad> quads;
-    for (int i = 0; i < 6; ++i)
-        quads.push_back({40.f + i * 15.f, 50.f + i * 5.f, 20.f * i - 40.f, 2.f, 2.f, tint, SDL_BLENDMODE_BLEND,
-                         SpanBlend::Blend});
-    std::vector<SpanVertex> batch;
-    for (const Quad& q : quads) {
-        SpanVertex v[4];
-        corners(q, texW, texH, v);
-        for (int i : kIndices) batch.push_back(v[i]);
+    for (bool eachItsOwn : {false, true}) {
+        SCOPED_TRACE(eachItsOwn ? "a colour a quad, as fading particles" : "one colour");
+        std::vector<Quad> quads;
+        std::vector<Color4B> colors;  // one a triangle
+        for (int i = 0; i < 6; ++i) {
+            const Color4B color = eachItsOwn ? Color4B{255, 255, 255, static_cast<uint8_t>(90 + 30 * i)} : tint;
+            quads.push_back({40.f + i * 15.f, 50.f + i * 5.f, 20.f * i - 40.f, 2.f, 2.f, color, SDL_BLENDMODE_BLEND,
+                             SpanBlend::Blend});
+            colors.insert(colors.end(), {color, color});
+        }
+        std::vector<SpanVertex> batch;
+        for (const Quad& q : quads) {
+            SpanVertex v[4];
+            corners(q, texW, texH, v);
+            for (int i : kIndices) batch.push_back(v[i]);
+        }
+        SDL_Surface* sdlOut = backgroundSurface();
+        SDL_Surface* ours = backgroundSurface();
+        ASSERT_NE(sdlOut, nullptr);
+        ASSERT_NE(ours, nullptr);
+        drawWithSdl(sdlOut, quads, image, texW, texH);
+        if (eachItsOwn)
+            drawTexturedTriangles(targetOf(ours), batch.data(), batch.size(), {image.data(), texW, texH}, colors.data(),
+                                  SpanBlend::Blend);
+        else
+            drawTexturedTriangles(targetOf(ours), batch.data(), batch.size(), {image.data(), texW, texH}, tint,
+                                  SpanBlend::Blend);
+        EXPECT_EQ(compare(sdlOut, ours).count, 0);
+        SDL_FreeSurface(sdlOut);
+        SDL_FreeSurface(ours);
     }
-    SDL_Surface* sdlOut = backgroundSurface();
-    SDL_Surface* ours = backgroundSurface();
-    ASSERT_NE(sdlOut, nullptr);
-    ASSERT_NE(ours, nullptr);
-    drawWithSdl(sdlOut, quads, image, texW, texH);
-    drawTexturedTriangles(targetOf(ours), batch.data(), batch.size(), {image.data(), texW, texH}, tint,
-                          SpanBlend::Blend);
-    EXPECT_EQ(compare(sdlOut, ours).count, 0);
-    SDL_FreeSurface(sdlOut);
-    SDL_FreeSurface(ours);
 }
 
 namespace {

@@ -21,7 +21,7 @@ void TestPopup::onClose() {
 
 void registerTestPopups() {
     auto& registry = app::ModuleRegistry::getInstance();
-    for (const char* name : {"TipBox", "ChapterPreparePanel", "GalleryPanel", "PigTowerPassGuide",
+    for (const char* name : {"TipBox", "ChapterPreparePanel",
                              "ExitGameTip", "NetworkWarnning", "PlainBox", "OtherPlainBox", "Notification",
                              "AdPopupPanel", "FriendsRequestBox", "SilverShop", "app.garden.popupview.InputNamePanel"})
         registry.registerPopup(name, [](const engine::Value& params) { return TestPopup::create(params); });

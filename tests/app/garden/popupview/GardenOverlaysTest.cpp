@@ -9,11 +9,13 @@
 #include "app/garden/dev/GardenBoxSwitch.h"
 #include "app/garden/event/banishpig/BanishPigLayer.h"
 #include "app/garden/popupview/GardenFurniturePanel.h"
+#include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/garden/popupview/SettingPanel.h"
 #include "app/garden/story/GardenRandom.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
 #include "tests/support/engine/Input.h"
 #include "velk/GameConfig.h"
+#include "velk/VelkParticleSystemQuad.h"
 
 namespace garden_test {
 namespace {
@@ -64,6 +66,42 @@ TEST_F(GardenOverlaysTest, TheFurnitureOverlayButtonsVisibleElementsWithIconsAnd
     EXPECT_EQ(receiver->messages[0].second.get("bid").asString(), "e_rug");
     EXPECT_FALSE(panel->getParent()) << "the overlay is gone before the garden hears of it";
     EXPECT_TRUE(hud->nextLevelBtn()->isVisible()) << "and come back with the garden";
+}
+
+TEST_F(GardenOverlaysTest, TheZoneCelebrationShowsOverAHiddenHudAndItsBurstsStayOnScreen) {
+    auto scene = enterDirectly();
+    auto hud = scene->getMapUiNode();
+    ASSERT_TRUE(hud);
+    engine::Value params = engine::Value::table();
+    params.set("id", "fixZone");
+    hud->setVisible(false);  // as while a story plays
+    auto overHidden = app::GardenRewardPanel::open(params);
+    ASSERT_TRUE(overHidden);
+    EXPECT_EQ(overHidden->getParent(), scene.get()) << "a hidden HUD would hide the celebration";
+    overHidden->removeFromParent();
+    hud->setVisible(true);
+    auto panel = app::GardenRewardPanel::open(params);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->getParent(), hud.get());
+
+    advance(0.5f);
+    const float height = engine::Director::getInstance()->getVisibleSize().height;
+    std::vector<std::vector<float>> bursts;
+    for (const auto& child : panel->getChildren())
+        for (const auto& emitter : child->getChildren())
+            if (auto e = std::dynamic_pointer_cast<velk::VelkParticleSystemQuad>(emitter)) {
+                EXPECT_EQ(e->getBlendFunc(), engine::BlendFunc::NORMAL) << "additive confetti wash out to white";
+                bursts.push_back(e->getAllPoints());
+            }
+    ASSERT_EQ(bursts.size(), 3u);
+    for (const auto& points : bursts) {
+        ASSERT_FALSE(points.empty());
+        size_t onScreen = 0;
+        for (size_t i = 1; i < points.size(); i += 2) onScreen += points[i] >= 0.f && points[i] <= height;
+        EXPECT_GT(onScreen, points.size() / 4) << "the drag holds most of the burst on screen";
+    }
+    EXPECT_NE(bursts[0][0], bursts[1][0]) << "each burst flies its own way";
+    EXPECT_NE(bursts[1][0], bursts[2][0]);
 }
 
 TEST_F(GardenOverlaysTest, TheGardenBoxSwitchOpensTheBoxAsItsOpenerWould) {

@@ -16,6 +16,7 @@
 #include "app/garden/quest/GardenStandIns.h"
 #include "app/garden/story/GardenRandom.h"
 #include "app/utils/VelkLabelTTF.h"
+#include "engine/Log.h"
 #include "engine/nodes/Layer.h"
 #include "tests/support/app/BoxTest.h"
 #include "tests/support/engine/Input.h"
@@ -96,6 +97,24 @@ TEST_F(StoryBoxesTest, TheLetterContinuesTheStoryOnceWhateverEndsIt) {
     advance(0.5f);
     EXPECT_EQ(dim(), GardenIncomingLetter::DIM_OPACITY);
     EXPECT_EQ(continued, 2);
+}
+
+TEST_F(StoryBoxesTest, ALetterThePopupManagerRefusesLetsTheStoryGoOnAtOnce) {
+    engine::LogCapture log;
+    standIns.showLetter(counting());
+    auto first = opened<GardenIncomingLetter>(GardenIncomingLetter::MODULE);
+    ASSERT_TRUE(first);
+    advance(0.6f);
+    // One letter stands already: the manager refuses a second of the same name.
+    int second = 0;
+    standIns.showLetter([&] { ++second; });
+    EXPECT_EQ(second, 1) << "the story goes on without waiting";
+    EXPECT_TRUE(log.contains("the story letter was refused"));
+    EXPECT_EQ(opened<GardenIncomingLetter>(GardenIncomingLetter::MODULE), first);
+    testing_support::tapPoint({100.f, 100.f});
+    advance(0.5f);
+    EXPECT_EQ(continued, 1) << "the first letter still continues its own story, once";
+    EXPECT_EQ(second, 1);
 }
 
 TEST_F(StoryBoxesTest, TheEnvelopeAppearsOpensOnATapAndClosesOnTheNext) {
