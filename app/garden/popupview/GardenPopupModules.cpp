@@ -4,17 +4,22 @@
 #include "app/garden/popupview/BvGift.h"
 #include "app/garden/popupview/BvPanel.h"
 #include "app/garden/popupview/CoinStorePanel.h"
+#include "app/garden/popupview/DailyAgainPanel.h"
+#include "app/garden/popupview/DailyMissionPanel.h"
+#include "app/garden/popupview/DailyShareFacebook.h"
 #include "app/garden/popupview/DaliTry.h"
 #include "app/garden/popupview/EarnBvPanel.h"
 #include "app/garden/popupview/EarnTipsPanel.h"
 #include "app/garden/popupview/EditProfilePanel.h"
 #include "app/garden/popupview/ExtraFunctionPanel.h"
+#include "app/garden/popupview/FlowerSelectLayer.h"
 #include "app/garden/popupview/GardenBuildingAccePanel.h"
 #include "app/garden/popupview/GardenFurniturePanel.h"
 #include "app/garden/popupview/GardenIncomingLetter.h"
 #include "app/garden/popupview/GardenNeedStarPanel.h"
 #include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/garden/popupview/GardenStarPanel.h"
+#include "app/garden/popupview/GetMoreFlowerPanel.h"
 #include "app/garden/popupview/GettingMoreStarPanel.h"
 #include "app/garden/popupview/InputBirdNamePanel.h"
 #include "app/garden/popupview/InputNamePanel.h"
@@ -63,6 +68,13 @@ void registerGardenPopupModules(ModuleRegistry& registry) {
     add<GardenNeedStarPanel>(registry, GardenNeedStarPanel::MODULE);
     add<GardenStarPanel>(registry, GardenStarPanel::MODULE);
     add<RafflePanel>(registry, RafflePanel::MODULE);
+    // The daily dig mission and its another-try popups.
+    add<DailyMissionPanel>(registry, DailyMissionPanel::MODULE);
+    add<DailyAgainPanel>(registry, DailyAgainPanel::MODULE);
+    add<DailyShareFacebook>(registry, DailyShareFacebook::MODULE);
+    // A customer's flower order and its missing flowers.
+    add<FlowerSelectLayer>(registry, FlowerSelectLayer::MODULE);
+    add<GetMoreFlowerPanel>(registry, GetMoreFlowerPanel::MODULE);
     // Settings, the story letters and the building boxes.
     add<SettingPanel>(registry, SettingPanel::MODULE);
     add<Settings>(registry, Settings::MODULE);

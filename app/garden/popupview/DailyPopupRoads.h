@@ -1,0 +1,35 @@
+// The roads the daily popups share: starting dig level 1 (the dig mission
+// panel, the another-try and share popups), and opening a popup in front of a
+// popup that hides itself meanwhile, so that a refused popup never leaves a
+// hidden one holding the stack.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Value.h"
+#include "engine/nodes/Node.h"
+
+namespace app {
+
+class PopupView;
+
+/// The plays left drop by one (never below 0), the level locator takes the default set in
+/// the mode "dig" at level 1 (and the selected level is 1), and the scene becomes the level
+/// scene with dig level 1's record. False (logged) when there is no such record or the
+/// switch is refused.
+bool startDigLevelOne(const std::string& caller);
+
+/// True when a game-server reply carries `data.code` 1.
+[[nodiscard]] bool replyDone(const engine::Value& reply);
+
+/// Hides `self` and opens `name` on `parent` with `params`, whose member `callbackKey` is set
+/// to a function that shows `self` again and then runs `after` (when given). When the popup
+/// manager refuses the popup, `self` shows again at once and `refused` runs; the result says
+/// whether it opened.
+bool openInFrontOf(const std::shared_ptr<PopupView>& self, const std::string& name, const engine::Node::Ptr& parent,
+                   engine::Value params, const std::string& callbackKey, std::function<void()> after = {},
+                   std::function<void()> refused = {});
+
+}  // namespace app
