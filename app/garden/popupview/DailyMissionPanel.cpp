@@ -427,7 +427,10 @@ void DailyMissionPanel::lookUpAvatars() {
                 else network::ServerLocalHelpers::getImage(address, id, [done](bool) { done(); });
             }
         },
-        [](const Value&) { engine::logWarning("DailyMissionPanel: the avatar look-up failed; no boards"); });
+        [](const Value& failure) {
+            engine::logWarning("DailyMissionPanel: the avatar look-up failed (", failure.get("data").get("code").asString(),
+                               "); no boards");
+        });
 }
 
 void DailyMissionPanel::initLeaderBoardScrollView() {
