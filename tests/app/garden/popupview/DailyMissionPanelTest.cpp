@@ -3,7 +3,9 @@
 // another-try popup's buy and share, and the road into dig level 1 and back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "app/LoadingScene.h"
 #include "app/battlescene/BattleScene.h"
@@ -17,6 +19,7 @@
 #include "app/garden/popupview/DailyShareFacebook.h"
 #include "app/guide/GardenGuideManager.h"
 #include "devserver/FeatureCommands.h"
+#include "velk/GameConfig.h"
 #include "tests/app/garden/popupview/GardenPopupsTestSupport.h"
 
 using app::DailyMissionPanel;
@@ -63,13 +66,24 @@ protected:
     static engine::Node::Ptr reward(const std::shared_ptr<engine::ScrollView>& list, const std::string& key) {
         return list ? list->getContainer()->getChildByName("reward_" + key) : nullptr;
     }
-    /// The scene switch behind the loading curtain, on the virtual clock.
-    bool enteredLevel() {
-        for (float t = 0; t < 10.f; t += 0.1f) {
-            if (std::dynamic_pointer_cast<app::BattleScene>(director->getRunningScene())) return true;
-            advance(0.1f, 0.05f);
+    /// Pumps replies while the virtual clock runs (closing animations), until `done`.
+    bool waitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            director->step(0.02f);
+            pumpUntil([] { return true; });
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return false;
+        return done();
+    }
+    /// The scene switch behind the loading curtain: its timers on the virtual clock, its loads
+    /// reported from the loader's thread.
+    bool enteredLevel() {
+        auto inLevel = [&] { return std::dynamic_pointer_cast<app::BattleScene>(director->getRunningScene()) != nullptr; };
+        for (float t = 0; t < 10.f && !inLevel(); t += 0.1f) {
+            advance(0.1f, 0.05f);
+            pumpUntil([&] { return inLevel() || !std::dynamic_pointer_cast<app::LoadingScene>(director->getRunningScene()); });
+        }
+        return inLevel();
     }
 };
 
@@ -191,17 +205,113 @@ TEST_F(DailyMissionPanelTest, OfflineTheBoxComesAtOnceAndStartOffersAnotherTry) 
     EXPECT_FALSE(frame()->hadBox("DailyAgainPanel"));
 }
 
-TEST_F(DailyMissionPanelTest, AStartWithPlaysLeftGoesToDigLevelOneAndNoneLeftOffersAnotherTry) {
+TEST_F(DailyMissionPanelTest, AStartWithNoPlayLeftOffersAnotherTryOverTheHiddenPanel) {
+    seedDig(0, Value::table(), devserver::DIG_PLAYS_PER_DAY);
+    auto panel = openPanel();
+    ASSERT_TRUE(press(panel->startButton()));
+    settle(panel);
+    auto again = box<app::DailyAgainPanel>("DailyAgainPanel");
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(std::dynamic_pointer_cast<app::BattleScene>(director->getRunningScene()));
+    EXPECT_EQ(app::DailyMissionData::getInstance().getNum(), 0);
+}
+
+TEST_F(DailyMissionPanelTest, AStartWithPlaysLeftGoesToDigLevelOne) {
     seedDig(0, Value::table(), devserver::DIG_PLAYS_PER_DAY - 1);
     auto panel = openPanel();
     ASSERT_EQ(labelText(panel->ticketNum), "1");
     ASSERT_TRUE(press(panel->startButton()));
     settle(panel);
-    ASSERT_TRUE(enteredLevel()) << sent("Dailymission/start") << " starts " << app::MapFactory::getInstance()->getMode() << " " << app::DailyMissionData::getInstance().getNum() << " " << (director->getRunningScene() ? director->getRunningScene()->getName() : "none");
+    ASSERT_TRUE(enteredLevel());
     EXPECT_EQ(app::MapFactory::getInstance()->getMode(), "dig");
     EXPECT_EQ(app::MapFactory::getInstance()->getLevel(), 1);
     EXPECT_EQ(app::DailyMissionData::getInstance().getNum(), 0);
     EXPECT_EQ(record().getDailyQuestData(100004), 1) << "the start counts for the daily quest";
+}
+
+class DailyAgainPanelTest : public DailyMissionPanelTest {
+protected:
+    std::shared_ptr<app::DailyAgainPanel> openAgain() {
+        auto again = open<app::DailyAgainPanel>("DailyAgainPanel");
+        settle(again);
+        return again;
+    }
+    void setDiamonds(double n) {
+        record().setDiamondCoin(n);
+        ASSERT_TRUE(giveOnServer(1279, n - serverDiamonds()));
+    }
+};
+
+TEST_F(DailyAgainPanelTest, ABuyWithExactlyThePriceLeavesNothingAndStarts) {
+    seedDig(0, Value::table(), devserver::DIG_PLAYS_PER_DAY);
+    setDiamonds(devserver::DIG_PLAY_PRICE);
+    auto again = openAgain();
+    ASSERT_TRUE(press(again->buyButton()));
+    settle(again);
+    ASSERT_TRUE(enteredLevel());
+    EXPECT_EQ(record().getDiamondCoin(), 0);
+    EXPECT_EQ(serverDiamonds(), 0);
+}
+
+TEST_F(DailyAgainPanelTest, ABuyWhoseStartIsRefusedTakesNoDiamondsAndTooFewSendNothing) {
+    seedDig(0, Value::table(), devserver::DIG_PLAYS_PER_DAY);
+    setDiamonds(devserver::DIG_PLAY_PRICE * 2);
+    // The stand-in refuses the start it has just sold: its day's plays are taken again.
+    auto again = openAgain();
+    Value dig = server->featureState(UUID, "dig");
+    dig.set("played", devserver::DIG_PLAYS_PER_DAY + 1);
+    ASSERT_TRUE(server->setFeatureState(UUID, "dig", dig));
+    ASSERT_TRUE(press(again->buyButton()));
+    settle(again);
+    EXPECT_EQ(sent("dailymission/buy"), 1u);
+    EXPECT_EQ(sent("Dailymission/start"), 1u);
+    EXPECT_EQ(record().getDiamondCoin(), devserver::DIG_PLAY_PRICE * 2) << "nothing taken locally";
+    EXPECT_TRUE(frame()->hadBox("UnknownErrorBox"));
+    EXPECT_FALSE(std::dynamic_pointer_cast<app::BattleScene>(director->getRunningScene()));
+
+    frame()->removeBox("UnknownErrorBox", garden->hud);
+    record().setDiamondCoin(devserver::DIG_PLAY_PRICE - 1);
+    ASSERT_TRUE(press(again->buyButton()));
+    settle(again);
+    EXPECT_EQ(sent("dailymission/buy"), 1u) << "too few diamonds: nothing sent";
+    EXPECT_TRUE(frame()->hadBox("UnknownErrorBox"));
+}
+
+TEST_F(DailyAgainPanelTest, TheShareRoad) {
+    seedDig(0, Value::table(), devserver::DIG_PLAYS_PER_DAY);
+    auto again = openAgain();
+    ASSERT_TRUE(press(again->shareButton()));
+    auto share = box<app::DailyShareFacebook>("DailyShareFacebook");
+    ASSERT_TRUE(share);
+    EXPECT_TRUE(again->getParent()) << "the another-try popup stays beneath";
+
+    setOnline(false);
+    ASSERT_TRUE(press(share->shareButton()));
+    EXPECT_TRUE(frame()->hadBox("NetworkWarnning"));
+    EXPECT_EQ(sent("dailymission/giveLife"), 0u);
+    frame()->removeBox("NetworkWarnning", share);
+    setOnline(true);
+
+    // A share reported as not done: only the free try sent at once, whose reply closes the popup.
+    ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("servers.shareUrl", ""));
+    ASSERT_TRUE(press(share->shareButton()));
+    ASSERT_TRUE(waitFor([&] { return !frame()->hadBox("DailyShareFacebook"); }));
+    advance(0.5f);
+    EXPECT_EQ(sent("dailymission/giveLife"), 1u);
+    EXPECT_EQ(sent("Dailymission/start"), 0u);
+    EXPECT_FALSE(std::dynamic_pointer_cast<app::BattleScene>(director->getRunningScene()));
+
+    // A share done: the free try again (answered as done) and the start of the level.
+    ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("servers.shareUrl", "https://www.facebook.com/"));
+    ASSERT_TRUE(press(again->shareButton()));
+    share = box<app::DailyShareFacebook>("DailyShareFacebook");
+    ASSERT_TRUE(share);
+    ASSERT_TRUE(press(share->shareButton()));
+    ASSERT_TRUE(pumpUntil([&] { return sent("Dailymission/start") == 1u; }));
+    settle(director->getRunningScene());
+    ASSERT_TRUE(enteredLevel());
+    EXPECT_EQ(sent("dailymission/giveLife"), 3u);
 }
 
 }  // namespace
