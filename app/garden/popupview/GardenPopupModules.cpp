@@ -6,6 +6,7 @@
 #include "app/garden/popupview/CoinStorePanel.h"
 #include "app/garden/popupview/DailyAgainPanel.h"
 #include "app/garden/popupview/DailyMissionPanel.h"
+#include "app/garden/popupview/DailyQuestPanel.h"
 #include "app/garden/popupview/DailyShareFacebook.h"
 #include "app/garden/popupview/DaliTry.h"
 #include "app/garden/popupview/EarnBvPanel.h"
@@ -72,6 +73,7 @@ void registerGardenPopupModules(ModuleRegistry& registry) {
     add<DailyMissionPanel>(registry, DailyMissionPanel::MODULE);
     add<DailyAgainPanel>(registry, DailyAgainPanel::MODULE);
     add<DailyShareFacebook>(registry, DailyShareFacebook::MODULE);
+    add<DailyQuestPanel>(registry, DailyQuestPanel::MODULE);
     // A customer's flower order and its missing flowers.
     add<FlowerSelectLayer>(registry, FlowerSelectLayer::MODULE);
     add<GetMoreFlowerPanel>(registry, GetMoreFlowerPanel::MODULE);
