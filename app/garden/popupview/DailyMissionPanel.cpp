@@ -74,8 +74,9 @@ std::string fillFormat(const std::string& format, const std::string& value) {
 bool isClaimed(const Value& row) { return row.length() > 4 && row.get(static_cast<double>(row.length())) == Value(false); }
 
 std::shared_ptr<VelkLabelTTF> label(const std::string& text, float size, const engine::Vec2& at,
-                                    const engine::Node::Ptr& parent, const std::string& name, int z = 2) {
-    auto params = utils::labelParams(text, size, engine::Color4B{255, 255, 255, 255}, at, parent);
+                                    const engine::Node::Ptr& parent, const std::string& name, int z = 2,
+                                    engine::Color4B color = BOX_COFFEE) {
+    auto params = utils::labelParams(text, size, color, at, parent);
     params.z = z;
     auto made = utils::createLabel(params);
     if (made) made->setName(name);
@@ -105,6 +106,8 @@ std::shared_ptr<PopupView> DailyMissionPanel::self() { return std::static_pointe
 
 void DailyMissionPanel::build() {
     if (menu) menu->setVisible(false);
+    // Room on the right for the side board.
+    if (node) node->setPositionX(node->getPositionX() - SIDE_SHIFT);
     std::weak_ptr<DailyMissionPanel> weak = std::static_pointer_cast<DailyMissionPanel>(getSharedPtr());
     const float w = nodeSize.width, h = nodeSize.height;
     back_right = addBoxSprite(bg, "#dm_bg_back_right.png", "back_right", {w / 2.f, h / 2.f}, 0);
@@ -114,7 +117,7 @@ void DailyMissionPanel::build() {
     }, 20);
     closeButton->setName("closeButton");
 
-    dail_bg_side = addBoxSprite(bg, "#dail_bg1.png", "dail_bg_side", {w + 170.f, h / 2.f - 20.f}, -1);
+    dail_bg_side = addBoxSprite(bg, "#dail_bg1.png", "dail_bg_side", {w + 140.f, h / 2.f - 20.f}, -1);
     const engine::Size side = dail_bg_side->getContentSize();
     label(Language::getLocalString("towerLeaderBoardPanel_0001"), 30.f, {side.width / 2.f, side.height - 40.f},
           dail_bg_side, "boardTitle");
@@ -122,12 +125,12 @@ void DailyMissionPanel::build() {
 
     label(Language::getLocalString("OneLifeRewardPanel_0001"), 38.f, {w / 2.f, h - 50.f}, bg, "title");
     label(Language::getLocalString("Dailypanel_0012"), 24.f, {w / 2.f, h - 95.f}, bg, "subtitle");
-    auto fire = addBoxSprite(bg, "#dig_win_fire.png", "fire", {w / 2.f - 150.f, h / 2.f + 60.f});
+    auto fire = addBoxSprite(bg, "#dig_win_fire.png", "fire", {w / 2.f - 150.f, h - 180.f});
     fire->setScale(0.4f);
-    label(Language::getLocalString("Dailypanel_0007"), 26.f, {w / 2.f - 40.f, h / 2.f + 60.f}, bg, "collectTitle");
-    labelCollectDetail2 = label("X25", 30.f, {w / 2.f + 80.f, h / 2.f + 60.f}, bg, "labelCollectDetail2");
+    label(Language::getLocalString("Dailypanel_0007"), 26.f, {w / 2.f - 40.f, h - 180.f}, bg, "collectTitle");
+    labelCollectDetail2 = label("X25", 30.f, {w / 2.f + 80.f, h - 180.f}, bg, "labelCollectDetail2");
     labelCollectDetail3 = label(fillFormat(Language::getLocalString("Dailypanel_0008"), "X999"), 22.f,
-                                {w / 2.f, h / 2.f + 25.f}, bg, "labelCollectDetail3");
+                                {w / 2.f, h - 212.f}, bg, "labelCollectDetail3");
 
     m_start = createButton(bg, "#dail_start.png", {w / 2.f, 70.f}, [weak] {
         if (auto self = weak.lock()) self->checkTicket();
@@ -140,7 +143,7 @@ void DailyMissionPanel::build() {
     ticket->setPosition(item->getContentSize().width - 10.f, item->getContentSize().height);
     item->addChild(ticket, 2);
     ticketNum = label("0", 22.f, {ticket->getContentSize().width / 2.f, ticket->getContentSize().height / 2.f}, ticket,
-                      "ticketNum");
+                      "ticketNum", 2, BOX_DARK_RED);
     createTabButton();
 }
 
@@ -243,7 +246,7 @@ void DailyMissionPanel::initRewardsScrollView() {
         list->setInnerContainerSize({keys.size() * 181.f + 5.f, LIST_HEIGHT});
         float x = w * 0.1f;
         if (keys.size() < 3) x = w / 2.f - (w * 0.8f / 3.f) * static_cast<float>(keys.size()) / 2.f;
-        list->setPosition(x, 120.f);
+        list->setPosition(x, LIST_Y);
         bg->addChild(list, 3);
         bool goalSet = false;
         int place = 0;
@@ -283,7 +286,7 @@ void DailyMissionPanel::createRewardItemDetail(const std::shared_ptr<engine::Scr
     item->setPosition((static_cast<float>(place) - 0.5f) * (itemWidth + 5.f) + 5.f, LIST_HEIGHT / 2.f);
     list->addChild(item, 1);
     const engine::Size size = item->getContentSize();
-    label("X" + whole(row.get(4).asNumber()), 26.f, {size.width / 2.f, size.height * 0.45f}, item, "amount");
+    label("X" + whole(row.get(4).asNumber()), 26.f, {size.width / 2.f, size.height * 0.5f}, item, "amount");
     const double goal = row.get(2).asNumber();
     if (count >= goal) {
         createRewardBtn(row, key, item);
@@ -292,6 +295,8 @@ void DailyMissionPanel::createRewardItemDetail(const std::shared_ptr<engine::Scr
     auto barBack = engine::Sprite::create("#bvbtn_down.png");
     barBack->setName("bar");
     barBack->setPosition(size.width / 2.f, 25.f);
+    if (barBack->getContentSize().width > size.width * 0.9f)
+        barBack->setScale(size.width * 0.9f / barBack->getContentSize().width);
     item->addChild(barBack, 2);
     auto fill = engine::ProgressTimer::create(engine::Sprite::create("#bvbtn_front.png"));
     fill->setType(engine::ProgressTimer::Type::Bar);
@@ -302,7 +307,8 @@ void DailyMissionPanel::createRewardItemDetail(const std::shared_ptr<engine::Scr
     fill->setPosition(barBack->getContentSize().width / 2.f, barBack->getContentSize().height / 2.f);
     barBack->addChild(fill, 1);
     label(whole(count) + "/" + whole(goal), 20.f,
-          {barBack->getContentSize().width / 2.f, barBack->getContentSize().height / 2.f}, barBack, "progress", 3);
+          {barBack->getContentSize().width / 2.f, barBack->getContentSize().height / 2.f}, barBack, "progress", 3,
+          engine::Color4B{255, 255, 255, 255});
 }
 
 void DailyMissionPanel::createRewardBtn(const Value& row, const std::string& key, const engine::Node::Ptr& item) {

@@ -35,7 +35,6 @@ namespace {
 
 constexpr int OVERLAY_Z = 100;
 constexpr int64_t DAY_SEC = 86400;
-constexpr engine::Color4B WHITE{255, 255, 255, 255};
 constexpr const char* BAR_KEY = "activityFill";
 constexpr const char* COUNTDOWN_KEY = "questCountdown";
 
@@ -78,7 +77,7 @@ struct HiddenSlot {
 
 std::shared_ptr<VelkLabelTTF> label(const std::string& text, float size, const engine::Vec2& at,
                                     const engine::Node::Ptr& parent, const std::string& name, int z = 2) {
-    auto params = utils::labelParams(text, size, WHITE, at, parent);
+    auto params = utils::labelParams(text, size, BOX_COFFEE, at, parent);
     params.z = z;
     auto made = utils::createLabel(params);
     if (made) made->setName(name);

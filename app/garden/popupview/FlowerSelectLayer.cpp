@@ -38,8 +38,9 @@ constexpr const char* COUNTDOWN_KEY = "customerCountdown";
 constexpr engine::Color4B WHITE{255, 255, 255, 255};
 
 std::shared_ptr<VelkLabelTTF> label(const std::string& text, float size, const engine::Vec2& at,
-                                    const engine::Node::Ptr& parent, const std::string& name, int z = 2) {
-    auto params = utils::labelParams(text, size, WHITE, at, parent);
+                                    const engine::Node::Ptr& parent, const std::string& name, int z = 2,
+                                    engine::Color4B color = BOX_COFFEE) {
+    auto params = utils::labelParams(text, size, color, at, parent);
     params.z = z;
     auto made = utils::createLabel(params);
     if (made) made->setName(name);
@@ -68,8 +69,8 @@ std::vector<engine::Vec2> slotPlaces(size_t kinds) {
         case 1: return {{0.5f, 0.55f}};
         case 2: return {{0.35f, 0.55f}, {0.65f, 0.55f}};
         case 3: return {{0.25f, 0.55f}, {0.5f, 0.55f}, {0.75f, 0.55f}};
-        case 4: return {{0.35f, 0.7f}, {0.65f, 0.7f}, {0.35f, 0.42f}, {0.65f, 0.42f}};
-        default: return {{0.25f, 0.72f}, {0.5f, 0.72f}, {0.75f, 0.72f}, {0.35f, 0.45f}, {0.65f, 0.45f}};
+        case 4: return {{0.35f, 0.76f}, {0.65f, 0.76f}, {0.35f, 0.42f}, {0.65f, 0.42f}};
+        default: return {{0.25f, 0.76f}, {0.5f, 0.76f}, {0.75f, 0.76f}, {0.35f, 0.42f}, {0.65f, 0.42f}};
     }
 }
 
@@ -154,7 +155,7 @@ void FlowerSelectLayer::initUI() {
     btnClose->setName("btnClose");
     createFlowers();
     addBoxSprite(bg, "#customer_olivia.png", "customer", {nodeSize.width * 0.2f, nodeSize.height * 0.5f});
-    label(m_customer, 48.f, {nodeSize.width * 0.15f, nodeSize.height - 60.f}, bg, "customerName");
+    label(m_customer, 48.f, {nodeSize.width * 0.15f, nodeSize.height - 60.f}, bg, "customerName", 2, WHITE);
 }
 
 void FlowerSelectLayer::createFlowers() {
@@ -237,6 +238,7 @@ void FlowerSelectLayer::createCollectedFlowerItem(const engine::Node::Ptr& board
         auto slot = engine::Sprite::create("#bg_customer_3.png");
         slot->setName("slot" + id);
         slot->setPosition(size.width * places[i].x, size.height * places[i].y);
+        if (places.size() > 3) slot->setScale(0.8f);  // two rows fit the board
         board->addChild(slot, 1);
         const engine::Size slotSize = slot->getContentSize();
         auto flower = engine::Sprite::create("#visit_flower_" + id + ".png");
