@@ -26,7 +26,6 @@ using engine::Value;
 namespace {
 
 constexpr int64_t DAY_SEC = 86400;
-constexpr int OVERLAY_Z = 100;
 
 void openOn(const engine::Node* parent, const char* name) {
     if (parent) AdministrateFrame::getInstance()->newBox(name, const_cast<engine::Node*>(parent)->getSharedPtr());
@@ -101,31 +100,18 @@ void DailyAgainPanel::buy() {
         openOn(getParent(), Game::current().runState().IsOpenHouseDebug ? "CoinStorePanel" : "UnknownErrorBox");
         return;
     }
-    auto overlay = TipLoading::create();
-    addChild(overlay, OVERLAY_Z);
-    std::weak_ptr<DailyAgainPanel> weak = std::static_pointer_cast<DailyAgainPanel>(getSharedPtr());
-    // The parent outlives a scene switch no more than the popup does; a weak handle of each.
+    // The parent outlives a scene switch no more than the popup does: a weak handle.
     std::weak_ptr<engine::Node> parent = getParent() ? getParent()->getSharedPtr() : nullptr;
-    auto failed = [parent](const Value&) {
-        if (auto held = parent.lock()) openOn(held.get(), "UnknownErrorBox");
-    };
-    TradeItem purchase;
-    purchase.func = [](const Value&, ServerReply ok, ServerReply fail) {
-        network::ServerProxy::setDailyBuy(std::move(ok), std::move(fail));
-    };
-    purchase.failCallback = failed;
-    TradeItem start;
-    start.func = [](const Value&, ServerReply ok, ServerReply fail) {
-        network::ServerProxy::getDailyStart(std::move(ok), std::move(fail));
-    };
-    start.successCallback = [price](const Value&) {
-        auto& player = UserData::getInstance();
-        player.setDiamondCoin(player.getDiamondCoin() - price);
-        startDigLevelOne("DailyAgainPanel");
-    };
-    start.failCallback = failed;
-    overlay->queueTradeBegin({std::move(purchase), std::move(start)});
-    (void)weak;
+    sendThenStartDig(
+        getSharedPtr(), parent,
+        [](const Value&, ServerReply ok, ServerReply fail) {
+            network::ServerProxy::setDailyBuy(std::move(ok), std::move(fail));
+        },
+        [price] {
+            auto& player = UserData::getInstance();
+            player.setDiamondCoin(player.getDiamondCoin() - price);
+        },
+        "DailyAgainPanel");
 }
 
 void DailyAgainPanel::onClose() {

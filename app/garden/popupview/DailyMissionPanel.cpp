@@ -73,16 +73,6 @@ std::string fillFormat(const std::string& format, const std::string& value) {
 
 bool isClaimed(const Value& row) { return row.length() > 4 && row.get(static_cast<double>(row.length())) == Value(false); }
 
-std::shared_ptr<VelkLabelTTF> label(const std::string& text, float size, const engine::Vec2& at,
-                                    const engine::Node::Ptr& parent, const std::string& name, int z = 2,
-                                    engine::Color4B color = BOX_COFFEE) {
-    auto params = utils::labelParams(text, size, color, at, parent);
-    params.z = z;
-    auto made = utils::createLabel(params);
-    if (made) made->setName(name);
-    return made;
-}
-
 void openError(const char* name) {
     auto scene = engine::Director::getInstance()->getRunningScene();
     if (scene) AdministrateFrame::getInstance()->newBox(name, scene);
@@ -119,17 +109,17 @@ void DailyMissionPanel::build() {
 
     dail_bg_side = addBoxSprite(bg, "#dail_bg1.png", "dail_bg_side", {w + 140.f, h / 2.f - 20.f}, -1);
     const engine::Size side = dail_bg_side->getContentSize();
-    label(Language::getLocalString("towerLeaderBoardPanel_0001"), 30.f, {side.width / 2.f, side.height - 40.f},
+    dailyLabel(Language::getLocalString("towerLeaderBoardPanel_0001"), 30.f, {side.width / 2.f, side.height - 40.f},
           dail_bg_side, "boardTitle");
     addBoxSprite(dail_bg_side, "#dail_crown.png", "crown", {side.width / 2.f, side.height - 5.f});
 
-    label(Language::getLocalString("OneLifeRewardPanel_0001"), 38.f, {w / 2.f, h - 50.f}, bg, "title");
-    label(Language::getLocalString("Dailypanel_0012"), 24.f, {w / 2.f, h - 95.f}, bg, "subtitle");
+    dailyLabel(Language::getLocalString("OneLifeRewardPanel_0001"), 38.f, {w / 2.f, h - 50.f}, bg, "title");
+    dailyLabel(Language::getLocalString("Dailypanel_0012"), 24.f, {w / 2.f, h - 95.f}, bg, "subtitle");
     auto fire = addBoxSprite(bg, "#dig_win_fire.png", "fire", {w / 2.f - 150.f, h - 180.f});
     fire->setScale(0.4f);
-    label(Language::getLocalString("Dailypanel_0007"), 26.f, {w / 2.f - 40.f, h - 180.f}, bg, "collectTitle");
-    labelCollectDetail2 = label("X25", 30.f, {w / 2.f + 80.f, h - 180.f}, bg, "labelCollectDetail2");
-    labelCollectDetail3 = label(fillFormat(Language::getLocalString("Dailypanel_0008"), "X999"), 22.f,
+    dailyLabel(Language::getLocalString("Dailypanel_0007"), 26.f, {w / 2.f - 40.f, h - 180.f}, bg, "collectTitle");
+    labelCollectDetail2 = dailyLabel("X25", 30.f, {w / 2.f + 80.f, h - 180.f}, bg, "labelCollectDetail2");
+    labelCollectDetail3 = dailyLabel(fillFormat(Language::getLocalString("Dailypanel_0008"), "X999"), 22.f,
                                 {w / 2.f, h - 212.f}, bg, "labelCollectDetail3");
 
     m_start = createButton(bg, "#dail_start.png", {w / 2.f, 70.f}, [weak] {
@@ -142,7 +132,7 @@ void DailyMissionPanel::build() {
     ticket->setName("ticket");
     ticket->setPosition(item->getContentSize().width - 10.f, item->getContentSize().height);
     item->addChild(ticket, 2);
-    ticketNum = label("0", 22.f, {ticket->getContentSize().width / 2.f, ticket->getContentSize().height / 2.f}, ticket,
+    ticketNum = dailyLabel("0", 22.f, {ticket->getContentSize().width / 2.f, ticket->getContentSize().height / 2.f}, ticket,
                       "ticketNum", 2, BOX_DARK_RED);
     createTabButton();
 }
@@ -159,7 +149,7 @@ void DailyMissionPanel::createTabButton() {
         }, 5);
         button->getMenuItem()->setOpacity(0);  // transparent: the background draws the tabs
         button->setName(tag == 1 ? "tabDaily" : "tabWeekly");
-        label(Language::getLocalString(key), 28.f, {x, h - 140.f}, bg, tag == 1 ? "tabDailyText" : "tabWeeklyText", 6);
+        dailyLabel(Language::getLocalString(key), 28.f, {x, h - 140.f}, bg, tag == 1 ? "tabDailyText" : "tabWeeklyText", 6);
         return button;
     };
     m_tabDaily = tab(1, "Dailypanel_0002", w / 2.f - 150.f);
@@ -286,7 +276,7 @@ void DailyMissionPanel::createRewardItemDetail(const std::shared_ptr<engine::Scr
     item->setPosition((static_cast<float>(place) - 0.5f) * (itemWidth + 5.f) + 5.f, LIST_HEIGHT / 2.f);
     list->addChild(item, 1);
     const engine::Size size = item->getContentSize();
-    label("X" + whole(row.get(4).asNumber()), 26.f, {size.width / 2.f, size.height * 0.5f}, item, "amount");
+    dailyLabel("X" + whole(row.get(4).asNumber()), 26.f, {size.width / 2.f, size.height * 0.5f}, item, "amount");
     const double goal = row.get(2).asNumber();
     if (count >= goal) {
         createRewardBtn(row, key, item);
@@ -306,7 +296,7 @@ void DailyMissionPanel::createRewardItemDetail(const std::shared_ptr<engine::Scr
     fill->setName("fill");
     fill->setPosition(barBack->getContentSize().width / 2.f, barBack->getContentSize().height / 2.f);
     barBack->addChild(fill, 1);
-    label(whole(count) + "/" + whole(goal), 20.f,
+    dailyLabel(whole(count) + "/" + whole(goal), 20.f,
           {barBack->getContentSize().width / 2.f, barBack->getContentSize().height / 2.f}, barBack, "progress", 3,
           engine::Color4B{255, 255, 255, 255});
 }
@@ -495,19 +485,19 @@ void DailyMissionPanel::createLeaderItemDetail(const engine::Node::Ptr& rowSprit
     badge->setPosition(25.f, size.height / 2.f);
     rowSprite->addChild(badge, 1);
     if (rank >= 4)
-        label(std::to_string(rank), 20.f, {badge->getContentSize().width / 2.f, badge->getContentSize().height / 2.f},
+        dailyLabel(std::to_string(rank), 20.f, {badge->getContentSize().width / 2.f, badge->getContentSize().height / 2.f},
               badge, "place");
     std::string name = "Reza";
     if (entry.get("name").isString() && !entry.get("name").asString().empty()) {
         name = entry.get("name").asString();
         if (id == UserData::getInstance().getGameUUID()) name = Language::getLocalString("Dailypanel_0006");
     }
-    label(name, 20.f, {size.width / 2.f, size.height / 2.f}, rowSprite, "name");
+    dailyLabel(name, 20.f, {size.width / 2.f, size.height / 2.f}, rowSprite, "name");
     auto flame = engine::Sprite::create("#dig_win_fire.png");
     flame->setScale(0.25f);
     flame->setPosition(size.width - 70.f, size.height / 2.f);
     rowSprite->addChild(flame, 1);
-    label(entry.get("points").asString(), 20.f, {size.width - 35.f, size.height / 2.f}, rowSprite, "points");
+    dailyLabel(entry.get("points").asString(), 20.f, {size.width - 35.f, size.height / 2.f}, rowSprite, "points");
 }
 
 void DailyMissionPanel::checkDaily() {

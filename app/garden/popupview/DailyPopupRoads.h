@@ -8,18 +8,35 @@
 #include <memory>
 #include <string>
 
+#include "app/common/popupview/BoxParts.h"
 #include "engine/Value.h"
 #include "engine/nodes/Node.h"
 
 namespace app {
 
 class PopupView;
+class VelkLabelTTF;
+
+/// A request of the wait overlay: the server call, given the overlay's parameter.
+using DailyRequest = std::function<void(const engine::Value& param, std::function<void(const engine::Value&)> ok,
+                                        std::function<void(const engine::Value&)> fail)>;
 
 /// The plays left drop by one (never below 0), the level locator takes the default set in
 /// the mode "dig" at level 1 (and the selected level is 1), and the scene becomes the level
 /// scene with dig level 1's record. False (logged) when there is no such record or the
 /// switch is refused.
 bool startDigLevelOne(const std::string& caller);
+
+/// A wait overlay on `host` (the running scene when there is none) sends `first`, then
+/// "Dailymission/start"; when both are done `started` runs and dig level 1 starts. A failure of
+/// either opens "UnknownErrorBox" on `errorParent` (while it stands) and stops there.
+void sendThenStartDig(const engine::Node::Ptr& host, const std::weak_ptr<engine::Node>& errorParent,
+                      DailyRequest first, std::function<void()> started, const std::string& caller);
+
+/// The daily popups' label: `text` at `at` on `parent`, named `name`.
+std::shared_ptr<VelkLabelTTF> dailyLabel(const std::string& text, float size, const engine::Vec2& at,
+                                         const engine::Node::Ptr& parent, const std::string& name, int z = 2,
+                                         engine::Color4B color = BOX_COFFEE);
 
 /// True when a game-server reply carries `data.code` 1.
 [[nodiscard]] bool replyDone(const engine::Value& reply);

@@ -75,15 +75,6 @@ struct HiddenSlot {
     std::vector<std::string> ids;
 };
 
-std::shared_ptr<VelkLabelTTF> label(const std::string& text, float size, const engine::Vec2& at,
-                                    const engine::Node::Ptr& parent, const std::string& name, int z = 2) {
-    auto params = utils::labelParams(text, size, BOX_COFFEE, at, parent);
-    params.z = z;
-    auto made = utils::createLabel(params);
-    if (made) made->setName(name);
-    return made;
-}
-
 std::string whole(double n) { return Value::numberToText(std::floor(n)); }
 
 /// {item id: count} members, in order, as gift entries.
@@ -233,10 +224,10 @@ void DailyQuestPanel::createQuestItem(const std::shared_ptr<engine::ScrollView>&
     picture->setScale(0.3f);
     picture->setPosition(45.f, ROW_HEIGHT / 2.f);
     item->addChild(picture, 1);
-    label("X" + whole(rewardCount), 20.f, {45.f, 20.f}, item, "rewardCount");
+    dailyLabel("X" + whole(rewardCount), 20.f, {45.f, 20.f}, item, "rewardCount");
     const double count = UserData::getInstance().getDailyQuestData(std::stoi(row.id));
     const auto text = questTexts().find(row.id);
-    label(std::string(text == questTexts().end() ? row.id.c_str() : text->second.text) + " (" +
+    dailyLabel(std::string(text == questTexts().end() ? row.id.c_str() : text->second.text) + " (" +
               whole(std::min(count, goal)) + "/" + whole(goal) + ")",
           22.f, {200.f, ROW_HEIGHT / 2.f}, item, "text");
 
@@ -266,51 +257,44 @@ void DailyQuestPanel::lightDot() {
 }
 
 void DailyQuestPanel::getQuestReward(const std::string& questId) {
-    auto overlay = TipLoading::create();
-    addChild(overlay, OVERLAY_Z);
-    std::weak_ptr<DailyQuestPanel> weak = std::static_pointer_cast<DailyQuestPanel>(getSharedPtr());
-    TradeItem claim;
-    claim.params = Value(questId);
-    claim.func = [](const Value& id, ServerReply ok, ServerReply fail) {
-        network::ServerProxy::getDailyQuestRewardById(id, std::move(ok), std::move(fail));
-    };
-    claim.successCallback = [weak](const Value& reply) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!replyDone(reply)) return self->replaceByWarning();
-        Value rewards = Value::array();
-        appendRewards(rewards, reply.get("data").get("rewards"));
-        self->replaceByGift(rewards);
-    };
-    claim.failCallback = [weak](const Value&) {
-        if (auto self = weak.lock()) self->replaceByWarning();
-    };
-    overlay->queueTradeBegin({std::move(claim)});
+    claim(questId,
+          [](const Value& id, ServerReply ok, ServerReply fail) {
+              network::ServerProxy::getDailyQuestRewardById(id, std::move(ok), std::move(fail));
+          },
+          [](const Value& data, Value& rewards) { appendRewards(rewards, data.get("rewards")); });
 }
 
 void DailyQuestPanel::getTreasureBoxReward(const std::string& chestId) {
+    claim(chestId,
+          [](const Value& id, ServerReply ok, ServerReply fail) {
+              network::ServerProxy::getDailyQuestRewardByBoxId(id, std::move(ok), std::move(fail));
+          },
+          [](const Value& data, Value& rewards) {
+              appendRewards(rewards, data.get("boxReward").get("fixRewards"));
+              appendRewards(rewards, data.get("boxReward").get("randomRewards"));
+          });
+}
+
+void DailyQuestPanel::claim(const std::string& id, ServerRequestFunc request,
+                            std::function<void(const Value& data, Value& rewards)> rewardsOf) {
     auto overlay = TipLoading::create();
     addChild(overlay, OVERLAY_Z);
     std::weak_ptr<DailyQuestPanel> weak = std::static_pointer_cast<DailyQuestPanel>(getSharedPtr());
-    TradeItem claim;
-    claim.params = Value(chestId);
-    claim.func = [](const Value& id, ServerReply ok, ServerReply fail) {
-        network::ServerProxy::getDailyQuestRewardByBoxId(id, std::move(ok), std::move(fail));
-    };
-    claim.successCallback = [weak](const Value& reply) {
+    TradeItem item;
+    item.params = Value(id);
+    item.func = std::move(request);
+    item.successCallback = [weak, rewardsOf](const Value& reply) {
         auto self = weak.lock();
         if (!self) return;
         if (!replyDone(reply)) return self->replaceByWarning();
-        const Value& box = reply.get("data").get("boxReward");
         Value rewards = Value::array();
-        appendRewards(rewards, box.get("fixRewards"));
-        appendRewards(rewards, box.get("randomRewards"));
+        rewardsOf(reply.get("data"), rewards);
         self->replaceByGift(rewards);
     };
-    claim.failCallback = [weak](const Value&) {
+    item.failCallback = [weak](const Value&) {
         if (auto self = weak.lock()) self->replaceByWarning();
     };
-    overlay->queueTradeBegin({std::move(claim)});
+    overlay->queueTradeBegin({std::move(item)});
 }
 
 void DailyQuestPanel::replaceByGift(const Value& rewards) {
@@ -381,7 +365,7 @@ void DailyQuestPanel::createTreasureBox() {
     fill->setPercentage(0.f);
     fill->setPosition(back->getContentSize().width / 2.f, back->getContentSize().height / 2.f);
     back->addChild(fill, 1);
-    label(whole(m_active) + "/" + whole(m_full), 20.f, {back->getContentSize().width / 2.f, back->getContentSize().height / 2.f},
+    dailyLabel(whole(m_active) + "/" + whole(m_full), 20.f, {back->getContentSize().width / 2.f, back->getContentSize().height / 2.f},
           back, "activity", 3);
     updateProgress(fill, std::clamp(m_active / m_full, 0.0, 1.0));
 
@@ -429,7 +413,7 @@ void DailyQuestPanel::createTreasureBoxItem(ChestState state, const std::string&
         utils::shake(chest);
         lightDot();
     }
-    label(whole(need), 18.f, {chest->getContentSize().width + 5.f, 10.f}, chest, "need");
+    dailyLabel(whole(need), 18.f, {chest->getContentSize().width + 5.f, 10.f}, chest, "need");
     m_chests[chestId] = chest;
     m_chestStates[chestId] = state;
 }
@@ -481,7 +465,7 @@ void DailyQuestPanel::createBoxRewardBubble(const std::string& chestId) {
         picture->setScale(0.3f);
         picture->setPosition(x - 20.f, y);
         bubble->addChild(picture, 1);
-        label("X" + whole(count.asNumber()), 18.f, {x + 20.f, y}, bubble, "count" + std::to_string(i));
+        dailyLabel("X" + whole(count.asNumber()), 18.f, {x + 20.f, y}, bubble, "count" + std::to_string(i));
         ++i;
     }
     m_bubble = bubble;
@@ -489,7 +473,7 @@ void DailyQuestPanel::createBoxRewardBubble(const std::string& chestId) {
 }
 
 void DailyQuestPanel::createCountDown() {
-    m_countdown = label("", 24.f, {nodeSize.width / 2.f, nodeSize.height - 120.f}, bg, "countdown", 5);
+    m_countdown = dailyLabel("", 24.f, {nodeSize.width / 2.f, nodeSize.height - 120.f}, bg, "countdown", 5);
     std::weak_ptr<DailyQuestPanel> weak = std::static_pointer_cast<DailyQuestPanel>(getSharedPtr());
     auto update = [weak](float) {
         auto self = weak.lock();
@@ -508,7 +492,7 @@ void DailyQuestPanel::createCountDown() {
 void DailyQuestPanel::setTitle() {
     auto plate = addBoxSprite(bg, "#chapter_title.png", "titleSet", {nodeSize.width / 2.f, nodeSize.height - 40.f}, 6);
     plate->setRotation(5.f);
-    label("DAILY QUEST", 36.f, {plate->getContentSize().width / 2.f, plate->getContentSize().height / 2.f}, plate, "title");
+    dailyLabel("DAILY QUEST", 36.f, {plate->getContentSize().width / 2.f, plate->getContentSize().height / 2.f}, plate, "title");
     addBoxSprite(bg, "#new_bg_game_reza.png", "reza", {nodeSize.width - 60.f, nodeSize.height - 60.f}, 6);
     auto marker = engine::Node::create();
     marker->setName("titleSet");

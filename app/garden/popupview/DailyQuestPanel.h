@@ -6,12 +6,14 @@
 // back. No road of the game opens it; the HUD's switched-off button would.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/common/popupview/NewBox.h"
+#include "app/common/ui/TipLoading.h"
 #include "engine/ui/ScrollView.h"
 
 namespace app {
@@ -76,6 +78,9 @@ public:
 
 private:
     void onInit(const engine::Value& reply);
+    /// A claim of `id` through `request`; the reply's data gives the gift's rewards.
+    void claim(const std::string& id, ServerRequestFunc request,
+               std::function<void(const engine::Value& data, engine::Value& rewards)> rewardsOf);
     void lightDot();
     void replaceByGift(const engine::Value& rewards);
     void replaceByWarning();

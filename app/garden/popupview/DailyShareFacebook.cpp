@@ -18,16 +18,6 @@ namespace app {
 
 using engine::Value;
 
-namespace {
-
-constexpr int OVERLAY_Z = 100;
-
-void openOn(const std::weak_ptr<engine::Node>& parent, const char* name) {
-    if (auto held = parent.lock()) AdministrateFrame::getInstance()->newBox(name, held);
-}
-
-}  // namespace
-
 /// The free try, then the start of dig level 1; failures open "UnknownErrorBox" on `parent`.
 void claimFreeTry(const engine::Node::Ptr& host, const std::weak_ptr<engine::Node>& parent);
 
@@ -91,23 +81,12 @@ void DailyShareFacebook::giveLife() {
 }
 
 void claimFreeTry(const engine::Node::Ptr& host, const std::weak_ptr<engine::Node>& parent) {
-    auto failed = [parent](const Value&) { openOn(parent, "UnknownErrorBox"); };
-    TradeItem life;
-    life.func = [](const Value&, ServerReply ok, ServerReply fail) {
-        network::ServerProxy::setDailyGiveLife(std::move(ok), std::move(fail));
-    };
-    life.failCallback = failed;
-    TradeItem start;
-    start.func = [](const Value&, ServerReply ok, ServerReply fail) {
-        network::ServerProxy::getDailyStart(std::move(ok), std::move(fail));
-    };
-    start.successCallback = [](const Value&) { startDigLevelOne("DailyShareFacebook"); };
-    start.failCallback = failed;
-    auto overlay = TipLoading::create();
-    // The overlay needs a node in the running scene: the popup's own, or the scene once it closed.
-    if (host) host->addChild(overlay, OVERLAY_Z);
-    else if (auto scene = engine::Director::getInstance()->getRunningScene()) scene->addChild(overlay, 60000);
-    overlay->queueTradeBegin({std::move(life), std::move(start)});
+    sendThenStartDig(
+        host, parent,
+        [](const Value&, ServerReply ok, ServerReply fail) {
+            network::ServerProxy::setDailyGiveLife(std::move(ok), std::move(fail));
+        },
+        {}, "DailyShareFacebook");
 }
 
 }  // namespace app

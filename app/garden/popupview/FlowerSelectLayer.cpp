@@ -37,16 +37,6 @@ constexpr const char* REWARD_FILE = "json/customerReward.json";
 constexpr const char* COUNTDOWN_KEY = "customerCountdown";
 constexpr engine::Color4B WHITE{255, 255, 255, 255};
 
-std::shared_ptr<VelkLabelTTF> label(const std::string& text, float size, const engine::Vec2& at,
-                                    const engine::Node::Ptr& parent, const std::string& name, int z = 2,
-                                    engine::Color4B color = BOX_COFFEE) {
-    auto params = utils::labelParams(text, size, color, at, parent);
-    params.z = z;
-    auto made = utils::createLabel(params);
-    if (made) made->setName(name);
-    return made;
-}
-
 std::string clockText(int seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
@@ -155,7 +145,7 @@ void FlowerSelectLayer::initUI() {
     btnClose->setName("btnClose");
     createFlowers();
     addBoxSprite(bg, "#customer_olivia.png", "customer", {nodeSize.width * 0.2f, nodeSize.height * 0.5f});
-    label(m_customer, 48.f, {nodeSize.width * 0.15f, nodeSize.height - 60.f}, bg, "customerName", 2, WHITE);
+    dailyLabel(m_customer, 48.f, {nodeSize.width * 0.15f, nodeSize.height - 60.f}, bg, "customerName", 2, WHITE);
 }
 
 void FlowerSelectLayer::createFlowers() {
@@ -201,7 +191,7 @@ void FlowerSelectLayer::createFlowersItem(float x, int flowerId, const engine::N
     row->addChild(plate, 2);
     const std::string id = std::to_string(flowerId);
     const double stock = UserData::getInstance().getItemAmount(Value(static_cast<double>(flowerId)));
-    labelResidues[id] = label(Value::numberToText(stock - handed(id)), 20.f,
+    labelResidues[id] = dailyLabel(Value::numberToText(stock - handed(id)), 20.f,
                               {plate->getContentSize().width / 2.f, plate->getContentSize().height / 2.f}, plate, "count");
 }
 
@@ -245,7 +235,7 @@ void FlowerSelectLayer::createCollectedFlowerItem(const engine::Node::Ptr& board
         flower->setScale(0.7f);
         flower->setPosition(slotSize.width / 2.f, slotSize.height * 0.6f);
         slot->addChild(flower, 1);
-        collectedFlowerLabel[id] = label(std::to_string(handed(id)) + "/" + std::to_string(ordered), 22.f,
+        collectedFlowerLabel[id] = dailyLabel(std::to_string(handed(id)) + "/" + std::to_string(ordered), 22.f,
                                          {slotSize.width / 2.f, 18.f}, slot, "handed");
         ++i;
     }
@@ -253,7 +243,7 @@ void FlowerSelectLayer::createCollectedFlowerItem(const engine::Node::Ptr& board
 
 void FlowerSelectLayer::showReward(const engine::Node::Ptr& board) {
     const engine::Size size = board->getContentSize();
-    label("Rewards:", 24.f, {size.width * 0.2f, 50.f}, board, "rewardsTitle");
+    dailyLabel("Rewards:", 24.f, {size.width * 0.2f, 50.f}, board, "rewardsTitle");
     if (m_reward.length() == 0) return;
     const Value& first = m_reward.get(1.0);
     auto picture = engine::Sprite::create("#bv_reward_" + Value::numberToText(first.get("id").asNumber()) + ".png");
@@ -261,7 +251,7 @@ void FlowerSelectLayer::showReward(const engine::Node::Ptr& board) {
     picture->setScale(0.3f);
     picture->setPosition(size.width * 0.38f, 50.f);
     board->addChild(picture, 1);
-    label("X " + Value::numberToText(first.get("num").asNumber()), 24.f, {size.width * 0.5f, 50.f}, board, "rewardNum");
+    dailyLabel("X " + Value::numberToText(first.get("num").asNumber()), 24.f, {size.width * 0.5f, 50.f}, board, "rewardNum");
 }
 
 void FlowerSelectLayer::createCountDown(const engine::Node::Ptr& board, bool guided) {
@@ -272,7 +262,7 @@ void FlowerSelectLayer::createCountDown(const engine::Node::Ptr& board, bool gui
         residueTime = static_cast<int>(TIME_CUSTOMER_STAYING - (utils::now() - customer.get("arrivalTime").asNumber()));
     const engine::Size size = board->getContentSize();
     addBoxSprite(board, "#customer_clock.png", "clock", {size.width * 0.15f, size.height - 35.f});
-    m_clock = label(clockText(std::max(residueTime, 0)), 24.f, {size.width * 0.32f, size.height - 35.f}, board,
+    m_clock = dailyLabel(clockText(std::max(residueTime, 0)), 24.f, {size.width * 0.32f, size.height - 35.f}, board,
                     "countdown");
     tick();
     schedule([this](float) { tick(); }, 1.f, COUNTDOWN_KEY);
