@@ -20,6 +20,9 @@
 #include "app/garden/dev/GardenMapPreview.h"
 #include "app/test/DemoScene.h"
 #include "devserver/StandIn.h"
+#ifdef FG_DEV_TOOLS
+#include "devserver/DevHost.h"
+#endif
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
@@ -93,8 +96,14 @@ int main(int argc, char** argv) {
         // The loopback stand-in game server, once the writable folder is known (its state lives there).
         std::unique_ptr<devserver::GameServer> standIn;
         std::unique_ptr<app::MyApp> start;
-        status = app.run(parsed.options, [&game, &standIn, &start] {
+#ifdef FG_DEV_TOOLS
+        std::unique_ptr<devserver::DevHost> devHost;  // the developer tools' stand-in host, when configured
+#endif
+        status = app.run(parsed.options, [&] {
             standIn = devserver::startConfiguredStandIn();
+#ifdef FG_DEV_TOOLS
+            devHost = devserver::startConfiguredDevHost();
+#endif
             // The addresses the configuration leaves empty follow it; without it there is no server.
             if (standIn) app::gameState().standInPort = standIn->port();
             app::plugGameSeams(game);
@@ -108,10 +117,15 @@ int main(int argc, char** argv) {
                 return;
             }
             // An error here stops the start where it happened; the handler has reported it.
-            app::runGuardedStart([&start] {
-                start = std::make_unique<app::MyApp>();
-                start->run();
-            });
+            auto startGame = [&start] {
+                app::runGuardedStart([&start] {
+                    start.reset();  // the old driver ends first: its alive token stops its timers
+                    start = std::make_unique<app::MyApp>();
+                    start->run();
+                });
+            };
+            app::MyApp::setRestartHook(startGame);
+            startGame();
         });
         // The scenes end while the game they call still runs; then the game's services go in
         // their declared order, all before the process's static objects (the caches the
@@ -120,8 +134,12 @@ int main(int argc, char** argv) {
         velk::AsyncUnzip::resetInstance();
         velk::VelkDebug::reset();
         engine::Director::resetInstance();
+        app::MyApp::setRestartHook(nullptr);
         start.reset();
         standIn.reset();
+#ifdef FG_DEV_TOOLS
+        devHost.reset();
+#endif
     }
     return status;
 }

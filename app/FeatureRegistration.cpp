@@ -1,6 +1,12 @@
 #include "app/FeatureRegistration.h"
 
 #include "app/StartAndUpdateScene.h"
+#ifdef FG_DEV_TOOLS
+#include "app/TempWorldMap.h"
+#include "app/garden/popupview/SelectChapterPanel.h"
+#include "app/mapscene/popupview/DigPanel.h"
+#include "app/test/PopTestBox.h"
+#endif
 #include "app/battlescene/BattleScene.h"
 #include "app/towerscene/PigTowerScene.h"
 #include "app/common/CommonModules.h"
@@ -21,6 +27,12 @@ void registerFeatures(ModuleRegistry& registry) {
     registerGardenModules(registry);
     registerBattleModules(registry);
     registerTowerModules(registry);
+#ifdef FG_DEV_TOOLS
+    registerTempWorldMap(registry);
+    registerPopTestBox(registry);
+    registerGardenTestPanels(registry);
+    registerDigPanel(registry);
+#endif
 }
 
 }  // namespace app

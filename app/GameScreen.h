@@ -32,6 +32,8 @@ public:
     [[nodiscard]] virtual engine::Node::Ptr getMapUiNode() { return nullptr; }
     /// Shows a new life count on the HUD's HP bar; a screen without one ignores it.
     virtual void updateHpBar(int /*lives*/) {}
+    /// Whether the touch under way dragged the screen (shared controls tell a drag from a tap).
+    [[nodiscard]] virtual bool isTouchMoved() const { return false; }
     /// The back key (Escape on a desktop), when the back lock is off.
     virtual void onKeyback() {}
     /// Starts the current level (the level-start panel, after it took a life); false when the

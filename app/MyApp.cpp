@@ -11,6 +11,10 @@
 #include "app/language/Language.h"
 #include "app/network/ServerProxy.h"
 #include "app/strel/StrelController.h"
+#ifdef FG_DEV_TOOLS
+#include "app/test/DevSwitches.h"
+#include "app/utils/VelkDebug.h"
+#endif
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
@@ -43,6 +47,11 @@ std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return "";
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::function<void()>& restartHook() {
+    static std::function<void()> hook;  // the process's start-up driver, set by main
+    return hook;
 }
 
 std::string chapterFolder(int chapter) { return "gfx/garden/build/chapter" + std::to_string(chapter) + "/"; }
@@ -144,6 +153,10 @@ bool MyApp::needsUnzip(const std::string& record, const std::string& target) {
 
 void MyApp::run() {
     regDebugListen();
+#ifdef FG_DEV_TOOLS
+    DevSwitches::runConsoleCommands();
+    DevSwitches::startTapping();
+#endif
     const std::string platform = velk::VelkDevice::getPlatform();
     if (platform == "ios") {
         unzipResource(files().fullPathForFilename(ARCHIVE), files().getWritablePath() + "zip/");
@@ -263,19 +276,28 @@ std::shared_ptr<engine::Scene> MyApp::createSameScene() {
 }
 
 void MyApp::regDebugListen() {
+#ifdef FG_DEV_TOOLS
     if (!velk::AppGameConfig::GetIsDebugHotUpdate()) return;
     const bool listening = velk::VelkDebug::getInstance().start(
-        [](const std::string& line) {
-            auto& console = velk::VelkDebug::getInstance();
-            if (line == "debug") {
-                const bool on = gameState().toggleOpenHouseDebug();
-                console.print(std::string("house debug ") + (on ? "on" : "off"));
-            } else {
-                console.print("unknown command: " + line);
-            }
-        },
-        DEBUG_CONSOLE_PORT);
+        [](const std::string& line) { VelkDebug::run(line); }, DEBUG_CONSOLE_PORT);
     if (!listening) engine::logWarning("MyApp: the development console could not listen on 127.0.0.1:", DEBUG_CONSOLE_PORT);
+#endif
+}
+
+}  // namespace app
+
+namespace app {
+
+void MyApp::setRestartHook(std::function<void()> hook) { restartHook() = std::move(hook); }
+
+void MyApp::requestRestart() {
+    if (!restartHook()) {
+        engine::logWarning("MyApp: no restart hook; the start is not run again");
+        return;
+    }
+    engine::Director::getInstance()->runOnMainThread([] {
+        if (auto hook = restartHook()) hook();
+    });
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 // its alive token, so a late one after it ended does nothing.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,11 @@ public:
     /// A scene with the backdrop and the title.
     [[nodiscard]] static std::shared_ptr<engine::Scene> createSameScene();
     void regDebugListen();
+
+    /// What starts the game again: a new start-up driver and its run (main installs it).
+    static void setRestartHook(std::function<void()> hook);
+    /// The start again, between frames (the older level picker's "reload"); nothing without a hook.
+    static void requestRestart();
 
     [[nodiscard]] bool isStarted() const { return m_started; }
     [[nodiscard]] const std::shared_ptr<StartProgressBar>& unzipBar() const { return m_unzipBar; }

@@ -51,10 +51,10 @@ LevelData takeLevelRecord(const engine::Value& argument) {
 }
 
 bool switchToGarden(const engine::Value& params) {
-    if (gameState().IsOpenHouseDebug) return LoadingScene::getInstance()->replaceScene(TEMP_WORLD_MAP_SCENE);
-    MapFactory::getInstance()->init(std::nullopt, "normal");
     engine::Value args = engine::Value::array();
     if (!params.isNil()) args.set(1.0, params);
+    if (gameState().IsOpenHouseDebug) return LoadingScene::getInstance()->replaceScene(TEMP_WORLD_MAP_SCENE, args);
+    MapFactory::getInstance()->init(std::nullopt, "normal");
     return LoadingScene::getInstance()->replaceScene(LoadingScene::GARDEN_SCENE, args);
 }
 

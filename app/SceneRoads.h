@@ -30,7 +30,7 @@ bool switchToCurrentLevel(const std::string& caller);
 [[nodiscard]] LevelData takeLevelRecord(const engine::Value& argument);
 
 /// To the garden with `params` (nil for none): under the house debug switch to the level
-/// browser instead; else the locator back on the default set in normal mode. False when the
+/// browser instead, which hands them on; else the locator back on the default set in normal mode. False when the
 /// switcher refuses.
 bool switchToGarden(const engine::Value& params);
 

@@ -111,6 +111,10 @@ public:
     void endFrame() override { m_inner->endFrame(); }
     bool saveFrame(const std::string& path) override { return m_inner->saveFrame(path); }
     [[nodiscard]] const RenderStats& lastFrameStats() const override { return m_inner->lastFrameStats(); }
+    // The frame's own culling: what it skips, the limit skips too.
+    [[nodiscard]] bool isOutsideView(const Rect& worldBounds) const override {
+        return m_inner->isOutsideView(worldBounds);
+    }
 
 private:
     // Each run of four vertices two triangles use is one sprite; its bounds in pixels, rows down.

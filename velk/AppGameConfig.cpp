@@ -51,6 +51,8 @@ std::string AppGameConfig::GetLevelStart() { return text("levelStart"); }
 std::string AppGameConfig::GetGardenBox() { return text("gardenBox"); }
 std::string AppGameConfig::GetGardenBoxParams() { return text("gardenBoxParams"); }
 std::string AppGameConfig::GetTowerEntry() { return text("towerEntry"); }
+std::string AppGameConfig::GetConsoleCommands() { return text("consoleCommands"); }
+std::string AppGameConfig::GetDevTap() { return text("devTap"); }
 std::string AppGameConfig::GetTowerLaunch() { return text("towerLaunch"); }
 std::string AppGameConfig::GetTowerBot() { return text("towerBot"); }
 std::string AppGameConfig::GetLevelBot() { return text("levelBot"); }
@@ -90,6 +92,8 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"levelStart", "development: the level-start panel opens over the garden for level N (or FOLDER:N) once it is entered"},
         {"gardenBox", "development: a box or overlay, by name, opened over the garden once it is entered"},
         {"gardenBoxParams", "development: that box's parameters as JSON"},
+        {"consoleCommands", "development: console lines \"LINE;LINE\" run at start-up as if a console sent them"},
+        {"devTap", "development: \"LABEL,LABEL\" presses each visible button of that label in turn, 0.5 s apart"},
         {"towerEntry", "development: \"true\" enters the pig tower from the garden once it stands (its season asked of the server); rank, package or explain also press that HUD button; \"gallery\" or \"launcher\" build and press the HUD's trophy or test button (the medal gallery, the tower's test launcher)"},
         {"towerLaunch", "development: the tower launcher (towerEntry=launcher) presses its N-th button once it opens"},
         {"towerBot", "development: a bot plays tower floors through the screens until N are won (the last floor result stays)"},

@@ -58,6 +58,10 @@ public:
     static std::string GetGardenBox();
     static std::string GetGardenBoxParams();
     static std::string GetTowerEntry();
+    /// Development: console lines separated by ";" run at start-up.
+    static std::string GetConsoleCommands();
+    /// Development: button labels separated by "," pressed in turn.
+    static std::string GetDevTap();
     static std::string GetTowerLaunch();
     static std::string GetTowerBot();
     /// Development builds: "ID:STEP", a board tutorial raised from that step over its level's

@@ -68,10 +68,14 @@
 //   servers.standInPort          its port, "8700"; when another process holds it, the stand-in
 //                                listens on a free port. The hosts left empty follow the port it
 //                                listens on; with no stand-in running they are empty (no server)
+//   servers.devHostFolder        a folder the development build serves as the developer tools'
+//                                host on loopback (development builds only); "" (off)
 //   servers.appStoreUrl.<platform> the app's store page on that platform, opened by a forced update
 //   debug.isNoServerDebug        no-server mode: no game-server or cloud requests, false
 //   debug.isOpenHouseDebug       house debug mode (development builds only), false
 //   debug.devHost                the developer tools' host, "address:port"; "" (none: they do nothing)
+//   debug.devHotListFolder       the module list's folder on that host ("" its root), plain parts
+//   debug.devHotModuleFolder     the modules' folder on that host ("" its root), plain parts
 //   unzip.maxTotalBytes          the most bytes one archive may unpack to, "1073741824"
 //   unzip.maxEntries             the most entries one archive may hold, "65536"
 #pragma once

@@ -131,11 +131,13 @@ bool VelkDebug::looksLikeHttp(const std::string& line) {
 
 void VelkDebug::run() {
     std::map<int, std::string> buffers;  // partial lines per console
+    std::map<int, size_t> scanned;       // bytes of each buffer known to hold no newline
     auto drop = [&](int client) {
         std::lock_guard lock(m_clientsMutex);
         m_clients.erase(std::remove(m_clients.begin(), m_clients.end(), client), m_clients.end());
         close(client);
         buffers.erase(client);
+        scanned.erase(client);
     };
     while (true) {
         std::vector<pollfd> fds = {{m_wakeFds[0], POLLIN, 0}, {m_listenFd, POLLIN, 0}};
@@ -166,7 +168,10 @@ void VelkDebug::run() {
             buffer.append(chunk, static_cast<size_t>(got));
             size_t newline;
             bool web = false;
-            while ((newline = buffer.find('\n')) != std::string::npos) {
+            // A long line comes in many reads: only the new bytes are searched.
+            size_t& from = scanned[client];
+            while ((newline = buffer.find('\n', from)) != std::string::npos) {
+                from = 0;
                 std::string line = buffer.substr(0, newline);
                 buffer.erase(0, newline + 1);
                 if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -178,6 +183,7 @@ void VelkDebug::run() {
                     if (callback) callback(line);
                 });
             }
+            from = buffer.size();
             if (web) {
                 engine::logWarning("development console: an HTTP request came in; connection closed");
                 drop(client);

@@ -5,6 +5,7 @@
 //
 // Lines end with "\n" (a "\r" before it is dropped); a line longer than
 // MAX_LINE bytes closes its connection. At most MAX_CLIENTS consoles at a time.
+// Each line is one command, run on the main thread in the order received.
 //
 // A web page can post to a loopback port, and the body of its request would
 // arrive as console lines: a line that looks like an HTTP request line or a
@@ -28,7 +29,7 @@ class VelkDebug {
 public:
     using LineCallback = std::function<void(const std::string& line)>;
     static constexpr int DEFAULT_PORT = 5678;
-    static constexpr size_t MAX_LINE = 64 * 1024;
+    static constexpr size_t MAX_LINE = size_t{16} << 20;  // an upload is one line
     static constexpr size_t MAX_CLIENTS = 4;
 
     static VelkDebug& getInstance();

@@ -65,6 +65,8 @@ void registerCommonModules(ModuleRegistry& registry) {
                            [](const engine::Value& params) { return MixDailySignPanel::create(params); });
     registry.registerPopup(PocketPanel::NAME, [](const engine::Value& params) { return PocketPanel::create(params); });
     registry.registerPopup(UnlockPanel::NAME, [](const engine::Value& params) { return UnlockPanel::create(params); });
+    // Also by its module path, as the test-popup launcher names it.
+    registry.registerPopup(folder + UnlockPanel::NAME, [](const engine::Value& params) { return UnlockPanel::create(params); });
 
     // The level-start panel, under its module name so that a test's stand-in of the bare name wins.
     registry.registerPopup(ChapterPreparePanel::MODULE,

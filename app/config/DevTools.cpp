@@ -42,6 +42,12 @@ std::string hostBase() {
     return address.empty() ? std::string() : "http://" + address;
 }
 
+bool switchedOn(const std::string& what) {
+    if (kBuilt && velk::AppGameConfig::GetIsDebugHotUpdate()) return true;
+    engine::logWarning(what, " is a developer tool: not in this build");
+    return false;
+}
+
 bool active() {
     return kBuilt && velk::AppGameConfig::GetIsDebugHotUpdate() && gameState().IsOpenHouseDebug && !host().empty();
 }

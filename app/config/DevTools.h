@@ -25,6 +25,10 @@ inline constexpr bool kBuilt = false;
 /// "http://" + host(), or "" without a host.
 [[nodiscard]] std::string hostBase();
 
+/// Whether the developer tools may open at all: built, and a development build
+/// ("isDebugHotUpdate"). Logs the refusal of `what` when not.
+[[nodiscard]] bool switchedOn(const std::string& what);
+
 /// Whether the in-game tools that reach the host may run: built, a development build
 /// ("isDebugHotUpdate"), house debug mode on, and a host configured.
 [[nodiscard]] bool active();

@@ -1,5 +1,7 @@
 #include "app/config/config.h"
 
+#include "app/config/DevTools.h"
+
 #include "app/Game.h"
 #include "engine/Log.h"
 #include "velk/AppGameConfig.h"
@@ -38,7 +40,8 @@ const ActivityOffer& activityProject() {
 
 namespace {
 
-bool isDevelopmentBuild() { return velk::AppGameConfig::GetIsDebugHotUpdate(); }
+// A release build has no house debug mode whatever its switches say: the tools it opens are not in it.
+bool isDevelopmentBuild() { return DevTools::kBuilt && velk::AppGameConfig::GetIsDebugHotUpdate(); }
 
 }  // namespace
 

@@ -49,6 +49,8 @@ public:
 
     /// The preferred set (a hot update may choose it); an empty name is ignored.
     void setFolderName(const std::string& name);
+    /// Forgets the set read from "nameMap.csv", so that the next lookup reads the files again.
+    void forgetSets() { m_defaultMap.reset(); }
     [[nodiscard]] const std::string& getFolderName() const { return m_folderName; }
     [[nodiscard]] const std::string& getEditorName() const { return m_editorName; }
     /// The chosen set's folder; empty when there is none.
@@ -95,14 +97,14 @@ public:
     /// Whether a name from a file may become a folder: not empty, no leading dot, no "/", "\",
     /// ":" or control characters.
     [[nodiscard]] static bool isPlainFolderName(const std::string& name);
+    /// The set descriptor of "<name>/map.json", or nothing (logged) when it is unreadable.
+    [[nodiscard]] static std::optional<engine::Value> readSet(const std::string& name);
 
 private:
     friend class Game;  // makes the one instance
     /// Seeds the shared random generator from the game clock.
     MapFactory();
 
-    /// The set descriptor of "<name>/map.json", or nothing (logged) when it is unreadable.
-    [[nodiscard]] static std::optional<engine::Value> readSet(const std::string& name);
 
     std::string m_folderName = DEFAULT_FOLDER_NAME;
     std::optional<engine::Value> m_defaultMap;

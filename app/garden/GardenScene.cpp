@@ -1,4 +1,7 @@
 #include "app/garden/GardenScene.h"
+#ifdef FG_DEV_TOOLS
+#include "app/garden/DebugHotUpdate.h"
+#endif
 
 #include "app/garden/GardenQuestCardLayer.h"
 
@@ -324,7 +327,10 @@ void GardenScene::initDebugUI() {
     auto clean = createButton(DEBUG_BUTTON_IMAGE, {screen.width / 2 + DEBUG_BUTTON_GAP, row}, [] {
         if (auto* garden = GardenManager::getInstance()) garden->unFinishAllQuest();
     }, "Clean Quests");
-    std::vector<std::weak_ptr<UIButton>> others{reset, test, clean};
+    std::vector<std::weak_ptr<engine::Node>> others{reset, test, clean};
+#ifdef FG_DEV_TOOLS
+    others.push_back(DebugHotUpdate::create(shared_from_this()));
+#endif
     createButton(DEBUG_BUTTON_IMAGE, {DEBUG_HIDE_X, screen.height - DEBUG_HIDE_FROM_TOP}, [others] {
         for (const auto& weak : others)
             if (auto button = weak.lock()) button->setVisible(!button->isVisible());

@@ -147,7 +147,7 @@ public:
     /// The HUD (`mapUi`); nullptr until the garden is built and in a friend's garden.
     [[nodiscard]] GardenSceneMapUi* getUI() const { return m_mapUi.get(); }
     /// The garden is being dragged.
-    [[nodiscard]] bool isTouchMoved() const;
+    [[nodiscard]] bool isTouchMoved() const override;
     /// While a design is chosen: the friends strip, the notebook and the next-level button go.
     void hideBtnWhenSelectBuilding();
     void showBtnWhenSelectBuilding();

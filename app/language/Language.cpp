@@ -14,21 +14,6 @@ namespace {
 
 LanguageState& state() { return Game::current().language(); }
 
-std::optional<nlohmann::json> readModule(const std::string& moduleName, const char* what) {
-    const std::string path = Language::modulePath(moduleName);
-    auto text = engine::FileUtils::getInstance()->getStringFromFile(path);
-    if (!text) {
-        engine::logError(what, " '", moduleName, "': file ", path, " not found");
-        return std::nullopt;
-    }
-    auto json = engine::parseJsonWithin(*text).value_or(nlohmann::json());
-    if (!json.is_object()) {
-        engine::logError(what, " '", moduleName, "': ", path, " is not a JSON object");
-        return std::nullopt;
-    }
-    return json;
-}
-
 float number(const nlohmann::json& value) { return value.is_number() ? value.get<float>() : 0.f; }
 
 }  // namespace
@@ -40,12 +25,31 @@ std::string Language::modulePath(const std::string& moduleName) {
     return path + ".json";
 }
 
+std::optional<nlohmann::json> Language::readModuleJson(const std::string& moduleName, std::string& why) {
+    const std::string path = modulePath(moduleName);
+    auto text = engine::FileUtils::getInstance()->getStringFromFile(path);
+    if (!text) {
+        why = "file " + path + " not found";
+        return std::nullopt;
+    }
+    auto json = engine::parseJsonWithin(*text).value_or(nlohmann::json());
+    if (!json.is_object()) {
+        why = path + " is not a JSON object";
+        return std::nullopt;
+    }
+    return json;
+}
+
 bool Language::loadStringTable(const std::string& moduleName) {
     auto& tables = state();
     tables.strings.clear();
     tables.stringModule.clear();
-    auto json = readModule(moduleName, "string table");
-    if (!json) return false;
+    std::string why;
+    auto json = readModuleJson(moduleName, why);
+    if (!json) {
+        engine::logError("string table '", moduleName, "': ", why);
+        return false;
+    }
     for (const auto& [key, value] : json->items()) {
         if (value.is_string())
             tables.strings[key] = value.get<std::string>();
@@ -59,8 +63,13 @@ bool Language::loadStringTable(const std::string& moduleName) {
 bool Language::loadPosOffsetTable(const std::string& moduleName) {
     auto& offsets = state().offsets;
     offsets.clear();
-    auto json = readModule(moduleName, "label offset table");
-    if (!json) return false;
+    state().offsetModule.clear();
+    std::string why;
+    auto json = readModuleJson(moduleName, why);
+    if (!json) {
+        engine::logError("label offset table '", moduleName, "': ", why);
+        return false;
+    }
     // key -> [ {"size": n, "pos": [x, y]}, ... ]; only the first row is read.
     for (const auto& [key, rows] : json->items()) {
         if (!rows.is_array() || rows.empty() || !rows[0].is_object()) {
@@ -74,8 +83,87 @@ bool Language::loadPosOffsetTable(const std::string& moduleName) {
             offset.pos = engine::Vec2(number(pos[0]), number(pos[1]));
         offsets[key] = offset;
     }
+    state().offsetModule = moduleName;
     return true;
 }
+
+std::optional<Language::StringTable> Language::stringTableFromJson(const nlohmann::json& json, std::string& why) {
+    if (!json.is_object()) {
+        why = "not a JSON object";
+        return std::nullopt;
+    }
+    StringTable table;
+    for (const auto& [key, value] : json.items()) {
+        if (!value.is_string()) {
+            why = "the text of '" + key + "' is not a string";
+            return std::nullopt;
+        }
+        table[key] = value.get<std::string>();
+    }
+    return table;
+}
+
+std::optional<Language::PosOffsetTable> Language::posOffsetTableFromJson(const nlohmann::json& json,
+                                                                         std::string& why) {
+    if (!json.is_object()) {
+        why = "not a JSON object";
+        return std::nullopt;
+    }
+    PosOffsetTable table;
+    for (const auto& [key, rows] : json.items()) {
+        const bool hasRow = rows.is_array() && !rows.empty() && rows[0].is_object();
+        const auto& row = hasRow ? rows[0] : rows;
+        const auto size = hasRow ? row.find("size") : row.end();
+        const auto pos = hasRow ? row.find("pos") : row.end();
+        if (!hasRow || size == row.end() || !size->is_number() || pos == row.end() || !pos->is_array() ||
+            pos->size() != 2 || !(*pos)[0].is_number() || !(*pos)[1].is_number()) {
+            why = "'" + key + "' has no row of a size and a position";
+            return std::nullopt;
+        }
+        table[key] = PosOffset{size->get<float>(), engine::Vec2((*pos)[0].get<float>(), (*pos)[1].get<float>())};
+    }
+    return table;
+}
+
+bool Language::reloadStringTable(const std::string& moduleName) {
+    std::string why;
+    auto json = readModuleJson(moduleName, why);
+    std::optional<StringTable> table;
+    if (json) table = stringTableFromJson(*json, why);
+    if (!table) {
+        engine::logError("string table '", moduleName, "': ", why, "; the table in force stays");
+        return false;
+    }
+    replaceStringTable(moduleName, std::move(*table));
+    return true;
+}
+
+bool Language::reloadPosOffsetTable(const std::string& moduleName) {
+    std::string why;
+    auto json = readModuleJson(moduleName, why);
+    std::optional<PosOffsetTable> table;
+    if (json) table = posOffsetTableFromJson(*json, why);
+    if (!table) {
+        engine::logError("label offset table '", moduleName, "': ", why, "; the table in force stays");
+        return false;
+    }
+    replacePosOffsetTable(moduleName, std::move(*table));
+    return true;
+}
+
+void Language::replaceStringTable(const std::string& moduleName, StringTable table) {
+    state().strings = std::move(table);
+    state().stringModule = moduleName;
+}
+
+void Language::replacePosOffsetTable(const std::string& moduleName, PosOffsetTable table) {
+    state().offsets = std::move(table);
+    state().offsetModule = moduleName;
+}
+
+const std::string& Language::loadedPosOffsetModule() { return state().offsetModule; }
+
+const Language::PosOffsetTable& Language::posOffsetTable() { return state().offsets; }
 
 std::string Language::getLocalString(const std::string& key) {
     // Always ask the native side: it records the key that labels read their offset row by.

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Types.h"
 
 namespace app {
@@ -43,6 +45,26 @@ public:
     /// Replaces the label offset table as a whole; empty on failure (logged).
     static bool loadPosOffsetTable(const std::string& moduleName);
 
+    using StringTable = std::map<std::string, std::string>;
+    using PosOffsetTable = std::map<std::string, PosOffset>;
+    /// A string table as JSON text, checked whole: every value a text. nullopt with `why` otherwise.
+    [[nodiscard]] static std::optional<StringTable> stringTableFromJson(const nlohmann::json& json, std::string& why);
+    /// An offset table, checked whole: every key a list whose first row has a number `size`
+    /// and a `pos` of two numbers. nullopt with `why` otherwise.
+    [[nodiscard]] static std::optional<PosOffsetTable> posOffsetTableFromJson(const nlohmann::json& json,
+                                                                              std::string& why);
+    /// The module's file as a JSON object through the search paths; nullopt with `why`.
+    [[nodiscard]] static std::optional<nlohmann::json> readModuleJson(const std::string& moduleName, std::string& why);
+    /// Reads the module whole, then swaps it in; a module that does not read or check keeps the
+    /// table in force (logged) and gives false.
+    static bool reloadStringTable(const std::string& moduleName);
+    static bool reloadPosOffsetTable(const std::string& moduleName);
+    /// Puts checked tables in force (the console's live patch).
+    static void replaceStringTable(const std::string& moduleName, StringTable table);
+    static void replacePosOffsetTable(const std::string& moduleName, PosOffsetTable table);
+    [[nodiscard]] static const std::string& loadedPosOffsetModule();
+    [[nodiscard]] static const PosOffsetTable& posOffsetTable();
+
     /// The text of `key`: the native lookup runs first, always; the table's entry wins when
     /// there is one (an empty text too), else the native answer.
     static std::string getLocalString(const std::string& key);
@@ -66,6 +88,10 @@ struct LanguageState {
     std::map<std::string, std::string> strings;
     std::string stringModule;
     std::map<std::string, Language::PosOffset> offsets;
+    std::string offsetModule;
+    /// The label factory's font choice for labels made without a font (the console's language
+    /// reload): nullopt the language's own, false the CJK font, true the language's own.
+    std::optional<bool> forcedTtfLanguage;
     std::function<std::string(const std::string& key)> configTextLookup;  // empty: getLocalString
 };
 

@@ -172,6 +172,8 @@ struct LabelParams {
 /// A label in the language's font with the offset row of the latest looked-up key.
 /// Look the text up first, then make the label: the row follows the latest lookup.
 std::shared_ptr<VelkLabelTTF> createLabel(const LabelParams& params);
+/// The font of labels made later without one: false the CJK font, true the language's own.
+void forceM_isUseTTFLanguage(bool useLanguageFont);
 
 struct RichLabelParams {
     std::string text;                              // the engine's XML rich-text markup

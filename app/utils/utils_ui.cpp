@@ -59,7 +59,8 @@ std::shared_ptr<VelkLabelTTF> createLabel(const LabelParams& params) {
     const auto row = Language::currentPosOffset();
     const float size = requestedSize + (row ? row->size : 0.f);
     std::string font = params.font;
-    if (font.empty()) font = params.isAllLan ? CHINESE_FONT : getLanFont();
+    const auto& forced = Game::current().language().forcedTtfLanguage;
+    if (font.empty()) font = params.isAllLan || (forced && !*forced) ? CHINESE_FONT : getLanFont();
 
     auto label = VelkLabelTTF::create(text, font, size);
     if (currentCode() == "zh" && engine::utf8::length(text) > 15) label->setLineHeight(35);
@@ -88,6 +89,8 @@ std::shared_ptr<VelkLabelTTF> createLabel(const LabelParams& params) {
     if (params.lineHeight) label->setLineHeight(*params.lineHeight);
     return label;
 }
+
+void forceM_isUseTTFLanguage(bool useLanguageFont) { Game::current().language().forcedTtfLanguage = useLanguageFont; }
 
 std::shared_ptr<engine::RichText> createLabelRich(const RichLabelParams& params) {
     auto rich = engine::RichText::createWithXML(params.text);

@@ -46,6 +46,7 @@ public:
     void endFrame() override { m_inner.endFrame(); }
     bool saveFrame(const std::string& path) override { return m_inner.saveFrame(path); }
     const RenderStats& lastFrameStats() const override { return m_inner.lastFrameStats(); }
+    bool isOutsideView(const Rect& worldBounds) const override { return m_inner.isOutsideView(worldBounds); }
 
 private:
     Renderer& m_inner;

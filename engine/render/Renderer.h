@@ -99,9 +99,24 @@ public:
     virtual bool saveFrame(const std::string& path) = 0;
     [[nodiscard]] virtual const RenderStats& lastFrameStats() const = 0;
 
+    /// True when nothing drawn within `worldBounds` (an axis-aligned world box) can reach a
+    /// pixel of where draws now go (the target within its clip), so the draw may be skipped.
+    /// Conservative: false when unsure, and always false for a backend that keeps no pixels.
+    [[nodiscard]] virtual bool isOutsideView(const Rect& worldBounds) const {
+        (void)worldBounds;
+        return false;
+    }
+
     /// Draws a solid or textured quad given by its four corners
-    /// (bottom-left, bottom-right, top-left, top-right).
+    /// (bottom-left, bottom-right, top-left, top-right); skipped when it lies outside the view.
     void drawQuad(const Texture2D* texture, const Vertex (&corners)[4], const BlendFunc& blend);
+
+    /// The triangles of a triangle strip of `count` vertices (each new vertex with the two before).
+    [[nodiscard]] static std::vector<uint16_t> stripIndices(size_t count);
+    /// Triangles cut along whole texture coordinates, each piece moved back into 0..1, so that
+    /// a backend that clamps draws a repeating texture tiled (`repeatU` across, `repeatV` down).
+    static void splitForRepeat(std::vector<Vertex>& vertices, std::vector<uint16_t>& indices, bool repeatU,
+                               bool repeatV);
 };
 
 /// Headless: keeps the bookkeeping, draws nothing.

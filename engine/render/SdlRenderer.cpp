@@ -19,6 +19,10 @@ constexpr const char* kPlaceholderFont = "/usr/share/fonts/truetype/dejavu/DejaV
 constexpr int kPlaceholderFontPx = 14;
 constexpr size_t kProgramCacheLimit = 128;
 constexpr size_t kLabelCacheLimit = 256;
+// Stretched copies of scaled sprites: what a still frame (a garden at rest) draws again and
+// again. A zoom makes new sizes each frame; the old ones go once the total passes the budget.
+constexpr size_t kScaledCacheBudget = size_t(64) << 20;
+constexpr size_t kScaledCopyLimit = size_t(16) << 20;  // larger ones take SDL's own scaled copy
 
 // The uploaded copy kept in Texture2D::backendHandle. It frees the SDL texture
 // only while its renderer lives: destroying the renderer already freed it.
@@ -166,6 +170,7 @@ bool SdlRenderer::init(SDL_Renderer* renderer, SDL_Surface* surface) {
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, copy] : m_programCache) SDL_DestroyTexture(copy.texture);
     for (auto& [key, copy] : m_labelCache) SDL_DestroyTexture(copy.texture);
+    for (auto& [key, copy] : m_scaledCache) SDL_DestroyTexture(copy.texture);
     for (auto& [w, h, texture] : m_targetPool) SDL_DestroyTexture(texture);
     for (auto& context : m_contexts) {
         if (context.kind != Context::Kind::Frame && context.target) SDL_DestroyTexture(context.target);
@@ -220,6 +225,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
         endFrame();
     }
     ensureFrameTarget();
+    ++m_frameNumber;
     m_stats = {};
     m_programs.clear();
     Context frame;
@@ -264,6 +270,7 @@ void SdlRenderer::endFrame() {
         SDL_RenderCopy(m_renderer, m_frameTarget, nullptr, &dst);
     }
     SDL_RenderPresent(m_renderer);
+    trimScaledCache();
     m_contexts.clear();
     m_lastStats = m_stats;
     m_inFrame = false;
@@ -319,6 +326,20 @@ bool SdlRenderer::saveFrame(const std::string& path) {
         return false;
     }
     return true;
+}
+
+bool SdlRenderer::isOutsideView(const Rect& b) const {
+    if (!m_culling || !m_inFrame || m_contexts.empty()) return false;
+    const Context& c = m_contexts.back();
+    SDL_Rect area{0, 0, c.width, c.height};
+    if (!c.clips.empty()) area = c.clips.back();
+    if (area.w <= 0 || area.h <= 0) return true;  // an empty clip draws nothing
+    const float x0 = b.getMinX() * c.scale, x1 = b.getMaxX() * c.scale;
+    const float y0 = (c.worldHeight - b.getMaxY()) * c.scale, y1 = (c.worldHeight - b.getMinY()) * c.scale;
+    // A pixel of slack for the snapping and rounding of the draw paths; NaN bounds are kept.
+    constexpr float kSlack = 2.f;
+    return x1 < static_cast<float>(area.x) - kSlack || x0 > static_cast<float>(area.x + area.w) + kSlack ||
+           y1 < static_cast<float>(area.y) - kSlack || y0 > static_cast<float>(area.y + area.h) + kSlack;
 }
 
 // ---- contexts and targets
@@ -417,6 +438,7 @@ void SdlRenderer::popColorProgram() {
 void SdlRenderer::beginStencil() {
     flushSpans();
     if (!m_inFrame) return;
+    prepareTarget();  // a stencil within a stencil's content draws over the content
     Context mask = current();
     mask.kind = Context::Kind::StencilMask;
     mask.target = acquireTarget(mask.width, mask.height);
@@ -438,7 +460,6 @@ void SdlRenderer::beginStencilContent(float alphaThreshold, bool inverted) {
         logWarning("SdlRenderer::beginStencilContent: no stencil begun");
         return;
     }
-    SDL_Texture* parent = m_contexts[m_contexts.size() - 2].target;
     Context& c = current();
     c.kind = Context::Kind::StencilContent;
     c.mask = c.target;
@@ -446,8 +467,18 @@ void SdlRenderer::beginStencilContent(float alphaThreshold, bool inverted) {
     c.inverted = inverted;
     c.target = acquireTarget(c.width, c.height);
     // The content draws over a copy of what is below, so every blend mode mixes with the
-    // real background; endStencil keeps the copy only where the mask lets it through.
+    // real background; endStencil keeps the copy only where the mask lets it through. The
+    // copy waits for the first draw: content that draws nothing (a faded shade) costs nothing.
+    c.contentCopied = false;
     SDL_SetRenderTarget(m_renderer, c.target);
+    applyClip(c);
+}
+
+void SdlRenderer::prepareTarget() {
+    Context& c = current();
+    if (c.kind != Context::Kind::StencilContent || c.contentCopied) return;
+    c.contentCopied = true;
+    SDL_Texture* parent = m_contexts[m_contexts.size() - 2].target;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     if (parent) SDL_RenderCopy(m_renderer, parent, nullptr, nullptr);
     applyClip(c);
@@ -463,7 +494,7 @@ void SdlRenderer::endStencil() {
     Context c = current();
     m_contexts.pop_back();
     Context& parent = current();
-    if (c.kind == Context::Kind::StencilContent && parent.target) {
+    if (c.kind == Context::Kind::StencilContent && c.contentCopied && parent.target) {
         SDL_Rect full{0, 0, c.width, c.height};
         // Outside the mask's draws nothing passes, unless inverted.
         SDL_Rect region = full;
@@ -641,6 +672,24 @@ void SdlRenderer::countDraw(size_t triangles, bool textured) {
 void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
                                 const std::vector<uint16_t>& indices, const BlendFunc& blend) {
     if (!m_inFrame || vertices.empty() || indices.size() < 3) return;
+    if (texture && (texture->getWrapS() == Texture2D::Wrap::Repeat || texture->getWrapT() == Texture2D::Wrap::Repeat)) {
+        bool outside = false;
+        for (const auto& v : vertices)
+            outside = outside || v.texCoord.x < 0.f || v.texCoord.x > 1.f || v.texCoord.y < 0.f || v.texCoord.y > 1.f;
+        if (outside) {
+            // SDL clamps coordinates: the tiles are drawn one by one.
+            std::vector<Vertex> tiled = vertices;
+            std::vector<uint16_t> tiledIndices = indices;
+            splitForRepeat(tiled, tiledIndices, texture->getWrapS() == Texture2D::Wrap::Repeat,
+                           texture->getWrapT() == Texture2D::Wrap::Repeat);
+            for (auto& v : tiled) {  // a piece may keep a coordinate a hair outside
+                v.texCoord.x = std::clamp(v.texCoord.x, 0.f, 1.f);
+                v.texCoord.y = std::clamp(v.texCoord.y, 0.f, 1.f);
+            }
+            drawTriangles(texture, tiled, tiledIndices, blend);
+            return;
+        }
+    }
     countDraw(indices.size() / 3, texture != nullptr);
     Context& c = current();
     if (!c.target) return;
@@ -666,6 +715,10 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Vert
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
+    if (c.kind != Context::Kind::StencilMask && (blend == BlendFunc::NORMAL || blend == BlendFunc::ADDITIVE) &&
+        std::all_of(m_scratch.begin(), m_scratch.end(), [](const SDL_Vertex& v) { return v.color.a == 0; }))
+        return;  // weighed by an alpha of 0 it leaves every pixel as it is
+    prepareTarget();
     if (c.kind == Context::Kind::StencilMask) {
         SDL_Rect bounds{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
                         static_cast<int>(std::ceil(maxX - minX)) + 3, static_cast<int>(std::ceil(maxY - minY)) + 3};
@@ -685,8 +738,9 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Vert
         else SDL_SetRenderDrawBlendMode(m_renderer, fallback);
     }
 
-    if (texture ? drawAxisAlignedQuad(sdlTexture, texture->getPixelsWide(), texture->getPixelsHigh(), indices)
-                : drawAxisAlignedQuad(nullptr, 0, 0, indices))
+    if (texture ? drawAxisAlignedQuad(sdlTexture, texture->getPixelsWide(), texture->getPixelsHigh(), indices,
+                                      program ? nullptr : texture)
+                : drawAxisAlignedQuad(nullptr, 0, 0, indices, nullptr))
         return;
     if (texture && !program && drawWithSpans(c, *texture, indices, blend)) return;
     flushSpans();
@@ -698,7 +752,8 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Vert
         logOnce(LogLevel::Error, std::string("SdlRenderer: triangles refused: ") + SDL_GetError());
 }
 
-bool SdlRenderer::drawAxisAlignedQuad(SDL_Texture* texture, int texW, int texH, const std::vector<uint16_t>& indices) {
+bool SdlRenderer::drawAxisAlignedQuad(SDL_Texture* texture, int texW, int texH, const std::vector<uint16_t>& indices,
+                                      const Texture2D* source) {
     // Most draws are upright quads. As rect fills and copies they are exact and fast, and they
     // keep their blend: SDL's own software path turns some of them into rects with the wrong blend.
     if (m_scratch.size() != 4 || indices.size() != 6) return false;
@@ -766,6 +821,7 @@ bool SdlRenderer::drawAxisAlignedQuad(SDL_Texture* texture, int texW, int texH, 
     SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
     int flip = (uRight < uLeft ? SDL_FLIP_HORIZONTAL : 0) | (vBottom < vTop ? SDL_FLIP_VERTICAL : 0);
     flushSpans();
+    if (flip == 0 && source && drawScaledCopy(*source, texture, src, dst, c)) return true;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     if (flip == 0) SDL_RenderCopyF(m_renderer, texture, &src, &dst);
@@ -773,6 +829,82 @@ bool SdlRenderer::drawAxisAlignedQuad(SDL_Texture* texture, int texW, int texH, 
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return true;
+}
+
+bool SdlRenderer::drawScaledCopy(const Texture2D& source, SDL_Texture* uploaded, const SDL_Rect& src,
+                                 const SDL_FRect& dst, const SDL_Color& color) {
+    // SDL's software copy stretches a scaled sprite into a new surface with its bilinear
+    // filter each time, then blits that with the sprite's blend. The stretch depends only on
+    // the texels and the drawn size, so it is kept and only the blit is done again. The
+    // drawn rect is SDL's: the float rect's parts each cut to whole pixels.
+    if (!m_surface) return false;
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    if (to.w <= 0 || to.h <= 0 || (to.w == src.w && to.h == src.h)) return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > source.getPixelsWide() || src.y + src.h > source.getPixelsHigh())
+        return false;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(uploaded, &scaleMode) != 0 || scaleMode != SDL_ScaleModeLinear) return false;
+    if (source.getPixels().size() != static_cast<size_t>(source.getPixelsWide()) * source.getPixelsHigh() * 4)
+        return false;
+    const size_t bytes = static_cast<size_t>(to.w) * static_cast<size_t>(to.h) * 4;
+    if (bytes > kScaledCopyLimit) return false;
+    const Context& context = m_contexts.back();
+    const SDL_Rect bounds{0, 0, context.width, context.height};
+    const bool withinTarget = to.x >= 0 && to.y >= 0 && to.x + to.w <= bounds.w && to.y + to.h <= bounds.h;
+    if (withinTarget && !context.clips.empty()) {
+        // Cut by a clip but not by the target, SDL stretches only the part within the clip,
+        // from a source rect rounded to it: a copy of the whole would differ by a fraction of a texel.
+        SDL_Rect inside;
+        if (SDL_IntersectRect(&to, &context.clips.back(), &inside) && !SDL_RectEquals(&inside, &to)) return false;
+    }
+    const ScaledKey key{source.getId(), source.getVersion(), src.x, src.y, src.w, src.h, to.w, to.h};
+    auto it = m_scaledCache.find(key);
+    if (it == m_scaledCache.end()) {
+        const int texW = source.getPixelsWide();
+        const uint8_t* texels = source.getPixels().data();
+        m_stretchSource.resize(static_cast<size_t>(src.w) * static_cast<size_t>(src.h));
+        SDL_ConvertPixels(src.w, src.h, SDL_PIXELFORMAT_RGBA32,
+                          texels + (static_cast<size_t>(src.y) * texW + src.x) * 4, texW * 4, kPixelFormat,
+                          m_stretchSource.data(), src.w * 4);
+        m_stretched.resize(static_cast<size_t>(to.w) * static_cast<size_t>(to.h));
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(m_stretchSource.data(), src.w, src.h, 32, src.w * 4,
+                                                               kPixelFormat);
+        SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(m_stretched.data(), to.w, to.h, 32, to.w * 4,
+                                                               kPixelFormat);
+        const bool stretched = from && into && SDL_SoftStretchLinear(from, nullptr, into, nullptr) == 0;
+        SDL_FreeSurface(from);
+        SDL_FreeSurface(into);
+        if (!stretched) return false;
+        SDL_Texture* copy = SDL_CreateTexture(m_renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, to.w, to.h);
+        if (!copy) return false;
+        SDL_UpdateTexture(copy, nullptr, m_stretched.data(), to.w * 4);
+        it = m_scaledCache.emplace(key, ScaledCopy{copy, bytes, 0}).first;
+        m_scaledBytes += bytes;
+    }
+    it->second.lastFrame = m_frameNumber;
+    SDL_Texture* copy = it->second.texture;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(uploaded, &mode);
+    SDL_SetTextureBlendMode(copy, mode);
+    SDL_SetTextureColorMod(copy, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(copy, color.a);
+    SDL_RenderCopy(m_renderer, copy, nullptr, &to);
+    return true;
+}
+
+void SdlRenderer::trimScaledCache() {
+    if (m_scaledBytes <= kScaledCacheBudget) return;
+    // What the last frame drew stays; the rest goes.
+    for (auto it = m_scaledCache.begin(); it != m_scaledCache.end();) {
+        if (it->second.lastFrame == m_frameNumber) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        m_scaledBytes -= it->second.bytes;
+        it = m_scaledCache.erase(it);
+    }
 }
 
 bool SdlRenderer::drawWithSpans(const Context& context, const Texture2D& texture,
@@ -884,6 +1016,7 @@ SDL_Texture* SdlRenderer::labelTexture(const std::string& label) {
 void SdlRenderer::drawPlaceholder(const Vertex (&corners)[4], const std::string& label) {
     flushSpans();
     if (!m_inFrame) return;
+    prepareTarget();
     ++m_stats.placeholders;
     const uint8_t opacity = corners[0].color.a;
     std::vector<Vertex> fill(corners, corners + 4);

@@ -55,6 +55,9 @@ public:
     void endFrame() override;
     bool saveFrame(const std::string& path) override;
     [[nodiscard]] const RenderStats& lastFrameStats() const override { return m_lastStats; }
+    [[nodiscard]] bool isOutsideView(const Rect& worldBounds) const override;
+    /// Whether draws outside the view are skipped (on by default; off only to compare frames).
+    void setCulling(bool on) { m_culling = on; }
 
     /// The last finished frame's pixels (RGBA, rows from the top); nullptr before the first frame.
     [[nodiscard]] std::shared_ptr<Texture2D> readLastFrame();
@@ -89,6 +92,7 @@ private:
         bool inverted = false;
         SDL_Rect maskBounds{0, 0, 0, 0};  // pixels the mask's draws touched
         bool maskTouched = false;
+        bool contentCopied = true;  // content: the copy of what is below is made at its first draw
     };
 
     struct TextureCopy {
@@ -97,6 +101,8 @@ private:
     };
 
     Context& current() { return m_contexts.back(); }
+    /// Before a draw: a stencil's content gets its copy of what is below.
+    void prepareTarget();
     void bindContext(const Context& context);
     void applyClip(const Context& context);
     [[nodiscard]] SDL_FPoint toPixels(const Context& context, const Vec2& world) const;
@@ -108,7 +114,14 @@ private:
     void ensureFrameTarget();
     std::vector<uint8_t> readPixels(SDL_Texture* target, const SDL_Rect& rect);
     SDL_Texture* labelTexture(const std::string& label);
-    bool drawAxisAlignedQuad(SDL_Texture* texture, int texW, int texH, const std::vector<uint16_t>& indices);
+    /// `source` is the texture's own upload (not a colour program's copy), or null.
+    bool drawAxisAlignedQuad(SDL_Texture* texture, int texW, int texH, const std::vector<uint16_t>& indices,
+                             const Texture2D* source);
+    /// An upright scaled copy on the software output from the cached stretch of its texels;
+    /// false when it must take SDL's own scaled copy.
+    bool drawScaledCopy(const Texture2D& source, SDL_Texture* uploaded, const SDL_Rect& src, const SDL_FRect& dst,
+                        const SDL_Color& color);
+    void trimScaledCache();
     /// Textured triangles of one colour through our span rasteriser (software output only);
     /// false when they are not of that kind and must take SDL's path.
     bool drawWithSpans(const Context& context, const Texture2D& texture, const std::vector<uint16_t>& indices,
@@ -121,6 +134,7 @@ private:
     SDL_Surface* m_surface = nullptr;  // the software output, when headless
     bool m_vsync = false;
     bool m_targetsSupported = true;
+    bool m_culling = true;
     std::shared_ptr<int> m_liveToken = std::make_shared<int>(0);  // uploaded textures check it before freeing
 
     Size m_visibleSize{1334.f, 750.f};
@@ -137,6 +151,18 @@ private:
     using ProgramKey = std::tuple<uint64_t, uint64_t, int, float, float, float, uint64_t>;
     std::map<ProgramKey, TextureCopy> m_programCache;
     std::map<std::string, TextureCopy> m_labelCache;
+    // Scaled sprites, stretched once: texture id and version, source rect, drawn size.
+    using ScaledKey = std::tuple<uint64_t, uint64_t, int, int, int, int, int, int>;
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        uint64_t lastFrame = 0;
+    };
+    std::map<ScaledKey, ScaledCopy> m_scaledCache;
+    size_t m_scaledBytes = 0;
+    uint64_t m_frameNumber = 0;
+    std::vector<uint32_t> m_stretchSource;  // the source rect's texels, converted for the stretch
+    std::vector<uint32_t> m_stretched;
     TTF_Font* m_font = nullptr;
     bool m_fontTried = false;
     bool m_ttfReady = false;

@@ -47,6 +47,23 @@ public:
     /// How turned and scaled draws sample it: the nearest texel (the default) or bilinear.
     void setLinearFilter(bool linear) { m_linear = linear; }
     [[nodiscard]] bool isLinearFilter() const { return m_linear; }
+    /// What texture coordinates outside 0..1 sample: the edge texel (the default) or the
+    /// texture again, tiled.
+    enum class Wrap { Clamp, Repeat };
+    struct TexParams {
+        bool minLinear = false;
+        bool magLinear = false;
+        Wrap wrapS = Wrap::Clamp;  // across (u)
+        Wrap wrapT = Wrap::Clamp;  // down (v)
+    };
+    /// The filter (linear when either is: the backends filter both ways alike) and the wraps.
+    void setTexParameters(const TexParams& params) {
+        m_linear = params.minLinear || params.magLinear;
+        m_wrapS = params.wrapS;
+        m_wrapT = params.wrapT;
+    }
+    [[nodiscard]] Wrap getWrapS() const { return m_wrapS; }
+    [[nodiscard]] Wrap getWrapT() const { return m_wrapT; }
     /// Replaces the pixels (same meaning as create()).
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
 
@@ -62,6 +79,8 @@ private:
     std::vector<uint8_t> m_pixels;
     PixelFormat m_pixelFormat = PixelFormat::RGBA8888;
     bool m_linear = false;
+    Wrap m_wrapS = Wrap::Clamp;
+    Wrap m_wrapT = Wrap::Clamp;
     std::string m_key;
     uint64_t m_id = 0;
     uint64_t m_version = 1;

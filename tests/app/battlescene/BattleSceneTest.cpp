@@ -30,15 +30,7 @@ namespace {
 
 using app::BattleScene;
 
-// A scene the level leaves for: it takes the curtain over and finishes it, as every scene does.
-class StandIn : public engine::Scene {
-public:
-    void onEnter() override {
-        engine::Scene::onEnter();
-        if (auto curtain = app::LoadingLayer::current(); curtain && curtain->getParent())
-            curtain->takeOverAndFinish(shared_from_this(), nullptr);
-    }
-};
+using level_test::StandIn;
 
 class BattleSceneTest : public level_test::LevelSceneTest {
 protected:

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
 #include "app/battlescene/BattleBoard.h"
 #include "app/battlescene/BattleScene.h"
@@ -47,6 +48,16 @@ void finishSwitch(Fixture& test) {
     EXPECT_TRUE(test.pump([] { return !app::LoadingScene::getInstance()->isLoading(); }));
     test.advance(2.f);
 }
+
+// A scene the level leaves for: it takes the curtain over and finishes it, as every scene does.
+class StandIn : public engine::Scene {
+public:
+    void onEnter() override {
+        engine::Scene::onEnter();
+        if (auto curtain = app::LoadingLayer::current(); curtain && curtain->getParent())
+            curtain->takeOverAndFinish(shared_from_this(), nullptr);
+    }
+};
 
 /// The analytics events of that name in the tracker's file, in order.
 inline std::vector<nlohmann::json> trackerEventsIn(const std::string& file, const std::string& name) {

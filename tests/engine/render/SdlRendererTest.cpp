@@ -154,6 +154,71 @@ TEST_F(SdlRendererTest, RotatedQuadTurnsClockwise) {
     EXPECT_TRUE(near(at(550, 300), kBlack)) << "not turned";
 }
 
+// A map far larger than the screen: quads wholly outside the view are skipped, and the
+// frame is the same pixel for pixel as one that draws them all, including quads that
+// reach in by a pixel, turned and scaled ones, and ones within a clip or a render target.
+TEST_F(SdlRendererTest, CulledFrameIsTheFrameThatDrawsEverything) {
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            px.insert(px.end(), {uint8_t(x * 16), uint8_t(y * 16), uint8_t(255 - x * 8), uint8_t(120 + y * 8)});
+    auto texture = Texture2D::create(16, 16, std::move(px), "gradient");
+    auto map = Node::create();
+    map->setPosition(-1700, -900);  // the camera's offset: most of the map lies off screen
+    scene->addChild(map);
+    int n = 0;
+    for (float y = 0; y < 2600; y += 97)
+        for (float x = 0; x < 4800; x += 131, ++n) {
+            auto sprite = Sprite::createWithTexture(texture);
+            sprite->setPosition(x, y);
+            sprite->setScale(1.5f + float(n % 7));
+            sprite->setRotation(n % 5 == 0 ? float(n % 90) : 0.f);
+            map->addChild(sprite);
+        }
+    // Just across each edge of the screen: a pixel of each reaches in.
+    for (Vec2 edge : {Vec2{-28, 350}, Vec2{1362, 300}, Vec2{600, -28}, Vec2{700, 778}}) {
+        auto sprite = Sprite::createWithTexture(texture);
+        sprite->setScale(4);
+        sprite->setPosition(edge);
+        scene->addChild(sprite);
+    }
+    auto clip = ClippingRectangleNode::create(Rect(0, 0, 300, 200));
+    clip->setPosition(500, 300);
+    scene->addChild(clip);
+    for (float x = -200; x < 600; x += 60) {
+        auto sprite = Sprite::createWithTexture(texture);
+        sprite->setScale(3);
+        sprite->setPosition(x, 100);
+        clip->addChild(sprite);
+    }
+    std::shared_ptr<Texture2D> offscreen[2];
+    auto drawWithTarget = [&](int k) {
+        sdl->beginFrame(kBlack);
+        director->getRunningScene()->visit(*sdl, AffineTransform::IDENTITY);
+        sdl->pushRenderTarget(64, 64, {0, 0, 0, 0});
+        for (Vec2 at : {Vec2{32, 32}, Vec2{-20, 32}, Vec2{90, 10}, Vec2{32, 200}}) {
+            auto sprite = Sprite::createWithTexture(texture);
+            sprite->setScale(2.5f);
+            sprite->setPosition(at);
+            sprite->visit(*sdl, AffineTransform::IDENTITY);
+        }
+        offscreen[k] = sdl->popRenderTarget();
+        sdl->endFrame();
+        return sdl->readLastFrame();
+    };
+    auto culled = drawWithTarget(0);
+    const size_t culledDraws = sdl->lastFrameStats().drawCalls;
+    sdl->setCulling(false);
+    auto everything = drawWithTarget(1);
+    const size_t allDraws = sdl->lastFrameStats().drawCalls;
+    ASSERT_NE(culled, nullptr);
+    ASSERT_NE(everything, nullptr);
+    EXPECT_LT(culledDraws * 4, allDraws) << "most of the map lies off screen";
+    EXPECT_TRUE(culled->getPixels() == everything->getPixels()) << "the culled frame differs";
+    EXPECT_TRUE(offscreen[0]->getPixels() == offscreen[1]->getPixels()) << "the culled render target differs";
+    EXPECT_GT(everything->getPixel(0, 200).r, 100) << "the quad across the left edge shows";
+}
+
 // Turned textured quads take the renderer's own span path: it must keep to the clip,
 // blend with what is below and draw into render targets as into the frame.
 TEST_F(SdlRendererTest, TurnedTexturedQuadsKeepToTheClipAndDrawIntoTargets) {
@@ -315,6 +380,43 @@ TEST_F(SdlRendererTest, StencilContentBlendsWithTheBackground) {
         kBlue);
     EXPECT_TRUE(near(at(550, 350), {128, 0, 127, 255}));
     EXPECT_TRUE(near(at(200, 350), kBlue));
+}
+
+// A faded-out shade under an inverted stencil (the garden's roof shade once the roof
+// shows) leaves the frame as it was; content drawn after it, of any kind, still shows.
+TEST_F(SdlRendererTest, FadedStencilContentLeavesTheFrameAsItWas) {
+    auto background = [](Renderer& r) {
+        fill(r, {0, 0, 667, 750}, kRed);
+        fill(r, {667, 0, 667, 750}, {0, 0, 255, 200});
+    };
+    drawFrame(background);
+    const auto plain = frame;
+    const Color4B clear{0, 0, 0, 0};
+    drawFrame([&](Renderer& r) {
+        background(r);
+        r.beginStencil();
+        fill(r, {400, 200, 300, 300}, Color4B::WHITE);
+        r.beginStencilContent(0.5f, true);
+        fill(r, kAll, clear);
+        fill(r, kAll, clear, BlendFunc::ADDITIVE);
+        r.endStencil();
+    });
+    EXPECT_TRUE(frame->getPixels() == plain->getPixels()) << "a shade of alpha 0 changed the frame";
+
+    auto green = solidTexture(8, 8, kGreen);
+    drawFrame([&](Renderer& r) {
+        background(r);
+        r.beginStencil();
+        fill(r, {400, 200, 300, 300}, Color4B::WHITE);
+        r.beginStencilContent(0.5f, true);
+        fill(r, kAll, clear);
+        fill(r, {0, 0, 1334, 375}, Color4B::WHITE, BlendFunc::NORMAL, green.get());
+        r.endStencil();
+    });
+    EXPECT_TRUE(near(at(100, 100), kGreen)) << "content outside the mask";
+    EXPECT_TRUE(near(at(500, 300), kRed)) << "the mask keeps what is below";
+    EXPECT_TRUE(near(at(100, 600), kRed)) << "above the content, what was below";
+    EXPECT_TRUE(near(at(1000, 600), plain->getPixel(500, 75))) << "above the content on the right";
 }
 
 TEST_F(SdlRendererTest, NestedStencilsShowOnlyWhereBothMasksAllow) {
