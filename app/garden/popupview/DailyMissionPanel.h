@@ -25,7 +25,6 @@ public:
     static constexpr const char* AGAIN_POPUP = "DailyAgainPanel";
     static constexpr const char* GIFT_POPUP = "GetGiftPanel";
     static constexpr const char* GUIDE = "newbie_guide_daily_mission";
-    static constexpr float ITEM_WIDTH = 176.f;       // a reward item's width (181 a task with the gap)
     static constexpr float LIST_HEIGHT = 220.f;
     static constexpr float LIST_Y = 90.f;          // the reward lists' bottom on the panel
     static constexpr float SIDE_SHIFT = 150.f;     // the panel stands left of the centre, the boards beside it

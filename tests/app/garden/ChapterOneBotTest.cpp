@@ -168,6 +168,15 @@ protected:
     /// Closes the boxes the entry chain opened, as a player would: the stage-up's COLLECT, the
     /// back key on the others.
     void answerBoxes() {
+        // A closed box can bring the next one a moment later (the dig mission after its unlock
+        // notice, the chain's next entry): the boxes are answered until none comes back.
+        for (int round = 0; round < 5; ++round) {
+            answerOpenBoxes();
+            advance(1.2f);
+            if (app::AdministrateFrame::getInstance()->getTab().empty()) return;
+        }
+    }
+    void answerOpenBoxes() {
         auto* frame = app::AdministrateFrame::getInstance();
         for (int i = 0; i < 20 && !frame->getTab().empty(); ++i) {
             // The stage-up asks again until its reward is collected.

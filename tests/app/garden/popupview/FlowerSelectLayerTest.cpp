@@ -22,7 +22,8 @@ protected:
         GardenPopupsTest::SetUp();
         testing_support::registerRecordingBoxes({"GetGiftPanel", "CoinStorePanel", "RafflePanel"});
         auto& guides = app::GardenGuideManager::getInstance();
-        for (const auto& id : guides.config().ids()) guides.completeGuide(id);
+        for (const auto& id : guides.config().ids())
+            if (std::find(completeAllBut.begin(), completeAllBut.end(), id) == completeAllBut.end()) guides.completeGuide(id);
         // Today "customer" came 100 s ago for two roses and three of 13003, paying 200 gold coins.
         Value flowers = Value::table();
         flowers.set("13001", 2);
@@ -42,6 +43,7 @@ protected:
         stock(13001, 5);
         stock(13003, 1);
     }
+    std::vector<std::string> completeAllBut;
     void stock(int flower, double n) { record().updateItemAmount(Value(static_cast<double>(flower)), n); }
     double owned(int flower) { return record().getItemAmount(Value(static_cast<double>(flower))); }
     std::shared_ptr<FlowerSelectLayer> order(const Value& params = Value()) {
@@ -207,6 +209,42 @@ TEST_F(FlowerSelectLayerTest, TheGuidedVisitHasNoCountdownAndPaysTenDiamonds) {
     ASSERT_EQ(reward.length(), 1u);
     EXPECT_EQ(reward.get(1.0).get("id").asNumber(), 1279);
     EXPECT_EQ(reward.get(1.0).get("num").asNumber(), 10);
+}
+
+class GuidedVisitTest : public FlowerSelectLayerTest {
+protected:
+    void SetUp() override {
+        // Every tutorial done but the visit's own two.
+        completeAllBut = {FlowerSelectLayer::SHOW_GUIDE, FlowerSelectLayer::COMPLETE_GUIDE};
+        FlowerSelectLayerTest::SetUp();
+    }
+};
+
+TEST_F(GuidedVisitTest, ItsTutorialsHideTheCancelAndTheOkStepMakesTheDeal) {
+    for (int i = 1; i <= 4; ++i) stock(13000 + i, i);
+    Value params = Value::table();
+    params.set("customerName", "olivia");
+    params.set("isGuide", true);
+    auto layer = order(params);
+    auto& guides = app::GardenGuideManager::getInstance();
+    EXPECT_EQ(guides.getGuideStatus(), std::optional<std::string>(FlowerSelectLayer::SHOW_GUIDE));
+    EXPECT_FALSE(layer->btnClose->isVisible()) << "hidden for good";
+    guides.closeCurrentGuide();
+    for (int i = 1; i <= 4; ++i) ASSERT_TRUE(tapFlower(layer, 13000 + i));
+    ASSERT_EQ(guides.getGuideStatus(), std::optional<std::string>(FlowerSelectLayer::COMPLETE_GUIDE));
+    advance(1.5f);  // the hand shows
+    const engine::Vec2 ok = layer->btnAgree->getMenuItem()->convertToWorldSpaceAR({0.f, 0.f});
+    EXPECT_TRUE(testing_support::tapPoint(ok));
+    advance(0.3f);
+    auto gift = box<testing_support::RecordingBox>("GetGiftPanel");
+    ASSERT_TRUE(gift) << "the step made the deal";
+    EXPECT_EQ(gift->params.get("rewards").get(1.0).get("id").asNumber(), 1279);
+    EXPECT_EQ(gift->params.get("rewards").get(1.0).get("num").asNumber(), 10);
+    const auto changes = queuedChanges();
+    ASSERT_EQ(changes.size(), 5u);
+    EXPECT_EQ(changes[0].second, "visit_olivia");
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(owned(13000 + i), 0);
+    EXPECT_FALSE(layer->btnClose->isVisible());
 }
 
 TEST_F(FlowerSelectLayerTest, AnOrderWithoutACustomerTodayClosesAtOnce) {
