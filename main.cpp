@@ -21,6 +21,7 @@
 #include "app/test/DemoScene.h"
 #include "devserver/StandIn.h"
 #ifdef FG_DEV_TOOLS
+#include "app/mapscene/WorldMapPreview.h"
 #include "devserver/DevHost.h"
 #endif
 #include "engine/Application.h"
@@ -112,6 +113,9 @@ int main(int argc, char** argv) {
             if (app::showGardenMapPreviewIfSwitched() || app::showDramaPreviewIfSwitched() ||
                 app::showBoardPreviewIfSwitched())
                 return;
+#ifdef FG_DEV_TOOLS
+            if (app::mapscene::showWorldMapPreviewIfSwitched()) return;
+#endif
             if (app::isDemoSceneSwitched()) {
                 app::showDemoScene();
                 return;

@@ -118,6 +118,7 @@ std::shared_ptr<PopupView> AdministrateFrame::newBox(const std::string& name, co
         parent->addChild(m_layer);
     }
     m_tab.insert(m_tab.begin(), name);
+    m_views.insert(m_views.begin(), nullptr);  // known once built
 
     std::shared_ptr<PopupView> popup;
     try {
@@ -128,7 +129,10 @@ std::shared_ptr<PopupView> AdministrateFrame::newBox(const std::string& name, co
     }
     if (!popup) {
         auto it = std::find(m_tab.begin(), m_tab.end(), name);
-        if (it != m_tab.end()) m_tab.erase(it);
+        if (it != m_tab.end()) {
+            m_views.erase(m_views.begin() + (it - m_tab.begin()));
+            m_tab.erase(it);
+        }
         if (madeLayer && m_layer) {
             m_layer->removeFromParent();
             m_layer = nullptr;
@@ -138,6 +142,8 @@ std::shared_ptr<PopupView> AdministrateFrame::newBox(const std::string& name, co
 
     if (m_tab.size() == 1)
         withRunningHud([](PopupHud& hud) { hud.hideBtnWhenPopupview(true); });
+    if (auto it = std::find(m_tab.begin(), m_tab.end(), name); it != m_tab.end())
+        m_views[static_cast<size_t>(it - m_tab.begin())] = popup.get();
     popup->setName(name);
     keepCentredOnCanvas(popup);
     m_zOrder += 2;
@@ -172,10 +178,7 @@ void AdministrateFrame::removeResolved(const std::shared_ptr<PopupView>& popup, 
                                        bool keepLayer) {
     auto it = std::find(m_tab.begin(), m_tab.end(), name);
     if (it != m_tab.end()) {
-        m_zOrder -= 2;
-        m_tab.erase(it);
-        if (m_tab.empty())
-            withRunningHud([](PopupHud& hud) { hud.showBtnWhenClosePopupview(true); });
+        eraseEntry(static_cast<size_t>(it - m_tab.begin()));
         if (popup) popup->removeFromParent();
     }
     if (m_tab.empty() && !keepLayer) {
@@ -184,6 +187,33 @@ void AdministrateFrame::removeResolved(const std::shared_ptr<PopupView>& popup, 
     } else if (m_layer) {
         m_layer->setLocalZOrder(m_zOrder - 1);
     }
+}
+
+void AdministrateFrame::eraseEntry(size_t index) {
+    m_zOrder -= 2;
+    m_tab.erase(m_tab.begin() + static_cast<long>(index));
+    m_views.erase(m_views.begin() + static_cast<long>(index));
+    if (m_tab.empty()) withRunningHud([](PopupHud& hud) { hud.showBtnWhenClosePopupview(true); });
+}
+
+void AdministrateFrame::popupLeft(const PopupView& popup) {
+    auto it = std::find(m_views.begin(), m_views.end(), &popup);
+    if (it == m_views.end()) return;
+    const auto index = static_cast<size_t>(it - m_views.begin());
+    engine::logInfo("AdministrateFrame: ", m_tab[index], " left the screen without being closed; it leaves the stack");
+    eraseEntry(index);
+    if (m_tab.empty()) {
+        if (m_layer) m_layer->removeFromParent();
+        m_layer = nullptr;
+    } else if (m_layer) {
+        m_layer->setLocalZOrder(m_zOrder - 1);
+    }
+}
+
+void PopupView::onExit() {
+    engine::Node::onExit();
+    // The game may already be gone when its last scene is torn down.
+    if (Game::currentIfAlive()) AdministrateFrame::getInstance()->popupLeft(*this);
 }
 
 void AdministrateFrame::removeBox(const std::shared_ptr<PopupView>& target, bool keepLayer) {
@@ -256,6 +286,7 @@ std::pair<std::shared_ptr<engine::LayerColor>, int> AdministrateFrame::getLayer(
 
 void AdministrateFrame::clear() {
     m_tab.clear();
+    m_views.clear();
     m_layer = nullptr;
     m_zOrder = BASE_Z_ORDER;
 }
@@ -289,7 +320,10 @@ void AdministrateFrame::checkBox() {
     auto scene = runningScene();
     if (!scene) return;
     for (size_t i = m_tab.size(); i-- > 0;) {  // the oldest entry stands last
-        if (!scene->getChildByName(m_tab[i])) m_tab.erase(m_tab.begin() + static_cast<long>(i));
+        if (!scene->getChildByName(m_tab[i])) {
+            m_tab.erase(m_tab.begin() + static_cast<long>(i));
+            m_views.erase(m_views.begin() + static_cast<long>(i));
+        }
     }
 }
 

@@ -31,6 +31,11 @@ public:
     /// The content node (`node`); a popup without one is ignored by removeBox, hideBox and showBox.
     [[nodiscard]] virtual engine::Node::Ptr getContentNode() const = 0;
 
+    /// A popup that leaves the tree while it stands on the stack (its scene replaced, its holder
+    /// removed) leaves the stack too, as if closed: a name kept for a box nobody sees would refuse
+    /// every later box of that name and keep the HUD hidden.
+    void onExit() override;
+
     /// The popups to reopen when this one closes; transferBox hands it to the successor.
     engine::Value closeParams;
 };
@@ -73,6 +78,8 @@ public:
     [[nodiscard]] std::pair<std::shared_ptr<engine::LayerColor>, int> getLayer() const;
     /// Forgets every popup and the dim layer; the counter goes back to 50000. No node is touched.
     void clear();
+    /// `popup` left the tree without removeBox: its entry goes as removeBox would take it.
+    void popupLeft(const PopupView& popup);
     /// True when the back key was used (an overlay "TipLoading", the stop-back flag, or the top popup closed).
     bool onKeyback();
 
@@ -99,7 +106,10 @@ private:
     void setShown(const std::shared_ptr<PopupView>& popup, bool visible);
     static void keepCentredOnCanvas(const std::shared_ptr<PopupView>& popup);
 
+    void eraseEntry(size_t index);
+
     std::vector<std::string> m_tab;                 // newest first
+    std::vector<const PopupView*> m_views;          // m_tab's popups, for identity only (never read)
     std::shared_ptr<engine::LayerColor> m_layer;    // lives on the first popup's parent
     int m_zOrder = BASE_Z_ORDER;
 };

@@ -12,6 +12,7 @@
 #include "app/common/CommonModules.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/popupview/GardenPopupModules.h"
+#include "app/mapscene/popupview/MapPopupModules.h"
 #include "app/strel/StrelModules.h"
 #include "app/test/DemoScene.h"
 
@@ -27,6 +28,7 @@ void registerFeatures(ModuleRegistry& registry) {
     registerGardenModules(registry);
     registerBattleModules(registry);
     registerTowerModules(registry);
+    mapscene::registerMapPopupModules(registry);
 #ifdef FG_DEV_TOOLS
     registerTempWorldMap(registry);
     registerPopTestBox(registry);

@@ -11,6 +11,7 @@
 #include "app/config/gardenBuildResources.h"
 #include "app/data/UserData.h"
 #include "app/mapscene/SchedulerManager.h"
+#include "app/mapscene/WorldMapTables.h"
 #include "app/garden/GardenManager.h"
 #include "app/guide/GuideData.h"
 #include "app/utils/utils_garden.h"
@@ -303,6 +304,36 @@ ResourceList LoadingScene::getGardenBuildInfo() {
     for (int id = 1; id <= cur; ++id)
         if (const auto* c = chapter(id)) result.insert(result.end(), c->gfx.keep.begin(), c->gfx.keep.end());
     return result;
+}
+
+namespace {
+
+LoadingScene::SpineLists spineLists(mapscene::WorldLayout::Lists lists) {
+    return {std::move(lists.list), std::move(lists.rgba8888)};
+}
+
+}  // namespace
+
+LoadingScene::SpineLists LoadingScene::setSpine() {
+    const auto* layout = mapscene::WorldMapTables::layout();
+    const auto* levels = mapscene::WorldMapTables::levelLayout();
+    if (!layout || !levels) return {};
+    const int level = std::max(1, UserData::getInstance().getClickLevel());
+    const float screenHeight = engine::Director::getInstance()->getVisibleSize().height;
+    return spineLists(layout->spineWindow(levels->position(level).y, screenHeight));
+}
+
+LoadingScene::SpineLists LoadingScene::setCloudSpine() {
+    const auto* layout = mapscene::WorldMapTables::layout();
+    if (!layout) return {};
+    return spineLists(layout->cloudWindow(getCloudLevel(true)));
+}
+
+int LoadingScene::getCloudLevel(bool flag) {
+    const int top = UserData::getInstance().getCurrentTopLevel();
+    const int level = std::clamp(flag ? top : top + 1, 1, MaxMapUnlock);
+    const int chapterEnd = (level + ChapterLevelNums - 1) / ChapterLevelNums * ChapterLevelNums;
+    return chapterEnd + ScrollLevelNum;
 }
 
 void LoadingScene::checkUnloadGardenBg() {

@@ -77,6 +77,20 @@ public:
     void getLoadingProfiles(const engine::Value& args);
     [[nodiscard]] static bool tabEqual(const ResourceEntry& a, const ResourceEntry& b) { return a == b; }
 
+    // The world map's decoration lists (nothing calls them while no road reaches a world map)
+    struct SpineLists {
+        ResourceList list;      // ordinary
+        ResourceList rgba8888;  // 32-bit colour
+    };
+    /// The decorations of the selected level's screen (the click level, 1 when none, the
+    /// last when beyond the table); empty lists without a world map table.
+    [[nodiscard]] static SpineLists setSpine();
+    /// The decorations of the chapter that getCloudLevel(true) closes.
+    [[nodiscard]] static SpineLists setCloudSpine();
+    /// The highest passed level (`flag`) or one more, clamped to 1..MaxMapUnlock, rounded up to
+    /// its chapter's last level, plus ScrollLevelNum.
+    [[nodiscard]] static int getCloudLevel(bool flag);
+
     // Garden operations
     void initGardenManage();
     /// The garden build-part resources for the player's progress.

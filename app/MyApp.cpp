@@ -9,6 +9,7 @@
 #include "app/data/LogData.h"
 #include "app/data/UserData.h"
 #include "app/language/Language.h"
+#include "app/mapscene/WorldMapTables.h"
 #include "app/network/ServerProxy.h"
 #include "app/strel/StrelController.h"
 #ifdef FG_DEV_TOOLS
@@ -62,6 +63,8 @@ MyApp::MyApp() {
     addSearchPath();
     initOtherOption();
     setLanguage();
+    // The scene switcher's world map tables: globals from the start on.
+    mapscene::WorldMapTables::load();
 }
 
 void MyApp::initOtherOption() { utils::LanguageInit(); }

@@ -24,10 +24,12 @@ constexpr const char* WAIT_SPINE = "waitSpine";
 
 std::shared_ptr<engine::Sprite> addStartBackdrop(const engine::Node::Ptr& parent) {
     const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
-    auto backdrop = engine::Sprite::create("startBg.jpg");
-    const engine::Size image = backdrop->getContentSize();
-    if (image.width > 0 && screen.width > image.width) backdrop->setScale(screen.width / image.width);
-    else if (image.height > 0 && screen.height > image.height) backdrop->setScale(screen.height / image.height);
+    // The title's pictures decode behind its first frame; the backdrop fits the screen once it is in.
+    auto backdrop = engine::Sprite::createAsync("startBg.jpg", [screen](engine::Sprite& shown) {
+        const engine::Size image = shown.getContentSize();
+        if (image.width > 0 && screen.width > image.width) shown.setScale(screen.width / image.width);
+        else if (image.height > 0 && screen.height > image.height) shown.setScale(screen.height / image.height);
+    });
     backdrop->setPosition(screen.width / 2.f, screen.height / 2.f);
     parent->addChild(backdrop);
     return backdrop;
@@ -42,7 +44,7 @@ std::shared_ptr<VelkLabelTTF> addStartLabel(const std::string& text, float size,
 
 std::shared_ptr<engine::Sprite> addStartTitle(const engine::Node::Ptr& parent) {
     const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
-    auto title = engine::Sprite::create("startBgTitle.png");
+    auto title = engine::Sprite::createAsync("startBgTitle.png");
     title->setPosition(screen.width / 2.f - 15.f, screen.height / 2.f + (utils::isFullScreen() ? 100.f : 150.f));
     parent->addChild(title);
     return title;

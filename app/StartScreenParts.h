@@ -14,12 +14,14 @@ namespace app {
 
 class VelkLabelTTF;
 
-/// "startBg.jpg" in the centre of `parent`, scaled to cover the screen.
+/// "startBg.jpg" in the centre of `parent`, scaled to cover the screen once its picture is in
+/// (it decodes behind the first frame).
 std::shared_ptr<engine::Sprite> addStartBackdrop(const engine::Node::Ptr& parent);
 /// A white label with the start screens' dark blue shadow, centred at (x, y) on `parent`.
 std::shared_ptr<VelkLabelTTF> addStartLabel(const std::string& text, float size, float x, float y,
                                             const engine::Node::Ptr& parent);
-/// "startBgTitle.png" 15 points left of the centre, 150 points above it (100 on a tall screen).
+/// "startBgTitle.png" 15 points left of the centre, 150 points above it (100 on a tall screen),
+/// shown once its picture is in.
 std::shared_ptr<engine::Sprite> addStartTitle(const engine::Node::Ptr& parent);
 
 /// The bar background with its fill clipped to the bar; the fill slides in from the left.

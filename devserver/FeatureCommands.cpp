@@ -105,13 +105,16 @@ CommandHandler forUser(F body) {
 }
 
 /// A reward the player may take once (per day when `daily`): `amount` gold.
-CommandHandler onceReward(const char* feature, bool daily, double amount) {
+/// `amountKey`, when given, also names the amount in the reply (the map chest reads "silverNumber").
+CommandHandler onceReward(const char* feature, bool daily, double amount, const char* amountKey = nullptr) {
     return forUser([=](const Value& action, CommandContext& context, const std::string& uid) {
         Value v = daily ? dailyState(context, uid, feature) : state(context, uid, feature);
         const std::string key = action.get(2).isNil() ? "once" : action.get(2).asString();
         if (!takeOnce(v, "taken", key)) return refused(CODE_ALREADY_TAKEN, "already taken");
         save(context, uid, feature, v);
-        return done(giveAll(context, uid, goldReward(amount)));
+        Value data = giveAll(context, uid, goldReward(amount));
+        if (amountKey) data.set(amountKey, amount);
+        return done(std::move(data));
     });
 }
 
@@ -833,7 +836,7 @@ const std::map<std::string, CommandHandler>& featureCommands() {
         {"hatchling/updatebird", forUser(updateBird)},
         {"hatchling/getfreezing", forUser(getFreezing)},
         {"hatchling/setfreezing", forUser(setFreezing)},
-        {"world/collect", onceReward("worldChest", true, 100)},
+        {"world/collect", onceReward("worldChest", true, 100, "silverNumber")},
         {"friends/getRequest", forUser(livesInbox)},
         {"friends/sendLives", forUser([](const Value& action, CommandContext& c, const std::string& uid) {
              return answerLife(action, c, uid, LIFE_REQUEST, "given");

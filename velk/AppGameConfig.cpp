@@ -47,6 +47,7 @@ std::string AppGameConfig::GetBoardSeed() { return text("boardSeed"); }
 std::string AppGameConfig::GetBoardPreview() { return text("boardPreview"); }
 std::string AppGameConfig::GetBoardTaps() { return text("boardTaps"); }
 std::string AppGameConfig::GetLevelPreview() { return text("levelPreview"); }
+std::string AppGameConfig::GetWorldMapPreview() { return text("worldMapPreview"); }
 std::string AppGameConfig::GetLevelStart() { return text("levelStart"); }
 std::string AppGameConfig::GetGardenBox() { return text("gardenBox"); }
 std::string AppGameConfig::GetGardenBoxParams() { return text("gardenBoxParams"); }
@@ -89,6 +90,7 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"boardPreview", "development: a level file whose match-3 board is shown alone and played"},
         {"boardTaps", "development: taps \"x:y,x:y\" the board preview makes once its board is idle"},
         {"levelPreview", "development: level N (or FOLDER:N, the level sets of FOLDER) starts from the title in place of the garden"},
+        {"worldMapPreview", "development: the world map, which no road of the game reaches, shown around level N with its marker bird and a chest"},
         {"levelStart", "development: the level-start panel opens over the garden for level N (or FOLDER:N) once it is entered"},
         {"gardenBox", "development: a box or overlay, by name, opened over the garden once it is entered"},
         {"gardenBoxParams", "development: that box's parameters as JSON"},

@@ -52,6 +52,7 @@ public:
     static std::string GetBoardPreview();
     static std::string GetBoardTaps();
     static std::string GetLevelPreview();
+    static std::string GetWorldMapPreview();
     static std::string GetLevelBot();
     /// Development: "N" or "FOLDER:N", the level the garden opens the level-start panel for ("" for none).
     static std::string GetLevelStart();

@@ -84,6 +84,7 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.boardPreview", Type::Text, ""},
         {"switches.boardTaps", Type::Text, ""},
         {"switches.levelPreview", Type::Text, ""},
+        {"switches.worldMapPreview", Type::Text, ""},
         {"switches.levelStart", Type::Text, ""},
         {"switches.gardenBox", Type::Text, ""},
         {"switches.gardenBoxParams", Type::Text, ""},

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <map>
 
@@ -48,7 +49,8 @@ bool VelkDebug::start(LineCallback onLine, int port) {
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // never reachable from another machine
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
-        engine::logError("development console: cannot listen on 127.0.0.1:", port);
+        // Another program (or a second game) holding the port is the machine's matter, not a fault.
+        engine::logWarning("development console: cannot listen on 127.0.0.1:", port, ": ", std::strerror(errno));
         close(fd);
         return false;
     }

@@ -163,6 +163,7 @@ struct GameRunState {
     std::optional<engine::Vec2> settingReturnPosition;  // the last position a gear strip (SettingReturn) was given
     bool titleUpdateFinished = false;    // the title scene's hot update ended (shared by every title scene)
     int questPageGoPlayed = 0;           // quests the development switch "questPageGo" started
+    bool stageUpBoxDue = false;          // a stage reached whose box a running tutorial held back
     bool gardenGuidePreviewDone = false;  // the development switch "gardenGuidePreview" showed its tutorial once
     bool gardenChapterChosen = false;    // the switch "gardenChapter" has been applied in this run
     /// The port of the loopback stand-in server this run started (set by main); none in a

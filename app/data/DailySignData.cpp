@@ -1,5 +1,14 @@
 #include "app/data/DailySignData.h"
 
+#include "app/AdministrateFrame.h"
+#include "app/common/popupview/DailySignClaim.h"
+#include "app/common/popupview/PopupCallbacks.h"
+#include "engine/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/JsonLimits.h"
+#include "engine/Director.h"
+#include "engine/nodes/Scene.h"
+
 #include "app/Game.h"
 #include "app/data/UserData.h"
 #include "app/utils/utils.h"
@@ -84,5 +93,41 @@ Value DailySignData::getBvDailyReward() const { return m_members.get("bvDailyRew
 bool DailySignData::getIsDailySignUnlock() const { return UserData::getInstance().getCurrentTopLevel() >= 3; }
 
 bool DailySignData::getIsBvDailySignUnlock() const { return UserData::getInstance().getUserVipLevel() != 1; }
+
+engine::Value DailySignData::getRewardByDay(int day) const {
+    auto text = engine::FileUtils::getInstance()->getStringFromFile(REWARD_FILE);
+    std::string why;
+    auto json = text ? engine::parseJsonWithin(*text, &why, {size_t{64} << 10, 4}) : std::nullopt;
+    if (!json || !json->is_array()) {
+        engine::logError("DailySignData: ", REWARD_FILE, " does not read (", text ? why : "missing", ")");
+        return {};
+    }
+    if (day < 1 || static_cast<size_t>(day) > json->size()) return {};
+    return engine::Value::fromJson((*json)[static_cast<size_t>(day - 1)]);
+}
+
+void DailySignData::dailySign(SignResult result) {
+    DailySignClaim::send(
+        DailyRewardPart::Common,
+        [result](const engine::Value& rewards) {
+            if (result) result(true, rewards);
+        },
+        [result](const engine::Value& failure) {
+            if (result) result(false, failure);
+        });
+}
+
+}  // namespace app
+
+namespace app {
+
+void DailySignData::showDailySign(std::function<void()> done) {
+    engine::Value params = engine::Value::table();
+    params.set("callback", PopupCallbacks::wrap(done));
+    auto scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || !AdministrateFrame::getInstance()->newBox(DAILY_SIGN_PANEL, scene, params)) {
+        if (done) done();
+    }
+}
 
 }  // namespace app

@@ -10,6 +10,7 @@
 // empty members, and it also keeps its change in memory.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ namespace app {
 
 class DailySignData {
 public:
+    static constexpr const char* DAILY_SIGN_PANEL = "DailySignPanel";
+    static constexpr const char* REWARD_FILE = "json/dailySignReward.json";
+
     static DailySignData& getInstance();
 
     DailySignData(const DailySignData&) = delete;
@@ -47,6 +51,17 @@ public:
     [[nodiscard]] engine::Value getBvDailyReward() const;
     void setDailySignTimes(int n);
     [[nodiscard]] int getDailySignTimes() const { return static_cast<int>(m_members.get("times").asInt()); }
+
+    /// Opens the sign-in calendar "DailySignPanel" on the running scene with {callback = done};
+    /// when it cannot open, `done` runs at once.
+    void showDailySign(std::function<void()> done);
+    /// Day `day`'s reward record {reward id: count}: element `day` (1..7) of
+    /// "json/dailySignReward.json"; nil for another day or when the file does not read.
+    [[nodiscard]] engine::Value getRewardByDay(int day) const;
+    using SignResult = std::function<void(bool success, const engine::Value& data)>;
+    /// Today's seven-day sign-in (DailySignClaim, "task/sign"), which credits the reward, counts
+    /// one more signed day and marks today; `result` gets the outcome.
+    void dailySign(SignResult result);
 
     /// Open from the top passed level 3.
     [[nodiscard]] bool getIsDailySignUnlock() const;

@@ -645,3 +645,13 @@ void UserData::setPiggyTowerCfg(const Value& cfg) {
 }
 
 }  // namespace app
+
+namespace app {
+
+bool UserData::getDailySign() const { return DailySignData::getInstance().getIsDailySign(); }
+
+void UserData::setDailySign(bool done) {
+    if (done) DailySignData::getInstance().setIsDailySign();
+}
+
+}  // namespace app

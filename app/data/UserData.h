@@ -229,6 +229,8 @@ public:
     void setWinGoldIconForUI(double n) { m_wallet.setWinGoldIconForUI(n); }
     [[nodiscard]] const engine::Value& getActivity() const { return m_wallet.getActivity(); }
     void setActivity(engine::Value activity) { m_wallet.setActivity(std::move(activity)); }
+    [[nodiscard]] const engine::Value& getBoxConfig() const { return m_wallet.getBoxConfig(); }
+    void setBoxConfig(engine::Value rows) { m_wallet.setBoxConfig(std::move(rows)); }
     [[nodiscard]] const engine::Value& getPurchaseData() const { return m_wallet.getPurchaseData(); }
     void setPurchaseData(engine::Value purchases) { m_wallet.setPurchaseData(std::move(purchases)); }
     [[nodiscard]] const engine::Value& getKeptPurchases() const { return m_wallet.getKeptPurchases(); }
@@ -344,6 +346,10 @@ public:
     [[nodiscard]] bool getDayGift(int day) const { return m_daily.getDayGift(day); }
     [[nodiscard]] const engine::Value& getDailySignData() const { return m_daily.getDailySignData(); }
     void setDailySignData(engine::Value data) { m_daily.setDailySignData(std::move(data)); }
+    /// Whether today's sign-in is done (DailySignData's today flag).
+    [[nodiscard]] bool getDailySign() const;
+    /// `done` marks today signed; a day once signed stays signed, so false changes nothing.
+    void setDailySign(bool done);
     [[nodiscard]] const engine::Value& getRaffleData() const { return m_daily.getRaffleData(); }
     void setRaffleData(engine::Value data) { m_daily.setRaffleData(std::move(data)); }
     void setNormalRaffleData(engine::Value data) { m_daily.setNormalRaffleData(std::move(data)); }

@@ -83,6 +83,9 @@ public:
     /// restart times under other keys; stored whole, saves.
     [[nodiscard]] const engine::Value& getActivity() const { return members().get("activityConfig"); }
     void setActivity(engine::Value activity) { setAndSave("activityConfig", std::move(activity)); }
+    /// The world map's chest rows, each {tag, kind, x, y}; empty unless set.
+    [[nodiscard]] const engine::Value& getBoxConfig() const { return members().get("boxConfig"); }
+    void setBoxConfig(engine::Value rows) { setAndSave("boxConfig", std::move(rows)); }
     /// The store-purchase recovery table, keyed by purchase id; stored whole, saves.
     [[nodiscard]] const engine::Value& getPurchaseData() const { return members().get("purchaseData"); }
     void setPurchaseData(engine::Value purchases) { setAndSave("purchaseData", std::move(purchases)); }

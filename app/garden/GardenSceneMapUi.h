@@ -80,6 +80,7 @@ public:
     static constexpr float NEXT_LEVEL_LONG_SCALE = 0.77f;  // for three-digit numbers
     static constexpr float BUTTONS_LOCK_SEC = 1.f;
     static constexpr float REQUESTED_BOX_DELAY_SEC = 0.2f;
+    static constexpr float STAGE_UP_RETRY_SEC = 0.5f;  // how often a held stage-up box looks again
     static constexpr float UNLOCK_BOX_DELAY_SEC = 0.15f;
     static constexpr float DIG_AFTER_UNLOCK_SEC = 0.1f;
     static constexpr int NOTEBOOK_SHAKE_TAG = 2000;
@@ -143,6 +144,9 @@ public:
     void checkAutoBox(const engine::Value& options = {});
     /// The Bv stage-up: true when the stage's Bv is reached and the request went out.
     bool checkVipPanel();
+    /// The stage-up box, or, while a garden tutorial runs, later: a box opened over the
+    /// tutorial's target would hold every tap. Still due at the next entry if the HUD goes first.
+    void openStageUpBox();
     /// The feature-unlock notice of the next level's row.
     bool checkUnLockBox();
     /// The Bv earned while away, by whole hours.

@@ -47,7 +47,22 @@ void GardenSceneMapUi::checkAutoBox(const engine::Value& options) {
     if (asked && options.get("isInit").asBool()) checkDailySignShow();
 }
 
+void GardenSceneMapUi::openStageUpBox() {
+    auto& state = Game::current().runState();
+    if (GardenGuideManager::getInstance().getGuideStatus()) {
+        state.stageUpBoxDue = true;
+        after(STAGE_UP_RETRY_SEC, [this] { openStageUpBox(); });
+        return;
+    }
+    state.stageUpBoxDue = false;
+    openBox(VIP_BOX);
+}
+
 bool GardenSceneMapUi::checkVipPanel() {
+    if (Game::current().runState().stageUpBoxDue) {
+        openStageUpBox();
+        return true;
+    }
     UserData& user = m_world.user();
     const int stage = user.getUserVipLevel();
     const auto row = bvStage(stage);
@@ -71,7 +86,7 @@ bool GardenSceneMapUi::checkVipPanel() {
         user.setLife(MAX_LIFE_ASKED);
         if (auto self = weak.lock()) {
             self->updateTopBarBox();
-            self->openBox(VIP_BOX);
+            self->openStageUpBox();
         }
     };
     if (auto* server = m_world.server())
@@ -130,7 +145,7 @@ bool GardenSceneMapUi::checkGuideWhenEnter() {
     auto& guides = GardenGuideManager::getInstance();
     const int top = m_world.user().getCurrentTopLevel();
     std::weak_ptr<GardenSceneMapUi> weak = std::static_pointer_cast<GardenSceneMapUi>(shared_from_this());
-    if (top == 1 && guides.checkGuideShow(TASK2_GUIDE).value_or(false)) {
+    if (top == 1 && guides.checkHudGuideShow(TASK2_GUIDE).value_or(false)) {
         guides.setGuideStepCallBackById(TASK2_GUIDE, 1, [weak] {
             if (auto self = weak.lock()) self->popNoteBook();
         });
@@ -146,7 +161,7 @@ bool GardenSceneMapUi::checkGuideWhenEnter() {
         guides.setGuideStepCallBackById(TASK2_GUIDE, 3, [] {});
         return true;
     }
-    if (top >= LEVEL_ALBUM_UNLOCK && guides.checkGuideShow(ALBUM_GUIDE).value_or(false)) {
+    if (top >= LEVEL_ALBUM_UNLOCK && guides.checkHudGuideShow(ALBUM_GUIDE).value_or(false)) {
         guides.setGuideStepCallBackById(ALBUM_GUIDE, 1, [weak] {
             engine::Value album = engine::Value::table();
             album.set("isFromAlbum", true);

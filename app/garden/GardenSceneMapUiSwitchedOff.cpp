@@ -251,7 +251,7 @@ bool GardenSceneMapUi::showRaffle() {
     engine::Value step = engine::Value::table();
     step.set("hole_pos", point);
     step.set("finger_pos", point);
-    if (!guides.checkGuideShow(RAFFLE_GUIDE, engine::Value::list({step})).value_or(false)) return false;
+    if (!guides.checkHudGuideShow(RAFFLE_GUIDE, engine::Value::list({step})).value_or(false)) return false;
     std::weak_ptr<GardenSceneMapUi> weak = std::static_pointer_cast<GardenSceneMapUi>(shared_from_this());
     guides.setGuideStepCallBackById(RAFFLE_GUIDE, 1, [weak] {
         if (auto self = weak.lock()) self->openBox(RAFFLE_BOX);

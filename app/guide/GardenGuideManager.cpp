@@ -1,10 +1,12 @@
 #include "app/guide/GardenGuideManager.h"
 
+#include "app/AdministrateFrame.h"
 #include "app/Game.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
 #include "app/guide/GardenGuideLayer.h"
 #include "engine/Director.h"
+#include "engine/Scheduler.h"
 #include "engine/Log.h"
 #include "engine/nodes/Scene.h"
 
@@ -15,7 +17,9 @@ GardenGuideManager& GardenGuideManager::getInstance() { return Game::current().g
 GardenGuideManager& Manager() { return GardenGuideManager::getInstance(); }
 
 GardenGuideManager::GardenGuideManager() = default;
-GardenGuideManager::~GardenGuideManager() = default;
+GardenGuideManager::~GardenGuideManager() {
+    if (m_waiting) stopWaiting();
+}
 
 const GardenGuideConfig& GardenGuideManager::config() {
     if (!m_config) m_config = std::make_unique<GardenGuideConfig>(engine::Director::getInstance()->getVisibleSize());
@@ -26,6 +30,12 @@ std::optional<bool> GardenGuideManager::checkGuideShow(const std::string& id, co
     return checkGuideShow(GardenGuideParams{id}, overrides);
 }
 
+std::optional<bool> GardenGuideManager::checkHudGuideShow(const std::string& id, const engine::Value& overrides) {
+    GardenGuideParams params{id};
+    params.overHud = true;
+    return checkGuideShow(params, overrides);
+}
+
 std::optional<bool> GardenGuideManager::checkGuideShow(const GardenGuideParams& params,
                                                        const engine::Value& overrides) {
     if (Game::current().runState().IsOpenHouseDebug) return std::nullopt;
@@ -33,6 +43,11 @@ std::optional<bool> GardenGuideManager::checkGuideShow(const GardenGuideParams& 
     if (getGuideStatus()) return std::nullopt;
     if (params.id.empty() || !config().getConfigById(params.id)) return std::nullopt;
     if (checkGuide(params.id) || m_isRepeat) {
+        if (params.overHud && AdministrateFrame::getInstance()->getLayer().second > 0) {
+            // Its hole would lie over a hidden button under a box the overlay keeps from every tap.
+            waitForPopups(params, overrides);
+            return true;
+        }
         if (!createGuide(params, overrides)) return std::nullopt;
         return true;
     }
@@ -56,6 +71,43 @@ std::shared_ptr<GardenGuideLayer> GardenGuideManager::createGuide(GardenGuidePar
     m_guideId = params.id;
     m_isRunning = true;
     return layer;
+}
+
+void GardenGuideManager::waitForPopups(GardenGuideParams params, const engine::Value& overrides) {
+    engine::Node::Ptr parent = params.parent;
+    if (!parent) parent = engine::Director::getInstance()->getRunningScene();
+    engine::logInfo("GardenGuideManager: tutorial \"", params.id, "\" waits for the popups over the HUD to close");
+    m_guideId = params.id;
+    m_isRunning = true;
+    m_waiting = Waiting{std::move(params), overrides, parent, {}};
+    engine::Director::getInstance()->getScheduler()->schedule([this](float) { checkWaiting(); }, this, 0.f,
+                                                              engine::Scheduler::REPEAT_FOREVER, 0.f, false, WAIT_KEY,
+                                                              aliveHandle());
+}
+
+void GardenGuideManager::stopWaiting() {
+    m_waiting.reset();
+    if (auto* director = engine::Director::instanceIfAlive()) director->getScheduler()->unschedule(WAIT_KEY, this);
+}
+
+void GardenGuideManager::checkWaiting() {
+    if (!m_waiting) return stopWaiting();
+    auto parent = m_waiting->parent.lock();
+    if (!parent || !parent->isRunning()) {
+        // Like an overlay whose scene left: it comes again on its next occasion.
+        engine::logInfo("GardenGuideManager: tutorial \"", m_waiting->params.id,
+                        "\" left with its screen before it started");
+        m_isRunning = false;
+        return stopWaiting();
+    }
+    if (AdministrateFrame::getInstance()->getLayer().second > 0) return;
+    Waiting waiting = std::move(*m_waiting);
+    stopWaiting();
+    m_isRunning = false;
+    waiting.params.parent = parent;
+    auto layer = createGuide(waiting.params, waiting.overrides);
+    if (!layer) return;
+    for (auto& [step, action] : waiting.actions) layer->setStepCallBack(step, std::move(action));
 }
 
 std::shared_ptr<GardenGuideLayer> GardenGuideManager::getCurrentGuideLayer() const { return m_guideLayer.lock(); }
@@ -87,6 +139,10 @@ void GardenGuideManager::completeGuide(const std::string& id) { UserData::getIns
 
 void GardenGuideManager::setGuideStepCallBackById(const std::string& id, int step, std::function<void()> action) {
     if (m_isSkip || !m_guideId || *m_guideId != id) return;
+    if (m_waiting) {
+        m_waiting->actions[step] = std::move(action);
+        return;
+    }
     if (auto layer = m_guideLayer.lock()) layer->setStepCallBack(step, std::move(action));
 }
 
@@ -94,6 +150,7 @@ void GardenGuideManager::closeCurrentGuide() {
     if (!m_guideId) return;
     completeGuide(*m_guideId);
     m_isRunning = false;
+    if (m_waiting) return stopWaiting();
     if (auto layer = m_guideLayer.lock()) layer->closeSelf();
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ struct GardenGuideParams {
     std::string id;
     engine::Node::Ptr parent = nullptr;  // the running scene when empty
     std::optional<int> zorder;           // default 9999: above the HUD and its popups
+    /// The tutorial points at the HUD, which popups hide and cover: while one stands, the tutorial
+    /// waits (it counts as running) and starts once the last one has closed.
+    bool overHud = false;
 };
 
 class GardenGuideManager {
@@ -53,10 +57,14 @@ public:
                                        const engine::Value& overrides = engine::Value());
     /// The same on the running scene.
     std::optional<bool> checkGuideShow(const std::string& id, const engine::Value& overrides = engine::Value());
+    /// The same on the running scene, for a tutorial that points at the HUD (overHud).
+    std::optional<bool> checkHudGuideShow(const std::string& id, const engine::Value& overrides = engine::Value());
     /// Creates the overlay unconditionally (nullptr for an id without an entry or no parent).
     std::shared_ptr<GardenGuideLayer> createGuide(GardenGuideParams params,
                                                   const engine::Value& overrides = engine::Value());
 
+    /// True while a tutorial waits for the popups over the HUD to close.
+    [[nodiscard]] bool isWaiting() const { return m_waiting.has_value(); }
     /// The overlay created last while it lives, and its id (kept after it closed).
     [[nodiscard]] std::shared_ptr<GardenGuideLayer> getCurrentGuideLayer() const;
     [[nodiscard]] std::optional<std::string> getCurrentGuideId() const;
@@ -91,12 +99,26 @@ public:
     [[nodiscard]] std::weak_ptr<void> aliveHandle() const { return m_alive.handle(); }
 
 private:
+    /// A tutorial asked for while popups stood over the HUD, and the step actions given meanwhile.
+    struct Waiting {
+        GardenGuideParams params;
+        engine::Value overrides;
+        std::weak_ptr<engine::Node> parent;
+        std::map<int, std::function<void()>> actions;
+    };
+    static constexpr const char* WAIT_KEY = "GardenGuideManager.waitForPopups";
+    void waitForPopups(GardenGuideParams params, const engine::Value& overrides);
+    /// Every frame while one waits: starts it once no popup is open, drops it once its scene left.
+    void checkWaiting();
+    void stopWaiting();
+
     bool m_isRunning = false;
     bool m_isSkip = false;
     bool m_isRepeat = false;
     std::weak_ptr<GardenGuideLayer> m_guideLayer;  // the node tree owns it
     std::optional<std::string> m_guideId;
     std::unique_ptr<GardenGuideConfig> m_config;
+    std::optional<Waiting> m_waiting;
     AliveToken m_alive;
 };
 

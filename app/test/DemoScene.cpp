@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data/MapFactory.h"
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
 #include "app/garden/dev/GardenMapPreview.h"
@@ -321,6 +322,8 @@ bool isDemoSceneSwitched() {
 
 void showDemoScene() {
     using namespace engine;
+    // The level locator, for popups that read a level's record.
+    MapFactory::getInstance()->init();
     Language::loadStringTable(Language::STRINGS_EN);
     Language::loadPosOffsetTable(Language::OFFSETS_EN);
     if (auto sounds = FileUtils::getInstance()->getStringFromFile("audio/config.json"))

@@ -21,6 +21,25 @@ std::shared_ptr<Sprite> Sprite::create(const std::string& filename) {
     return sprite;
 }
 
+std::shared_ptr<Sprite> Sprite::createAsync(const std::string& filename, std::function<void(Sprite&)> shown) {
+    auto* cache = Director::getInstance()->getTextureCache();
+    if (filename.empty() || filename[0] == '#' || cache->getTextureForKey(TextureCache::keyForPath(filename))) {
+        auto sprite = create(filename);
+        if (shown) shown(*sprite);
+        return sprite;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->m_resourceName = filename;
+    std::weak_ptr<Sprite> weak = sprite;
+    cache->addImageAsync(filename, [weak, filename, shown = std::move(shown)](const std::shared_ptr<Texture2D>&) {
+        auto arrived = weak.lock();
+        if (!arrived || arrived->m_texture || arrived->m_placeholder) return;  // gone, or given another image
+        arrived->setTexture(filename);  // cached now, or missing: as create() shows it
+        if (shown) shown(*arrived);
+    });
+    return sprite;
+}
+
 std::shared_ptr<Sprite> Sprite::createWithTexture(const std::shared_ptr<Texture2D>& texture) {
     auto sprite = std::make_shared<Sprite>();
     sprite->setTexture(texture);

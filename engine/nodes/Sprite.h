@@ -11,6 +11,7 @@
 // texture removed from the cache lives on while a sprite shows it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,12 @@ public:
                                                      bool rotated = false);
     static std::shared_ptr<Sprite> createWithSpriteFrame(const std::shared_ptr<SpriteFrame>& frame);
     static std::shared_ptr<Sprite> createWithSpriteFrameName(const std::string& frameName);
+    /// An image file decoded on the texture cache's worker: the sprite draws nothing until the
+    /// picture arrives in a later step, then shows it as create(filename) would (a placeholder
+    /// when it is missing) and calls `shown` with itself. A picture already cached, or a
+    /// "#name" frame, shows at once and calls `shown` before this returns.
+    static std::shared_ptr<Sprite> createAsync(const std::string& filename,
+                                               std::function<void(Sprite&)> shown = nullptr);
     Sprite();
 
     // Image

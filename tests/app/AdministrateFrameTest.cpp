@@ -263,6 +263,33 @@ TEST_F(AdministrateFrameTest, BackKeyIsTakenByTipLoadingAndTheStopBackFlag) {
     EXPECT_EQ(popup->closes, 1);
 }
 
+// A box can leave the screen without its close: its holder removed, its scene replaced. Its name
+// must not stay on the stack, where it would refuse the next box of that name and keep the HUD hidden.
+TEST_F(AdministrateFrameTest, APopupLeavingTheTreeWithoutItsCloseLeavesTheStack) {
+    auto hudScene = HudScene::create();
+    director->replaceScene(hudScene);
+    step(0);
+    auto holder = engine::Node::create();
+    hudScene->addChild(holder);
+    auto first = frame->newBox("PlainBox", hudScene);
+    auto held = frame->newBox("TipBox", holder);
+    ASSERT_TRUE(first && held);
+
+    holder->removeFromParent();
+    EXPECT_EQ(frame->getTab(), std::vector<std::string>{"PlainBox"});
+    EXPECT_EQ(frame->getZOrder(), 50002);
+    EXPECT_EQ(frame->getLayer().first->getLocalZOrder(), 50001);
+    EXPECT_NE(frame->newBox("TipBox", hudScene), nullptr) << "its name is free again";
+
+    // The scene replaced with both still open: the stack empties and the dim layer goes.
+    director->replaceScene(engine::Scene::create());
+    step(0);
+    EXPECT_TRUE(frame->getTab().empty());
+    EXPECT_EQ(frame->getLayer().first, nullptr);
+    EXPECT_EQ(frame->getZOrder(), 50000);
+    EXPECT_NE(open("PlainBox"), nullptr);
+}
+
 TEST_F(AdministrateFrameTest, ClearForgetsWithoutTouchingNodes) {
     auto popup = open("PlainBox");
     frame->clear();

@@ -22,6 +22,8 @@
 #include "app/battlescene/BattleScene.h"
 #include "app/config/resources.h"
 #include "app/garden/event/banishpig/Balloon.h"
+#include "app/mapscene/MovePanel.h"
+#include "app/mapscene/WorldLevelButton.h"
 #include "app/towerscene/TowerLayout.h"
 #include "app/utils/utils_garden.h"
 #include "engine/io/FileUtils.h"
@@ -343,6 +345,11 @@ TEST_F(ArtManifestTest, TheSkeletonsTheCodeLoadsHoldTheirAnimationsAndSkins) {
     };
     for (const auto& row : app::TowerLayout::animation())
         loaded.push_back({row.name, ".pvr.ccz", row.run, {row.skin}});
+    // The world map's marker bird and chest.
+    loaded.push_back({"level_mark/skeleton_red", ".png", app::mapscene::MovePanel::idleRecord().act, {}});
+    loaded.back().animations.push_back(app::mapscene::MovePanel::JUMP_ANIMATION);
+    loaded.push_back({"effect/box_map/skeleton", ".png",
+                      {"box1stop", "box1shake", "box1loading", "box1open", "box2loop", "box2loading", "box2open"}, {}});
     for (const auto& l : loaded) {
         // The tips' skeletons share their folder's atlas.
         const bool shared = l.stem.rfind("effect/manual/", 0) == 0;
@@ -354,6 +361,9 @@ TEST_F(ArtManifestTest, TheSkeletonsTheCodeLoadsHoldTheirAnimationsAndSkins) {
         for (const auto& s : l.skins) art.expect(data->hasSkin(s), l.stem + " skin " + s, "code");
     }
     for (const auto& tile : app::TowerLayout::frame()) art.file(tile.image, "the tower's tiles");
+    for (const char* image : {app::mapscene::WorldLevelButton::PASSED_IMAGE, app::mapscene::WorldLevelButton::NEXT_IMAGE,
+                              app::mapscene::WorldLevelButton::LOCKED_IMAGE})
+        art.image(image, "the world map's buttons");
     EXPECT_TRUE(art.clean()) << art.report();
 }
 

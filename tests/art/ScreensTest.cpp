@@ -102,6 +102,9 @@ class ScreensTest : public ::testing::TestWithParam<Screen> {};
 
 /// The garden of chapter 1 with its popups and dialogue, as 32-bit pixels (README, "Art and sound").
 constexpr double GARDEN_BUDGET_MB = 192;
+/// The demo scene under a popup holds every sheet the garden's popups draw from, the notebook's
+/// pages among them (measured: 115 MB).
+constexpr double DEMO_POPUP_BUDGET_MB = 128;
 /// A started level: the level scene's own 40 MB (the manifest test holds it to that) and the
 /// title's pictures, which the cache still holds on the road from the title.
 constexpr double LEVEL_SCREEN_BUDGET_MB = 48;
@@ -147,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"popup",
                180,
                {"isDebugHotUpdate=true", "demoPopup=TipBox", R"(demoPopupParams={"tipDesc":"TipBox_00002"})"},
-               96},
+               DEMO_POPUP_BUDGET_MB},
         Screen{
             "dialogue", 200, {"isDebugHotUpdate=true", "dramaPreview=tests/fixtures/garden/drama"}, GARDEN_BUDGET_MB},
         Screen{"level", 900, {"isDebugHotUpdate=true", "levelPreview=12"}, LEVEL_SCREEN_BUDGET_MB},

@@ -108,6 +108,13 @@ TEST_F(FeatureCommandsTest, TheFlowerShopGrowsOneStageAtATimeAndTellsWhetherToda
     EXPECT_EQ(run({"FlowerShopReward/Init"}).get("data").get("isReceive").asNumber(), 1);
 }
 
+TEST_F(FeatureCommandsTest, TheWorldChestCreditsGoldAndNamesTheAmount) {
+    const Value reply = run({"world/collect"});
+    ASSERT_EQ(code(reply), 1);
+    EXPECT_EQ(reply.get("data").get("silverNumber").asNumber(), 100);
+    EXPECT_EQ(reply.get("data").get("rewardDetail").get("1280").asNumber(), 100);
+}
+
 TEST_F(FeatureCommandsTest, TheDigMissionAnswersWhatTheGardensDigButtonStores) {
     const Value tasks = run({"task/dailyList"}).get("data");
     EXPECT_TRUE(tasks.get("eliminatedList").get("thisWeek").isTable());

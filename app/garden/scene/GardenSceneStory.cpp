@@ -276,7 +276,8 @@ void GardenSceneStory::openFlowerOrder(const engine::Value& params) {
 }
 
 bool GardenSceneStory::checkGuideShow(const std::string& id, const engine::Value& stepOverrides) {
-    return GardenGuideManager::getInstance().checkGuideShow(id, stepOverrides).value_or(false);
+    // Over the garden and the HUD: it waits for a box the entry opened meanwhile.
+    return GardenGuideManager::getInstance().checkHudGuideShow(id, stepOverrides).value_or(false);
 }
 
 void GardenSceneStory::setGuideStepCallBack(const std::string& id, int step, std::function<void()> action) {

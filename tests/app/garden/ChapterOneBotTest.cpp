@@ -308,6 +308,9 @@ protected:
         garden->loadLocalSave();
         const auto& profile = app::sceneResourceProfiles().at(app::LoadingScene::GARDEN_SCENE);
         app::ResourceList list = profile.load;
+        // What the title screen loaded for good (the loading bar's sheet, which the quest page's bar shares).
+        const auto& title = app::sceneResourceProfiles().at("app.StartAndUpdateScene").keep;
+        list.insert(list.end(), title.begin(), title.end());
         list.insert(list.end(), profile.loadRGBA8888.begin(), profile.loadRGBA8888.end());
         const auto build = app::LoadingScene::getInstance()->getGardenBuildInfo();
         list.insert(list.end(), build.begin(), build.end());
@@ -558,6 +561,44 @@ TEST_F(FirstTutorialTest, TheOpeningStoryEndsOnTheNotebookTutorialWhichIsFollowe
     const auto again = next.getCurrentGuideLayer();
     EXPECT_FALSE(again && again->tag() == TASK1);
     EXPECT_EQ(next.checkGuideShow(TASK1), false);
+}
+
+// The stage-up box still stands when the opening story ends: the notebook tutorial waits for it
+// instead of holding every tap over a covered button, the box closes on the player's tap, and then
+// the tutorial shows and is followed on the visible button.
+TEST_F(FirstTutorialTest, TheNotebookTutorialWaitsForTheStageUpBoxThatStillStandsWhenTheOpeningStoryEnds) {
+    constexpr const char* TASK1 = "newbie_guide_task1_init";
+    auto& guides = app::GardenGuideManager::getInstance();
+    standInForTheNotebook();
+    auto scene = buildGarden();
+    ASSERT_TRUE(playStory("the opening", [&] { return stageUpBox(*scene) != nullptr; }));
+    ASSERT_TRUE(playUntilStoryEnds("the opening played at the garden's entry"));
+    auto box = std::dynamic_pointer_cast<app::VipPanel>(stageUpBox(*scene));
+    ASSERT_TRUE(box && box->isVisible()) << "the box still stands";
+    advance(2.f);
+    EXPECT_FALSE(guides.getCurrentGuideLayer()) << "no overlay over the box";
+    EXPECT_EQ(guides.getGuideStatus().value_or("-"), TASK1) << "it waits";
+    EXPECT_FALSE(scene->getUI()->bookNoteBtn()->isVisible()) << "the HUD stays hidden under the box";
+
+    const auto collect = box->collectButton()->getMenuItem();
+    now += 0.5;  // the record's clock, which the buttons' tap gap reads
+    EXPECT_TRUE(testing_support::tapPoint(collect->getParent()->convertToWorldSpace(collect->getPosition())));
+    advance(0.5f);
+    EXPECT_FALSE(stageUpBox(*scene)) << "the tap closed it";
+    EXPECT_TRUE(app::AdministrateFrame::getInstance()->getTab().empty());
+    auto layer = guides.getCurrentGuideLayer();
+    ASSERT_TRUE(layer) << "the tutorial starts once the box has gone";
+    EXPECT_EQ(layer->tag(), TASK1);
+
+    advance(1.5f);
+    const auto& button = scene->getUI()->bookNoteBtn();
+    ASSERT_TRUE(button->isVisible());
+    const auto item = button->getMenuItem();
+    const engine::Vec2 notebook = item->getParent()->convertToWorldSpace(item->getPosition());
+    EXPECT_EQ(layer->fingerNode()->getPosition(), notebook);
+    EXPECT_TRUE(testing_support::tapPoint(notebook));
+    EXPECT_EQ(layer->currentStep(), 2);
+    EXPECT_TRUE(notebookOpen(*scene)) << "step 1's action, set while it waited, opened the notebook";
 }
 
 TEST_F(ChapterOneBotTest, AQuitBetweenTheBedroomsHideAndShowLeavesBothHiddenUntilTheSceneIsPlayedAgain) {

@@ -9,6 +9,7 @@
 #include "app/common/ui/BvStageTable.h"
 #include "app/common/ui/UIButton.h"
 #include "app/data/DailySignData.h"
+#include "app/guide/GardenGuideManager.h"
 #include "app/utils/utils.h"
 #include "tests/app/garden/GardenHudTestSupport.h"
 
@@ -162,6 +163,53 @@ TEST_F(EntryPopupChainTest, AStageUpRefillsLivesAndAFailedOnePassesTheTurnForThe
     EXPECT_EQ(boxNames(*hud), std::vector<std::string>{"UnlockPanel"});
     EXPECT_EQ(gradesAsked.size(), 2u) << "not asked again in this visit";
     EXPECT_EQ(boxes(*hud).front()->params.get(1), Value(1281));
+}
+
+// A stage-up whose reply comes while a garden tutorial runs: its box would cover the tutorial's
+// target under an overlay that takes no other tap, so it opens once the tutorial has ended, or at
+// the next entry when the garden is left first.
+TEST_F(EntryPopupChainTest, AStageUpBoxWaitsForARunningTutorialAndStaysDueWhenTheGardenIsLeft) {
+    std::vector<app::ServerReply> held;
+    server->onBvGradeUp = [&](int grade, app::ServerReply ok, app::ServerReply) {
+        gradesAsked.push_back(grade);
+        held.push_back(std::move(ok));
+    };
+    auto reply = [&] {
+        Value data = Value::table();
+        data.set("maxGrade", gradesAsked.back());
+        for (auto& ok : std::exchange(held, {})) ok(okReply(data));
+    };
+    auto& guides = app::GardenGuideManager::getInstance();
+    guides.setGuideRepeat(true);
+    user().setCurrentBv(app::bvStage(1)->progress);
+    auto scene = enterDirectly();
+    auto* hud = scene->getUI();
+    ASSERT_EQ(guides.checkGuideShow("newbie_guide_daily_mission"), true);
+    reply();
+    advance(2.f);
+    EXPECT_EQ(user().getUserVipLevel(), 2);
+    EXPECT_TRUE(boxNames(*hud).empty()) << "held while the tutorial runs";
+    guides.closeCurrentGuide();
+    advance(app::GardenSceneMapUi::STAGE_UP_RETRY_SEC);
+    EXPECT_EQ(boxNames(*hud), std::vector<std::string>{"VipPanel"});
+    closeAll(*hud);
+
+    // Held again, and the garden left before the tutorial ends: the next entry opens it.
+    director->replaceScene(engine::Scene::create());
+    step(0.f);
+    user().setCurrentBv(app::bvStage(2)->progress);
+    scene = enterDirectly();
+    ASSERT_EQ(guides.checkGuideShow("newbie_guide_daily_mission"), true);
+    reply();
+    advance(1.f);
+    EXPECT_TRUE(boxNames(*scene->getUI()).empty());
+    director->replaceScene(engine::Scene::create());
+    step(0.f);
+    const auto asked = gradesAsked.size();
+    scene = enterDirectly();
+    EXPECT_EQ(gradesAsked.size(), asked) << "the stage is not asked again";
+    EXPECT_EQ(boxNames(*scene->getUI()), std::vector<std::string>{"VipPanel"});
+    guides.setGuideRepeat(false);
 }
 
 TEST_F(EntryPopupChainTest, AtTheTopStageNoStageUpIsAskedAndTheRunGoesOn) {

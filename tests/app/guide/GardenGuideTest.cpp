@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "app/AdministrateFrame.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
 #include "app/guide/GardenGuideConfig.h"
@@ -191,6 +192,42 @@ TEST_F(GardenGuideTest, AnOverlayLeavingBeforeItsEndLeavesTheTutorialToComeAgain
     EXPECT_FALSE(app::UserData::getInstance().isShowGuide);
     EXPECT_EQ(guides().checkGuideShow("newbie_guide_bv_show"), true) << "shown again";
     EXPECT_EQ(guides().getCurrentGuideLayer()->getParent(), next.get());
+}
+
+// A tutorial over the HUD asked for while a box stands waits for the stack to empty, keeps the
+// step actions given meanwhile, and leaves with its scene when that goes first.
+TEST_F(GardenGuideTest, AHudTutorialWaitsForTheOpenBoxesAndLeavesWithItsScene) {
+    testing_support::registerRecordingBoxes({"PlainBox", "OtherBox"});
+    auto* frame = app::AdministrateFrame::getInstance();
+    auto box = frame->newBox("PlainBox", scene);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(guides().checkHudGuideShow("newbie_guide_daily_mission"), true);
+    EXPECT_EQ(guides().getGuideStatus(), "newbie_guide_daily_mission") << "it counts as running";
+    EXPECT_EQ(guides().checkGuideShow("newbie_guide_raffle_show"), std::nullopt);
+    int ran = 0;
+    guides().setGuideStepCallBackById("newbie_guide_daily_mission", 1, [&] { ++ran; });
+    // A box handed over to the next stays over the HUD.
+    auto next = frame->transferBox(box, "OtherBox");
+    advance(0.5f);
+    EXPECT_FALSE(guides().getCurrentGuideLayer()) << "nothing over the box";
+
+    frame->removeBox(next);
+    advance(0.1f);
+    ASSERT_TRUE(guides().getCurrentGuideLayer()) << "shown once the last box has gone";
+    testing_support::tapPoint({10, 10});
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(done("newbie_guide_daily_mission"));
+
+    // Its scene replaced while it waits: the run ends undone, and it comes again.
+    ASSERT_TRUE(frame->newBox("PlainBox", scene));
+    ASSERT_EQ(guides().checkHudGuideShow("newbie_guide_raffle_show"), true);
+    auto other = engine::Scene::create();
+    director->replaceScene(other);
+    advance(0.1f);
+    EXPECT_FALSE(guides().getGuideStatus());
+    EXPECT_FALSE(done("newbie_guide_raffle_show"));
+    EXPECT_EQ(guides().checkHudGuideShow("newbie_guide_raffle_show"), true);
+    EXPECT_EQ(guides().getCurrentGuideLayer()->getParent(), other.get());
 }
 
 // --- The overlay ------------------------------------------------------------------------------

@@ -132,6 +132,47 @@ TEST_F(SpriteTest, FileAndTextureSpritesShowTheWholeImageOrASubRectangle) {
     EXPECT_TRUE(drawAlone(empty).empty());
 }
 
+// A picture decoded behind the frame: the sprite draws nothing until it arrives, then is
+// what create() makes and its callback lays it out; a cached picture shows at once, a
+// missing one as a placeholder, and a sprite gone or given another image is left alone.
+TEST_F(SpriteTest, AsyncSpriteShowsItsPictureOnceItArrivesAsCreateWould) {
+    int shown = 0;
+    auto later = Sprite::createAsync("sprites/panel.png", [&](Sprite& s) {
+        ++shown;
+        s.setScale(s.getContentSize().width > 0 ? 2.f : 3.f);
+    });
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(later->getTexture());
+    EXPECT_TRUE(drawAlone(later).empty()) << "nothing before the picture";
+    auto other = Sprite::createAsync("sprites/rgb2x2.png", [&](Sprite&) { ADD_FAILURE() << "given another image"; });
+    other->setTexture("#plain.png");
+    std::weak_ptr<Sprite> gone = Sprite::createAsync("sprites/rgb2x2.png", [&](Sprite&) { ADD_FAILURE() << "gone"; });
+    EXPECT_TRUE(gone.expired());
+    ASSERT_TRUE(pumpUntil([&] {
+        return shown > 0 && director->getTextureCache()->getPendingAsyncCount() == 0;
+    }));
+    auto now = Sprite::create("sprites/panel.png");
+    EXPECT_EQ(later->getTexture(), now->getTexture());
+    EXPECT_EQ(later->getTextureRect(), now->getTextureRect());
+    EXPECT_EQ(later->getContentSize(), now->getContentSize());
+    EXPECT_EQ(later->getScale(), 2.f);
+    director->drawScene();
+    EXPECT_EQ(renderer->draws.size(), 1u) << "drawn once it is in";
+    EXPECT_EQ(other->getResourceName(), "#plain.png");
+
+    int cachedShown = 0;
+    auto cached = Sprite::createAsync("sprites/panel.png", [&](Sprite&) { ++cachedShown; });
+    EXPECT_EQ(cachedShown, 1) << "a cached picture shows at once";
+    EXPECT_EQ(cached->getTexture(), now->getTexture());
+
+    bool missingShown = false;
+    auto missing = Sprite::createAsync("sprites/nothing_here.png", [&](Sprite&) { missingShown = true; });
+    EXPECT_FALSE(missing->isPlaceholder());
+    ASSERT_TRUE(pumpUntil([&] { return missingShown; }));
+    EXPECT_TRUE(missing->isPlaceholder());
+    EXPECT_EQ(missing->getResourceName(), "sprites/nothing_here.png");
+}
+
 TEST_F(SpriteTest, QuadCarriesDisplayedColourOpacityAndBlend) {
     auto parent = Sprite::create("#plain.png");
     auto child = Sprite::create("#trimmed.png");
