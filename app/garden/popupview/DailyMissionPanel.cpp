@@ -100,7 +100,7 @@ void DailyMissionPanel::build() {
     if (node) node->setPositionX(node->getPositionX() - SIDE_SHIFT);
     std::weak_ptr<DailyMissionPanel> weak = std::static_pointer_cast<DailyMissionPanel>(getSharedPtr());
     const float w = nodeSize.width, h = nodeSize.height;
-    back_right = addBoxSprite(bg, "#dm_bg_back_right.png", "back_right", {w * 0.75f, h / 2.f}, 0);
+    back_right = addBoxSprite(bg, "#dm_bg_back_right.png", "back_right", {w - 125.f, h / 2.f}, 0);
     back_right->setVisible(false);
     auto closeButton = createButton(bg, "#close.png", {w - 30.f, h - 30.f}, [weak] {
         if (auto self = weak.lock()) self->onClose();

@@ -77,7 +77,8 @@ void DailyShareFacebook::share2FB() {
 }
 
 void DailyShareFacebook::giveLife() {
-    claimFreeTry(getParent() ? getSharedPtr() : nullptr, getParent() ? getParent()->getSharedPtr() : nullptr);
+    // On the scene, not on the popup: the reply of the free try sent at once may close the popup first.
+    claimFreeTry(nullptr, getParent() ? getParent()->getSharedPtr() : nullptr);
 }
 
 void claimFreeTry(const engine::Node::Ptr& host, const std::weak_ptr<engine::Node>& parent) {
