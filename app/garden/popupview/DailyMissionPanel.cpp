@@ -100,14 +100,14 @@ void DailyMissionPanel::build() {
     if (node) node->setPositionX(node->getPositionX() - SIDE_SHIFT);
     std::weak_ptr<DailyMissionPanel> weak = std::static_pointer_cast<DailyMissionPanel>(getSharedPtr());
     const float w = nodeSize.width, h = nodeSize.height;
-    back_right = addBoxSprite(bg, "#dm_bg_back_right.png", "back_right", {w - 125.f, h / 2.f}, 0);
+    back_right = addBoxSprite(bg, "#dm_bg_back_right.png", "back_right", {w - 105.f, h / 2.f}, 0);
     back_right->setVisible(false);
     auto closeButton = createButton(bg, "#close.png", {w - 30.f, h - 30.f}, [weak] {
         if (auto self = weak.lock()) self->onClose();
     }, 20);
     closeButton->setName("closeButton");
 
-    dail_bg_side = addBoxSprite(bg, "#dail_bg1.png", "dail_bg_side", {w + 115.f, h / 2.f - 20.f}, -1);
+    dail_bg_side = addBoxSprite(bg, "#dail_bg1.png", "dail_bg_side", {w + 95.f, h / 2.f - 20.f}, -1);
     const engine::Size side = dail_bg_side->getContentSize();
     dailyLabel(Language::getLocalString("towerLeaderBoardPanel_0001"), 30.f, {side.width / 2.f, side.height - 40.f},
           dail_bg_side, "boardTitle");
