@@ -199,17 +199,38 @@ CommandResult getLevel(const Value& action, CommandContext& context, const std::
 
 // ---- Tasks
 
+/// Monday-based weeks: day 0 of the epoch was a Thursday.
+int64_t weekIndex(const CommandContext& context) { return (today(context) + 3) / 7; }
+
+/// The dig mission's state of this week: {week, pigs, best, rewarded}.
+Value weekState(CommandContext& context, const std::string& uid) {
+    Value week = state(context, uid, "digWeek");
+    if (week.get("week").asInt(-1) != weekIndex(context)) week = record({{"week", weekIndex(context)}});
+    return week;
+}
+
+Value rewardedList(const Value& v) {
+    Value list = Value::array();
+    for (const auto& [key, taken] : v.get("rewarded").textMembers())
+        if (taken.asBool()) list.push(record({{"task_id", key}}));
+    return list;
+}
+
 CommandResult dailyTaskList(const Value&, CommandContext& context, const std::string& uid) {
     Value v = dailyState(context, uid, "dailyTasks");
     Value finished = Value::array();
     for (const auto& [id, taken] : v.get("taken").textMembers()) finished.push(id);
     Value taskList = record({{"dailyList", Value::list({1, 2, 3})}, {"dailyFinished", std::move(finished)}});
-    // The dig mission's counters and claimed chests, as the garden's dig button stores them.
-    Value eliminated = record({{"thisWeek", Value::table()}, {"today", Value::table()}});
+    // The dig mission's pig counters and the tasks claimed today and this week.
+    const Value day = dailyState(context, uid, "dig");
+    const Value week = weekState(context, uid);
+    const std::string pigs = Value::numberToText(DIG_SCORE_ITEM);
+    Value eliminated = record({{"thisWeek", record({{pigs.c_str(), week.get("pigs").asNumber()}})},
+                               {"today", record({{pigs.c_str(), day.get("pigs").asNumber()}})}});
     return done(record({{"taskList", std::move(taskList)},
                         {"eliminatedList", std::move(eliminated)},
-                        {"dailyRewarded", Value::array()},
-                        {"weeklyRewarded", Value::array()}}));
+                        {"dailyRewarded", rewardedList(day)},
+                        {"weeklyRewarded", rewardedList(week)}}));
 }
 
 CommandResult sign(const Value&, CommandContext& context, const std::string& uid) {
@@ -239,20 +260,21 @@ Value digInfo(CommandContext& context, const Value& dig) {
 }
 
 CommandResult digInit(const Value&, CommandContext& context, const std::string& uid) {
-    Value data = digInfo(context, dailyState(context, uid, "dig"));
-    // Day 0 of the epoch was a Thursday: Monday is day 0 of a week here.
-    const int64_t weekday = (today(context) + 3) % 7;
+    const Value dig = dailyState(context, uid, "dig");
+    Value data = digInfo(context, dig);
+    const int64_t weekday = (today(context) + 3) % 7;  // 0 Monday
     const int64_t toMonday = (7 - weekday) * DAY_SEC - context.now % DAY_SEC;
     const std::time_t now = static_cast<std::time_t>(context.now);
     std::tm utc{};
     gmtime_r(&now, &utc);
     data.set("day", secondsToMidnight(context));
     data.set("week", toMonday);
-    data.set("monday", toMonday);
+    data.set("monday", 0);  // the mission never closes
+    data.set("isGive", dig.get("shared").asBool());
     data.set("residueNumber", data.get("num"));
     data.set("weekOfYear", (utc.tm_yday + 7 - (utc.tm_wday + 6) % 7) / 7);
-    data.set("dailyTask", record({{"taskType", Value::table()},
-                                  {"tasks", record({{"daily", Value::table()}, {"weekly", Value::table()}})}}));
+    data.set("serverTime", static_cast<double>(context.now));
+    data.set("dailyTask", record({{"taskType", "pig"}, {"tasks", digTasks()}}));
     return done(std::move(data));
 }
 
@@ -272,13 +294,34 @@ CommandResult digBuy(const Value&, CommandContext& context, const std::string& u
     return done(digInfo(context, dig));
 }
 
+// One free play a day; the share popup asks twice (at once and after the share), so a
+// repeat is answered as done without a second play.
 CommandResult digGiveLife(const Value&, CommandContext& context, const std::string& uid) {
     Value dig = dailyState(context, uid, "dig");
-    if (dig.get("shared").asBool()) return refused(CODE_DIG_SHARE_USED, "shared today");
+    if (dig.get("shared").asBool()) return done();
     dig.set("shared", true);
     dig.set("extra", dig.get("extra").asNumber() + 1);
     save(context, uid, "dig", dig);
     return done(digInfo(context, dig));
+}
+
+// (task key, "daily" or "weekly"): the task's reward once a day or a week, when its goal is reached.
+CommandResult digTaskReward(const Value& action, CommandContext& context, const std::string& uid) {
+    const std::string key = action.get(2).asString();
+    const std::string kind = action.get(3).asString();
+    const Value& task = (kind == "daily" || kind == "weekly") ? digTasks().get(kind).get(key) : Value();
+    if (key.empty() || !task.isTable()) return refused(CODE_UNKNOWN_ID, "unknown task");
+    const bool daily = kind == "daily";
+    Value v = daily ? dailyState(context, uid, "dig") : weekState(context, uid);
+    const bool pigs = task.get(1).asString() == Value::numberToText(DIG_SCORE_ITEM);
+    if ((pigs ? v.get("pigs").asNumber() : 0) < task.get(2).asNumber()) return refused(CODE_TASK_NOT_REACHED, "goal");
+    if (!takeOnce(v, "rewarded", key)) return refused(CODE_ALREADY_TAKEN, "already taken");
+    save(context, uid, daily ? "dig" : "digWeek", v);
+    const std::string type = task.get(3).asString();
+    const double amount = task.get(4).asNumber();
+    const double item = type == "gold" ? DIAMONDS_ITEM : type == "silver" ? GOLD_ITEM : task.get(3).asNumber();
+    give(context, uid, item, amount);
+    return done(record({{"type", task.get(3)}, {"number", amount}}));
 }
 
 CommandResult digMember(const char* name, CommandContext& context, const std::string& uid) {
@@ -297,14 +340,15 @@ CommandResult digEliminatePig(const Value& action, CommandContext& context, cons
 CommandResult digLevelUpdate(const Value& action, CommandContext& context, const std::string& uid) {
     for (const auto& [key, count] : action.get(2).textMembers())
         if (auto item = Value::textToNumber(key)) context.store.addItem(uid, *item, -count.asNumber());
-    const double score = action.get(3).get(Value::numberToText(DIG_SCORE_ITEM)).asNumber();
-    // The week's and the day's best: the leaderboards read them.
+    const double score = std::max(0.0, action.get(3).get(Value::numberToText(DIG_SCORE_ITEM)).asNumber());
+    // The pigs count towards the day's and the week's tasks; the best of each ranks the player.
     Value dig = dailyState(context, uid, "dig");
     dig.set("best", std::max(dig.get("best").asNumber(), score));
+    dig.set("pigs", dig.get("pigs").asNumber() + score);
     save(context, uid, "dig", dig);
-    Value week = state(context, uid, "digWeek");
-    if (week.get("week").asInt(-1) != today(context) / 7) week = record({{"week", today(context) / 7}});
+    Value week = weekState(context, uid);
     week.set("best", std::max(week.get("best").asNumber(), score));
+    week.set("pigs", week.get("pigs").asNumber() + score);
     save(context, uid, "digWeek", week);
     return done(record({{"score", score}, {"best", dig.get("best")}}));
 }
@@ -323,8 +367,13 @@ std::pair<Value, Value> board(CommandContext& context, const std::string& uid, c
         const double rank = static_cast<double>(i + 1);
         if (rows[i].second == uid) own = record({{"rank", rank}, {"score", rows[i].first}});
         if (i < count)
-            list.push(record(
-                {{"accountId", context.store.uuidOfUser(rows[i].second)}, {"score", rows[i].first}, {"rank", rank}}));
+            list.push(record({{"accountId", context.store.uuidOfUser(rows[i].second)},
+                              {"name", context.store.userRecord(rows[i].second)
+                                           ? context.store.userRecord(rows[i].second)->get("userInfo").get("username")
+                                           : Value()},
+                              {"score", rows[i].first},
+                              {"points", rows[i].first},
+                              {"rank", rank}}));
     }
     return {std::move(list), std::move(own)};
 }
@@ -334,7 +383,7 @@ CommandResult digRank(const Value& action, CommandContext& context, const std::s
     const auto dayRows = static_cast<size_t>(std::clamp<int64_t>(action.get(2).asInt(10), 0, 100));
     const auto weekRows = static_cast<size_t>(std::clamp<int64_t>(action.get(3).asInt(10), 0, 100));
     auto [daily, ownDaily] = board(context, uid, "dig", "day", today(context), dayRows);
-    auto [week, ownWeek] = board(context, uid, "digWeek", "week", today(context) / 7, weekRows);
+    auto [week, ownWeek] = board(context, uid, "digWeek", "week", weekIndex(context), weekRows);
     return done(record({{"list", record({{"daily", std::move(daily)}, {"week", std::move(week)}})},
                         {"own", record({{"daily", std::move(ownDaily)}, {"week", std::move(ownWeek)}})}}));
 }
@@ -488,22 +537,70 @@ CommandResult raffleGold(const Value& action, CommandContext& context, const std
 
 // ---- Daily quests and album
 
-CommandResult questInit(const Value&, CommandContext& context, const std::string& uid) {
-    Value quests = dailyState(context, uid, "dailyQuests");
-    Value taken = Value::array();
-    for (const auto& [id, yes] : quests.get("taken").textMembers()) taken.push(id);
-    Value boxes = Value::array();
-    for (const auto& [id, yes] : quests.get("boxes").textMembers()) boxes.push(id);
-    return done(record({{"rewarded", std::move(taken)},
-                        {"boxRewarded", std::move(boxes)},
-                        {"residualTime", secondsToMidnight(context)}}));
+const Value& questTable(const CommandContext& context) {
+    static const Value none = Value::table();
+    return context.options && context.options->dailyQuests.isTable() ? context.options->dailyQuests : none;
 }
 
-CommandResult questBox(const Value& action, CommandContext& context, const std::string& uid) {
+/// Today's random quests: RANDOM_QUESTS_PER_DAY of the table's, in id order from a place the day picks.
+std::vector<std::string> todaysRandomQuests(const CommandContext& context) {
+    std::vector<std::string> ids;
+    for (const auto& [id, row] : questTable(context).get("quest_random").textMembers()) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    std::vector<std::string> picked;
+    for (size_t i = 0; i < std::min(RANDOM_QUESTS_PER_DAY, ids.size()); ++i)
+        picked.push_back(ids[(static_cast<size_t>(today(context)) + i) % ids.size()]);
+    return picked;
+}
+
+double activity(const Value& quests) {
+    double claimed = 0;
+    for (const auto& [id, yes] : quests.get("taken").textMembers()) claimed += yes.asBool() ? 1 : 0;
+    return claimed * QUEST_ACTIVITY;
+}
+
+CommandResult questInit(const Value&, CommandContext& context, const std::string& uid) {
+    const Value quests = dailyState(context, uid, "dailyQuests");
+    const Value& taken = quests.get("taken");
+    Value fixed = Value::table();
+    for (const auto& [id, row] : questTable(context).get("quest").textMembers()) fixed.set(id, taken.get(id).asBool());
+    Value random = Value::table();
+    for (const auto& id : todaysRandomQuests(context)) random.set(id, taken.get(id).asBool());
+    Value boxes = Value::table();
+    for (const auto& [id, row] : questTable(context).get("quest_box").textMembers())
+        boxes.set(id, quests.get("boxes").get(id).asBool());
+    return done(record({{"allTaskStatus", record({{"fixTask", std::move(fixed)}, {"randomTask", std::move(random)}})},
+                        {"allBoxStatus", std::move(boxes)},
+                        {"active", activity(quests)}}));
+}
+
+// (quest id): a fixed quest or one of today's random ones, once a day.
+CommandResult questReward(const Value& action, CommandContext& context, const std::string& uid) {
+    const std::string id = action.get(2).asString();
+    const auto random = todaysRandomQuests(context);
+    Value row = questTable(context).get("quest").get(id);
+    if (!row.isTable() && std::find(random.begin(), random.end(), id) != random.end())
+        row = questTable(context).get("quest_random").get(id);
+    if (id.empty() || !row.isTable()) return refused(CODE_UNKNOWN_ID, "unknown quest");
     Value quests = dailyState(context, uid, "dailyQuests");
-    if (!takeOnce(quests, "boxes", action.get(2).asString())) return refused(CODE_ALREADY_TAKEN, "already taken");
+    if (!takeOnce(quests, "taken", id)) return refused(CODE_ALREADY_TAKEN, "already taken");
     save(context, uid, "dailyQuests", quests);
-    return done(giveAll(context, uid, goldReward(300)));
+    (void)giveAll(context, uid, row.get("quest_rewards"));
+    return done(record({{"rewards", row.get("quest_rewards")}}));
+}
+
+// (chest id): once a day, when the day's activity reaches the chest's need.
+CommandResult questBox(const Value& action, CommandContext& context, const std::string& uid) {
+    const std::string id = action.get(2).asString();
+    const Value& box = questTable(context).get("quest_box").get(id);
+    if (id.empty() || !box.isTable()) return refused(CODE_UNKNOWN_ID, "unknown chest");
+    Value quests = dailyState(context, uid, "dailyQuests");
+    if (activity(quests) < box.get("active_value_needs").asNumber()) return refused(CODE_BOX_LOCKED, "locked");
+    if (!takeOnce(quests, "boxes", id)) return refused(CODE_ALREADY_TAKEN, "already taken");
+    save(context, uid, "dailyQuests", quests);
+    (void)giveAll(context, uid, box.get("quest_box_rewards"));
+    return done(record({{"boxReward",
+                         record({{"fixRewards", box.get("quest_box_rewards")}, {"randomRewards", Value::table()}})}}));
 }
 
 constexpr int ALBUM_FIRST_ID = 900001;
@@ -680,6 +777,15 @@ CommandResult answerLife(const Value& action, CommandContext& context, const std
 
 }  // namespace
 
+const Value& digTasks() {
+    static const Value tasks = [] {
+        auto row = [](double goal, Value kind, double amount) { return Value::list({Value("10050"), goal, kind, amount}); };
+        return record({{"daily", record({{"1", row(30, "gold", 5)}, {"2", row(80, "silver", 300)}, {"3", row(150, "1283", 1)}})},
+                       {"weekly", record({{"1", row(200, "gold", 20)}, {"2", row(500, "silver", 1000)}, {"3", row(1000, "1283", 3)}})}});
+    }();
+    return tasks;
+}
+
 const std::map<std::string, CommandHandler>& featureCommands() {
     static const std::map<std::string, CommandHandler> handlers = {
         {"shop/buy", forUser(shopBuy)},
@@ -697,6 +803,7 @@ const std::map<std::string, CommandHandler>& featureCommands() {
         {"Dailymission/start", forUser(digStart)},
         {"dailymission/buy", forUser(digBuy)},
         {"dailymission/giveLife", forUser(digGiveLife)},
+        {"task/rewardByType", forUser(digTaskReward)},
         {"Dailymission/num",
          forUser([](const Value&, CommandContext& c, const std::string& uid) { return digMember("num", c, uid); })},
         {"Dailymission/ResidualTime", forUser([](const Value&, CommandContext& c, const std::string& uid) {
@@ -717,7 +824,7 @@ const std::map<std::string, CommandHandler>& featureCommands() {
         {"LuckDraw/LuckDraw", forUser(raffleFree)},
         {"LuckDraw/BuyLuckDraw", forUser(raffleGold)},
         {"Quest/init", forUser(questInit)},
-        {"Quest/Reward", onceReward("dailyQuests", true, 100)},
+        {"Quest/Reward", forUser(questReward)},
         {"Quest/BoxReward", forUser(questBox)},
         {"Album/AlbumList", forUser(albumList)},
         {"Album/Reward", forUser(albumReward)},

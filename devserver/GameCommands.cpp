@@ -340,7 +340,6 @@ const std::map<std::string, Handler>& handlersFor(ServerRole role) {
         {"user/getallfriends", allFriends},
         {"task/masterList", masterTasks},
         {"task/questList", questTasks},
-        {"task/rewardByType", acceptForUser},
         {"notification/get", notificationGet},
     };
     static const std::map<std::string, Handler> log = {

@@ -1,6 +1,7 @@
 #include "devserver/GameServer.h"
 
 #include "app/garden/data/GardenEventRewards.h"
+#include "app/garden/data/DailyQuestTable.h"
 
 #include <httplib.h>
 
@@ -74,6 +75,8 @@ GameServer::GameServer(GameServerOptions options)
       m_port(m_options.port) {
     if (m_options.gardenEventRewards.isNil())
         if (auto table = app::GardenEventRewards::readFile()) m_options.gardenEventRewards = table->toValue();
+    if (m_options.dailyQuests.isNil())
+        if (auto table = app::DailyQuestTable::readFile()) m_options.dailyQuests = table->toValue();
 }
 
 GameServer::~GameServer() { stop(); }
@@ -403,6 +406,11 @@ bool GameServer::setFeatureState(const std::string& uuid, const std::string& nam
     std::lock_guard lock(m_mutex);
     auto account = m_store.accountByUuid(uuid);
     return account && m_store.setFeatureState(account->uid, name, value);
+}
+
+void GameServer::setDailyQuests(Value table) {
+    std::lock_guard lock(m_mutex);
+    m_options.dailyQuests = std::move(table);
 }
 
 void GameServer::setBvStages(Value stages) {

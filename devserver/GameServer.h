@@ -57,6 +57,9 @@ struct GameServerOptions {
     /// {banishPig: {id: items}, unlockChapter: {id: items}}; nil reads the file when the server
     /// is made.
     engine::Value gardenEventRewards;
+    /// The daily quests' table (json/quest_rewards.json, as the client reads it): {quest,
+    /// quest_random, quest_box}; nil reads the file when the server is made.
+    engine::Value dailyQuests;
     /// The booster shop (json/shop.json, as the client reads it): "shop/buy" charges and gives
     /// what its rows say; without rows every purchase is refused.
     std::map<int, app::ShopRow> shop;
@@ -150,6 +153,8 @@ public:
     /// The feature state `name` of the player of `uuid` (nil when none), and its replacement.
     [[nodiscard]] engine::Value featureState(const std::string& uuid, const std::string& name);
     bool setFeatureState(const std::string& uuid, const std::string& name, const engine::Value& value);
+    /// Replaces the daily quests' table the server reads.
+    void setDailyQuests(engine::Value table);
     /// Replaces the Bv stage table the server reads.
     void setBvStages(engine::Value stages);
     /// Adds `delta` to a balance column of the player ("gold_coin", "silver_coin", "lives").

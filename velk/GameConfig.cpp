@@ -120,6 +120,7 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"sdk.signInTimeoutSec", Type::Text, "300"},
         {"servers.appStoreUrl.ios", Type::Text, "https://apps.apple.com/app/id1000000000"},
         {"servers.appStoreUrl.android", Type::Text, "https://play.google.com/store/apps/details?id=app.flowergarden"},
+        {"servers.shareUrl", Type::Text, "https://www.facebook.com/"},
         {"debug.isNoServerDebug", Type::Bool, "false"},
         {"debug.isOpenHouseDebug", Type::Bool, "false"},
         {"debug.devHost", Type::Text, ""},

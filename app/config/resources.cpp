@@ -86,7 +86,7 @@ std::map<std::string, SceneProfile> buildProfiles() {
     map.keep = sheets({"common"});
 
     SceneProfile& battle = profiles["app.battlescene.BattleScene"];
-    battle.load = sheets({"common", "common2", "battle_ui", "battle_elements", "buy_step", "tryagain", "in_game_else"});
+    battle.load = sheets({"common", "common2", "battle_ui", "battle_elements", "buy_step", "tryagain", "in_game_else", "dail_again"});
     for (const char* id : {"ui_show_panel", "ui_close_panel", "battle_match", "battle_win", "battle_fail"})
         battle.load.push_back(ResourceEntry::sound(id));
     battle.keep = sheets({"common", "common2"});

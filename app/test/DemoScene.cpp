@@ -13,6 +13,7 @@
 #include "app/common/popupview/NewBox.h"
 #include "app/data/UserData.h"
 #include "app/garden/popupview/RafflePanel.h"
+#include "app/network/ServerManager.h"
 #include "app/network/ServerProxy.h"
 #include "app/language/Language.h"
 #include "app/utils/utils.h"
@@ -135,8 +136,16 @@ std::shared_ptr<DemoScene> DemoScene::create() {
         auto& user = UserData::getInstance();
         user.init();
         if (user.getGameUUID().empty()) user.setGameUUID("demo-player");
-        network::ServerProxy::regAccount([weak](const engine::Value&) { openDemoPopup(weak); },
-                                         [weak](const engine::Value&) { openDemoPopup(weak); });
+        // and signed in with the cloud stand-in (boards and avatars ask it).
+        auto signInThenOpen = [weak](const engine::Value&) {
+            network::ServerManager::registerDevice(
+                [weak](const engine::Value& reply) {
+                    UserData::getInstance().setToken(reply.get("token"));
+                    openDemoPopup(weak);
+                },
+                [weak](const engine::Value&) { openDemoPopup(weak); });
+        };
+        network::ServerProxy::regAccount(signInThenOpen, [weak](const engine::Value&) { openDemoPopup(weak); });
     })}));
     return scene;
 }

@@ -39,10 +39,13 @@ TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) 
          {{"Dailymission/start"}, {"Dailymission/start"}, {"Dailymission/start"}},
          {"Dailymission/start"},
          devserver::CODE_NO_DIG_PLAYS},
-        {"a second share life today",
-         {{"dailymission/giveLife"}},
-         {"dailymission/giveLife"},
-         devserver::CODE_DIG_SHARE_USED},
+        {"a dig task of no kind", {}, {"task/rewardByType", "1", "monthly"}, devserver::CODE_UNKNOWN_ID},
+        {"a dig task of no key", {}, {"task/rewardByType", "9", "daily"}, devserver::CODE_UNKNOWN_ID},
+        {"a dig task below its goal", {}, {"task/rewardByType", "1", "weekly"}, devserver::CODE_TASK_NOT_REACHED},
+        {"a daily quest of no row", {}, {"Quest/Reward", "999999"}, devserver::CODE_UNKNOWN_ID},
+        {"a hidden daily quest twice", {{"Quest/Reward", "100011"}}, {"Quest/Reward", "100011"}, devserver::CODE_ALREADY_TAKEN},
+        {"a chest above the day's activity", {}, {"Quest/BoxReward", "2"}, devserver::CODE_BOX_LOCKED},
+        {"a chest of no row", {}, {"Quest/BoxReward", "7"}, devserver::CODE_UNKNOWN_ID},
         {"the flower shop before it opens", {}, {"FlowerShopReward/Init"}, devserver::CODE_SHOP_NOT_OPEN},
         {"a grade reward twice",
          {{"FlowerShopReward/OpenFlowerShop"},
@@ -120,11 +123,86 @@ TEST_F(FeatureCommandsTest, TheDigMissionAnswersWhatTheGardensDigButtonStores) {
     EXPECT_TRUE(tasks.get("weeklyRewarded").isTable());
     const Value dig = run({"Dailymission/init"}).get("data");
     EXPECT_EQ(dig.get("residueNumber").asNumber(), devserver::DIG_PLAYS_PER_DAY);
-    EXPECT_GT(dig.get("monday").asNumber(), 0);
-    EXPECT_LE(dig.get("monday").asNumber(), 7 * 86400);
-    EXPECT_LE(dig.get("day").asNumber(), dig.get("monday").asNumber());
-    EXPECT_TRUE(dig.get("dailyTask").get("tasks").get("daily").isTable());
+    EXPECT_EQ(dig.get("monday").asNumber(), 0);
+    EXPECT_EQ(dig.get("price").asNumber(), 50) << "the client's own default";
+    EXPECT_GT(dig.get("week").asNumber(), 0);
+    EXPECT_LE(dig.get("week").asNumber(), 7 * 86400);
+    EXPECT_LE(dig.get("day").asNumber(), dig.get("week").asNumber());
+    EXPECT_EQ(dig.get("dailyTask").get("taskType").asString(), "pig");
+    EXPECT_EQ(dig.get("dailyTask").get("tasks").get("daily").size(), 3u);
+    EXPECT_EQ(dig.get("dailyTask").get("tasks").get("weekly").get("1").get(1).asString(), "10050");
     EXPECT_GE(dig.get("weekOfYear").asNumber(), 0);
+}
+
+TEST_F(FeatureCommandsTest, DigPigsCountTowardsTheTasksWhoseRewardIsTakenOnce) {
+    ASSERT_EQ(code(run({"dailymission/levelUpdate", Value::table(), Value::table().set("10050", 20), Value::table()})), 1);
+    ASSERT_EQ(code(run({"dailymission/levelUpdate", Value::table(), Value::table().set("10050", 15), Value::table()})), 1);
+    Value tasks = run({"task/dailyList"}).get("data");
+    EXPECT_EQ(tasks.get("eliminatedList").get("today").get("10050").asNumber(), 35);
+    EXPECT_EQ(tasks.get("eliminatedList").get("thisWeek").get("10050").asNumber(), 35);
+    EXPECT_EQ(tasks.get("dailyRewarded").length(), 0u);
+
+    const double before = diamonds();
+    const Value reward = run({"task/rewardByType", "1", "daily"});  // 30 pigs: 5 diamonds
+    ASSERT_EQ(code(reward), 1);
+    EXPECT_EQ(reward.get("data").get("type").asString(), "gold");
+    EXPECT_EQ(reward.get("data").get("number").asNumber(), 5);
+    EXPECT_EQ(diamonds(), before + 5);
+    EXPECT_EQ(code(run({"task/rewardByType", "1", "daily"})), devserver::CODE_ALREADY_TAKEN);
+    EXPECT_EQ(code(run({"task/rewardByType", "2", "daily"})), devserver::CODE_TASK_NOT_REACHED) << "35 of 80";
+    tasks = run({"task/dailyList"}).get("data");
+    ASSERT_EQ(tasks.get("dailyRewarded").length(), 1u);
+    EXPECT_EQ(tasks.get("dailyRewarded").get(1).get("task_id").asString(), "1");
+    EXPECT_EQ(tasks.get("weeklyRewarded").length(), 0u);
+
+    // The leaderboards name the player and give the best level's pigs as points.
+    ASSERT_EQ(code(run({"user/updateusername", "Digger"})), 1);
+    const Value rank = run({"Dailymission/rank", 10, 10}).get("data");
+    ASSERT_EQ(rank.get("list").get("daily").length(), 1u);
+    EXPECT_EQ(rank.get("list").get("daily").get(1).get("name").asString(), "Digger");
+    EXPECT_EQ(rank.get("list").get("week").get(1).get("points").asNumber(), 20);
+    EXPECT_EQ(rank.get("own").get("daily").get("rank").asNumber(), 1);
+}
+
+TEST_F(FeatureCommandsTest, TheShareGivesOnePlayADayAndARepeatIsDoneWithoutAnother) {
+    ASSERT_EQ(code(run({"dailymission/giveLife"})), 1);
+    EXPECT_EQ(code(run({"dailymission/giveLife"})), 1);
+    const Value dig = run({"Dailymission/init"}).get("data");
+    EXPECT_EQ(dig.get("residueNumber").asNumber(), devserver::DIG_PLAYS_PER_DAY + 1);
+    EXPECT_TRUE(dig.get("isGive").asBool());
+    // A try bought with exactly the price leaves nothing; the next is refused.
+    ASSERT_EQ(code(run({"user/gmSendItem", 1279, devserver::DIG_PLAY_PRICE - diamonds(), "test"})), 1);
+    ASSERT_EQ(code(run({"dailymission/buy"})), 1);
+    EXPECT_EQ(diamonds(), 0);
+    EXPECT_EQ(code(run({"dailymission/buy"})), devserver::CODE_NOT_ENOUGH_DIAMONDS);
+}
+
+TEST_F(FeatureCommandsTest, DailyQuestsListTheTableAndChestsOpenWithTheDaysActivity) {
+    Value init = run({"Quest/init"}).get("data");
+    EXPECT_EQ(init.get("allTaskStatus").get("fixTask").size(), 13u);
+    const Value random = init.get("allTaskStatus").get("randomTask");
+    ASSERT_EQ(random.size(), 2u);
+    EXPECT_EQ(init.get("allBoxStatus").size(), 4u);
+    EXPECT_EQ(init.get("active").asNumber(), 0);
+    // A random quest of another day is not today's.
+    for (const char* id : {"200001", "200002", "200003", "200004", "200005"}) {
+        if (!random.get(id).isNil()) continue;
+        EXPECT_EQ(code(run({"Quest/Reward", id})), devserver::CODE_UNKNOWN_ID) << id;
+    }
+
+    const Value reward = run({"Quest/Reward", "100002"});
+    ASSERT_EQ(code(reward), 1);
+    EXPECT_EQ(reward.get("data").get("rewards").get("1280").asNumber(), 100);
+    ASSERT_EQ(code(run({"Quest/Reward", random.textMembers().front().first})), 1);
+    init = run({"Quest/init"}).get("data");
+    EXPECT_EQ(init.get("active").asNumber(), 40);
+    EXPECT_EQ(init.get("allTaskStatus").get("fixTask").get("100002"), Value(true));
+    EXPECT_EQ(code(run({"Quest/BoxReward", "2"})), devserver::CODE_BOX_LOCKED) << "40 of 50";
+    const Value box = run({"Quest/BoxReward", "1"});
+    ASSERT_EQ(code(box), 1);
+    EXPECT_EQ(box.get("data").get("boxReward").get("fixRewards").get("1280").asNumber(), 100);
+    EXPECT_TRUE(box.get("data").get("boxReward").get("randomRewards").isTable());
+    EXPECT_EQ(run({"Quest/init"}).get("data").get("allBoxStatus").get("1"), Value(true));
 }
 
 TEST_F(FeatureCommandsTest, PurchasesChargeAndGiveWhatTheShopFileSays) {

@@ -1,7 +1,7 @@
 // The JSON tables an update can bring: the shop file, the sound table, the
 // placeholder sizes, the string and label-offset tables, the task book, the Bv
 // stages, the unlock levels, the garden build tables, the garden event rewards, the quest days'
-// gifts and the album's photos. One input
+// gifts, the album's photos, the daily quests' table and the small reward tables. One input
 // plays every table.
 #include "app/Game.h"
 #include "app/common/ui/BvStageTable.h"
@@ -9,6 +9,7 @@
 #include "app/config/UnlockLevels.h"
 #include "app/config/taskUtils.h"
 #include "app/garden/data/AlbumPhotos.h"
+#include "app/garden/data/DailyQuestTable.h"
 #include "app/garden/data/GardenEventRewards.h"
 #include "app/garden/data/GardenQuestDayRewards.h"
 #include "app/language/Language.h"
@@ -35,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (auto rewards = app::GardenEventRewards::parse(text)) (void)rewards->toValue();
     if (auto days = app::GardenQuestDayRewards::parse(text)) (void)days->rewardsOfDay(1);
     if (auto album = app::AlbumPhotos::parse(text)) (void)album->photos().size();
+    if (auto quests = app::DailyQuestTable::parse(text)) (void)quests->toValue();
+    if (auto rewards = app::ItemRewardTable::parse(text)) (void)rewards->rows().size();
     (void)velk::SoundPlayer::getInstance()->init(text, true, true);
     const std::string path = fuzz::writeInput(data, size, "table.json");
     (void)engine::Director::getInstance()->getTextureCache()->loadPlaceholderSizes(path);
@@ -44,11 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)book.gettotalNum();
 
     for (const char* name : {"json/vip_level.json", "json/unlockLevel.json", "json/gardenBuildParts.json",
-                             "json/gardenBuildResources.json", "json/gardenBuildIDs.json"})
+                             "json/gardenBuildResources.json", "json/gardenBuildIDs.json", "json/quest_rewards.json",
+                             "json/customerReward.json"})
         fuzz::writeInput(data, size, name);
     (void)app::bvStage(1);
     (void)app::bvStage(2);
     for (const auto& row : app::UnlockLevels::rows()) (void)row.key();
     app::utils::initQuestJson();
+    (void)app::DailyQuestTable::get().quest("100001");
+    (void)app::ItemRewardTable::get("json/customerReward.json").rows().size();
     return 0;
 }

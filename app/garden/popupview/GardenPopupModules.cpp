@@ -4,11 +4,16 @@
 #include "app/garden/popupview/BvGift.h"
 #include "app/garden/popupview/BvPanel.h"
 #include "app/garden/popupview/CoinStorePanel.h"
+#include "app/garden/popupview/DailyAgainPanel.h"
+#include "app/garden/popupview/DailyMissionPanel.h"
+#include "app/garden/popupview/DailyQuestPanel.h"
+#include "app/garden/popupview/DailyShareFacebook.h"
 #include "app/garden/popupview/DaliTry.h"
 #include "app/garden/popupview/EarnBvPanel.h"
 #include "app/garden/popupview/EarnTipsPanel.h"
 #include "app/garden/popupview/EditProfilePanel.h"
 #include "app/garden/popupview/ExtraFunctionPanel.h"
+#include "app/garden/popupview/FlowerSelectLayer.h"
 #include "app/garden/popupview/GardenBuildingAccePanel.h"
 #include "app/garden/popupview/GardenFurniturePanel.h"
 #include "app/garden/popupview/GardenIncomingLetter.h"
@@ -16,6 +21,7 @@
 #include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/garden/popupview/GardenStarPanel.h"
 #include "app/garden/popupview/GardenUnlockBird.h"
+#include "app/garden/popupview/GetMoreFlowerPanel.h"
 #include "app/garden/popupview/GettingMoreStarPanel.h"
 #include "app/garden/popupview/InputBirdNamePanel.h"
 #include "app/garden/popupview/InputNamePanel.h"
@@ -66,6 +72,14 @@ void registerGardenPopupModules(ModuleRegistry& registry) {
     add<RafflePanel>(registry, RafflePanel::MODULE);
     // The bird unlock celebration, which hands over to the quest book.
     add<GardenUnlockBird>(registry, GardenUnlockBird::MODULE);
+    // The daily dig mission and its another-try popups.
+    add<DailyMissionPanel>(registry, DailyMissionPanel::MODULE);
+    add<DailyAgainPanel>(registry, DailyAgainPanel::MODULE);
+    add<DailyShareFacebook>(registry, DailyShareFacebook::MODULE);
+    add<DailyQuestPanel>(registry, DailyQuestPanel::MODULE);
+    // A customer's flower order and its missing flowers.
+    add<FlowerSelectLayer>(registry, FlowerSelectLayer::MODULE);
+    add<GetMoreFlowerPanel>(registry, GetMoreFlowerPanel::MODULE);
     // Settings, the story letters and the building boxes.
     add<SettingPanel>(registry, SettingPanel::MODULE);
     add<Settings>(registry, Settings::MODULE);

@@ -65,7 +65,7 @@ constexpr float FRAME_SEC = garden_test::StoryPlayer::FRAME_SEC;
 /// mission its unlock notice leads to): each opening logs the unknown name until they are registered.
 inline bool isLaterBoxLine(const std::string& line) {
     static const std::regex laterBox(
-        "error: ModuleRegistry: no popup module named \"(VipPanel|EarnBvPanel|DailyMissionPanel)\"");
+        "error: ModuleRegistry: no popup module named \"(VipPanel|EarnBvPanel)\"");
     return std::regex_match(line, laterBox);
 }
 
@@ -156,6 +156,15 @@ protected:
     /// Closes the boxes the entry chain opened, as a player would: the stage-up's COLLECT, the
     /// back key on the others.
     void answerBoxes() {
+        // A closed box can bring the next one a moment later (the dig mission after its unlock
+        // notice, the chain's next entry): the boxes are answered until none comes back.
+        for (int round = 0; round < 5; ++round) {
+            answerOpenBoxes();
+            advance(1.2f);
+            if (app::AdministrateFrame::getInstance()->getTab().empty()) return;
+        }
+    }
+    void answerOpenBoxes() {
         auto* frame = app::AdministrateFrame::getInstance();
         for (int i = 0; i < 20 && !frame->getTab().empty(); ++i) {
             // The stage-up asks again until its reward is collected; a box over it goes first.

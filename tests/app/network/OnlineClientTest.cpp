@@ -25,6 +25,11 @@ TEST_F(OnlineClientTest, EachOperationSendsItsCommandWithItsArgumentsToTheZone) 
     ASSERT_TRUE(server->setFeatureState(
         UUID, devserver::LIVES_INBOX,
         Value::parseJsonOrThrow(R"({"messages":[{"id":42,"fuuid":"friend-1","type":2}]})")));
+    // and pays a dig task only when its goal is reached: this week's pigs.
+    Value week = Value::table();
+    week.set("week", static_cast<double>((std::time(nullptr) / 86400 + 3) / 7));
+    week.set("pigs", 1000);
+    ASSERT_TRUE(server->setFeatureState(UUID, "digWeek", week));
     struct Case {
         const char* command;
         std::function<void(Outcome&)> call;

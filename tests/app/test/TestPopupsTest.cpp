@@ -80,6 +80,10 @@ TEST_F(TestPopupsTest, EveryEntryOpensItsPopupWithItsArguments) {
             EXPECT_TRUE(log.contains(entries[i].name + " has no popup"));
             for (const auto& line : log.lines())
                 EXPECT_FALSE(line.rfind("error:", 0) == 0 && line.find(entries[i].path) != std::string::npos) << line;
+        } else if (entries[i].name == "DailyMissionPanel") {
+            // Its requests fail offline: the error box stands over it at once.
+            EXPECT_TRUE(AdministrateFrame::getInstance()->hadBox(entries[i].path));
+            EXPECT_EQ(top(), "UnknownErrorBox");
         } else {
             EXPECT_EQ(top(), entries[i].path);
             EXPECT_TRUE(launcher->openBox());
