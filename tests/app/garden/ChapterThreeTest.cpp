@@ -17,11 +17,17 @@
 #include "app/garden/story/StoryRecord.h"
 #include "app/garden/base/ElementManager.h"
 #include "app/garden/bird/BirdBase.h"
+#include "app/garden/popupview/FlowerSelectLayer.h"
+#include "app/common/popupview/PopupCallbacks.h"
+#include "app/data/SyncCommand.h"
+#include "app/guide/GardenGuideManager.h"
+#include "app/ModuleRegistry.h"
 #include "engine/Log.h"
 #include "tests/app/garden/StoryPlayerSupport.h"
 #include "tests/app/network/NetworkTestFixture.h"
 #include "tests/support/app/FakeSeams.h"
 #include "tests/support/app/PopupFakes.h"
+#include "tests/support/engine/Input.h"
 
 namespace garden_test {
 namespace {
@@ -206,6 +212,82 @@ TEST_F(ChapterThreeTest, AQuitAtThePigNameEntryLeavesTheQuestToPlayAndAsksAgain)
     EXPECT_EQ(player.namesEntered(), namesBefore + 1);
     EXPECT_EQ(app::UserData::getInstance().getPigName(), PIG_NAME);
     EXPECT_EQ(garden->getQuestById("ch3_name_piglet")->value("state", std::string()), "complete");
+}
+
+// The order itself, not its stand-in: the tapped customer's flowers handed over from stock, the deal
+// paying through the gift, and the customer walking out of the garden.
+TEST_F(ChapterThreeTest, ATappedCustomersOrderIsDealtAndTheCustomerLeaves) {
+    auto& registry = app::ModuleRegistry::getInstance();
+    registry.replacePopup("FlowerSelectLayer",
+                          [](const engine::Value& params) { return app::FlowerSelectLayer::create(params); });
+    registry.replacePopup("GetGiftPanel",
+                          [](const engine::Value& params) { return testing_support::RecordingBox::create(params); });
+    auto& guides = app::GardenGuideManager::getInstance();
+    for (const auto& id : guides.config().ids()) guides.completeGuide(id);
+    enterGarden();
+    quests().checkCustomer();
+    const auto present = app::GardenCustomers::todayCustomerNames();
+    ASSERT_EQ(present.size(), 1u);
+    const std::string name = present.front();
+    playFor(MINUTE_SEC);
+
+    // Stock for the whole order, and one more of each.
+    auto& user = app::UserData::getInstance();
+    engine::Value ordered;
+    const engine::Value detail = user.getTodayCustomerData().get("customerDetail");
+    for (size_t i = 1; i <= detail.length(); ++i)
+        if (detail.get(static_cast<double>(i)).get("customerName").asString() == name)
+            ordered = detail.get(static_cast<double>(i)).get("customerFlowers");
+    ASSERT_TRUE(ordered.isTable()) << name << " orders nothing";
+    std::map<int, double> wanted;
+    for (const auto& [id, n] : ordered.textMembers()) wanted[std::stoi(id)] = n.asNumber();
+    ASSERT_FALSE(wanted.empty());
+    for (const auto& [id, n] : wanted) user.updateItemAmount(engine::Value(static_cast<double>(id)), n + 1);
+
+    tap(name);
+    ASSERT_TRUE(player.playUntilStoryEnds("ch3_customer0"));
+    playFor(0.5f);
+    auto layer = findNode<app::FlowerSelectLayer>(scene->getMapUiNode());
+    ASSERT_TRUE(layer) << "the order opened";
+    EXPECT_EQ(layer->customerName(), name);
+    EXPECT_TRUE(user.isStopBack());
+    for (const auto& [id, n] : wanted) {
+        playFor(0.3f);
+        now += 0.3;  // the record's clock, which the buttons' tap gap reads
+        auto button = layer->flowerButton(id);
+        ASSERT_TRUE(button && testing_support::tapNode(*button->getMenuItem())) << id;
+    }
+    playFor(0.3f);
+    now += 0.3;
+    ASSERT_TRUE(layer->btnAgree->isVisible()) << "every flower handed over";
+    ASSERT_TRUE(testing_support::tapNode(*layer->btnAgree->getMenuItem()));
+
+    // The flowers left the stock, each change queued for the visit, and the gift shows the pay.
+    for (const auto& [id, n] : wanted) EXPECT_EQ(user.getItemAmount(engine::Value(static_cast<double>(id))), 1) << id;
+    size_t changes = 0;
+    for (const auto& command : user.getSyncCommandList()) {
+        auto count = [&](const engine::Value& action) {
+            if (action.get(1).asString() != "shop/changeItem") return;
+            ++changes;
+            EXPECT_EQ(action.get(3).asString(), "visit_" + name);
+        };
+        for (const auto& [stamp, action] : command.actions.textMembers()) count(action);
+        for (const auto& [stamp, action] : command.actions.numberMembers()) count(action);
+    }
+    EXPECT_GE(changes, wanted.size() + 1) << "one per flower and per reward";
+    auto gift = findNode<testing_support::RecordingBox>(director->getRunningScene());
+    ASSERT_TRUE(gift);
+    EXPECT_TRUE(app::PopupCallbacks::call(gift->params.get("callBack")));
+    app::AdministrateFrame::getInstance()->removeBox(gift);
+    playFor(1.f);
+    EXPECT_FALSE(app::AdministrateFrame::getInstance()->hadBox("FlowerSelectLayer"));
+    EXPECT_FALSE(user.isStopBack()) << "the back key released";
+
+    // Served: the customer walks out.
+    EXPECT_TRUE(app::GardenCustomers::todayCustomerNames().empty());
+    playFor(MINUTE_SEC);
+    EXPECT_FALSE(app::ElementManager::getInstance()->getElement(name));
+    EXPECT_FALSE(shown(name));
 }
 
 }  // namespace
