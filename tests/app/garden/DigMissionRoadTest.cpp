@@ -62,13 +62,14 @@ TEST_F(DigMissionRoadTest, AStartPlaysDigLevelOneAndItsQuitBringsTheGardenBackWi
     exit->onQuit();
 
     std::shared_ptr<app::GardenScene> back;
-    ASSERT_TRUE(playUntil([&] {
-        back = running<app::GardenScene>();
-        return back && back->isBuilt() && !app::LoadingScene::getInstance()->isLoading();
-    })) << "the garden never came back";
+    ASSERT_TRUE(playUntil([&] { return (back = running<app::GardenScene>()) != nullptr; })) << "the garden never came back";
     // The chain opens the panel about 0.2 s after the entry, and nothing before it.
     auto digOpen = [] { return frame()->hadBox(app::DailyMissionPanel::MODULE) || frame()->hadBox("DailyMissionPanel"); };
-    ASSERT_TRUE(playUntil(digOpen, 1.f)) << "the dig panel was not reopened";
+    const float entered = director->getTotalTime();
+    EXPECT_FALSE(digOpen());
+    ASSERT_TRUE(playUntil(digOpen, 2.f)) << "the dig panel was not reopened";
+    EXPECT_NEAR(director->getTotalTime() - entered, 0.2f, 0.1f);
+    EXPECT_TRUE(back->isBuilt());
     auto reopened = garden_test::findNode<app::DailyMissionPanel>(back);
     EXPECT_TRUE(reopened && reopened != panel);
 }
