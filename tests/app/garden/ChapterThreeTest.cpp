@@ -1,8 +1,9 @@
 // Chapter 3 on the shipped content, in the garden as the game composes it, from
 // a record whose chapters 1 and 2 are complete: a customer coming by the rota,
 // waiting at the flower stand, tapped (the tap's scene plays and the flower
-// order opens, every time), served and leaving; and scenes of the chapter cut
-// short by a quit. The chapter bot plays the chapter's road.
+// order opens, every time), served through the order itself and leaving; and
+// scenes of the chapter cut short by a quit. The chapter bot plays the
+// chapter's road.
 #include <gtest/gtest.h>
 
 #include <set>
