@@ -37,23 +37,23 @@ std::shared_ptr<HotUpdateNode> HotUpdateNode::create(const engine::Node::Ptr& pa
     tool->setName("HotUpdateNode");
     std::weak_ptr<HotUpdateNode> weak = tool;
     const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
-    struct Spec {
+    struct ToolButton {
         const char* image;
         std::function<void(HotUpdateNode&)> action;
     };
-    const Spec specs[] = {
+    const ToolButton toolButtons[] = {
         {"#mission_button.png", [](HotUpdateNode& self) { self.updateHot(DevTools::host()); }},
         {"#mail.png", [](HotUpdateNode&) { logModulesAndGoToGarden(); }},
         {"#mail.png", [](HotUpdateNode& self) { self.clearHotUpdate(); }},
         {"#setting_btn.png", [](HotUpdateNode&) { engine::logWarning("HotUpdateNode: no house manager"); }},
     };
     float y = screen.height - 80.f;
-    for (const auto& spec : specs) {
+    for (const auto& entry : toolButtons) {
         auto button = UIButton::create();
-        button->setNormalImage(spec.image);
+        button->setNormalImage(entry.image);
         button->setItemPosition(80.f, y);
         y -= 100.f;
-        button->setTouchFunc([weak, action = spec.action](int, const std::shared_ptr<UIButtonItem>&) {
+        button->setTouchFunc([weak, action = entry.action](int, const std::shared_ptr<UIButtonItem>&) {
             if (auto self = weak.lock()) action(*self);
         });
         tool->m_buttons.push_back(button);
