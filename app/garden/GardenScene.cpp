@@ -95,21 +95,24 @@ MapPoint birdPosition(const GardenJson& bird) {
 
 /// Development: the switch "gardenChapter" stands in for the house-debug chapter choice, whose panel
 /// nothing opens: the first garden entry of the run turns the house debug mode on and chooses the
-/// chapter, so the garden loads with every quest of the chapters before it complete.
-void chooseDevelopmentChapter() {
+/// chapter, so the garden loads with every quest of the chapters before it complete. True when a
+/// chapter was chosen: the loading scene loaded the build sheets for the player's own progress.
+bool chooseDevelopmentChapter() {
     const std::string chosen = velk::AppGameConfig::GetGardenChapter();
     auto& state = gameState();
     auto* garden = GardenManager::getInstance();
-    if (chosen.empty() || state.gardenChapterChosen || !garden || !velk::AppGameConfig::GetIsDebugHotUpdate()) return;
+    if (chosen.empty() || state.gardenChapterChosen || !garden || !velk::AppGameConfig::GetIsDebugHotUpdate())
+        return false;
     state.gardenChapterChosen = true;
     const auto chapter = readPlainNumber(chosen);
     if (!chapter || *chapter != std::floor(*chapter) || *chapter < 1 || *chapter > GardenManager::OPEN_CHAPTER_ID) {
         engine::logWarning("GardenScene: gardenChapter names no chapter: ", chosen);
-        return;
+        return false;
     }
     if (!state.IsOpenHouseDebug) state.toggleOpenHouseDebug();
     garden->setSelectChapterId(static_cast<int>(*chapter));
     engine::logInfo("GardenScene: house debug, chapter ", static_cast<int>(*chapter));
+    return true;
 }
 
 }  // namespace
@@ -148,16 +151,26 @@ GardenScene::~GardenScene() {
 void GardenScene::onEnter() {
     world().makeCurrent();
     engine::Scene::onEnter();
-    chooseDevelopmentChapter();
+    const bool chapterChosen = chooseDevelopmentChapter();
     if (auto curtain = LoadingLayer::current(); curtain && curtain->getParent() != this) {
         curtain->removeFromParent();
         addChild(curtain, Z_CURTAIN);
     }
-    if (GardenManager::getIsFirstEnterGarden()) {
-        GardenManager::setIsFirstEnterGarden(false);
-        pullGardenData();
+    auto begin = [this, alive = m_alive.handle()] {
+        if (alive.expired()) return;
+        if (GardenManager::getIsFirstEnterGarden()) {
+            GardenManager::setIsFirstEnterGarden(false);
+            pullGardenData();
+        } else {
+            enterGarden();
+        }
+    };
+    if (chapterChosen) {
+        // The chosen chapter stands on every part's pieces, so every part's sheets load first.
+        engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA8888);
+        LoadingScene::getInstance()->loadRGBA8888(LoadingScene::getInstance()->getGardenBuildInfo(), begin);
     } else {
-        enterGarden();
+        begin();
     }
     auto* sound = velk::SoundPlayer::getInstance();
     sound->playBackgroundMusic("amb_bird_home");

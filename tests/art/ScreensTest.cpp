@@ -108,6 +108,9 @@ constexpr double DEMO_POPUP_BUDGET_MB = 128;
 /// A started level: the level scene's own 40 MB (the manifest test holds it to that) and the
 /// title's pictures, which the cache still holds on the road from the title.
 constexpr double LEVEL_SCREEN_BUDGET_MB = 48;
+/// A chapter chosen in the house debug mode stands on every part's pieces, so every part's sheets
+/// are held (measured: 254 MB).
+constexpr double CHOSEN_CHAPTER_BUDGET_MB = 260;
 
 TEST_P(ScreensTest, ShowsDrawnArtWithNoMissingResource) {
     const Screen& screen = GetParam();
@@ -154,7 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{
             "dialogue", 200, {"isDebugHotUpdate=true", "dramaPreview=tests/fixtures/garden/drama"}, GARDEN_BUDGET_MB},
         Screen{"level", 900, {"isDebugHotUpdate=true", "levelPreview=12"}, LEVEL_SCREEN_BUDGET_MB},
-        Screen{"tutorial", 900, {"isDebugHotUpdate=true", "guidePreview=100021:3"}, LEVEL_SCREEN_BUDGET_MB}),
+        Screen{"tutorial", 900, {"isDebugHotUpdate=true", "guidePreview=100021:3"}, LEVEL_SCREEN_BUDGET_MB},
+        Screen{"chapter2", 900, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=2"},
+               CHOSEN_CHAPTER_BUDGET_MB},
+        Screen{"chapter3", 900, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=3"},
+               CHOSEN_CHAPTER_BUDGET_MB},
+        Screen{"chapter4", 900, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=4"},
+               CHOSEN_CHAPTER_BUDGET_MB}),
     [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 }  // namespace
