@@ -1,7 +1,8 @@
 // The boxes a story waits on and the building popups: the letter continues
 // once (tap, double tap or back key) and dims deeper; the new-zone overlay
 // swallows taps and goes on 0.1 s after its banner; the zone-repaired and
-// new-day overlays end only by their continue button; the speed-up box's
+// new-day overlays end only by their continue button; the switched-off gift
+// display credits its row after the box's event; the speed-up box's
 // countdown, price and its three ways out.
 #include <gtest/gtest.h>
 
@@ -17,9 +18,11 @@
 #include "app/garden/story/GardenRandom.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/nodes/Layer.h"
 #include "tests/support/app/BoxTest.h"
 #include "tests/support/engine/Input.h"
+#include "velk/SkeletonNode.h"
 #include "velk/VelkParticleSystemQuad.h"
 
 namespace {
@@ -182,6 +185,37 @@ TEST_F(StoryBoxesTest, TheZoneRepairedAndNewDayOverlaysEndOnlyByTheirContinueBut
         EXPECT_EQ(continued, 1);
         EXPECT_FALSE(panel->getParent());
     }
+}
+
+TEST_F(StoryBoxesTest, TheGiftDisplaySwitchedOnCreditsTheRowOnlyAfterTheBoxsGiftEvent) {
+    static_assert(!GardenRewardPanel::GIFT_SHOWN, "the game ships with the gift display off");
+    engine::FileUtils::getInstance()->addSearchPath(GAME_ART_DIR);  // the generated gift box
+    auto& user = app::UserData::getInstance();
+    const double diamonds = user.getDiamondCoin(), gold = user.getGoldCoin();
+    auto panel = celebrate("newDay");
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->getChildByName("giftBox")) << "switched off";
+    panel->showGiftBox();
+    auto box = std::dynamic_pointer_cast<velk::SkeletonNode>(panel->getChildByName("giftBox"));
+    ASSERT_TRUE(box);
+    const engine::Size screen = director->getVisibleSize();
+    EXPECT_EQ(box->getPosition(), engine::Vec2(screen.width / 2.f, screen.height / 2.f - 100.f));
+    EXPECT_FLOAT_EQ(box->getTimeScale(), 2.f);
+    ASSERT_TRUE(box->getCurrent());
+    EXPECT_EQ(box->getCurrent()->getAnimationName(), "run");
+    EXPECT_FALSE(box->getCurrent()->isLoop());
+    const auto* run = box->findAnimation("run");
+    ASSERT_TRUE(run && !run->events.empty());
+    const float giftSec = run->events.front().time / 2.f;
+
+    advance(giftSec + GardenRewardPanel::GIFT_DETAIL_DELAY_SEC - 0.03f, 1.f / 240.f);
+    EXPECT_FALSE(panel->getChildByName("tile1279"));
+    EXPECT_EQ(user.getDiamondCoin(), diamonds);
+    advance(0.06f, 1.f / 240.f);
+    EXPECT_TRUE(panel->getChildByName("tile1279"));
+    EXPECT_TRUE(panel->getChildByName("tile1280"));
+    EXPECT_EQ(user.getDiamondCoin(), diamonds + 20);  // the row "unlock_01"
+    EXPECT_EQ(user.getGoldCoin(), gold + 500);
 }
 
 TEST_F(StoryBoxesTest, TheSpeedUpBoxCountsDownAndLeavesByConfirmCloseOrTheEndOfTime) {
