@@ -14,7 +14,6 @@
 #include "app/garden/popupview/GardenIncomingLetter.h"
 #include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/garden/popupview/LetterActionPanel.h"
-#include "app/garden/quest/GardenStandIns.h"
 #include "app/garden/story/GardenRandom.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/Log.h"
@@ -45,7 +44,7 @@ protected:
         world.reset();
         BoxTest::TearDown();
     }
-    app::GardenStandIns::Completion counting() {
+    std::function<void()> counting() {
         return [this] { ++continued; };
     }
     static uint8_t dim() {
@@ -63,7 +62,6 @@ protected:
     }
 
     std::unique_ptr<app::GardenWorld> world;
-    app::GardenStandIns standIns;
     int continued = 0;
 };
 
@@ -71,7 +69,7 @@ TEST_F(StoryBoxesTest, TheLetterContinuesTheStoryOnceWhateverEndsIt) {
     for (const char* way : {"double tap", "back key"}) {
         SCOPED_TRACE(way);
         continued = 0;
-        standIns.showLetter(counting());
+        GardenIncomingLetter::showInStory(counting());
         auto letter = opened<GardenIncomingLetter>(GardenIncomingLetter::MODULE);
         ASSERT_TRUE(letter);
         EXPECT_TRUE(letter->isEmail());
@@ -94,7 +92,7 @@ TEST_F(StoryBoxesTest, TheLetterContinuesTheStoryOnceWhateverEndsIt) {
     // Over another popup the letter leaves the dim layer as it was when it closes.
     auto other = open<app::LetterActionPanel>(app::LetterActionPanel::MODULE);
     advance(0.5f);
-    standIns.showLetter(counting());
+    GardenIncomingLetter::showInStory(counting());
     advance(0.6f);
     opened<GardenIncomingLetter>(GardenIncomingLetter::MODULE)->onClose();
     advance(0.5f);
@@ -104,13 +102,13 @@ TEST_F(StoryBoxesTest, TheLetterContinuesTheStoryOnceWhateverEndsIt) {
 
 TEST_F(StoryBoxesTest, ALetterThePopupManagerRefusesLetsTheStoryGoOnAtOnce) {
     engine::LogCapture log;
-    standIns.showLetter(counting());
+    GardenIncomingLetter::showInStory(counting());
     auto first = opened<GardenIncomingLetter>(GardenIncomingLetter::MODULE);
     ASSERT_TRUE(first);
     advance(0.6f);
     // One letter stands already: the manager refuses a second of the same name.
     int second = 0;
-    standIns.showLetter([&] { ++second; });
+    GardenIncomingLetter::showInStory([&] { ++second; });
     EXPECT_EQ(second, 1) << "the story goes on without waiting";
     EXPECT_TRUE(log.contains("the story letter was refused"));
     EXPECT_EQ(opened<GardenIncomingLetter>(GardenIncomingLetter::MODULE), first);
