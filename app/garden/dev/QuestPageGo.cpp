@@ -51,8 +51,15 @@ bool QuestPageGo::isOn() {
     return velk::AppGameConfig::GetIsDebugHotUpdate() && velk::AppGameConfig::GetQuestPageGo() > 0;
 }
 
+bool QuestPageGo::allPlayed() { return gameState().questPageGoPlayed >= velk::AppGameConfig::GetQuestPageGo(); }
+
+bool QuestPageGo::tapsLeft() const {
+    const int lines = velk::AppGameConfig::GetQuestPageGoLines();
+    return lines < 0 || !allPlayed() || m_linesAfterLast < lines;
+}
+
 bool QuestPageGo::start(GardenScene& scene) {
-    if (!isOn() || gameState().questPageGoPlayed >= velk::AppGameConfig::GetQuestPageGo()) return false;
+    if (!isOn() || allPlayed()) return false;
     if (scene.getChildByName(NAME)) return false;
     auto player = std::make_shared<QuestPageGo>(scene);
     player->setName(NAME);
@@ -73,8 +80,10 @@ void QuestPageGo::tick(float dt) {
         // The dialogue tapped through, a line a second.
         m_sinceTap += dt;
         auto layer = DramaMgr::getInstance()->getStoryLayer();
-        if (layer && layer->getParent() && layer->isVisible() && layer->isTouchEnable() && m_sinceTap >= TAP_GAP_SEC) {
+        if (layer && layer->getParent() && layer->isVisible() && layer->isTouchEnable() && m_sinceTap >= TAP_GAP_SEC &&
+            tapsLeft()) {
             m_sinceTap = 0.f;
+            if (allPlayed()) ++m_linesAfterLast;
             layer->delCurrentGuide();
         }
         if (auto strip = findBelow<BuildingSelectLayer>(m_scene.shared_from_this()); strip && !strip->isPurchasePending()) {
@@ -88,7 +97,6 @@ void QuestPageGo::tick(float dt) {
         if (m_onPage >= PAGE_WAIT_SEC) tapGo();
         return;
     }
-    const bool allPlayed = gameState().questPageGoPlayed >= velk::AppGameConfig::GetQuestPageGo();
     if (m_settled) return;
     auto* frame = AdministrateFrame::getInstance();
     if (!frame->getTab().empty()) {
@@ -107,7 +115,7 @@ void QuestPageGo::tick(float dt) {
         return;
     }
     m_boxOpen = 0.f;
-    if (allPlayed) {
+    if (allPlayed()) {
         // The boxes the last quest's end raises come within a few seconds (the stage-up waits on
         // the server); once the garden has stood clear that long, a box is the developer's own.
         m_settle += dt;

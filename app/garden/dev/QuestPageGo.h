@@ -8,6 +8,8 @@
 // COLLECT, the back key on any other. After the N-th quest it goes on answering
 // the boxes that quest's end raises until the garden has stood clear for
 // SETTLE_SEC, then stops, so the run ends on the garden the last quest left.
+// With "questPageGoLines" (K) it taps only K lines after the last Go and
+// leaves the dialogue standing there, so the run ends inside that story.
 #pragma once
 
 #include <memory>
@@ -42,6 +44,11 @@ private:
     void tick(float dt);
     void openPage();
     void tapGo();
+    /// Whether the run's N quests have had their Go.
+    [[nodiscard]] static bool allPlayed();
+    /// Whether the dialogue is still tapped: always, unless "questPageGoLines" (K) holds it after
+    /// K lines past the last Go.
+    [[nodiscard]] bool tapsLeft() const;
 
     GardenScene& m_scene;  // this node's parent
     float m_idle = 0.f;
@@ -50,6 +57,7 @@ private:
     float m_onPage = -1.f;  // seconds on the page, -1 while none is open
     float m_settle = 0.f;   // seconds the garden has stood clear after the last quest
     bool m_settled = false;  // the last quest's boxes are answered: nothing more to do
+    int m_linesAfterLast = 0;  // dialogue lines tapped since the last Go
     std::string m_questId;
 };
 

@@ -1,6 +1,7 @@
 // The development quest-page player on the shipped chapter 1: it plays its
 // quests through the notebook, answers the boxes its last quest's end raises,
-// and then leaves the garden (and any box opened after) as it stands.
+// and then leaves the garden (and any box opened after) as it stands; told to,
+// it stops tapping the last quest's dialogue after some lines.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include "app/AdministrateFrame.h"
 #include "app/LoadingScene.h"
 #include "app/config/config.h"
+#include "app/garden/DramaMgr.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/dev/QuestPageGo.h"
 #include "app/guide/GardenGuideManager.h"
@@ -53,6 +55,14 @@ protected:
         params.set("tipDesc", "TipBox_00002");
         app::AdministrateFrame::getInstance()->newBox("TipBox", scene.getMapUiNode(), params);
     }
+    /// Into the garden until the player has tapped its quest's Go.
+    std::shared_ptr<app::GardenScene> enterUntilGo() {
+        auto scene = app::GardenScene::create();
+        director->replaceScene(scene);
+        const bool tapped = playUntil([] { return app::gameState().questPageGoPlayed == 1; }, 120.f);
+        EXPECT_TRUE(tapped) << "the quest page's Go was never tapped";
+        return tapped ? scene : nullptr;
+    }
     [[nodiscard]] std::string state(const std::string& quest) const {
         return garden->getQuestById(quest)->value("state", std::string());
     }
@@ -61,10 +71,8 @@ protected:
 };
 
 TEST_F(QuestPageGoTest, TheLastQuestsBoxesAreAnsweredThenTheGardenIsLeftAsItStands) {
-    auto scene = app::GardenScene::create();
-    director->replaceScene(scene);
-    ASSERT_TRUE(playUntil([&] { return app::gameState().questPageGoPlayed == 1; }, 120.f))
-        << "the quest page's Go was never tapped";
+    auto scene = enterUntilGo();
+    ASSERT_TRUE(scene);
     ASSERT_TRUE(playUntil([] { return !app::BirdActionManager::getInstance()->inStory; }, 300.f))
         << "the quest's story never ended";
     EXPECT_EQ(state(FIRST), "complete");
@@ -83,6 +91,19 @@ TEST_F(QuestPageGoTest, TheLastQuestsBoxesAreAnsweredThenTheGardenIsLeftAsItStan
     EXPECT_TRUE(boxOpen("TipBox")) << "a box opened after the run's quests is the developer's";
     EXPECT_EQ(app::gameState().questPageGoPlayed, 1);
     EXPECT_FALSE(app::BirdActionManager::getInstance()->inStory);
+}
+
+TEST_F(QuestPageGoTest, TheLastQuestsDialogueIsHeldAfterTheLinesItWasToldToTap) {
+    ASSERT_FALSE(velk::GameConfig::getInstance().setOverride("switches.questPageGoLines", "1"));
+    ASSERT_TRUE(enterUntilGo());
+    auto* drama = app::DramaMgr::getInstance();
+    ASSERT_TRUE(playUntil([&] { return drama->isRunning(); }, 60.f)) << "the quest's dialogue never began";
+    const std::string id = drama->getDramaId();
+    play(20.f);
+    EXPECT_TRUE(app::BirdActionManager::getInstance()->inStory) << "the story stands at its dialogue";
+    EXPECT_EQ(drama->getDramaId(), id);
+    EXPECT_EQ(drama->getCurSId(), 2) << "one line tapped, the second left standing";
+    EXPECT_EQ(state(FIRST), "complete") << "the repair before the dialogue is done";
 }
 
 }  // namespace
