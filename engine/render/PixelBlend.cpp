@@ -1,6 +1,5 @@
 #include "engine/render/PixelBlend.h"
 
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
