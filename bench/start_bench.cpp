@@ -15,6 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,19 @@ Run run(const std::vector<std::string>& args) {
     return result;
 }
 
+// Runs the game until it has unpacked its resources into `folder` (the preference the unpack
+// records at its end); false when it cannot run or never gets there.
+bool unpacked(const std::string& game, const std::string& folder) {
+    const std::string prefs = folder + "/UserDefault.json";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!run({game, "--headless", "--frames", "600", "--writable", folder}).ok) return false;
+        std::ifstream in(prefs);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("\"unzip\"") != std::string::npos) return true;
+    }
+    return false;
+}
+
 double median(std::vector<double> values) {
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     return values[values.size() / 2];
@@ -70,8 +85,9 @@ void BM_GameStartToFirstFrameVsMinimalSdl(benchmark::State& state) {
     char folder[] = "/tmp/start_bench.XXXXXX";
     if (!mkdtemp(folder)) return state.SkipWithError("no temporary folder");
     const std::vector<std::string> gameArgs = {game, "--headless", "--frames", "1", "--writable", folder};
-    // The first run unpacks the resource archive; the ones measured start as a player's later starts do.
-    if (!run(gameArgs).ok) return state.SkipWithError(("cannot run " + game).c_str());
+    // The first runs unpack the resource archive (on a worker, so a run of one frame never
+    // finishes it); the ones measured start at the title as a player's later starts do.
+    if (!unpacked(game, folder)) return state.SkipWithError(("cannot run " + game + " to its title").c_str());
     std::vector<double> wall, cpu, gameUser, gameSystem, minimalCpu;
     for (auto _ : state) {
         const Run limit = run(minimal);
