@@ -124,9 +124,6 @@ bool GameServer::start() {
     if (!m_options.loadSeedFriends && !seedFriends()) return false;
     m_server = std::make_unique<httplib::Server>();
     m_server->set_payload_max_length(app::network::MAX_BODY_BYTES);
-    // One game on loopback asks one thing at a time; a pool as wide as the machine (httplib's
-    // default) is a dozen threads started and joined by every run for nothing.
-    m_server->new_task_queue = [] { return new httplib::ThreadPool(REQUEST_THREADS); };
     // Rebinding after a stop, but never sharing the port with another listener (no SO_REUSEPORT).
     m_server->set_socket_options([](socket_t socket) {
         int yes = 1;

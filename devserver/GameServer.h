@@ -124,10 +124,6 @@ private:
 
 class GameServer {
 public:
-    /// Requests answered at once (the rest wait their turn): the game, the cloud client and a
-    /// download may each have one open.
-    static constexpr size_t REQUEST_THREADS = 4;
-
     explicit GameServer(GameServerOptions options);
     ~GameServer();
     GameServer(const GameServer&) = delete;
