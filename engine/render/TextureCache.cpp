@@ -44,6 +44,7 @@ TextureCache::~TextureCache() {
     {
         std::lock_guard lock(m_jobMutex);
         m_quit = true;
+        for (size_t i = 0; i < m_jobs.size(); ++i) m_director.dropBackgroundWork();
         m_jobs.clear();
     }
     m_jobReady.notify_all();
@@ -141,6 +142,7 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     {
         std::lock_guard lock(m_jobMutex);
         m_jobs.push_back({key, full});
+        m_director.backgroundWorkStarted();
         if (!m_worker.joinable()) m_worker = std::thread([this] { workerLoop(); });
     }
     m_jobReady.notify_one();
@@ -157,9 +159,12 @@ void TextureCache::workerLoop() {
             m_jobs.pop_front();
         }
         Decoded decoded = decodeFile(job.fullPath, &m_cancelDecode);
-        if (m_cancelDecode) return;
+        if (m_cancelDecode) {
+            m_director.dropBackgroundWork();
+            return;
+        }
         // The cache joins this thread before the director's queue goes, so `this` is alive when the task runs.
-        m_director.runOnMainThread([this, key = std::move(job.key), decoded = std::move(decoded)]() mutable {
+        m_director.finishBackgroundWork([this, key = std::move(job.key), decoded = std::move(decoded)]() mutable {
             finishAsync(key, std::move(decoded));
         });
     }
