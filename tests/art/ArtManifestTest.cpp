@@ -92,8 +92,8 @@ public:
     }
     /// "#name" is a frame of a generated sheet (the sprite also takes a file of that name).
     bool image(const std::string& name, const std::string& where) {
-        if (!name.empty() && name[0] == '#' && m_frames.count(name.substr(1))) return true;
-        return file(name[0] == '#' ? name.substr(1) : name, where);
+        if (!name.empty() && name[0] == '#') return expect(m_frames.count(name.substr(1)) > 0, name, where);
+        return file(name, where);
     }
     [[nodiscard]] bool hasFrame(const std::string& name) const { return m_frames.count(name) > 0; }
     bool frame(const std::string& name, const std::string& where) {
