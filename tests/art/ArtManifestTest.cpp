@@ -27,6 +27,7 @@
 #include "app/battlescene/BattleScene.h"
 #include "app/config/resources.h"
 #include "app/garden/event/banishpig/Balloon.h"
+#include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/mapscene/MovePanel.h"
 #include "app/mapscene/WorldLevelButton.h"
 #include "app/towerscene/TowerLayout.h"
@@ -90,7 +91,7 @@ public:
     bool file(const std::string& name, const std::string& where) {
         return expect(!name.empty() && engine::FileUtils::getInstance()->isFileExist(name), name, where);
     }
-    /// "#name" is a frame of a generated sheet (the sprite also takes a file of that name).
+    /// "#name" is a frame of a generated sheet (a sprite never reads a file for it).
     bool image(const std::string& name, const std::string& where) {
         if (!name.empty() && name[0] == '#') return expect(m_frames.count(name.substr(1)) > 0, name, where);
         return file(name, where);
@@ -413,6 +414,15 @@ TEST_F(ArtManifestTest, TheSkeletonsTheCodeLoadsHoldTheirAnimationsAndSkins) {
     loaded.back().animations.push_back(app::mapscene::MovePanel::JUMP_ANIMATION);
     loaded.push_back({"effect/box_map/skeleton", ".png",
                       {"box1stop", "box1shake", "box1loading", "box1open", "box2loop", "box2loading", "box2open"}, {}});
+    // The celebration's gift box (switched off), whose "gift" event starts the reward tiles.
+    const std::string gift = app::GardenRewardPanel::GIFT_SPINE;
+    loaded.push_back({gift, ".png", {"run"}, {}});
+    if (auto data = art.skeleton(gift + ".json", gift + ".atlas", gift + ".png", "code")) {
+        const auto* run = data->findAnimation("run");
+        art.expect(run && std::any_of(run->events.begin(), run->events.end(),
+                                      [](const velk::SkeletonEventKey& k) { return k.data.name == "gift"; }),
+                   gift + " run keys the event gift", "code");
+    }
     for (const auto& l : loaded) {
         // The tips' skeletons share their folder's atlas.
         const bool shared = l.stem.rfind("effect/manual/", 0) == 0;

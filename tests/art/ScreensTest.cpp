@@ -115,6 +115,10 @@ constexpr double WIN_SCREEN_BUDGET_MB = 54;
 /// A chapter chosen in the house debug mode stands on every part's pieces, so every part's sheets
 /// are held (measured: 271 MB).
 constexpr double CHOSEN_CHAPTER_BUDGET_MB = 280;
+/// Its sheets load on the loader's threads while frames run, so on a crowded machine the garden
+/// stands late and its entry's black-screen wipe can still cover the frame at 900: the shot waits
+/// past it.
+constexpr int CHOSEN_CHAPTER_FRAMES = 1500;
 
 TEST_P(ScreensTest, ShowsDrawnArtWithNoMissingResource) {
     const Screen& screen = GetParam();
@@ -162,13 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
             "dialogue", 200, {"isDebugHotUpdate=true", "dramaPreview=tests/fixtures/garden/drama"}, GARDEN_BUDGET_MB},
         Screen{"level", 900, {"isDebugHotUpdate=true", "levelPreview=12"}, LEVEL_SCREEN_BUDGET_MB},
         Screen{"tutorial", 900, {"isDebugHotUpdate=true", "guidePreview=100021:3"}, LEVEL_SCREEN_BUDGET_MB},
-        Screen{"chapter2", 900, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=2"},
+        Screen{"chapter2", CHOSEN_CHAPTER_FRAMES, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=2"},
                CHOSEN_CHAPTER_BUDGET_MB},
-        Screen{"chapter3", 900, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=3"},
+        Screen{"chapter3", CHOSEN_CHAPTER_FRAMES, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=3"},
                CHOSEN_CHAPTER_BUDGET_MB},
-        Screen{"chapter4", 900, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=4"},
+        Screen{"chapter4", CHOSEN_CHAPTER_FRAMES, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=4"},
                CHOSEN_CHAPTER_BUDGET_MB},
-        Screen{"chapter5", 900, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=5"},
+        Screen{"chapter5", CHOSEN_CHAPTER_FRAMES, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=5"},
                CHOSEN_CHAPTER_BUDGET_MB},
         // Level 30 won by the bot: the win panel with its skeletons and the album's first piece.
         Screen{"win", 3000, {"isDebugHotUpdate=true", "levelPreview=30", "levelBot=1"}, WIN_SCREEN_BUDGET_MB}),
