@@ -1,5 +1,7 @@
 #include "engine/render/SpriteFrameCache.h"
 
+#include <vector>
+
 #include <tinyxml2.h>
 
 #include <cmath>
@@ -438,11 +440,29 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto sheet = m_sheetFrames.find(plistKey(plist));
     if (sheet == m_sheetFrames.end()) return;
+    std::vector<std::string> dropped;
     for (const auto& [name, weak] : sheet->second) {
         auto it = m_frames.find(name);
-        if (it != m_frames.end() && it->second == weak.lock()) m_frames.erase(it);
+        if (it != m_frames.end() && it->second == weak.lock()) {
+            m_frames.erase(it);
+            dropped.push_back(name);
+        }
     }
     m_sheetFrames.erase(sheet);
+    // A name another loaded sheet holds too stays: that sheet's own frame comes back, or, when no
+    // one kept it, that sheet counts as not loaded so its next use reads it again.
+    for (const auto& name : dropped)
+        for (auto other = m_sheetFrames.begin(); other != m_sheetFrames.end();) {
+            auto held = other->second.find(name);
+            if (held == other->second.end()) {
+                ++other;
+            } else if (auto frame = held->second.lock()) {
+                m_frames[name] = frame;
+                break;
+            } else {
+                other = m_sheetFrames.erase(other);
+            }
+        }
 }
 
 void SpriteFrameCache::removeSpriteFramesFromTexture(const std::shared_ptr<Texture2D>& texture) {

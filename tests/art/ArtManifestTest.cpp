@@ -3,12 +3,16 @@
 // characters the story scripts and dialogues play with their animations and skins,
 // the particle files, the sound table and the fonts. A later screen that names a
 // resource the manifest does not make fails here.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -87,10 +91,10 @@ public:
     bool file(const std::string& name, const std::string& where) {
         return expect(!name.empty() && engine::FileUtils::getInstance()->isFileExist(name), name, where);
     }
-    /// "#name" is a frame of a generated sheet (the sprite also takes a file of that name).
+    /// "#name" is a frame of a generated sheet (a sprite never reads a file for it).
     bool image(const std::string& name, const std::string& where) {
-        if (!name.empty() && name[0] == '#' && m_frames.count(name.substr(1))) return true;
-        return file(name[0] == '#' ? name.substr(1) : name, where);
+        if (!name.empty() && name[0] == '#') return expect(m_frames.count(name.substr(1)) > 0, name, where);
+        return file(name, where);
     }
     [[nodiscard]] bool hasFrame(const std::string& name) const { return m_frames.count(name) > 0; }
     bool frame(const std::string& name, const std::string& where) {
@@ -239,6 +243,59 @@ TEST_F(ArtManifestTest, TheGardenOfEveryChapterHasItsSheetsElementsBackgroundAnd
     EXPECT_TRUE(art.clean()) << art.report();
 }
 
+// Every chapter's buildings, wherever on the map the chapter was laid out, stand on the land the
+// map's background pieces draw: at each element's foot and at the corners of its touch areas the
+// piece shows grass or sand, not sea.
+TEST_F(ArtManifestTest, EveryChaptersBuildingsStandOnTheMapsLand) {
+    const Json manifest = Json::parse(readText(fs::path(GAME_SOURCE_DIR) / "tools/art/manifest.json"));
+    const Json& bg = manifest.at("mapBackground");
+    const double left = bg.at("left"), top = bg.at("top"), span = bg.at("span");
+    const int columns = bg.at("columns"), rows = bg.at("rows");
+    std::map<int, SDL_Surface*> pieces;
+    auto seaAt = [&](double x, double y) -> std::optional<bool> {
+        const int c = static_cast<int>(std::floor((x - left) / span)), r = static_cast<int>(std::floor((y - top) / span));
+        if (c < 0 || c >= columns || r < 0 || r >= rows) return std::nullopt;
+        auto& piece = pieces[c + r * columns];
+        if (!piece) {
+            const std::string file = app::GardenConfig::mapBgFile(r + 1, c + 1);
+            SDL_Surface* loaded = IMG_Load((fs::path(GAME_ART_DIR) / file).string().c_str());
+            if (!loaded) return std::nullopt;
+            piece = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+        const int px = std::clamp(static_cast<int>((x - left - c * span) / span * piece->w), 0, piece->w - 1);
+        const int py = std::clamp(static_cast<int>((y - top - r * span) / span * piece->h), 0, piece->h - 1);
+        const auto* p = static_cast<const uint8_t*>(piece->pixels) + static_cast<size_t>(py) * piece->pitch + px * 4;
+        // Sea and shallows are blue well above red and green; grass, sand, plants and flowers are not.
+        return p[2] > p[0] + 80 && p[2] > p[1] + 20;
+    };
+    // The test tells sea when it sees it: the map's corner is open sea.
+    ASSERT_EQ(seaAt(left + span / 2, top + span / 2), std::optional<bool>(true));
+    size_t checked = 0;
+    for (int chapter = 1; chapter <= 8; ++chapter) {
+        const std::string folder = "json/garden/chapter" + std::to_string(chapter) + "/";
+        if (!fs::exists(fs::path(GAME_SOURCE_DIR) / "res" / folder)) continue;
+        const Json buildings = readJson(folder + "buildingList.json");
+        for (const auto& [id, element] : buildings.items()) {
+            const double x = element.value("posX", 0.0), y = element.value("posY", 0.0);
+            std::vector<std::pair<double, double>> points = {{x, y}};
+            for (const auto& r : element.value("rectArr", Json::array())) {
+                const double x0 = x + r.value("x", 0.0), y0 = y - r.value("y", 0.0);
+                const double x1 = x0 + r.value("width", 0.0), y1 = y0 + r.value("height", 0.0);
+                points.insert(points.end(), {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}});
+            }
+            for (const auto& [px, py] : points) {
+                const auto sea = seaAt(px, py);
+                ASSERT_TRUE(sea.has_value()) << id << " at " << px << "," << py << ": no piece drawn there";
+                EXPECT_FALSE(*sea) << "chapter " << chapter << " " << id << " at " << px << "," << py << " stands on sea";
+                ++checked;
+            }
+        }
+    }
+    for (auto& [index, piece] : pieces) SDL_FreeSurface(piece);
+    EXPECT_GT(checked, 3000u);
+}
+
 // The characters of the scripts and dialogues, looked up as the garden does, hold every
 // animation and skin they are asked for; effects, sounds and asides of the scripts exist.
 TEST_F(ArtManifestTest, StoryScriptsAndDialoguesFindEveryCharacterAnimationSkinEffectAndSound) {
@@ -344,6 +401,11 @@ TEST_F(ArtManifestTest, TheSkeletonsTheCodeLoadsHoldTheirAnimationsAndSkins) {
         {"effect/manual/guide", ".pvr.ccz", {"guide01"}, {}},
         {"effect/manual/guide_02", ".pvr.ccz", {"run"}, {}},
         {"effect/manual/guang", ".pvr.ccz", {"loop"}, {}},
+        // The level's win panel and its hatchling show.
+        {"star_win/welldone", ".png", {"appear", "loop"}, {}},
+        {"star_win_reza/reza_welldone", ".png", {"run1", "loop"}, {}},
+        {"star_win_flower/well_done_flower", ".png", {"run1"}, {}},
+        {"hatchling/skeleton_light", ".png", {"run"}, {}},
     };
     for (const auto& row : app::TowerLayout::animation())
         loaded.push_back({row.name, ".pvr.ccz", row.run, {row.skin}});
@@ -480,14 +542,15 @@ TEST_F(ArtManifestTest, TheMusicTheScenesPlayHasItsFiles) {
 
 TEST_F(ArtManifestTest, EverySoundTheCodeNamesIsInTheTable) {
     ArtCheck art;
-    // Ids written whole in a play call; the tower's star sounds are named by their number.
-    const std::regex call(R"re(play(Effect|BackgroundMusic)\(\s*"([^"]+)"\s*[,)])re");
+    // Ids written whole in a play call or kept in a sound constant ("COMPLETE_SOUND = ..."); the
+    // tower's star sounds are named by their number.
+    const std::regex named(R"re(play(Effect|BackgroundMusic)\(\s*"([^"]+)"\s*[,)]|[A-Z_]*SOUND = "([^"]+)")re");
     for (const char* folder : {"app", "velk"})
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(GAME_SOURCE_DIR) / folder)) {
-            if (entry.path().extension() != ".cpp") continue;
+            if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
             const std::string text = readText(entry.path());
-            for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m)
-                art.sound((*m)[2], entry.path().filename().string());
+            for (std::sregex_iterator m(text.begin(), text.end(), named), end; m != end; ++m)
+                art.sound((*m)[2].matched ? (*m)[2] : (*m)[3], entry.path().filename().string());
         }
     for (int star = 1; star <= 3; ++star) art.sound("get_star_" + std::to_string(star), "PiggyTowerWin.cpp");
     EXPECT_TRUE(art.clean()) << art.report();

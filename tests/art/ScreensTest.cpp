@@ -100,17 +100,25 @@ std::string runGame(const Screen& screen, int port, const fs::path& folder) {
 
 class ScreensTest : public ::testing::TestWithParam<Screen> {};
 
-/// The garden of chapter 1 with its popups and dialogue, as 32-bit pixels (README, "Art and sound").
-constexpr double GARDEN_BUDGET_MB = 192;
+/// The garden of chapter 1 with its popups and dialogue, as 32-bit pixels (README, "Art and sound";
+/// measured: 208.5 MB, 34 MB of it the map's land pieces under the five chapters).
+constexpr double GARDEN_BUDGET_MB = 216;
 /// The demo scene under a popup holds every sheet the garden's popups draw from, the notebook's
 /// pages among them (measured: 115 MB).
 constexpr double DEMO_POPUP_BUDGET_MB = 128;
 /// A started level: the level scene's own 40 MB (the manifest test holds it to that) and the
 /// title's pictures, which the cache still holds on the road from the title.
 constexpr double LEVEL_SCREEN_BUDGET_MB = 48;
+/// A won level under its win panel: the level screen's textures and the album's sheet, which the
+/// panel loads for the piece it shows (measured: 49.7 MB).
+constexpr double WIN_SCREEN_BUDGET_MB = 54;
 /// A chapter chosen in the house debug mode stands on every part's pieces, so every part's sheets
-/// are held (measured: 254 MB).
-constexpr double CHOSEN_CHAPTER_BUDGET_MB = 260;
+/// are held (measured: 271 MB).
+constexpr double CHOSEN_CHAPTER_BUDGET_MB = 280;
+/// Its sheets load on the loader's threads while frames run, so on a crowded machine the garden
+/// stands late and its entry's black-screen wipe can still cover the frame at 900: the shot waits
+/// past it.
+constexpr int CHOSEN_CHAPTER_FRAMES = 1500;
 
 TEST_P(ScreensTest, ShowsDrawnArtWithNoMissingResource) {
     const Screen& screen = GetParam();
@@ -158,12 +166,16 @@ INSTANTIATE_TEST_SUITE_P(
             "dialogue", 200, {"isDebugHotUpdate=true", "dramaPreview=tests/fixtures/garden/drama"}, GARDEN_BUDGET_MB},
         Screen{"level", 900, {"isDebugHotUpdate=true", "levelPreview=12"}, LEVEL_SCREEN_BUDGET_MB},
         Screen{"tutorial", 900, {"isDebugHotUpdate=true", "guidePreview=100021:3"}, LEVEL_SCREEN_BUDGET_MB},
-        Screen{"chapter2", 900, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=2"},
+        Screen{"chapter2", CHOSEN_CHAPTER_FRAMES, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=2"},
                CHOSEN_CHAPTER_BUDGET_MB},
-        Screen{"chapter3", 900, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=3"},
+        Screen{"chapter3", CHOSEN_CHAPTER_FRAMES, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=3"},
                CHOSEN_CHAPTER_BUDGET_MB},
-        Screen{"chapter4", 900, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=4"},
-               CHOSEN_CHAPTER_BUDGET_MB}),
+        Screen{"chapter4", CHOSEN_CHAPTER_FRAMES, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=4"},
+               CHOSEN_CHAPTER_BUDGET_MB},
+        Screen{"chapter5", CHOSEN_CHAPTER_FRAMES, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=5"},
+               CHOSEN_CHAPTER_BUDGET_MB},
+        // Level 30 won by the bot: the win panel with its skeletons and the album's first piece.
+        Screen{"win", 3000, {"isDebugHotUpdate=true", "levelPreview=30", "levelBot=1"}, WIN_SCREEN_BUDGET_MB}),
     [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 }  // namespace

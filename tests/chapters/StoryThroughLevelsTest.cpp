@@ -10,10 +10,13 @@
 
 #include <chrono>
 #include <iostream>
+#include <regex>
+#include <set>
 
 #include "app/battlescene/BattleScene.h"
 #include "app/battlescene/LevelBot.h"
 #include "app/data/MapFactory.h"
+#include "engine/render/TextureCache.h"
 #include "tests/app/garden/ChapterBotSupport.h"
 
 namespace {
@@ -188,8 +191,18 @@ TEST_F(StoryThroughLevelsTest, ChaptersOneToFivePlayFromAFreshRecordWithEverySta
     EXPECT_TRUE(onMap("bear"));
     EXPECT_TRUE(onMap("3_038_21")) << "the piglet's hut";
     EXPECT_TRUE(onMap("pig"));
-    // (What the chapters draw and play is checked by the chapter bot of tests/app/garden; the
-    // level scene's own art and sound are the level scene's.)
+
+    // The whole road, its levels and win panels among it, drew and played only what the build
+    // makes, and logged no error.
+    EXPECT_TRUE(director->getTextureCache()->getMissingArt().empty())
+        << ::testing::PrintToString(director->getTextureCache()->getMissingArt());
+    const std::regex missing(
+        "not packaged|file not found|has no texture|sheet .* not found|sound: missing file|unknown (sound|music) "
+        "id|not in the package|skeleton atlas|found no animation|no skin '|missing animation");
+    std::set<std::string> faults;
+    for (const auto& line : loggedLines())
+        if (line.rfind("error", 0) == 0 || std::regex_search(line, missing)) faults.insert(line);
+    for (const auto& line : faults) ADD_FAILURE() << line;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/art/Looks.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/art/Land.h"
 #include "tools/common/OutputFiles.h"
 
 namespace art {
@@ -211,6 +213,13 @@ void paintPanel(Canvas& c, const Picture& p) {
         cairo_set_line_width(cr, std::max(1.0, border * 0.35));
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
+    }
+    if (p.recipe.value("hollow", false)) {
+        // A picture frame: what it is laid over shows through inside the stitch.
+        roundedRect(cr, border * 3.2, border * 3.0, w - border * 6.4, h - border * 6.6, r * 0.5);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
 }
 
@@ -830,17 +839,78 @@ void flower(cairo_t* cr, double x, double y, double size, const Rgb& petal) {
     cairo_fill(cr);
 }
 
+/// The land's distance sampled on a lattice of map points fixed for the whole map, so the
+/// pieces' coasts meet; traced into paths by marching squares.
+class LandGrid {
+public:
+    LandGrid(const Land& land, double x0, double y0, double span, double margin, double step) : m_step(step) {
+        m_gx = std::floor((x0 - margin) / step) * step;
+        m_gy = std::floor((y0 - margin) / step) * step;
+        m_n = static_cast<int>(std::ceil((x0 + span + margin - m_gx) / step)) + 1;
+        m_m = static_cast<int>(std::ceil((y0 + span + margin - m_gy) / step)) + 1;
+        m_d.resize(static_cast<size_t>(m_n) * m_m);
+        for (int j = 0; j < m_m; ++j)
+            for (int i = 0; i < m_n; ++i) m_d[index(i, j)] = land.distance(m_gx + i * step, m_gy + j * step);
+    }
+
+    /// Adds the ground within `level` of the coast to the path, cell by cell (one fill of the
+    /// whole path has no seams between cells); the coast's segments go to `shore` when given.
+    void trace(cairo_t* cr, double level, std::vector<std::array<double, 4>>* shore = nullptr) const {
+        static const int corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};  // clockwise on screen
+        for (int j = 0; j + 1 < m_m; ++j)
+            for (int i = 0; i + 1 < m_n; ++i) {
+                struct Vertex {
+                    double x, y;
+                    bool crossing;
+                };
+                Vertex v[8];
+                int count = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const int ai = i + corner[k][0], aj = j + corner[k][1];
+                    const int bi = i + corner[(k + 1) % 4][0], bj = j + corner[(k + 1) % 4][1];
+                    const bool aIn = at(ai, aj) <= level, bIn = at(bi, bj) <= level;
+                    if (aIn) v[count++] = {x(ai), y(aj), false};
+                    if (aIn != bIn) {
+                        // From the edge's first point on the lattice, so both cells find the same point.
+                        const bool forward = ai < bi || aj < bj;
+                        const int pi = forward ? ai : bi, pj = forward ? aj : bj;
+                        const int qi = forward ? bi : ai, qj = forward ? bj : aj;
+                        const double t = (level - at(pi, pj)) / (at(qi, qj) - at(pi, pj));
+                        v[count++] = {x(pi) + (x(qi) - x(pi)) * t, y(pj) + (y(qj) - y(pj)) * t, true};
+                    }
+                }
+                if (count < 3) continue;
+                cairo_move_to(cr, v[0].x, v[0].y);
+                for (int k = 1; k < count; ++k) cairo_line_to(cr, v[k].x, v[k].y);
+                cairo_close_path(cr);
+                if (shore)
+                    for (int k = 0; k < count; ++k) {
+                        const Vertex& a = v[k];
+                        const Vertex& b = v[(k + 1) % count];
+                        if (a.crossing && b.crossing) shore->push_back({a.x, a.y, b.x, b.y});
+                    }
+            }
+    }
+
+private:
+    [[nodiscard]] size_t index(int i, int j) const { return static_cast<size_t>(j) * m_n + i; }
+    [[nodiscard]] double at(int i, int j) const { return m_d[index(i, j)]; }
+    [[nodiscard]] double x(int i) const { return m_gx + i * m_step; }
+    [[nodiscard]] double y(int j) const { return m_gy + j * m_step; }
+
+    double m_step, m_gx = 0, m_gy = 0;
+    int m_n = 0, m_m = 0;
+    std::vector<double> m_d;
+};
+
 /// One background piece of the garden map; `x0`, `y0` and `span` place it in map points so
-/// that the island, its beach, the path to the shop and the sea run on from piece to piece.
+/// that the land, its beach, the path to the shop and the sea run on from piece to piece.
 /// Every detail sits on a fixed lattice of map points, so neighbouring pieces agree.
 void paintGround(Canvas& c, const Picture& p) {
     cairo_t* cr = c.cr();
     const double w = c.width();
     const double x0 = number(p, "x0", 0), y0 = number(p, "y0", 0), span = number(p, "span", 1024);
-    const double ix = number(p, "islandX", 5200), iy = number(p, "islandY", 6300);
-    const double irx = number(p, "islandRx", 4200), iry = number(p, "islandRy", 2900);
-    const double clearX = number(p, "clearX", ix), clearY = number(p, "clearY", iy),
-                 clearR = number(p, "clearRadius", 900);
+    const Land land = Land::fromJson(p.recipe.value("land", Json::array()));
     const double k = w / span;
     cairo_rectangle(cr, 0, 0, w, c.height());
     setColor(cr, palette::sea);
@@ -863,23 +933,32 @@ void paintGround(Canvas& c, const Picture& p) {
     setColor(cr, palette::white, 0.35);
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
-    auto island = [&](double grow) {
-        cairo_save(cr);
-        cairo_translate(cr, ix, iy);
-        cairo_scale(cr, irx + grow, iry + grow * 0.7);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    if (land.empty()) {
         cairo_restore(cr);
-    };
-    island(300);
+        return;
+    }
+    const LandGrid grid(land, x0, y0, span, 64, 16);
+    grid.trace(cr, Land::SHALLOWS);
     setColor(cr, palette::sea.lighter(0.35));
     cairo_fill(cr);
-    island(140);
+    grid.trace(cr, Land::SAND);
     setColor(cr, palette::sand);
     cairo_fill(cr);
-    island(0);
+    std::vector<std::array<double, 4>> shore;
+    grid.trace(cr, 0, &shore);
     setColor(cr, palette::green.lighter(0.05));
-    cairo_fill_preserve(cr);
-    outline(cr, 8, palette::leaf.darker(0.2));
+    cairo_fill(cr);
+    cairo_save(cr);
+    for (const auto& s : shore) {
+        cairo_move_to(cr, s[0], s[1]);
+        cairo_line_to(cr, s[2], s[3]);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColor(cr, palette::leaf.darker(0.2));
+    cairo_set_line_width(cr, 8);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    grid.trace(cr, 0);
     cairo_clip(cr);
     // Broad patches of lighter and darker grass.
     lattice(500, [&](double gx, double gy) {
@@ -894,15 +973,17 @@ void paintGround(Canvas& c, const Picture& p) {
         cairo_fill(cr);
     });
     // The sand path from the shop's door down to the beach.
-    const double px = number(p, "pathX", ix), py = number(p, "pathY", iy - iry * 0.4), pe = iy + iry + 200;
-    cairo_move_to(cr, px, py);
-    cairo_curve_to(cr, px - 300, py + (pe - py) * 0.35, px + 300, py + (pe - py) * 0.65, px - 100, pe);
-    setColor(cr, palette::sand.darker(0.2));
-    cairo_set_line_width(cr, 190);
-    cairo_stroke_preserve(cr);
-    setColor(cr, palette::sand);
-    cairo_set_line_width(cr, 160);
-    cairo_stroke(cr);
+    if (const Json& path = p.recipe.value("path", Json::object()); path.contains("endY")) {
+        const double px = path.at("x"), py = path.at("y"), pe = path.at("endY");
+        cairo_move_to(cr, px, py);
+        cairo_curve_to(cr, px - 300, py + (pe - py) * 0.35, px + 300, py + (pe - py) * 0.65, px - 100, pe);
+        setColor(cr, palette::sand.darker(0.2));
+        cairo_set_line_width(cr, 190);
+        cairo_stroke_preserve(cr);
+        setColor(cr, palette::sand);
+        cairo_set_line_width(cr, 160);
+        cairo_stroke(cr);
+    }
     // Tufts and flowers everywhere, denser away from the paths.
     static const Rgb petals[] = {palette::pink, palette::yellow, palette::white, palette::red, palette::purple};
     lattice(110, [&](double gx, double gy) {
@@ -921,19 +1002,17 @@ void paintGround(Canvas& c, const Picture& p) {
             flower(cr, x, y, 8, petals[cell.pick(5)]);
         }
     });
-    // Flower beds, bushes and trees, kept out of the garden's middle where the shop stands.
+    // Flower beds, bushes and trees, kept off the ground the buildings stand on and off the beach.
     lattice(420, [&](double gx, double gy) {
         Random cell = cellRandom("plant", gx, gy);
         const double x = gx + cell.range(40, 380), y = gy + cell.range(40, 380);
-        const double dx = (x - clearX) / clearR, dy = (y - clearY) / (clearR * 0.7);
-        const double away = std::sqrt(dx * dx + dy * dy);
-        if (away < 1.0) return;
-        const double ex = (x - ix) / irx, ey = (y - iy) / iry;
-        if (ex * ex + ey * ey > 0.8) return;  // not on the beach
+        if (land.nearBuildings(x, y)) return;
+        const double inland = -land.distance(x, y);
+        if (inland < 150) return;
         const double roll = cell.unit();
         if (roll < 0.3) {
             bush(cr, x, y, cell.range(55, 90), cell);
-        } else if (roll < (away > 1.6 ? 0.62 : 0.4)) {
+        } else if (roll < (inland > 500 ? 0.62 : 0.4)) {
             tree(cr, x, y, cell.range(90, 140), cell);
         } else if (roll < 0.75) {
             const Rgb petal = petals[cell.pick(5)];

@@ -1,12 +1,14 @@
 #include "tools/art/Manifest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
+#include "tools/art/Land.h"
 #include "tools/art/Looks.h"
 #include "tools/art/Sheet.h"
 #include "tools/art/Skeleton.h"
@@ -117,6 +119,39 @@ std::map<int, fs::path> chapterFolders(const fs::path& garden) {
         out[std::stoi(name.substr(7))] = entry.path();
     }
     return out;
+}
+
+/// The ground every chapter's buildings take: each element's touch rectangles, which rise from
+/// its foot, and its foot itself.
+std::vector<Footprint> buildingFootprints(const fs::path& garden) {
+    std::vector<Footprint> out;
+    for (const auto& [number, folder] : chapterFolders(garden)) {
+        if (!fs::exists(folder / "buildingList.json")) continue;
+        const Json buildings = readJson(folder / "buildingList.json");
+        for (const auto& b : buildings) {
+            if (!b.is_object() || !b.contains("posX") || !b.contains("posY")) continue;
+            const double x = b.at("posX").get<double>(), y = b.at("posY").get<double>();
+            out.push_back({x, y, x, y});
+            for (const auto& r : b.value("rectArr", Json::array())) {
+                const double rx = x + r.value("x", 0.0), top = y - r.value("y", 0.0);
+                out.push_back({rx, top, rx + r.value("width", 0.0), top + r.value("height", 0.0)});
+            }
+        }
+    }
+    return out;
+}
+
+/// How far past its edges a ground piece's details reach, map points.
+constexpr double GROUND_MARGIN = 900;
+
+/// Whether any grass, beach or shallows lie on the piece (sampled finer than the narrowest beach).
+bool landWithin(const Land& land, double x0, double y0, double span) {
+    if (land.empty()) return false;
+    constexpr double STEP = 64;
+    for (double y = y0; y <= y0 + span; y += STEP)
+        for (double x = x0; x <= x0 + span; x += STEP)
+            if (land.distance(x, y) <= Land::SHALLOWS + STEP) return true;
+    return false;
 }
 
 /// When a garden element can stand on the map, in build parts, from its chapter's repairs: an
@@ -312,24 +347,28 @@ std::vector<Job> readManifest(const fs::path& manifestFile, const fs::path& root
     if (manifest.contains("mapBackground")) {
         const Json& bg = manifest.at("mapBackground");
         const int cols = bg.at("columns"), rows = bg.at("rows"), pixels = bg.at("pixels");
-        const double span = bg.at("span"), left = bg.at("left");
+        const double span = bg.at("span"), left = bg.at("left"), top = bg.value("top", 0.0);
         const std::string pattern = bg.at("file");
+        const Json& rule = bg.value("land", Json::object());
+        const Land land = Land::fromManifest(rule.value("shapes", Json::array()),
+                                             buildingFootprints(root / rule.value("chapters", std::string())),
+                                             rule.value("cell", 400.0), rule.value("radius", 550.0));
+        Json path = bg.value("path", Json::object());
+        if (path.contains("x") && path.contains("y"))
+            path["endY"] = std::round(land.shoreBelow(path["x"].get<double>(), path["y"].get<double>()) + 200);
         for (int r = 1; r <= rows; ++r)
             for (int c = 1; c <= cols; ++c) {
                 const int index = c + (r - 1) * cols - 1;
                 std::string file = pattern;
                 file.replace(file.find("{n}"), 3, std::to_string(index));
-                Json recipe = bg.value("island", Json::object());
-                recipe["look"] = "ground";
-                recipe["x0"] = (c - 1) * span + left;
-                recipe["y0"] = (r - 1) * span + bg.value("top", 0.0);
-                recipe["span"] = span;
+                const double x0 = (c - 1) * span + left, y0 = (r - 1) * span + top;
+                // What lies around the piece as far as its details reach.
+                const Land near = land.within(x0 - GROUND_MARGIN, y0 - GROUND_MARGIN, x0 + span + GROUND_MARGIN,
+                                              y0 + span + GROUND_MARGIN);
+                Json recipe = {{"look", "ground"}, {"x0", x0}, {"y0", y0}, {"span", span}, {"land", near.toJson()}};
+                if (!path.empty()) recipe["path"] = path;
                 // Open sea has no detail to keep: those pieces are drawn small and stretched.
-                const double ix = recipe.value("islandX", 0.0), iy = recipe.value("islandY", 0.0);
-                const double rx = recipe.value("islandRx", 0.0) + span, ry = recipe.value("islandRy", 0.0) + span;
-                const double cx = recipe["x0"].get<double>() + span / 2 - ix,
-                             cy = recipe["y0"].get<double>() + span / 2 - iy;
-                const bool sea = (cx * cx) / (rx * rx) + (cy * cy) / (ry * ry) > 1.0;
+                const bool sea = !landWithin(near, x0, y0, span);
                 const int side = sea ? bg.value("seaPixels", pixels) : pixels;
                 recipe["size"] = Json::array({side, side});
                 addImage(file, pictureFrom(file, recipe));

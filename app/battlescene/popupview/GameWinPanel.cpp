@@ -24,6 +24,7 @@
 #include "engine/nodes/Layer.h"
 #include "engine/actions/Sequence.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/io/UserDefault.h"
 #include "velk/GameTracker.h"
 #include "velk/SkeletonNode.h"
@@ -176,6 +177,8 @@ void GameWinPanel::addAlbumPiece() {
         for (size_t i = 0; i < pieces->size(); ++i) {
             if (!(*pieces)[i].is_number() || (*pieces)[i].get<double>() != m_level) continue;
             const std::string index = std::to_string(i + 1);
+            // The level scene keeps no album sheet; the garden loads it too, so it is loaded once.
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(ALBUM_SHEET);
             auto piece = engine::Sprite::create("#album_piece_" + std::to_string(n) + "_" + index + ".png");
             piece->setName("albumPiece");
             piece->setPosition(ALBUM_RIGHT_OF_CENTRE, 0.f);

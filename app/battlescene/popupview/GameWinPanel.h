@@ -31,6 +31,7 @@ public:
     static constexpr float CONTINUE_ABOVE_BOTTOM = 80.f;
     static constexpr float ALBUM_RIGHT_OF_CENTRE = 400.f;
     static constexpr int ALBUM_PHOTO_BASE = 900000;
+    static constexpr const char* ALBUM_SHEET = "album/album_piece.plist";
 
     /// Records the win of `params` {level, star, score, rewards} and builds the panel;
     /// `albumMode`: the level is an album level (no album piece shown).

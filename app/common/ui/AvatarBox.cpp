@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/render/SpriteFrameCache.h"
+
 namespace app {
 
 std::string AvatarBox::frameName(int type) { return "#AvatarBox_frame_" + std::to_string(type) + ".png"; }
 
 std::shared_ptr<AvatarBox> AvatarBox::create(const AvatarBoxParams& params) {
+    // Its mask and frames lie in the friends' sheet, which the garden's profile does not hold.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(SHEET);
     auto box = std::make_shared<AvatarBox>();
     auto mask = engine::Sprite::create(MASK);
     box->setContentSize(mask->getContentSize());

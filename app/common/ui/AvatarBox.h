@@ -22,6 +22,7 @@ class AvatarBox : public engine::Node {
 public:
     static constexpr float AVATAR_WIDTH = 101.f;  // the picture's shown width, in points
     static constexpr const char* MASK = "#AvatarBox_bg_1.png";
+    static constexpr const char* SHEET = "FriendsBox.plist";
     static constexpr float MASK_ALPHA_THRESHOLD = 0.95f;
 
     static std::shared_ptr<AvatarBox> create(const AvatarBoxParams& params = {});

@@ -10,10 +10,13 @@
 #include "app/utils/utils.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/Log.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace app {
 
 std::shared_ptr<BvBar> BvBar::create() {
+    // The top bar stands in scenes whose profile holds no Bv sheet (a level's win panel).
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(SHEET);
     auto item = std::make_shared<BvBar>();
     item->initBar("#bvbtn_down.png");
     auto menuItem = item->getMenuItem();

@@ -18,6 +18,7 @@ class VelkLabelTTF;
 class BvBar : public TopBarItem {
 public:
     static constexpr float INCOME_INTERVAL_SEC = 60.f;
+    static constexpr const char* SHEET = "bvbtn.plist";
     static std::shared_ptr<BvBar> create();
 
     void onEnter() override;  // starts the income timer

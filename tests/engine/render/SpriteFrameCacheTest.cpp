@@ -226,6 +226,33 @@ TEST_F(SpriteFrameCacheTest, RemovingFramesAndSheets) {
     EXPECT_EQ(frames()->getSpriteFrameCount(), 0u);
 }
 
+// Two sheets may hold a picture under one name (scenes that share it each load their own sheet):
+// dropping one sheet leaves the name to the other while that one is loaded.
+TEST_F(SpriteFrameCacheTest, ANameTwoSheetsHoldStaysWhileEitherIsLoaded) {
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("sprites/sheet.plist"));
+    auto kept = frames()->getSpriteFrameByName("plain.png");  // a sprite still shows the first sheet's
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("sprites/shared.plist"));
+    frames()->removeSpriteFramesFromFile("sprites/shared.plist");
+    EXPECT_EQ(frames()->getSpriteFrameByName("plain.png"), kept);
+    EXPECT_TRUE(frames()->isSpriteFramesWithFileLoaded("sprites/sheet.plist"));
+
+    // Nothing keeps the first sheet's frame once the second replaced it: the first reads again.
+    kept.reset();
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("sprites/shared.plist"));
+    frames()->removeSpriteFramesFromFile("sprites/shared.plist");
+    EXPECT_EQ(frames()->getSpriteFrameByName("plain.png"), nullptr);
+    EXPECT_FALSE(frames()->isSpriteFramesWithFileLoaded("sprites/sheet.plist"));
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("sprites/sheet.plist"));
+    EXPECT_TRUE(frames()->getSpriteFrameByName("plain.png"));
+    EXPECT_TRUE(frames()->getSpriteFrameByName("rotated.png"));
+
+    // The first loaded after the second, and the first dropped: the second's frame stays.
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("sprites/shared.plist"));
+    auto second = frames()->getSpriteFrameByName("plain.png");
+    frames()->removeSpriteFramesFromFile("sprites/sheet.plist");
+    EXPECT_EQ(frames()->getSpriteFrameByName("plain.png"), second);
+}
+
 TEST_F(SpriteFrameCacheTest, DirectorResetEmptiesTheCache) {
     ASSERT_TRUE(frames()->addSpriteFramesWithFile("sprites/sheet.plist"));
     Director::resetInstance();
