@@ -158,11 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
             "dialogue", 200, {"isDebugHotUpdate=true", "dramaPreview=tests/fixtures/garden/drama"}, GARDEN_BUDGET_MB},
         Screen{"level", 900, {"isDebugHotUpdate=true", "levelPreview=12"}, LEVEL_SCREEN_BUDGET_MB},
         Screen{"tutorial", 900, {"isDebugHotUpdate=true", "guidePreview=100021:3"}, LEVEL_SCREEN_BUDGET_MB},
-        Screen{"chapter2", 900, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=2"},
+        // A chosen chapter's opening waits at its first line; frames well past its black screens and
+        // fades land there however long a loaded machine takes to load every sheet.
+        Screen{"chapter2", 2000, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=2"},
                CHOSEN_CHAPTER_BUDGET_MB},
-        Screen{"chapter3", 900, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=3"},
+        Screen{"chapter3", 2000, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=3"},
                CHOSEN_CHAPTER_BUDGET_MB},
-        Screen{"chapter4", 900, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=4"},
+        Screen{"chapter4", 2000, {"isDebugHotUpdate=true", "gardenScene=true", "gardenChapter=4"},
                CHOSEN_CHAPTER_BUDGET_MB}),
     [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
