@@ -327,6 +327,9 @@ int Application::run(const AppOptions& options, const std::function<void()>& sta
     if (auto* sdl = dynamic_cast<SdlRenderer*>(director->getRenderer())) vsync = windowed && sdl->hasVsync();
     // Headless with a frame count runs flat out; otherwise frames keep to real time.
     const bool paced = windowed ? !vsync : options.frames < 0;
+    // A saved headless frame must not depend on how fast this machine decodes: each step
+    // waits for the loads at the workers, as if every one took less than a frame.
+    const bool settleLoads = !windowed && !options.screenshotPath.empty();
     double last = secondsNow();
     while (!m_quitRequested && (options.frames < 0 || m_frameCount < options.frames)) {
         double frameStart = secondsNow();
@@ -334,6 +337,7 @@ int Application::run(const AppOptions& options, const std::function<void()>& sta
         if (m_quitRequested) break;
         const float dt = windowed ? Director::frameDeltaFor(frameStart - last) : static_cast<float>(kFrameSec);
         last = frameStart;
+        if (settleLoads) director->waitForBackgroundWork();
         director->step(dt);
         ++m_frameCount;
         if (paced) {

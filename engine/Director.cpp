@@ -198,6 +198,33 @@ void Director::runOnMainThread(std::function<void()> task) {
     m_mainThreadQueue.push_back(std::move(task));
 }
 
+void Director::backgroundWorkStarted() {
+    std::lock_guard lock(m_queueMutex);
+    ++m_backgroundJobs;
+}
+
+void Director::finishBackgroundWork(std::function<void()> task) {
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_mainThreadQueue.push_back(std::move(task));
+        m_backgroundJobs = std::max(0, m_backgroundJobs - 1);
+    }
+    m_backgroundIdle.notify_all();
+}
+
+void Director::dropBackgroundWork() {
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_backgroundJobs = std::max(0, m_backgroundJobs - 1);
+    }
+    m_backgroundIdle.notify_all();
+}
+
+void Director::waitForBackgroundWork() {
+    std::unique_lock lock(m_queueMutex);
+    m_backgroundIdle.wait(lock, [this] { return m_backgroundJobs == 0; });
+}
+
 float Director::frameDeltaFor(double elapsedSec) {
     if (!(elapsedSec > 0.0)) return 0.f;  // also NaN
     return static_cast<float>(std::min(elapsedSec, MAX_FRAME_DELTA_SEC));

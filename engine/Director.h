@@ -18,6 +18,7 @@
 // window and centred, with bars on both sides of the spare room.
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -112,6 +113,18 @@ public:
     /// Queues `task` to run on the main thread at the start of the next step. Thread-safe.
     void runOnMainThread(std::function<void()> task);
 
+    // Work handed to a worker thread (a decode, a parse) whose result is not yet queued for
+    // the main thread. A headless run that saves its frame waits for it before each step, so
+    // the frame shows the same loads however busy the machine is.
+    /// A job was given to a worker. Thread-safe.
+    void backgroundWorkStarted();
+    /// `task` (the job's result) queued as runOnMainThread does, and the job counted done. Thread-safe.
+    void finishBackgroundWork(std::function<void()> task);
+    /// A job was dropped without a result. Thread-safe.
+    void dropBackgroundWork();
+    /// Blocks until no job is at a worker.
+    void waitForBackgroundWork();
+
     /// Draws the running scene into the renderer now (also done by step()).
     void drawScene();
 
@@ -141,6 +154,8 @@ private:
 
     std::mutex m_queueMutex;
     std::vector<std::function<void()>> m_mainThreadQueue;
+    std::condition_variable m_backgroundIdle;
+    int m_backgroundJobs = 0;  // under m_queueMutex
 };
 
 }  // namespace engine

@@ -45,6 +45,8 @@ SpineCache::~SpineCache() {
     {
         std::lock_guard lock(m_jobMutex);
         m_stopping = true;
+        if (auto* director = engine::Director::instanceIfAlive())
+            for (size_t i = 0; i < m_jobs.size(); ++i) director->dropBackgroundWork();
     }
     m_jobReady.notify_all();
     if (m_worker.joinable()) m_worker.join();
@@ -125,6 +127,7 @@ void SpineCache::loadSpineAsync(const std::string& json, const std::string& atla
         std::lock_guard lock(m_jobMutex);
         // Search paths are main-thread state: resolve here, read and parse on the worker.
         m_jobs.push_back({key, json, resolve(json)});
+        director->backgroundWorkStarted();
         if (!m_worker.joinable()) m_worker = std::thread([this] { workerLoop(); });
     }
     m_jobReady.notify_one();
@@ -143,7 +146,7 @@ void SpineCache::workerLoop() {
         auto result = std::make_shared<SkeletonLoadResult>(readAndParse(job.json, job.path));
         std::weak_ptr<bool> alive = m_alive;
         if (auto* director = engine::Director::instanceIfAlive()) {
-            director->runOnMainThread([this, alive, key = job.key, result] {
+            director->finishBackgroundWork([this, alive, key = job.key, result] {
                 if (alive.lock()) finish(key, *result);
             });
         }

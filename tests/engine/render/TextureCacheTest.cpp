@@ -120,6 +120,19 @@ TEST_F(TextureCacheTest, AsyncLoadReportsOnceOnTheMainThreadInALaterStep) {
     EXPECT_EQ(cache->getPendingAsyncCount(), 0u);
 }
 
+// A headless run that saves its frame waits for the workers before each step: after the wait,
+// the next step delivers every load asked for, decoded or failed.
+TEST_F(TextureCacheTest, AfterTheWaitForBackgroundWorkTheNextStepDeliversEveryLoad) {
+    director->waitForBackgroundWork();  // nothing at the workers: returns at once
+    int reports = 0;
+    for (const char* name : {"sprites/sheet.png", "sprites/panel.png", "sprites/rgb2x2.png", "sprites/broken.png"})
+        cache->addImageAsync(name, [&](std::shared_ptr<Texture2D>) { ++reports; });
+    director->waitForBackgroundWork();
+    director->step(0.f);
+    EXPECT_EQ(reports, 4);
+    EXPECT_EQ(cache->getPendingAsyncCount(), 0u);
+}
+
 TEST_F(TextureCacheTest, AsyncLoadOfAbsentImageReportsNullExactlyOnce) {
     for (const char* name : {"sprites/nothing_here.png", "sprites/broken.png", ""}) {
         SCOPED_TRACE(name);
