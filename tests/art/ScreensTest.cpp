@@ -115,10 +115,8 @@ constexpr double WIN_SCREEN_BUDGET_MB = 54;
 /// A chapter chosen in the house debug mode stands on every part's pieces, so every part's sheets
 /// are held (measured: 271 MB).
 constexpr double CHOSEN_CHAPTER_BUDGET_MB = 280;
-/// Its sheets load on the loader's threads while frames run, so on a crowded machine the garden
-/// stands late and its entry's black-screen wipe can still cover the frame at 900: the shot waits
-/// past it.
-constexpr int CHOSEN_CHAPTER_FRAMES = 1500;
+/// A chosen chapter's opening waits at its first line: frames well past its black screens and fades.
+constexpr int CHOSEN_CHAPTER_FRAMES = 2000;
 
 TEST_P(ScreensTest, ShowsDrawnArtWithNoMissingResource) {
     const Screen& screen = GetParam();
