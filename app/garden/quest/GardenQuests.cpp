@@ -1,5 +1,7 @@
 #include "app/garden/quest/GardenQuests.h"
 
+#include "app/utils/utils_garden.h"
+
 #include <algorithm>
 #include <set>
 
@@ -155,6 +157,9 @@ void GardenQuests::checkMessage(const std::string& message, const engine::Value&
 void GardenQuests::completeQuest(const std::string& questId, bool fast) {
     const GardenJson* quest = model().getQuestById(questId);
     if (!quest) return;
+    // The story's black screen loads a new part's sheets; quests bought one after another with
+    // none between would otherwise build that part's pieces as placeholders.
+    utils::checkResLoad();
     m_firstTimeQuestId.clear();
     m_currentQuestId = questId;
     const std::string state = text(*quest, "state");
