@@ -17,6 +17,7 @@ struct SkeletonRecipe {
     nlohmann::json look;  // colours and glyphs of the kind
     std::vector<std::string> animations;
     std::vector<std::string> skins;  // besides "default"
+    nlohmann::json events;           // {animation: {event: seconds into it}}
 };
 
 struct SkeletonGroup {
