@@ -185,7 +185,7 @@ void GardenManualItem::createLoadingBar() {
     loadingBar->frame->runAction(
         Sequence::create({DelayTime::create(0.7f), engine::ProgressFromTo::create(0.5f, 0.f, 100.f)}));
     auto sweep = skeleton("garden/quest/progress_bar_2.json", "garden/quest/progress_bar_2.atlas",
-                          "garden/quest/progress_bar_2.pvr.ccz");
+                          "garden/quest/progress_bar_2.png");
     sweep->setName("sweep");
     sweep->setTimeScale(2.f);
     sweep->setVisible(false);

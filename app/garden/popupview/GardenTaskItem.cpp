@@ -206,11 +206,11 @@ void GardenTaskItem::createItem(const GardenJson& quest, const std::shared_ptr<G
         return node;
     };
     row->taskProgressBarAnima = barSkeleton("garden/quest/progress_bar.json", "garden/quest/progress_bar.atlas",
-                                            "garden/quest/progress_bar.pvr.ccz");
+                                            "garden/quest/progress_bar.png");
     row->taskProgressBarAnima2 = barSkeleton("garden/quest/progress_bar_2.json", "garden/quest/progress_bar_2.atlas",
-                                             "garden/quest/progress_bar_2.pvr.ccz");
+                                             "garden/quest/progress_bar_2.png");
     row->pgEffect = barSkeleton("garden/quest/progress_bar_2.json", "garden/quest/progress_bar_2.atlas",
-                                "garden/quest/progress_bar_2.pvr.ccz");
+                                "garden/quest/progress_bar_2.png");
 
     row->partNode = engine::Node::create();
     row->partNode->setName("partNode");
