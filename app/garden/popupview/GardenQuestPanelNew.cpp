@@ -286,7 +286,8 @@ void GardenQuestPanelNew::createTaskView() {
     }
 }
 
-void GardenQuestPanelNew::removeTaskItem(const std::shared_ptr<GardenTaskRow>& row) {
+void GardenQuestPanelNew::removeTaskItem(const std::shared_ptr<GardenTaskRow>& leaving) {
+    const std::shared_ptr<GardenTaskRow> row = leaving;  // `leaving` may be an element of taskList
     auto it = std::find(taskList.begin(), taskList.end(), row);
     if (it == taskList.end()) return;
     const size_t k = static_cast<size_t>(it - taskList.begin());
@@ -300,9 +301,11 @@ void GardenQuestPanelNew::removeTaskItem(const std::shared_ptr<GardenTaskRow>& r
         first = false;
         below->itemLayout->stopAllActions();
         below->itemLayout->setPosition(195.f, -40.f);
-        below->itemLayout->runAction(Sequence::create(
-            {DelayTime::create(d), engine::EaseBackInOut::create(engine::MoveTo::create(0.25f, {195.f, 85.f})),
-             engine::EaseBackInOut::create(engine::MoveTo::create(0.15f, {195.f, 75.f}))}));
+        std::vector<engine::FiniteTimeActionPtr> rise;
+        if (d > 0.f) rise.push_back(DelayTime::create(d));
+        rise.push_back(engine::EaseBackInOut::create(engine::MoveTo::create(0.25f, {195.f, 85.f})));
+        rise.push_back(engine::EaseBackInOut::create(engine::MoveTo::create(0.15f, {195.f, 75.f})));
+        below->itemLayout->runAction(Sequence::create(rise));
     }
     if (m_taskListView) {
         const auto index = m_taskListView->getIndex(row);

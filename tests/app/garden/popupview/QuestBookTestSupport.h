@@ -1,0 +1,142 @@
+// The quest book opened straight over the fixture garden's scene, for a
+// player registered on the stand-in game server, on the virtual clock. The
+// fixture quests are rewritten per test (states, stars, parts, build times),
+// and the free stars, diamonds and top level set as a test needs them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/AdministrateFrame.h"
+#include "app/LoadingScene.h"
+#include "app/data/UserData.h"
+#include "app/garden/GardenManager.h"
+#include "app/garden/GardenScene.h"
+#include "app/garden/popupview/GardenManualItem.h"
+#include "app/garden/popupview/GardenQuestPanelNew.h"
+#include "app/garden/popupview/GardenTaskItem.h"
+#include "app/utils/VelkLabelTTF.h"
+#include "app/utils/utils.h"
+#include "engine/io/UserDefault.h"
+#include "tests/app/garden/GardenSceneTestSupport.h"
+#include "tests/app/network/NetworkTestFixture.h"
+#include "tests/support/engine/Input.h"
+
+namespace quest_book_test {
+
+using app::GardenJson;
+using app::GardenQuestPanelNew;
+using app::GardenTaskRow;
+using engine::Value;
+
+class QuestBookTest : public testing_support::NetworkTest {
+protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        garden = garden_test::useFixtureGarden(game());
+        ASSERT_TRUE(registerPlayer());
+        std::ofstream(writable(app::GardenManager::QUEST_SAVE)) << R"({
+            "ch1_setup": {"state": "complete"},
+            "ch1_shop": {"state": "complete", "step": "step_complete_0", "initStoryPlay": 1, "draw_effect": 1},
+            "ch1_decor": {"state": "complete", "step": "opt_b", "initStoryPlay": 1, "draw_effect": 1, "show": 1},
+            "ch1_sign": {"state": "complete", "step": "step_complete_0", "initStoryPlay": 1, "draw_effect": 1, "show": 1},
+            "ch1_timed": {"state": "complete", "step": "step_complete_0", "initStoryPlay": 1, "draw_effect": 1, "show": 1}})";
+        ASSERT_TRUE(app::LoadingScene::getInstance()->replaceScene(app::LoadingScene::GARDEN_SCENE));
+        advance(3.f);
+        scene = std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene());
+        ASSERT_TRUE(scene);
+        auto* popups = frame();
+        for (int i = 0; i < 10 && !popups->getTab().empty(); ++i) {
+            const std::string top = popups->getTab().front();
+            for (const engine::Node::Ptr& parent : {scene->getMapUiNode(), engine::Node::Ptr(scene)})
+                if (parent && parent->getChildByName(top)) popups->removeBox(top, parent);
+        }
+        ASSERT_TRUE(popups->getTab().empty());
+        // Every other quest of the loaded chapters is done: each test sets the quests it shows.
+        for (auto& [id, quest] : garden->quests().items()) {
+            if (quest.value("state", std::string()) == "complete") continue;
+            quest["state"] = "complete";
+            quest["draw_effect"] = 1;
+            quest["show"] = 1;
+        }
+        setTopLevel(45);
+        setFreeStars(10);
+    }
+
+    static app::AdministrateFrame* frame() { return app::AdministrateFrame::getInstance(); }
+    static bool backKey() { return frame()->onKeyback(); }
+
+    /// A quest of the garden model, made or overwritten from `json` (its id added).
+    void setQuest(const std::string& id, const std::string& json) {
+        GardenJson quest = GardenJson::parse(json);
+        quest["id"] = id;
+        if (!quest.contains("require_quest")) quest["require_quest"] = GardenJson::array();
+        if (!quest.contains("desc")) quest["desc"] = id;
+        garden->quests()[id] = quest;
+    }
+    /// Passed levels 1..level (the last one bearing the stars), none used: free stars = 1 + stars.
+    static void setProgress(int level, int stars) {
+        Value passed = Value::table();
+        for (int l = 1; l <= level; ++l) {
+            Value entry = Value::table();
+            entry.set("star", l == level ? stars : 0);
+            entry.set("maxScore", 100);
+            passed.set(std::to_string(l), entry);
+        }
+        app::UserData::getInstance().setPassedLevels(passed);
+        app::GardenManager::updateUseStarNum(0);
+    }
+    void setTopLevel(int level) {
+        m_topLevel = level;
+        setProgress(m_topLevel, m_freeStars - 1);
+    }
+    void setFreeStars(int stars) {
+        m_freeStars = stars;
+        setProgress(m_topLevel, m_freeStars - 1);
+    }
+
+    /// The book opened by name over the HUD, past its opening.
+    std::shared_ptr<GardenQuestPanelNew> openBook(const Value& params = {}) {
+        auto popup = frame()->newBox(GardenQuestPanelNew::NAME, scene->getMapUiNode(), params);
+        advance(0.6f);
+        return std::dynamic_pointer_cast<GardenQuestPanelNew>(popup);
+    }
+    static std::shared_ptr<GardenQuestPanelNew> bookOnStack(const engine::Node::Ptr& parent) {
+        return parent ? std::dynamic_pointer_cast<GardenQuestPanelNew>(parent->getChildByName(GardenQuestPanelNew::NAME))
+                      : nullptr;
+    }
+    /// The first popup of `name` under the running scene's tree (the HUD or the scene).
+    template <typename T = app::PopupView>
+    std::shared_ptr<T> popup(const std::string& name) {
+        for (const engine::Node::Ptr& parent : {scene->getMapUiNode(), engine::Node::Ptr(scene)})
+            if (auto node = parent ? parent->getChildByName(name) : nullptr) return std::dynamic_pointer_cast<T>(node);
+        return nullptr;
+    }
+    /// The row of `questId`, or nullptr.
+    static std::shared_ptr<GardenTaskRow> row(const GardenQuestPanelNew& book, const std::string& questId) {
+        for (const auto& r : book.taskList)
+            if (r->questId == questId) return r;
+        return nullptr;
+    }
+    bool tap(const std::shared_ptr<app::UIButton>& button) {
+        advance(0.25f);
+        return button && testing_support::tapNode(*button->getMenuItem());
+    }
+    static std::string text(const engine::Node::Ptr& label) {
+        auto l = std::dynamic_pointer_cast<app::VelkLabelTTF>(label);
+        return l ? l->getString() : "<no label>";
+    }
+    static int64_t nowSec() { return static_cast<int64_t>(std::floor(app::utils::now())); }
+    static const GardenJson& quest(const app::GardenManager& model, const std::string& id) {
+        return *model.getQuestById(id);
+    }
+
+    std::shared_ptr<app::GardenManager> garden;
+    std::shared_ptr<app::GardenScene> scene;
+
+private:
+    int m_topLevel = 45;
+    int m_freeStars = 10;
+};
+
+}  // namespace quest_book_test
