@@ -7,6 +7,8 @@
 #include "app/common/popupview/NetworkWarnning.h"
 #include "app/common/ui/ProgressBar.h"
 #include "app/common/ui/UIButton.h"
+#include "app/garden/GardenWorld.h"
+#include "app/garden/quest/GardenQuests.h"
 #include "app/garden/quest/QuestSpeedUp.h"
 #include "tests/app/garden/popupview/QuestBookTestSupport.h"
 
@@ -144,3 +146,111 @@ TEST_F(QuestBookTest, SwitchingToMailAndBackRebuildsTheDayBarOnceAndKeepsTheList
 }
 
 }  // namespace
+
+class QuestRowPaymentTest : public QuestBookTest {
+public:
+    using QuestBookTest::advance;
+
+    /// The stars flying from the top bar, on the book's node.
+    static std::vector<std::shared_ptr<engine::Node>> payStars(const GardenQuestPanelNew& book) {
+        std::vector<std::shared_ptr<engine::Node>> out;
+        for (const auto& child : book.node->getChildren())
+            if (child->getName() == "payStar") out.push_back(child);
+        return out;
+    }
+};
+
+TEST_F(QuestRowPaymentTest, SixStarsFlyAFifteenthApartAndTheBookClosesOnceTheQuestStarted) {
+    setQuest("ch1_shop", R"({"state": "init", "star": 6, "show": 1})");
+    setFreeStars(6);  // a cost equal to the free stars is paid
+    auto book = openBook();
+    ASSERT_TRUE(book);
+    auto sign = row(*book, "ch1_shop");
+    ASSERT_TRUE(sign);
+    engine::LogCapture log;  // the fixture has no story scripts: a start shows as its story's refusal
+    ASSERT_TRUE(tap(sign->taskBtn));
+    EXPECT_TRUE(GardenTaskItem::startStarsAnimation);
+    const auto stars = payStars(*book);
+    ASSERT_EQ(stars.size(), 6u);
+    for (const auto& r : book->taskList) EXPECT_FALSE(r->taskBtn && r->taskBtn->isEnabled());
+    EXPECT_FALSE(book->closeBtn->isEnabled());
+
+    // A second start while the stars fly (as the tutorial's button would) pays nothing more.
+    book->guideBtnClick();
+    EXPECT_EQ(payStars(*book).size(), 6u);
+
+    // Star i fades in 0.08 + 0.15 (i - 1) s after the tap.
+    for (size_t i = 0; i < stars.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stars[i]->getOpacity(), 0);
+    }
+    advance(0.08f + 0.15f * 2 + 0.02f);
+    EXPECT_GT(stars[2]->getOpacity(), 0);
+    EXPECT_EQ(stars[3]->getOpacity(), 0);
+    advance(0.7f + 0.15f * 5 - (0.08f + 0.15f * 2 + 0.02f) + 0.02f);
+    EXPECT_EQ(text(sign->taskProgressNumber), "6/6");
+    advance(0.3f);
+    EXPECT_FALSE(sign->taskBtn->isVisible()) << "the button gives way to the falling star";
+    EXPECT_TRUE(sign->taskDisappearStar->isVisible());
+    EXPECT_EQ(text(sign->taskDisappearStarCount), "-6");
+    EXPECT_TRUE(book->getParent());
+    advance(1.2f);
+    EXPECT_TRUE(book->isClosing() || !book->getParent());
+    advance(0.5f);
+    EXPECT_FALSE(book->getParent());
+    size_t starts = 0;
+    for (const auto& line : log.lines()) starts += line.find("\"ch1_shop_complete\" of ch1_shop") != std::string::npos;
+    EXPECT_EQ(starts, 1u) << "the quest started once";
+}
+
+// Part `current` of a chain of 3 bought for 3 stars: the marker that lights, whether the close
+// button comes back while the stars fly (the last part lights at once), and the number after.
+void payChainPart(QuestRowPaymentTest& test, int current, int lit, bool closeAtOnce) {
+    test.setQuest("ch1_sign", R"({"state": "init", "star": 3, "show": 1, "require_quest": ["ch1_shop"],
+                                  "totalProgress": 3, "curProgress": )" + std::to_string(current) + "}");
+    test.setFreeStars(5);
+    auto book = test.openBook();
+    ASSERT_TRUE(book);
+    auto sign = QuestBookTest::row(*book, "ch1_sign");
+    ASSERT_TRUE(sign && sign->partNode);
+    ASSERT_EQ(sign->partNode->getChildrenCount(), 3u);
+    auto marker = std::dynamic_pointer_cast<engine::Sprite>(sign->partNode->getChildByTag(lit));
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->getResourceName(), "#house_task_p2.png");
+    ASSERT_TRUE(test.tap(sign->taskBtn));
+    ASSERT_TRUE(GardenTaskItem::startStarsAnimation);
+    test.advance(0.05f);
+    EXPECT_EQ(book->closeBtn->isEnabled(), closeAtOnce);
+    test.advance(3.f);
+    EXPECT_EQ(marker->getResourceName(), "#house_task_p1.png");
+    if (!closeAtOnce) {
+        EXPECT_EQ(QuestBookTest::text(sign->taskProgressNumber), "0/3") << "the next part starts empty";
+    }
+    test.advance(1.f);
+    EXPECT_FALSE(book->getParent()) << "the book closes when the marker's light ends";
+}
+
+TEST_F(QuestRowPaymentTest, PartTwoOfThreeEmptiesTheBarWhileItsMarkerLights) { payChainPart(*this, 2, 22, false); }
+
+TEST_F(QuestRowPaymentTest, TheLastPartOfAChainLightsAtOnce) { payChainPart(*this, 3, 23, true); }
+
+TEST_F(QuestRowPaymentTest, TooFewStarsOpenTheNeedStarPopupAndAFreeQuestDoesNothing) {
+    setQuest("ch1_sign", R"({"state": "init", "star": 4, "show": 1, "require_quest": ["ch1_shop"]})");
+    setQuest("ch1_decor", R"({"state": "init", "star": 0, "show": 1, "require_quest": ["ch1_shop"]})");
+    setFreeStars(3);
+    auto book = openBook();
+    ASSERT_TRUE(book);
+    ASSERT_TRUE(tap(row(*book, "ch1_decor")->taskBtn));
+    advance(0.5f);
+    EXPECT_TRUE(payStars(*book).empty());
+    EXPECT_FALSE(GardenTaskItem::startStarsAnimation);
+    EXPECT_EQ(frame()->getTab().size(), 1u);
+
+    ASSERT_TRUE(tap(row(*book, "ch1_sign")->taskBtn));
+    advance(0.5f);
+    EXPECT_TRUE(payStars(*book).empty());
+    ASSERT_FALSE(frame()->getTab().empty());
+    EXPECT_EQ(frame()->getTab().front(), "GardenNeedStarPanel");
+    EXPECT_TRUE(book->getParent()) << "the book stays";
+    EXPECT_EQ(app::GardenManager::getUseStarNum(), 0);
+}

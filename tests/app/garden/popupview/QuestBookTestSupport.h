@@ -63,16 +63,15 @@ protected:
         setFreeStars(10);
     }
 
+public:
     static app::AdministrateFrame* frame() { return app::AdministrateFrame::getInstance(); }
     static bool backKey() { return frame()->onKeyback(); }
 
-    /// A quest of the garden model, made or overwritten from `json` (its id added).
+    /// A quest of the garden model, made or updated with the members of `json`.
     void setQuest(const std::string& id, const std::string& json) {
-        GardenJson quest = GardenJson::parse(json);
-        quest["id"] = id;
-        if (!quest.contains("require_quest")) quest["require_quest"] = GardenJson::array();
-        if (!quest.contains("desc")) quest["desc"] = id;
-        garden->quests()[id] = quest;
+        GardenJson& quest = garden->quests()[id];
+        if (!quest.is_object()) quest = GardenJson{{"id", id}, {"require_quest", GardenJson::array()}, {"desc", id}};
+        quest.update(GardenJson::parse(json));
     }
     /// Passed levels 1..level (the last one bearing the stars), none used: free stars = 1 + stars.
     static void setProgress(int level, int stars) {
@@ -131,6 +130,7 @@ protected:
         return *model.getQuestById(id);
     }
 
+protected:
     std::shared_ptr<app::GardenManager> garden;
     std::shared_ptr<app::GardenScene> scene;
 
