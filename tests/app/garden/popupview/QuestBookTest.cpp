@@ -254,3 +254,152 @@ TEST_F(QuestRowPaymentTest, TooFewStarsOpenTheNeedStarPopupAndAFreeQuestDoesNoth
     EXPECT_TRUE(book->getParent()) << "the book stays";
     EXPECT_EQ(app::GardenManager::getUseStarNum(), 0);
 }
+
+class TimedQuestRowTest : public QuestBookTest {
+protected:
+    /// ch1_timed building for `costSec`, started `agoSec` ago.
+    void building(int costSec, int agoSec) {
+        setQuest("ch1_timed", R"({"state": "start", "star": 1, "show": 1, "cost_time": )" + std::to_string(costSec) +
+                                  R"(, "s_time": )" + std::to_string(nowSec() - agoSec) + "}");
+    }
+    /// The "shop/changeItem" actions the stand-in took with `reason`.
+    std::vector<Value> changes(const std::string& reason) {
+        std::vector<Value> out;
+        for (const Value& action : server->receivedActions("shop/changeItem"))
+            if (action.get(3).asString() == reason) out.push_back(action);
+        return out;
+    }
+    /// Queued "shop/changeItem" actions with `reason`.
+    static size_t queued(const std::string& reason) {
+        size_t n = 0;
+        auto count = [&](const Value& action) {
+            n += action.get(1.0).asString() == "shop/changeItem" && action.get(3.0).asString() == reason;
+        };
+        for (const auto& command : app::UserData::getInstance().getSyncCommandList()) {
+            for (const auto& [stamp, action] : command.actions.textMembers()) count(action);
+            for (const auto& [stamp, action] : command.actions.numberMembers()) count(action);
+        }
+        return n;
+    }
+};
+
+TEST_F(TimedQuestRowTest, TheSpeedUpCostsTwentyDiamondsAnHourRoundedAndOneMore) {
+    struct Case {
+        int cost, ago;
+        const char* price;
+    };
+    for (const Case& c : {Case{3600, 0, "21"}, Case{60, 60, "1"}, Case{60, 59, "1"}, Case{180, 0, "2"}}) {
+        SCOPED_TRACE(std::to_string(c.cost) + " - " + std::to_string(c.ago));
+        building(c.cost, c.ago);
+        auto book = frame()->newBox(GardenQuestPanelNew::NAME, scene->getMapUiNode());
+        auto panel = std::dynamic_pointer_cast<GardenQuestPanelNew>(book);
+        ASSERT_TRUE(panel);
+        auto timed = row(*panel, "ch1_timed");
+        ASSERT_TRUE(timed);
+        EXPECT_EQ(text(timed->taskBtnText), "加速");
+        EXPECT_EQ(text(timed->taskGoldCoinCount), c.price);
+        EXPECT_TRUE(timed->taskGoldCoin->isVisible());
+        EXPECT_FALSE(timed->taskStar->isVisible());
+        EXPECT_EQ(text(timed->taskProgressNumber), "1/1");
+        EXPECT_TRUE(timed->taskTimeMinus->isVisible());
+        panel->close();
+        advance(0.5f);
+    }
+}
+
+TEST_F(TimedQuestRowTest, ASpeedUpBooksItsDiamondsFinishesTheQuestAndClosesTheBook) {
+    ASSERT_TRUE(giveOnServer(1279, 100));
+    auto& user = app::UserData::getInstance();
+    user.setDiamondCoin(serverDiamonds());
+    const double before = serverDiamonds();
+    building(3600, 0);
+    auto book = openBook();
+    ASSERT_TRUE(book);
+    ASSERT_TRUE(tap(row(*book, "ch1_timed")->taskBtn));
+    ASSERT_TRUE(pumpUntil([&] { return serverDiamonds() != before; }));
+    advance(0.5f);
+    const auto booked = changes(app::QuestSpeedUp::REASON);
+    ASSERT_EQ(booked.size(), 1u);
+    EXPECT_EQ(booked[0].get(2).get("1279").asNumber(), -21);
+    EXPECT_EQ(serverDiamonds(), before - 21);
+    EXPECT_EQ(user.getDiamondCoin(), before - 21);
+    EXPECT_NE(quest(*garden, "ch1_timed").value("state", std::string()), "start") << "completed as sped up";
+    EXPECT_FALSE(book->getParent());
+    EXPECT_EQ(queued(app::QuestSpeedUp::REASON), 0u);
+}
+
+TEST_F(TimedQuestRowTest, ARefusedSpeedUpStillFinishesAndQueuesTheChange) {
+    ASSERT_TRUE(giveOnServer(1279, 10 - serverDiamonds()));  // the server holds 10
+    auto& user = app::UserData::getInstance();
+    user.setDiamondCoin(100);  // more here than there
+    const double serverBefore = serverDiamonds();
+    ASSERT_EQ(serverBefore, 10);
+    building(3600, 0);
+    auto book = openBook();
+    ASSERT_TRUE(book);
+    const double localBefore = user.getDiamondCoin();
+    ASSERT_TRUE(tap(row(*book, "ch1_timed")->taskBtn));
+    ASSERT_TRUE(pumpUntil([&] { return !book->getParent() || book->isClosing(); }));
+    advance(0.5f);
+    EXPECT_EQ(serverDiamonds(), serverBefore) << "the server took nothing";
+    EXPECT_EQ(user.getDiamondCoin(), localBefore - 21);
+    EXPECT_NE(quest(*garden, "ch1_timed").value("state", std::string()), "start");
+    EXPECT_EQ(queued(app::QuestSpeedUp::REASON), 1u);
+}
+
+TEST_F(TimedQuestRowTest, OfflineTheNetworkWarningReplacesTheBookAndWithTooFewDiamondsTheShopOpens) {
+    building(3600, 0);
+    auto& user = app::UserData::getInstance();
+    user.setDiamondCoin(5);
+    auto book = openBook();
+    ASSERT_TRUE(book);
+    auto timed = row(*book, "ch1_timed");
+    ASSERT_TRUE(tap(timed->taskBtn));
+    advance(0.3f);
+    ASSERT_FALSE(frame()->getTab().empty());
+    EXPECT_EQ(frame()->getTab().front(), GardenQuestPanelNew::DIAMOND_STORE);
+    EXPECT_TRUE(book->getParent()) << "the book stays as it was";
+    EXPECT_TRUE(timed->taskBtn->isEnabled());
+    frame()->removeBox(frame()->getTab().front(), director->getRunningScene());
+    advance(0.5f);
+
+    user.setDiamondCoin(100);
+    setOnline(false);
+    const size_t before = server->receivedActions("shop/changeItem").size();
+    ASSERT_TRUE(tap(timed->taskBtn));
+    advance(0.5f);
+    ASSERT_FALSE(frame()->getTab().empty());
+    EXPECT_EQ(frame()->getTab().front(), "NetworkWarnning");
+    EXPECT_FALSE(book->getParent()) << "replaced";
+    EXPECT_EQ(server->receivedActions("shop/changeItem").size(), before);
+    EXPECT_EQ(quest(*garden, "ch1_timed").value("state", std::string()), "start");
+    EXPECT_EQ(user.getDiamondCoin(), 100);
+}
+
+TEST_F(TimedQuestRowTest, ABuiltQuestIsFinishedFromItsRow) {
+    setQuest("ch1_timed", R"({"state": "finish", "star": 1, "show": 1, "cost_time": 60})");
+    auto book = openBook();
+    ASSERT_TRUE(book);
+    auto timed = row(*book, "ch1_timed");
+    EXPECT_EQ(text(timed->taskBtnText), "完成");
+    EXPECT_FALSE(timed->taskGoldCoin->isVisible());
+    EXPECT_FALSE(timed->taskTimeMinus->isVisible());
+    engine::LogCapture log;
+    ASSERT_TRUE(tap(timed->taskBtn));
+    advance(0.5f);
+    EXPECT_FALSE(book->getParent());
+    EXPECT_TRUE(log.contains("of ch1_timed")) << "its completion story was asked for";
+}
+
+// A timed quest's time and price tick with the book's refresh.
+TEST_F(TimedQuestRowTest, TheRefreshTicksTheTimeAndThePrice) {
+    building(91, 0);
+    auto book = openBook();
+    auto timed = row(*book, "ch1_timed");
+    ASSERT_TRUE(timed);
+    const std::string first = text(timed->taskTimeMinus);
+    EXPECT_EQ(text(timed->taskGoldCoinCount), "2");
+    advance(2.f);
+    EXPECT_NE(text(timed->taskTimeMinus), first);
+    EXPECT_EQ(text(timed->taskGoldCoinCount), "1") << "below 90 s left";
+}
