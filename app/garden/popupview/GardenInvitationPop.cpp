@@ -12,7 +12,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/Log.h"
 #include "engine/input/EventListener.h"
-#include "velk/VelkDevice.h"
+#include "app/language/Language.h"
 
 namespace app {
 
@@ -83,7 +83,7 @@ void GardenInvitationPop::createText() {
 }
 
 void GardenInvitationPop::createName() {
-    auto params = utils::labelParams(velk::VelkDevice::getLocalString(data->name), 31.f, BROWN, {COLUMN_X + 10.f, 400.f},
+    auto params = utils::labelParams(Language::getLocalString(data->name), 31.f, BROWN, {COLUMN_X + 10.f, 400.f},
                                      bg);
     params.anchor = engine::Vec2{0.f, 0.5f};
     params.z = 2;

@@ -87,6 +87,10 @@ void GardenInvitationReward::createAnimation() {
     giftBox->setEventListener([weak](const velk::SkeletonEvent& event) {
         if (auto self = weak.lock()) self->onGiftEvent(event.eventName);
     });
+    // Without its events (a skeleton missing its file) the box's end brings the frame all the same.
+    giftBox->setCompleteListener([weak](const velk::SkeletonEvent&) {
+        if (auto self = weak.lock()) self->buildDialog();
+    });
     for (const auto& node : {giftBird, giftBox, giftCap}) node->setAnimation(0, "run", false);
 }
 

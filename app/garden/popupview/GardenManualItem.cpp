@@ -18,7 +18,7 @@
 #include "engine/actions/Spawn.h"
 #include "velk/SkeletonNode.h"
 #include "velk/SpineCache.h"
-#include "velk/VelkDevice.h"
+#include "app/language/Language.h"
 
 namespace app {
 
@@ -221,7 +221,7 @@ void GardenManualItem::showIntimate(const ManualBird& record,
 
 void GardenManualItem::createTextName() {
     const bool locked = data->isLock == 0;
-    auto params = utils::labelParams(locked ? LOCKED_NAME : velk::VelkDevice::getLocalString(data->name), 26.f,
+    auto params = utils::labelParams(locked ? LOCKED_NAME : Language::getLocalString(data->name), 26.f,
                                      locked ? GREY : engine::Color4B{121, 92, 83, 255}, NAME_AT,
                                      shared_from_this());
     params.z = 3;
@@ -269,16 +269,21 @@ void GardenManualItem::createButton() {
     change->setPosition(BUTTON_AT);
     addChild(change, 5);
     std::weak_ptr<velk::SkeletonNode> weakChange = change;
-    change->setEventListener([weak, weakChange](const velk::SkeletonEvent& event) {
+    auto comeAlive = [weak, weakChange] {
         auto self = weak.lock();
-        if (!self || event.eventName != "change") return;
+        if (!self || self->button->isEnabled()) return;
         if (self->QPanel && self->QPanel->CDSign())
             self->buttonClose();
         else
             self->buttonOpen();
         self->button->setEnabled(true);
         if (auto held = weakChange.lock()) held->setLocalZOrder(20);
+    };
+    change->setEventListener([comeAlive](const velk::SkeletonEvent& event) {
+        if (event.eventName == "change") comeAlive();
     });
+    // A skeleton without its file has no events: its end stands in, so the button never stays dead.
+    change->setCompleteListener([comeAlive](const velk::SkeletonEvent&) { comeAlive(); });
     after(change, 1.2f, [weak, weakChange] {
         auto self = weak.lock();
         auto held = weakChange.lock();
