@@ -63,6 +63,8 @@ void after(const engine::Node::Ptr& holder, float sec, std::function<void()> the
 }  // namespace
 
 std::shared_ptr<GardenQuestPanelNew> GardenQuestPanelNew::create(const engine::Value& params) {
+    // The book's own pictures load with it, not with the garden.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(SHEET);
     auto book = std::make_shared<GardenQuestPanelNew>();
     book->params = params;
     book->build();
@@ -372,7 +374,7 @@ void GardenQuestPanelNew::createMailView() {
         mailView = noNetworkView();
         return;
     }
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("message.plist", "message.pvr");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("message.plist");
     auto panel = MessagePanel::create();
     panel->setName("mailView");
     panel->setPosition(LIST_AT);

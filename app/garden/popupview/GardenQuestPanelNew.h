@@ -43,6 +43,8 @@ public:
     static constexpr const char* NAME = "GardenQuestPanelNew";
     static constexpr const char* MODULE = "app.garden.popupview.GardenQuestPanelNew";
     static constexpr const char* DIAMOND_STORE = "GoldShop";
+    /// The sheet of the book's and its rows' pictures.
+    static constexpr const char* SHEET = "garden_questbook.plist";
     static constexpr float CLOSE_SEC = 0.25f;
     static constexpr float LAYER_FADE_SEC = 0.15f;
     static constexpr uint8_t LAYER_OPACITY = 85;
