@@ -146,7 +146,7 @@ void GardenManualItem::createFrame() {
     m_bird->setName("bird");
     m_bird->setTimeScale(2.f);
     m_bird->setSkin(skinOf(data->id));
-    m_bird->setPosition(FRAME_AT);
+    m_bird->setPosition(FRAME_AT.x, FRAME_AT.y - 60.f);  // the skeleton stands on its origin
     addChild(m_bird, 1);
     m_bird->setAnimation(0, "lock", false);
     if (!m_celebrated) {

@@ -255,6 +255,7 @@ void GardenQuestPanelNew::createTaskView() {
     m_taskListView->setName("taskList");
     m_taskListView->setBounceable(true);
     m_taskListView->setClippingToBounds(true);
+    m_taskListView->setGravity(engine::ListView::Gravity::Left);
     m_taskListView->setPosition(LIST_AT);
     rootBg->addChild(m_taskListView, 30);
     taskView = m_taskListView;
@@ -394,6 +395,7 @@ void GardenQuestPanelNew::createManualView() {
     m_manualListView = engine::ListView::create(MANUAL_SIZE);
     m_manualListView->setName("manualList");
     m_manualListView->setBounceable(true);
+    m_manualListView->setGravity(engine::ListView::Gravity::Left);
     m_manualListView->setPosition(LIST_AT);
     clippingView->addChild(m_manualListView);
     if (auto* garden = GardenManager::getInstance()) {
@@ -516,13 +518,15 @@ void GardenQuestPanelNew::showDayProgressBar() {
     dayBar->setName("dayBar");
     if (dayBar->clippingNode) dayBar->clippingNode->setAlphaThreshold(0.f);
     const engine::Size page = rootBg->getContentSize();
-    dayBar->setPosition(page.width / 2.f, 750.f);
+    // At the page's top edge (our page is 740 high).
+    dayBar->setPosition(page.width / 2.f, std::min(DAY_BAR_Y, page.height - 20.f));
     rootBg->addChild(dayBar, 100);
     ++m_dayBarBuilds;
     const engine::Size bar = dayBar->getContentSize();
     const std::string numeral = day.day >= 1 && day.day <= 10 ? NUMERALS[day.day - 1] : std::to_string(day.day);
-    auto dayLabel = utils::createLabel(utils::labelParams("第" + numeral + "天", 22.f, WHITE,
-                                                          {-bar.width / 2.f - 40.f, 0.f}, dayBar));
+    auto dayParams = utils::labelParams("第" + numeral + "天", 22.f, WHITE, {-bar.width / 2.f + 80.f, 0.f}, dayBar);
+    dayParams.z = 20;
+    auto dayLabel = utils::createLabel(dayParams);
     dayLabel->setName("dayLabel");
     auto percent = utils::labelParams(std::to_string(static_cast<int>(std::floor(p))) + "%", 25.f, WHITE, {0.f, 0.f},
                                       dayBar);

@@ -56,7 +56,8 @@ public:
     static constexpr float LIST_WIDTH = 520.f;
     static constexpr float LIST_HEIGHT = 580.f;
     static constexpr float DAY_BAR_ROOM = 50.f;
-    static constexpr engine::Vec2 LIST_AT{80.f, 170.f};
+    static constexpr float DAY_BAR_Y = 750.f;
+    static constexpr engine::Vec2 LIST_AT{80.f, 125.f};  // (80, 170) on a page taller than ours
     static constexpr engine::Size MANUAL_SIZE{580.f, 600.f};
     static constexpr float COOLING_MANUAL_HEIGHT = 560.f;
     static constexpr float TAB_UP_Y = 104.f;

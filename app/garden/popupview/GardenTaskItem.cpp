@@ -49,10 +49,11 @@ using engine::Vec2;
 constexpr const char* FONT = "fonts/Latinotype-Boldlt.ttf";
 constexpr engine::Color4B WHITE{255, 255, 255, 255};
 constexpr engine::Color4B BROWN{121, 92, 83, 255};
-constexpr Vec2 BAR_AT{150.f, 40.f};  // the progress back's left end in the content
+constexpr Vec2 BAR_AT{112.f, 40.f};  // the progress back's left end in the content
 constexpr Vec2 PARTS_AT{160.f, 12.f};
-constexpr Vec2 BUTTON_AT{395.f, 57.f};
-constexpr Vec2 TIMED_BUTTON_AT{395.f, 45.f};
+constexpr Vec2 BUTTON_AT{410.f, 57.f};
+constexpr Vec2 TIMED_BUTTON_AT{410.f, 45.f};
+constexpr float BUTTON_SCALE = 0.8f;
 
 std::string text(const GardenJson& quest, const char* key) {
     const auto it = quest.find(key);
@@ -237,6 +238,7 @@ void GardenTaskItem::createItem(const GardenJson& quest, const std::shared_ptr<G
                                        [weakRow] { onButton(weakRow); }, content);
     row->taskBtn->setName("taskBtn");
     auto item = row->taskBtn->getMenuItem();
+    item->setScale(BUTTON_SCALE);
     const engine::Size buttonSize = item->getContentSize();
     row->taskBtnText = label(START_TEXT, 26.f, item, {buttonSize.width * 0.35f, buttonSize.height / 2.f});
     row->taskBtnText->setName("taskBtnText");
