@@ -616,6 +616,7 @@ void GardenQuestPanelNew::onExit() {
         engine::Director::getInstance()->getScheduler()->unschedule(REFRESH_TIMER, this);
     }
     stopCooldown();
+    if (GardenTaskItem::sender == this) GardenTaskItem::sender = nullptr;  // the rows' book is gone
     MessageCenter::getInstance()->SendMessage("GardenScene", "CloseQuestPanel");
     PopupView::onExit();
 }

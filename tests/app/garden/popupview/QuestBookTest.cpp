@@ -7,6 +7,8 @@
 #include "app/common/popupview/NetworkWarnning.h"
 #include "app/common/ui/ProgressBar.h"
 #include "app/common/ui/UIButton.h"
+#include "app/garden/popupview/GardenNeedStarPanel.h"
+#include "tests/support/app/PopupFakes.h"
 #include "app/garden/GardenWorld.h"
 #include "app/garden/quest/GardenQuests.h"
 #include "app/garden/quest/QuestSpeedUp.h"
@@ -253,6 +255,16 @@ TEST_F(QuestRowPaymentTest, TooFewStarsOpenTheNeedStarPopupAndAFreeQuestDoesNoth
     EXPECT_EQ(frame()->getTab().front(), "GardenNeedStarPanel");
     EXPECT_TRUE(book->getParent()) << "the book stays";
     EXPECT_EQ(app::GardenManager::getUseStarNum(), 0);
+
+    // Its button closes the book at once and opens the next level's start panel.
+    testing_support::registerRecordingBoxes({"ChapterPreparePanel"});
+    auto needStar = popup<app::GardenNeedStarPanel>("GardenNeedStarPanel");
+    ASSERT_TRUE(needStar);
+    ASSERT_TRUE(tap(needStar->startButton()));
+    advance(0.1f);
+    EXPECT_FALSE(book->getParent());
+    ASSERT_FALSE(frame()->getTab().empty());
+    EXPECT_EQ(frame()->getTab().front(), "ChapterPreparePanel");
 }
 
 class TimedQuestRowTest : public QuestBookTest {
