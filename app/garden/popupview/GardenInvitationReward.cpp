@@ -3,6 +3,7 @@
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/popupview/GardenManualItem.h"
+#include "app/garden/popupview/QuestBookParts.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
@@ -22,16 +23,11 @@ namespace {
 
 using engine::Sequence;
 using engine::Spawn;
+using questbook::skeleton;
 
 constexpr engine::Color4B WHITE{255, 255, 255, 255};
 constexpr engine::Color4B GREEN{25, 157, 7, 255};
 constexpr engine::Vec2 PROP_AT{4.13f, 30.f};
-
-std::shared_ptr<velk::SkeletonNode> skeleton(const std::string& json, const std::string& atlas,
-                                             const std::string& texture) {
-    auto node = velk::SpineCache::getInstance()->getSpine(json, atlas, texture, 1.f);
-    return node ? node : velk::SkeletonNode::create(nullptr, json);
-}
 
 }  // namespace
 

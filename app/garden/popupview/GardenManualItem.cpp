@@ -7,6 +7,7 @@
 #include "app/common/popupview/PopupCallbacks.h"
 #include "app/common/ui/UIButton.h"
 #include "app/garden/popupview/GardenQuestPanelNew.h"
+#include "app/garden/popupview/QuestBookParts.h"
 #include "app/guide/GardenGuideManager.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
@@ -28,9 +29,9 @@ using engine::CallFunc;
 using engine::DelayTime;
 using engine::Sequence;
 using engine::Vec2;
+using questbook::runAfter;
+using questbook::skeleton;
 
-constexpr const char* ATLAS = "manual/final.atlas";
-constexpr const char* TEXTURE = "manual/final.pvr.ccz";
 constexpr const char* INTIMATE_TIMER = "intimate";
 constexpr engine::Color4B GREY{125, 125, 125, 255};
 constexpr engine::Color4B GREEN{25, 157, 7, 255};
@@ -41,16 +42,6 @@ constexpr Vec2 HEARTS_AT{230.f, 80.f};
 constexpr Vec2 BAR_AT{270.f, 40.f};
 constexpr Vec2 BUTTON_AT{470.f, 82.f};
 constexpr float ICON_SCALE = 0.14f;
-
-std::shared_ptr<velk::SkeletonNode> skeleton(const std::string& json, const char* atlas = ATLAS,
-                                             const char* texture = TEXTURE) {
-    auto node = velk::SpineCache::getInstance()->getSpine(json, atlas, texture, 1.f);
-    return node ? node : velk::SkeletonNode::create(nullptr, json);
-}
-
-void after(const engine::Node::Ptr& holder, float sec, std::function<void()> then) {
-    holder->runAction(Sequence::create({DelayTime::create(sec), CallFunc::create(std::move(then))}));
-}
 
 /// The percentage of a standing's fill (at most 100).
 double percent(const ManualStanding& standing) { return std::min(100.0, standing.fill * 100.0); }
@@ -167,7 +158,7 @@ void GardenManualItem::createFrame() {
         bird->getParent()->addChild(effect, 2);
         effect->setAnimation(0, "run", false);
     });
-    after(m_bird, 0.4f, [weakBird] {
+    runAfter(m_bird, 0.4f, [weakBird] {
         if (auto bird = weakBird.lock()) bird->setAnimation(0, "change", false);
     });
 }
@@ -284,7 +275,7 @@ void GardenManualItem::createButton() {
     });
     // A skeleton without its file has no events: its end stands in, so the button never stays dead.
     change->setCompleteListener([comeAlive](const velk::SkeletonEvent&) { comeAlive(); });
-    after(change, 1.2f, [weak, weakChange] {
+    runAfter(change, 1.2f, [weak, weakChange] {
         auto self = weak.lock();
         auto held = weakChange.lock();
         if (!self || !held) return;
@@ -340,7 +331,7 @@ void GardenManualItem::onInvite() {
         return;
     }
     std::weak_ptr<GardenManualItem> weak = std::static_pointer_cast<GardenManualItem>(shared_from_this());
-    after(shared_from_this(), 0.05f, [weak] {
+    runAfter(shared_from_this(), 0.05f, [weak] {
         auto self = weak.lock();
         auto running = engine::Director::getInstance()->getRunningScene();
         if (!self || !running) return;

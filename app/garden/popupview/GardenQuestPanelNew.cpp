@@ -12,6 +12,7 @@
 #include "app/garden/MessageCenter.h"
 #include "app/garden/popupview/GardenManualItem.h"
 #include "app/garden/popupview/GardenTaskItem.h"
+#include "app/garden/popupview/QuestBookParts.h"
 #include "app/guide/GardenGuideManager.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
@@ -39,9 +40,8 @@ using engine::CallFunc;
 using engine::DelayTime;
 using engine::Sequence;
 using engine::Vec2;
+using questbook::runAfter;
 
-constexpr const char* PAGE_ATLAS = "manual/final.atlas";
-constexpr const char* PAGE_TEXTURE = "manual/final.pvr.ccz";
 constexpr const char* COOLDOWN_TIMER = "manualCooldown";
 constexpr const char* REFRESH_TIMER = "questRefresh";
 constexpr const char* NUMERALS[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
@@ -50,15 +50,6 @@ constexpr engine::Color4B WHITE{255, 255, 255, 255};
 engine::Size screen() { return engine::Director::getInstance()->getVisibleSize(); }
 
 int64_t nowSec() { return static_cast<int64_t>(std::floor(utils::now())); }
-
-std::shared_ptr<velk::SkeletonNode> pageSkeleton(const std::string& json) {
-    auto node = velk::SpineCache::getInstance()->getSpine(json, PAGE_ATLAS, PAGE_TEXTURE, 1.f);
-    return node ? node : velk::SkeletonNode::create(nullptr, json);
-}
-
-void after(const engine::Node::Ptr& holder, float sec, std::function<void()> then) {
-    holder->runAction(Sequence::create({DelayTime::create(sec), CallFunc::create(std::move(then))}));
-}
 
 }  // namespace
 
@@ -122,13 +113,13 @@ void GardenQuestPanelNew::initStaticBg() {
     auto clip = engine::Sprite::create("#house_clip.png");
     clip->setPosition(page.width / 2.f, page.height - 20.f);
     rootBg->addChild(clip, 2);
-    pageBg = pageSkeleton("manual/page_change.json");
+    pageBg = questbook::skeleton("manual/page_change.json");
     pageBg->setName("pageBg");
     pageBg->setTimeScale(2.f);
     pageBg->setPosition(middle);
     rootBg->addChild(pageBg, 8);
     pageBg->setAnimation(0, "stop1", false);
-    pageFooter = pageSkeleton("manual/page_change_footer.json");
+    pageFooter = questbook::skeleton("manual/page_change_footer.json");
     pageFooter->setName("pageFooter");
     pageFooter->setTimeScale(2.f);
     pageFooter->setPosition(middle.x, 0.f);
@@ -192,7 +183,7 @@ void GardenQuestPanelNew::activate() {
     taskTouchClose();
     if (btnManual) btnManual->setNormalImage("#house_collection_init.png");
     std::weak_ptr<GardenQuestPanelNew> weak = weakSelf();
-    after(shared_from_this(), ACTIVATION_GUIDE_SEC, [weak] {
+    runAfter(shared_from_this(), ACTIVATION_GUIDE_SEC, [weak] {
         auto self = weak.lock();
         if (!self) return;
         GardenGuideManager::getInstance().checkGuideShow(ACTIVATION_GUIDE);
@@ -283,7 +274,7 @@ void GardenQuestPanelNew::createTaskView() {
     if (leaving) taskTouchClose();
     if (!taskData.oldCards.empty()) {
         std::weak_ptr<GardenQuestPanelNew> weak = weakSelf();
-        after(rootBg, 1.35f + 0.25f * float(taskData.oldCards.size()) + 1.f, [weak] {
+        runAfter(rootBg, 1.35f + 0.25f * float(taskData.oldCards.size()) + 1.f, [weak] {
             if (auto self = weak.lock()) self->taskTouchOpen();
         });
     }
@@ -315,7 +306,7 @@ void GardenQuestPanelNew::removeTaskItem(const std::shared_ptr<GardenTaskRow>& l
         if (index >= 0) m_taskListView->removeItem(static_cast<size_t>(index));
     }
     std::weak_ptr<GardenQuestPanelNew> weak = weakSelf();
-    after(rootBg, d, [weak] {
+    runAfter(rootBg, d, [weak] {
         if (auto self = weak.lock()) self->insertTaskItem();
     });
 }
@@ -594,7 +585,7 @@ void GardenQuestPanelNew::close(std::optional<float> delaySec) {
     if (auto* garden = GardenManager::getInstance()) garden->setShowTaskComplete();
     stopCooldown();
     std::weak_ptr<GardenQuestPanelNew> weak = weakSelf();
-    after(shared_from_this(), delaySec.value_or(length), [weak] {
+    runAfter(shared_from_this(), delaySec.value_or(length), [weak] {
         if (auto self = weak.lock()) AdministrateFrame::getInstance()->removeBox(std::static_pointer_cast<PopupView>(self));
     });
 }

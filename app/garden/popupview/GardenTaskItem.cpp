@@ -12,6 +12,7 @@
 #include "app/garden/GardenFunc.h"
 #include "app/garden/GardenWorld.h"
 #include "app/garden/popupview/GardenQuestPanelNew.h"
+#include "app/garden/popupview/QuestBookParts.h"
 #include "app/garden/quest/GardenQuests.h"
 #include "app/garden/quest/QuestSpeedUp.h"
 #include "app/guide/GardenGuideManager.h"
@@ -45,6 +46,8 @@ using engine::DelayTime;
 using engine::Sequence;
 using engine::Spawn;
 using engine::Vec2;
+using questbook::runAfter;
+using questbook::skeleton;
 
 constexpr const char* FONT = "fonts/Latinotype-Boldlt.ttf";
 constexpr engine::Color4B WHITE{255, 255, 255, 255};
@@ -74,12 +77,6 @@ bool flag(const GardenJson& quest, const char* key) {
     return it->is_number() && it->get<double>() != 0;
 }
 
-std::shared_ptr<velk::SkeletonNode> spine(const std::string& json, const std::string& atlas, const std::string& texture) {
-    auto node = velk::SpineCache::getInstance()->getSpine(json, atlas, texture, 1.f);
-    // Without its file a skeleton still times its animations (the row's completion waits on them).
-    return node ? node : velk::SkeletonNode::create(nullptr, json);
-}
-
 std::shared_ptr<VelkLabelTTF> label(const std::string& value, float size, const engine::Node::Ptr& parent, Vec2 at,
                                     const std::string& font = "") {
     auto params = utils::labelParams(value, size, WHITE, at, parent);
@@ -88,11 +85,6 @@ std::shared_ptr<VelkLabelTTF> label(const std::string& value, float size, const 
 }
 
 engine::Size screen() { return engine::Director::getInstance()->getVisibleSize(); }
-
-/// Runs `then` after `sec` on `holder` (which ends it when it leaves).
-void after(const engine::Node::Ptr& holder, float sec, std::function<void()> then) {
-    holder->runAction(Sequence::create({DelayTime::create(sec), CallFunc::create(std::move(then))}));
-}
 
 /// The quest started on the running garden (its completeQuest).
 void toDoTask(const std::string& questId) {
@@ -199,7 +191,7 @@ void GardenTaskItem::createItem(const GardenJson& quest, const std::shared_ptr<G
     row->taskProgressNumber = utils::createLabel(count);
     row->taskProgressNumber->setName("taskProgressNumber");
     auto barSkeleton = [&](const char* file, const char* atlas, const char* texture) {
-        auto node = spine(file, atlas, texture);
+        auto node = skeleton(file, atlas, texture);
         node->setVisible(false);
         node->setTimeScale(2.f);
         node->setPosition(0.f, barSize.height / 2.f);
@@ -498,7 +490,7 @@ void GardenTaskItem::showTakeStarAnimation(const std::shared_ptr<GardenTaskRow>&
                             Sequence::create({DelayTime::create(0.4f), engine::RotateBy::create(0.25f, -360.f)})}),
              engine::Hide::create(), CallFunc::create([] { velk::SoundPlayer::getInstance()->playEffect("task_start"); }),
              engine::RemoveSelf::create()}));
-        after(row, 0.7f + gap, [weakRow, i, n, once, partTakesOver] {
+        runAfter(row, 0.7f + gap, [weakRow, i, n, once, partTakesOver] {
             auto held = weakRow.lock();
             if (!held) return;
             held->starsLanded = i;
@@ -526,7 +518,7 @@ void GardenTaskItem::showSunshineAnimation(const std::shared_ptr<GardenTaskRow>&
         {engine::FadeIn::create(0.24f), DelayTime::create(0.09f), engine::FadeOut::create(0.15f)}));
     row->taskBtnShader->runAction(Sequence::create({engine::FadeIn::create(0.27f), engine::Hide::create()}));
     std::weak_ptr<GardenTaskRow> weakRow = row;
-    after(row, 0.27f, [weakRow, done, n] {
+    runAfter(row, 0.27f, [weakRow, done, n] {
         auto held = weakRow.lock();
         if (!held) return;
         held->taskBtn->setVisible(false);
@@ -571,7 +563,7 @@ void GardenTaskItem::progressManaAM(const std::shared_ptr<GardenTaskRow>& row, i
         return;
     }
     const Vec2 at = row->taskProgressBg->convertToNodeSpace(row->partNode->convertToWorldSpace(marker->getPosition()));
-    auto light = spine("garden/quest/task_light.json", "garden/quest/task_light.atlas", "garden/quest/task_light.pvr.ccz");
+    auto light = skeleton("garden/quest/task_light.json", "garden/quest/task_light.atlas", "garden/quest/task_light.pvr.ccz");
     light->setName("taskLight");
     light->setTimeScale(2.f);
     light->setVisible(false);
@@ -602,7 +594,7 @@ void GardenTaskItem::progressManaAM(const std::shared_ptr<GardenTaskRow>& row, i
         if (star) held->taskProgressNumber->setString("0/" + std::to_string(*star));
         autoRemove(lit, 0.2f);
     });
-    after(light, 0.1f, [weakLight] {
+    runAfter(light, 0.1f, [weakLight] {
         if (auto lit = weakLight.lock()) {
             lit->setVisible(true);
             lit->setAnimation(0, "1-2", false);
