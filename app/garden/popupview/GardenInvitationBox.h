@@ -11,7 +11,7 @@ namespace app {
 class GardenInvitationBox : public NewBox {
 public:
     static constexpr const char* MODULE = "app.garden.popupview.GardenInvitationBox";
-    static constexpr const char* TEXT = "小小鸟累了哦～让他休息一下吧～";
+    static constexpr const char* TEXT = "GardenInvitationBox_00001";  // a text key
 
     static std::shared_ptr<GardenInvitationBox> create(const engine::Value& params);
 

@@ -1,5 +1,6 @@
 #include "app/garden/popupview/GardenInvitationLock.h"
 
+#include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 
@@ -23,7 +24,7 @@ void GardenInvitationLock::buildNoticeFrame(NewBox& box) {
     box.menu->setNormalImage("#new_btn_red_small.png");
     box.close->setPosition(size.width / 2.f, 50.f);
     const engine::Size button = box.close->getContentSize();
-    auto caption = utils::labelParams(CONFIRM, 36.f, WHITE, {button.width / 2.f, button.height / 2.f});
+    auto caption = utils::labelParams(Language::getLocalString(CONFIRM), 36.f, WHITE, {button.width / 2.f, button.height / 2.f});
     caption.outline_color = engine::Color4B{180, 40, 30, 255};
     caption.outline_size = 2;
     box.menu->updateLabel(caption);
@@ -33,17 +34,17 @@ void GardenInvitationLock::buildNoticeFrame(NewBox& box) {
 std::shared_ptr<GardenInvitationLock> GardenInvitationLock::create(const engine::Value& params) {
     (void)params;
     auto box = std::make_shared<GardenInvitationLock>();
-    box->initNewBox({.name = TITLE, .bg = "#new_bg_small_2.png"});
+    box->initNewBox({.name = Language::getLocalString(TITLE), .bg = "#new_bg_small_2.png"});
     buildNoticeFrame(*box);
     const engine::Size size = box->nodeSize;
     auto picture = engine::Sprite::create("gfx/garden/manual/invitationBox.png");
     picture->setPosition(size.width / 2.f, size.height / 2.f + 60.f);
     box->bg->addChild(picture, 1);
-    auto first = utils::labelParams("小鸟目前还没解锁哟～", 32.f, BROWN, {size.width / 2.f, size.height / 2.f - 20.f},
+    auto first = utils::labelParams(Language::getLocalString("GardenInvitationLock_00003"), 32.f, BROWN, {size.width / 2.f, size.height / 2.f - 20.f},
                                     box->bg);
     first.z = 2;
     utils::createLabel(first)->setName("notice");
-    auto second = utils::labelParams("快努力完成任务解锁它吧～你将获得神秘大奖哦！", 32.f, BROWN,
+    auto second = utils::labelParams(Language::getLocalString("GardenInvitationLock_00004"), 32.f, BROWN,
                                      {size.width / 2.f, size.height / 2.f - 100.f}, box->bg);
     second.z = 2;
     second.maxLineWidth = 400.f;

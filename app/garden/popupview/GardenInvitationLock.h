@@ -12,8 +12,8 @@ namespace app {
 class GardenInvitationLock : public NewBox {
 public:
     static constexpr const char* MODULE = "app.garden.popupview.GardenInvitationLock";
-    static constexpr const char* TITLE = "-提示-";
-    static constexpr const char* CONFIRM = "确认";
+    static constexpr const char* TITLE = "GardenInvitationLock_00001";  // text keys
+    static constexpr const char* CONFIRM = "GardenInvitationLock_00002";
 
     static std::shared_ptr<GardenInvitationLock> create(const engine::Value& params);
     /// The notices' frame on `box`: background, title on its strip, the close button made

@@ -72,9 +72,9 @@ void GardenInvitationPop::createBird() {
 }
 
 void GardenInvitationPop::createText() {
-    const char* lines[] = {"名字：", "亲密等级：", "等级进度："};
+    const char* lines[] = {"GardenInvitationPop_00001", "GardenInvitationPop_00002", "GardenInvitationPop_00003"};
     for (int i = 0; i < 3; ++i) {
-        auto params = utils::labelParams(lines[i], 31.f, BROWN, {COLUMN_X, 400.f - 60.f * float(i)}, bg);
+        auto params = utils::labelParams(Language::getLocalString(lines[i]), 31.f, BROWN, {COLUMN_X, 400.f - 60.f * float(i)}, bg);
         params.anchor = engine::Vec2{1.f, 0.5f};
         params.align = engine::TextHAlignment::RIGHT;
         params.z = 2;
@@ -110,7 +110,7 @@ void GardenInvitationPop::createLoading() {
 }
 
 void GardenInvitationPop::createContetText() {
-    auto params = utils::labelParams("很高兴你能邀请我来你家玩！这是我的拜访礼物，请收下～", 36.f, BROWN,
+    auto params = utils::labelParams(Language::getLocalString("GardenInvitationPop_00004"), 36.f, BROWN,
                                      {nodeSize.width / 2.f, 170.f}, bg);
     params.lineHeight = 70.f;
     params.maxLineWidth = nodeSize.width - 120.f;
@@ -132,7 +132,7 @@ void GardenInvitationPop::createBtn() {
     icon->setScale(0.8f);
     icon->setPosition(size.width * 0.25f, size.height / 2.f);
     item->addChild(icon, 2);
-    auto caption = utils::labelParams(GardenManualItem::INVITE_TEXT, 42.f, WHITE, {size.width * 0.6f, size.height / 2.f});
+    auto caption = utils::labelParams(Language::getLocalString(GardenManualItem::INVITE_TEXT), 42.f, WHITE, {size.width * 0.6f, size.height / 2.f});
     caption.outline_color = GREEN;
     caption.outline_size = 4;
     caption.z = 3;

@@ -4,6 +4,7 @@
 #include "app/garden/GardenManager.h"
 #include "app/garden/popupview/GardenManualItem.h"
 #include "app/garden/popupview/QuestBookParts.h"
+#include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/Director.h"
@@ -137,12 +138,12 @@ void GardenInvitationReward::createBtn() {
     okBtn->setName("okBtn");
     auto item = okBtn->getMenuItem();
     const engine::Size size = item->getContentSize();
-    auto caption = utils::labelParams(OK_TEXT, 42.f, WHITE, {size.width / 2.f, size.height / 2.f});
+    auto caption = utils::labelParams(Language::getLocalString(OK_TEXT), 42.f, WHITE, {size.width / 2.f, size.height / 2.f});
     caption.outline_color = GREEN;
     caption.outline_size = 4;
     caption.z = 3;
     okBtn->updateLabel(caption);
-    auto text = utils::labelParams("恭喜你获得我的拜访礼物！记得经常邀请我来玩哦！", 34.f,
+    auto text = utils::labelParams(Language::getLocalString("GardenInvitationReward_00002"), 34.f,
                                    engine::Color4B{121, 92, 83, 255}, {nodeSize.width / 2.f, 180.f}, bg);
     text.maxLineWidth = nodeSize.width - 80.f;
     text.align = engine::TextHAlignment::CENTER;

@@ -30,7 +30,7 @@ public:
     static constexpr int BIRD_Z = 888889;
     static constexpr int BOX_Z = 888888;
     static constexpr int CAP_Z = 888886;
-    static constexpr const char* OK_TEXT = "好的";
+    static constexpr const char* OK_TEXT = "GardenInvitationReward_00001";  // a text key
 
     /// {data = the bird's row number, item = the manual row's handle}; nullptr for an unknown bird.
     static std::shared_ptr<GardenInvitationReward> create(const engine::Value& params);

@@ -290,7 +290,7 @@ void GardenManualItem::setLook(const std::string& image, const std::string& capt
     button->setNormalImage(image);
     auto item = button->getMenuItem();
     const engine::Size size = item->getContentSize();
-    auto params = utils::labelParams(caption, 26.f, WHITE, {size.width / 2.f + (iconShown ? 15.f : 0.f), size.height / 2.f});
+    auto params = utils::labelParams(Language::getLocalString(caption), 26.f, WHITE, {size.width / 2.f + (iconShown ? 15.f : 0.f), size.height / 2.f});
     params.outline_color = outline;
     params.outline_size = 2;
     params.z = 3;

@@ -39,9 +39,9 @@ public:
     static constexpr const char* LOCK_BOX = "app.garden.popupview.GardenInvitationLock";
     static constexpr const char* REST_BOX = "app.garden.popupview.GardenInvitationBox";
     static constexpr const char* INVITATION_BOX = "app.garden.popupview.GardenInvitationPop";
-    static constexpr const char* INVITE_TEXT = " 邀请";
-    static constexpr const char* COOLING_TEXT = "冷却中...";
-    static constexpr const char* INACTIVE_TEXT = "未激活";
+    static constexpr const char* INVITE_TEXT = "GardenManualItem_00001";  // text keys
+    static constexpr const char* COOLING_TEXT = "GardenManualItem_00002";
+    static constexpr const char* INACTIVE_TEXT = "GardenManualItem_00003";
     static constexpr const char* LOCKED_NAME = "----------";
     /// What the invitation popups ask of the row through its handle (`item`).
     static constexpr const char* ACTION_CD = "actionCD";

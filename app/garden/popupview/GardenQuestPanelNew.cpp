@@ -14,6 +14,7 @@
 #include "app/garden/popupview/GardenTaskItem.h"
 #include "app/garden/popupview/QuestBookParts.h"
 #include "app/guide/GardenGuideManager.h"
+#include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "app/utils/utils_button.h"
@@ -44,8 +45,12 @@ using questbook::runAfter;
 
 constexpr const char* COOLDOWN_TIMER = "manualCooldown";
 constexpr const char* REFRESH_TIMER = "questRefresh";
-constexpr const char* NUMERALS[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
 constexpr engine::Color4B WHITE{255, 255, 255, 255};
+// "Day one" to "day ten": quest days are 1 to 3.
+constexpr const char* DAY_KEYS[] = {"GardenQuestPanelNew_day1", "GardenQuestPanelNew_day2", "GardenQuestPanelNew_day3",
+                                    "GardenQuestPanelNew_day4", "GardenQuestPanelNew_day5", "GardenQuestPanelNew_day6",
+                                    "GardenQuestPanelNew_day7", "GardenQuestPanelNew_day8", "GardenQuestPanelNew_day9",
+                                    "GardenQuestPanelNew_day10"};
 
 engine::Size screen() { return engine::Director::getInstance()->getVisibleSize(); }
 
@@ -354,8 +359,8 @@ engine::Node::Ptr GardenQuestPanelNew::noNetworkView() {
     picture->setPosition(page.width / 2.f, page.height / 2.f + 40.f);
     rootBg->addChild(picture, 30);
     const engine::Size size = picture->getContentSize();
-    for (const auto& [line, y] : {std::pair{"您的网络有问题，", -40.f}, std::pair{"请检查您的网络～", -86.f}}) {
-        auto params = utils::labelParams(line, 38.f, engine::Color4B{121, 92, 83, 255}, {size.width / 2.f, y}, picture);
+    for (const auto& [line, y] : {std::pair{"GardenQuestPanelNew_00003", -40.f}, std::pair{"GardenQuestPanelNew_00004", -86.f}}) {
+        auto params = utils::labelParams(Language::getLocalString(line), 38.f, engine::Color4B{121, 92, 83, 255}, {size.width / 2.f, y}, picture);
         utils::createLabel(params);
     }
     return picture;
@@ -406,7 +411,7 @@ bool GardenQuestPanelNew::CDSign() const { return GardenManualData::cooling(nowS
 
 void GardenQuestPanelNew::checkTimeCD() {
     if (CDSign()) {
-        timeText->setString(std::string(COOLDOWN_PREFIX) + utils::conversionTimeZ(GardenManualData::cooldownEnd() - nowSec()));
+        timeText->setString(Language::getLocalString(COOLDOWN_PREFIX) + utils::conversionTimeZ(GardenManualData::cooldownEnd() - nowSec()));
         showTimeIcon();
         closeManualAllBtn();
         if (!manualSchedule) {
@@ -425,7 +430,7 @@ void GardenQuestPanelNew::checkTimeCD() {
 void GardenQuestPanelNew::tickCooldown() {
     const int64_t left = GardenManualData::cooldownEnd() - nowSec();
     if (left >= 0) {
-        timeText->setString(std::string(COOLDOWN_PREFIX) + utils::conversionTimeZ(left));
+        timeText->setString(Language::getLocalString(COOLDOWN_PREFIX) + utils::conversionTimeZ(left));
         return;
     }
     hideTimeIcon();
@@ -469,7 +474,7 @@ void GardenQuestPanelNew::hideTimeIcon() {
 }
 
 void GardenQuestPanelNew::updateTime(const std::string& text) {
-    timeText->setString(std::string(COOLDOWN_PREFIX) + text);
+    timeText->setString(Language::getLocalString(COOLDOWN_PREFIX) + text);
     timeText->setVisible(true);
     timeIcon->setVisible(true);
 }
@@ -482,7 +487,7 @@ void GardenQuestPanelNew::showTitleDesc() {
     auto right = engine::Sprite::create("#quest_panel_hua.png");
     right->setFlippedX(true);
     right->setPosition(page.width / 2.f + 200.f, page.height - 60.f);
-    auto title = utils::createLabel(utils::labelParams(TITLE_TEXT, 32.f, engine::Color4B{121, 92, 83, 255},
+    auto title = utils::createLabel(utils::labelParams(Language::getLocalString(TITLE_TEXT), 32.f, engine::Color4B{121, 92, 83, 255},
                                                        {page.width / 2.f, page.height - 60.f}, rootBg));
     rootBg->addChild(left, 35);
     rootBg->addChild(right, 35);
@@ -514,8 +519,7 @@ void GardenQuestPanelNew::showDayProgressBar() {
     rootBg->addChild(dayBar, 100);
     ++m_dayBarBuilds;
     const engine::Size bar = dayBar->getContentSize();
-    const std::string numeral = day.day >= 1 && day.day <= 10 ? NUMERALS[day.day - 1] : std::to_string(day.day);
-    auto dayParams = utils::labelParams("第" + numeral + "天", 22.f, WHITE, {-bar.width / 2.f + 80.f, 0.f}, dayBar);
+    auto dayParams = utils::labelParams(Language::getLocalString(DAY_KEYS[static_cast<size_t>(std::clamp(day.day, 1, 10) - 1)]), 22.f, WHITE, {-bar.width / 2.f + 80.f, 0.f}, dayBar);
     dayParams.z = 20;
     auto dayLabel = utils::createLabel(dayParams);
     dayLabel->setName("dayLabel");

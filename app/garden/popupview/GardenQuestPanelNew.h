@@ -66,8 +66,8 @@ public:
     static constexpr float OTHER_TAB_X = 250.f;
     static constexpr float TAB_JUMP_SEC = 0.2f;
     static constexpr float ROW_RISE_STAGGER_SEC = 0.25f;
-    static constexpr const char* COOLDOWN_PREFIX = "冷却时间：";
-    static constexpr const char* TITLE_TEXT = "齐心协力重建家园";
+    static constexpr const char* COOLDOWN_PREFIX = "GardenQuestPanelNew_00001";  // text keys
+    static constexpr const char* TITLE_TEXT = "GardenQuestPanelNew_00002";
 
     enum class Tab { Task, Mail, Manual };
 

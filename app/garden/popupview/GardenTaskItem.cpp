@@ -16,6 +16,7 @@
 #include "app/garden/quest/GardenQuests.h"
 #include "app/garden/quest/QuestSpeedUp.h"
 #include "app/guide/GardenGuideManager.h"
+#include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "app/utils/utils_button.h"
@@ -232,7 +233,7 @@ void GardenTaskItem::createItem(const GardenJson& quest, const std::shared_ptr<G
     auto item = row->taskBtn->getMenuItem();
     item->setScale(BUTTON_SCALE);
     const engine::Size buttonSize = item->getContentSize();
-    row->taskBtnText = label(START_TEXT, 26.f, item, {buttonSize.width * 0.35f, buttonSize.height / 2.f});
+    row->taskBtnText = label(Language::getLocalString(START_TEXT), 26.f, item, {buttonSize.width * 0.35f, buttonSize.height / 2.f});
     row->taskBtnText->setName("taskBtnText");
     row->taskStarCount = label(std::to_string(number(quest, "star")), 26.f, item,
                                {buttonSize.width * 0.72f, buttonSize.height / 2.f}, FONT);
@@ -369,7 +370,7 @@ void GardenTaskItem::taskIsDoing1(const GardenJson& quest, const std::shared_ptr
     row->taskTimeMinus->setString(utils::conversionTimeZ(static_cast<int64_t>(remainingSec)));
     row->taskGoldCoin->setVisible(true);
     row->taskGoldCoinCount->setVisible(true);
-    row->taskBtnText->setString(SPEED_UP_TEXT);
+    row->taskBtnText->setString(Language::getLocalString(SPEED_UP_TEXT));
     row->speedUpPrice = QuestSpeedUp::price(remainingSec);
     row->taskGoldCoinCount->setString(std::to_string(row->speedUpPrice));
     row->action = "speedUp";
@@ -381,7 +382,7 @@ void GardenTaskItem::taskIsDoing2(const GardenJson& quest, const std::shared_ptr
     row->taskTimeMinus->setVisible(false);
     row->taskGoldCoin->setVisible(false);
     row->taskGoldCoinCount->setVisible(false);
-    row->taskBtnText->setString(FINISH_TEXT);
+    row->taskBtnText->setString(Language::getLocalString(FINISH_TEXT));
     row->action = "finish";
 }
 

@@ -83,9 +83,9 @@ public:
     static constexpr float ARRIVE_X = 775.f;
     static constexpr const char* NEED_STAR_BOX = "GardenNeedStarPanel";
     static constexpr const char* NETWORK_WARNING = "NetworkWarnning";
-    static constexpr const char* START_TEXT = "开始";
-    static constexpr const char* SPEED_UP_TEXT = "加速";
-    static constexpr const char* FINISH_TEXT = "完成";
+    static constexpr const char* START_TEXT = "GardenTaskItem_00001";  // text keys
+    static constexpr const char* SPEED_UP_TEXT = "GardenTaskItem_00002";
+    static constexpr const char* FINISH_TEXT = "GardenTaskItem_00003";
 
     /// The shared fields.
     static GardenQuestPanelNew* sender;  // the book of the last row built; it owns its rows

@@ -18,7 +18,6 @@
 #include "app/guide/GardenGuideManager.h"
 #include "engine/io/FileUtils.h"
 #include "tests/app/garden/popupview/QuestBookTestSupport.h"
-#include "tests/support/app/PopupFakes.h"
 #include "velk/SkeletonNode.h"
 
 namespace {
@@ -35,7 +34,6 @@ protected:
         QuestBookTest::SetUp();
         engine::FileUtils::getInstance()->addSearchPath(GAME_ART_DIR);
         engine::UserDefault::getInstance()->setIntegerForKey(GardenManualData::COOLDOWN_KEY, 0);
-        testing_support::useEnglishTexts();
     }
     ManualBird& bird(int id) { return *garden->manualData().row(id); }
     void unlockBird(int id, double exp) {
@@ -91,20 +89,20 @@ TEST_F(BirdManualTest, RowsShowHeartsAndBarsAndALockedBirdIsNotActivated) {
     EXPECT_EQ(heartsShown(*first), 1);
     EXPECT_NEAR(first->loadingBar->fill(), 1999.0 / 2000.0, 1e-9);
     EXPECT_TRUE(first->loadingBar->isVisible());
-    EXPECT_EQ(caption(*first), " 邀请");
+    EXPECT_EQ(caption(*first), " Invite");
     EXPECT_EQ(text(first->name), "Reza");
 
     auto locked = manualRow(*book, 2);
     EXPECT_EQ(text(locked->name), "----------");
     EXPECT_FALSE(locked->loadingBar->isVisible());
-    EXPECT_EQ(caption(*locked), "未激活");
+    EXPECT_EQ(caption(*locked), "Locked");
     EXPECT_EQ(heartsShown(*locked), 0);
     ASSERT_TRUE(tap(locked->button));
     advance(0.3f);
     EXPECT_EQ(topName(), GardenManualItem::LOCK_BOX);
     auto notice = popup<app::NewBox>(GardenManualItem::LOCK_BOX);
     ASSERT_TRUE(notice && notice->menu);
-    EXPECT_EQ(text(notice->menu->label), "确认");
+    EXPECT_EQ(text(notice->menu->label), "OK");
     ASSERT_TRUE(tap(notice->menu));
     advance(0.3f);
     EXPECT_EQ(topName(), GardenQuestPanelNew::NAME) << "the confirm button only closes the notice";
@@ -112,8 +110,6 @@ TEST_F(BirdManualTest, RowsShowHeartsAndBarsAndALockedBirdIsNotActivated) {
 
 TEST_F(BirdManualTest, TheBarPlaysTheGainFromTheExperienceBeforeTheInvitation) {
     unlockBird(1, 400);
-    unlockBird(3, 7500 + 4900);  // bird 3 measures 7500 at the top: 4900 is 65 %
-    unlockBird(5, 600 + 2000 + 8000 + 7840);  // bird 5: 98 % of 8000 over its last heart
     auto book = openManual();
     ASSERT_TRUE(book);
     auto first = manualRow(*book, 1);
@@ -135,17 +131,20 @@ TEST_F(BirdManualTest, TheBarPlaysTheGainFromTheExperienceBeforeTheInvitation) {
     EXPECT_FALSE(first->loadingBar->ex->isVisible());
     EXPECT_FALSE(first->isAnimating());
 
-    auto fifth = manualRow(*book, 5);
-    EXPECT_NEAR(fifth->loadingBar->fill(), 0.98, 1e-9);
-    bird(5).exp += 200;
-    fifth->updateIntimate(bird(5));
+    // At the top, 4900 over the last heart: 98 %, two steps to full, and full it stays.
+    bird(1).exp = 7500 + 4900;
+    first->showIntimate(bird(1), first->heart);
+    EXPECT_NEAR(first->loadingBar->fill(), 0.98, 1e-9);
+    bird(1).exp += 200;
+    first->updateIntimate(bird(1));
     advance(1.f / 60.f + 0.001f);
-    EXPECT_NEAR(fifth->loadingBar->fill(), 0.99, 1e-9);
+    EXPECT_NEAR(first->loadingBar->fill(), 0.99, 1e-9);
     advance(1.f / 60.f);
-    EXPECT_NEAR(fifth->loadingBar->fill(), 1.0, 1e-9) << "two steps to full at the top";
+    EXPECT_NEAR(first->loadingBar->fill(), 1.0, 1e-9);
     advance(0.5f);
-    EXPECT_NEAR(fifth->loadingBar->fill(), 1.0, 1e-9) << "and it stays full";
-    EXPECT_EQ(heartsShown(*fifth), 3);
+    EXPECT_NEAR(first->loadingBar->fill(), 1.0, 1e-9);
+    EXPECT_FALSE(first->isAnimating());
+    EXPECT_EQ(heartsShown(*first), 3);
 }
 
 TEST_F(BirdManualTest, AnInvitationsCooldownRestsEveryBirdUntilItEnds) {
@@ -160,10 +159,10 @@ TEST_F(BirdManualTest, AnInvitationsCooldownRestsEveryBirdUntilItEnds) {
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(GardenManualData::COOLDOWN_KEY), nowSec() + 86400);
     EXPECT_TRUE(book->CDSign());
     EXPECT_TRUE(book->timeText->isVisible());
-    EXPECT_EQ(text(book->timeText), "冷却时间： 1d 00时");
+    EXPECT_EQ(text(book->timeText), "Cooldown:  1d 00时");
     EXPECT_FLOAT_EQ(book->manualListView()->getViewSize().height, 560.f);
-    for (int id : {1, 4}) EXPECT_EQ(caption(*manualRow(*book, id)), "冷却中...") << id;
-    EXPECT_EQ(caption(*manualRow(*book, 2)), "未激活");
+    for (int id : {1, 4}) EXPECT_EQ(caption(*manualRow(*book, id)), "Resting...") << id;
+    EXPECT_EQ(caption(*manualRow(*book, 2)), "Locked");
 
     ASSERT_TRUE(tap(manualRow(*book, 1)->button));
     advance(0.3f);
@@ -179,11 +178,11 @@ TEST_F(BirdManualTest, AnInvitationsCooldownRestsEveryBirdUntilItEnds) {
                                                          static_cast<int>(nowSec() + 1));
     advance(1.f);
     EXPECT_TRUE(book->timeText->isVisible());
-    EXPECT_EQ(text(book->timeText), "冷却时间：00分00秒");
+    EXPECT_EQ(text(book->timeText), "Cooldown: 00分00秒");
     advance(1.f);
     EXPECT_FALSE(book->timeText->isVisible());
     EXPECT_FALSE(book->timeIcon->isVisible());
-    for (int id : {1, 4}) EXPECT_EQ(caption(*manualRow(*book, id)), " 邀请") << id;
+    for (int id : {1, 4}) EXPECT_EQ(caption(*manualRow(*book, id)), " Invite") << id;
     EXPECT_FLOAT_EQ(book->manualListView()->getViewSize().height, 600.f);
 }
 
@@ -199,6 +198,7 @@ TEST_F(BirdManualTest, AnInvitationBooksTheRewardRestsTheBirdsAndSavesTheExperie
     auto invitation = popup<app::GardenInvitationPop>(GardenManualItem::INVITATION_BOX);
     ASSERT_TRUE(invitation);
     EXPECT_EQ(invitation->data, &bird(1)) << "the model's own record";
+    const int64_t invitedAt = nowSec();
     ASSERT_TRUE(tap(invitation->inviteBtn));
 
     ASSERT_TRUE(pumpUntil([&] { return user.getItemAmount(Value(1541)) == bombs + 1; })) << "granted once booked";
@@ -208,7 +208,8 @@ TEST_F(BirdManualTest, AnInvitationBooksTheRewardRestsTheBirdsAndSavesTheExperie
         if (action.get(3).asString() == app::GardenInvitationPop::REASON) booked.push_back(action);
     ASSERT_EQ(booked.size(), 1u);
     EXPECT_EQ(booked[0].get(2).get("1541").asNumber(), 1);
-    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(GardenManualData::COOLDOWN_KEY), nowSec() + 28800);
+    EXPECT_NEAR(engine::UserDefault::getInstance()->getIntegerForKey(GardenManualData::COOLDOWN_KEY),
+                invitedAt + 28800, 1) << "bird 1 at level 0 rests 8 hours";
     EXPECT_EQ(bird(1).exp, 200);
     const auto saved = nlohmann::json::parse(std::ifstream(writable(GardenManualData::FILE_NAME)));
     EXPECT_EQ(saved[0]["exp"], 200);
@@ -217,7 +218,7 @@ TEST_F(BirdManualTest, AnInvitationBooksTheRewardRestsTheBirdsAndSavesTheExperie
     EXPECT_EQ(update.get("birdId").asNumber(), 1);
     EXPECT_EQ(update.get("exp").asNumber(), 200);
     EXPECT_TRUE(update.get("isLock").isNil());
-    EXPECT_EQ(caption(*first), "冷却中...");
+    EXPECT_EQ(caption(*first), "Resting...");
 
     // The gift box replaces the invitation; nothing closes it before its dialog.
     EXPECT_FALSE(invitation->getParent());
@@ -271,7 +272,7 @@ TEST_F(BirdManualTest, OfflineOrDismissedAnInvitationGivesNothing) {
     EXPECT_FALSE(invitation->getParent()) << "closing the warning closes the invitation";
     EXPECT_EQ(bird(1).exp, 0);
     EXPECT_FALSE(book->CDSign());
-    EXPECT_EQ(caption(*manualRow(*book, 1)), " 邀请");
+    EXPECT_EQ(caption(*manualRow(*book, 1)), " Invite");
 }
 
 TEST_F(BirdManualTest, TheCelebrationHandsOverToTheManualWithTheBirdsReveal) {
@@ -302,7 +303,7 @@ TEST_F(BirdManualTest, TheCelebrationHandsOverToTheManualWithTheBirdsReveal) {
     EXPECT_EQ(revealed->getCurrent()->getAnimationName(), "change");
     advance(2.f);
     EXPECT_TRUE(third->button->isEnabled());
-    EXPECT_EQ(caption(*third), " 邀请");
+    EXPECT_EQ(caption(*third), " Invite");
     EXPECT_TRUE(third->getChildByName("unlock_fx") || third->getChildByName("unlock_light"));
     EXPECT_TRUE(manualRow(*book, 1)->button->isEnabled()) << "the others stand as they are";
 }

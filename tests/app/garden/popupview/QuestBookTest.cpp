@@ -51,7 +51,7 @@ TEST_F(QuestBookTest, TheTaskTabShowsARowPerQuestAndAtLeastFiveRows) {
         EXPECT_EQ(book->taskList.size(), 7u);
         EXPECT_EQ(contentRows(*book), 7u);
         EXPECT_EQ(book->taskList[0]->questId, "ch1_q1");
-        EXPECT_EQ(text(book->taskList[0]->taskBtnText), "开始");
+        EXPECT_EQ(text(book->taskList[0]->taskBtnText), "Start");
         EXPECT_EQ(text(book->taskList[0]->taskStarCount), "2");
         EXPECT_EQ(text(book->taskList[0]->taskProgressNumber), "0/2");
         EXPECT_FALSE(book->isTaskLocked());
@@ -125,7 +125,7 @@ TEST_F(QuestBookTest, SwitchingToMailAndBackRebuildsTheDayBarOnceAndKeepsTheList
     EXPECT_EQ(book->dayBarBuilds(), 1);
     EXPECT_FLOAT_EQ(book->taskListView()->getViewSize().height, 530.f);
     EXPECT_TRUE(book->dayBar->getChildByName("dayLabel"));
-    EXPECT_EQ(text(book->dayBar->getChildByName("dayLabel")), "第一天");
+    EXPECT_EQ(text(book->dayBar->getChildByName("dayLabel")), "Day 1");
     EXPECT_FALSE(book->btnTask->isEnabled()) << "the chosen tab's button";
 
     ASSERT_TRUE(tap(book->btnMail));
@@ -308,7 +308,7 @@ TEST_F(TimedQuestRowTest, TheSpeedUpCostsTwentyDiamondsAnHourRoundedAndOneMore) 
         ASSERT_TRUE(panel);
         auto timed = row(*panel, "ch1_timed");
         ASSERT_TRUE(timed);
-        EXPECT_EQ(text(timed->taskBtnText), "加速");
+        EXPECT_EQ(text(timed->taskBtnText), "Speed up");
         EXPECT_EQ(text(timed->taskGoldCoinCount), c.price);
         EXPECT_TRUE(timed->taskGoldCoin->isVisible());
         EXPECT_FALSE(timed->taskStar->isVisible());
@@ -393,7 +393,7 @@ TEST_F(TimedQuestRowTest, ABuiltQuestIsFinishedFromItsRow) {
     auto book = openBook();
     ASSERT_TRUE(book);
     auto timed = row(*book, "ch1_timed");
-    EXPECT_EQ(text(timed->taskBtnText), "完成");
+    EXPECT_EQ(text(timed->taskBtnText), "Finish");
     EXPECT_FALSE(timed->taskGoldCoin->isVisible());
     EXPECT_FALSE(timed->taskTimeMinus->isVisible());
     engine::LogCapture log;

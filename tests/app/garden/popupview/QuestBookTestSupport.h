@@ -20,6 +20,7 @@
 #include "engine/io/UserDefault.h"
 #include "tests/app/garden/GardenSceneTestSupport.h"
 #include "tests/app/network/NetworkTestFixture.h"
+#include "tests/support/app/PopupFakes.h"
 #include "tests/support/engine/Input.h"
 
 namespace quest_book_test {
@@ -34,6 +35,7 @@ protected:
     void SetUp() override {
         NetworkTest::SetUp();
         garden = garden_test::useFixtureGarden(game());
+        testing_support::useEnglishTexts();
         ASSERT_TRUE(registerPlayer());
         std::ofstream(writable(app::GardenManager::QUEST_SAVE)) << R"({
             "ch1_setup": {"state": "complete"},
