@@ -373,13 +373,12 @@ std::vector<Job> readManifest(const fs::path& manifestFile, const fs::path& root
         }
         Json d = {{"atlas", group.atlas}, {"texture", group.texture}, {"skeletons", Json::array()}};
         for (const auto& s : group.skeletons) {
-            Json entry = {{"json", s.json},
-                          {"kind", s.kind},
-                          {"look", s.look},
-                          {"animations", s.animations},
-                          {"skins", s.skins}};
-            if (!s.events.empty()) entry["events"] = s.events;
-            d["skeletons"].push_back(std::move(entry));
+            d["skeletons"].push_back({{"json", s.json},
+                                      {"kind", s.kind},
+                                      {"look", s.look},
+                                      {"animations", s.animations},
+                                      {"skins", s.skins}});
+            if (!s.events.empty()) d["skeletons"].back()["events"] = s.events;
         }
         jobs.push_back({"skeletons:" + group.atlas, d, [group] { return buildSkeletonGroup(group); }});
     }
