@@ -4,11 +4,14 @@
 // and the free stars, diamonds and top level set as a test needs them.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 
 #include "app/AdministrateFrame.h"
 #include "app/LoadingScene.h"
+#include "app/common/ui/TipLoading.h"
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/GardenScene.h"
@@ -47,13 +50,11 @@ protected:
         advance(3.f);
         scene = std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene());
         ASSERT_TRUE(scene);
-        auto* popups = frame();
-        for (int i = 0; i < 10 && !popups->getTab().empty(); ++i) {
-            const std::string top = popups->getTab().front();
-            for (const engine::Node::Ptr& parent : {scene->getMapUiNode(), engine::Node::Ptr(scene)})
-                if (parent && parent->getChildByName(top)) popups->removeBox(top, parent);
-        }
-        ASSERT_TRUE(popups->getTab().empty());
+        // The garden builds once the stand-in's garden pull is in, however slowly it answers.
+        ASSERT_TRUE(pumpUntil([&] { return scene->isBuilt(); }));
+        advance(1.f);
+        closeEntryBoxes();
+        ASSERT_TRUE(frame()->getTab().empty());
         // Every other quest of the loaded chapters is done: each test sets the quests it shows.
         for (auto& [id, quest] : garden->quests().items()) {
             if (quest.value("state", std::string()) == "complete") continue;
@@ -63,6 +64,34 @@ protected:
         }
         setTopLevel(45);
         setFreeStars(10);
+    }
+
+    /// The entry chain's boxes (a new player's stage-up comes with the server's reply, and the
+    /// chain runs again as the last box closes), closed until none comes for a while.
+    void closeEntryBoxes() {
+        // The shop's state, asked for on entry, holds a wait overlay over the HUD until it comes.
+        auto waiting = [&] {
+            for (const auto& child : scene->getMapUiNode()->getChildren())
+                if (auto overlay = std::dynamic_pointer_cast<app::TipLoading>(child); overlay && !overlay->isClosing())
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(pumpUntil([&] { return !waiting(); }));
+        advance(0.5f);
+        for (int round = 0; round < 10; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            while (frame()->getTab().empty() && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300)) {
+                advance(0.01f);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (frame()->getTab().empty()) return;
+            for (int i = 0; i < 10 && !frame()->getTab().empty(); ++i) {
+                const std::string top = frame()->getTab().front();
+                for (const engine::Node::Ptr& parent : {scene->getMapUiNode(), engine::Node::Ptr(scene)})
+                    if (parent && parent->getChildByName(top)) frame()->removeBox(top, parent);
+            }
+            advance(0.5f);
+        }
     }
 
 public:
