@@ -8,6 +8,7 @@
 #include "app/data/MapFactory.h"
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/garden/GardenManager.h"
 #include "app/garden/dev/GardenMapPreview.h"
 #include "app/ModuleRegistry.h"
 #include "app/common/popupview/NewBox.h"
@@ -328,6 +329,12 @@ void showDemoScene() {
     Language::loadPosOffsetTable(Language::OFFSETS_EN);
     if (auto sounds = FileUtils::getInstance()->getStringFromFile("audio/config.json"))
         velk::SoundPlayer::getInstance()->init(*sounds, false, false);
+    // The garden model from the local save, for the popups that read the quests or the manual birds.
+    if (auto* garden = Game::current().gardenModel()) {
+        garden->init();
+        garden->loadLocalSave();
+        garden->manualData().loadData();
+    }
     Director::getInstance()->runWithScene(DemoScene::create());
 }
 

@@ -440,6 +440,63 @@ TEST_F(ArtManifestTest, TheSkeletonsTheCodeLoadsHoldTheirAnimationsAndSkins) {
     EXPECT_TRUE(art.clean()) << art.report();
 }
 
+// The quest book, its rows, the bird manual and the invitations: their pictures, and the
+// skeletons with the animations, skins and events the popups wait for.
+TEST_F(ArtManifestTest, TheQuestBookFamilyFindsItsPicturesAndSkeletons) {
+    ArtCheck art;
+    const char* where = "the quest book";
+    for (const char* frame :
+         {"new_bg_mid.png", "house_notebook_front_seconde_bg.png", "house_clip.png", "house_shine_star.png",
+          "house_task.png", "house_message.png", "house_collection.png", "house_collection_init.png",
+          "quest_panel_hua.png", "day_jindu1.png", "day_jindu2.png", "day_jindu3.png", "day_biank_07.png",
+          "day_liwuhe_03.png", "house_dot_line.png", "a_home1_c1.png", "house_icon_bg1.png", "house_progress_bg2.png",
+          "house_progress_bg.png", "house_star_light.png", "house_task_p1.png", "house_task_p2.png", "house_time.png",
+          "house_task_right.png", "button_green.png", "house_collection_gold_coin2.png", "house_notebook_btn2.png",
+          "house_shine_star2.png", "new_bg_small.png", "new_bg_small_2.png", "bg_title.png", "common_bar_1.png"})
+        art.frame(frame, where);
+    art.image("#new_btn_red_small.png", where);
+    for (const char* picture : {"invitationBg", "invitationBox", "invitationBtn", "loadingBar1", "loadingBar2",
+                                "manual_button1", "manual_button2", "manual_frame", "manual_frame_gray", "manual_heart",
+                                "manual_heartF", "noNet", "timeBg"})
+        art.file(std::string("gfx/garden/manual/") + picture + ".png", where);
+    struct Loaded {
+        std::string json, atlas, texture;
+        std::vector<std::string> animations, skins, events;
+    };
+    const std::vector<std::string> birds = {"bird_pink", "bird_yellow", "bird_blue", "bird_green", "bird_purple"};
+    const std::string manual = "manual/final.atlas", manualTexture = "manual/final.pvr.ccz";
+    const std::vector<Loaded> loaded = {
+        {"manual/page_change.json", manual, manualTexture, {"stop1", "change1", "change2", "change3"}, {}, {}},
+        {"manual/page_change_footer.json", manual, manualTexture, {"stop", "run"}, {}, {}},
+        {"manual/progress_bar.json", manual, manualTexture, {"run"}, {}, {}},
+        {"manual/level_heart.json", manual, manualTexture, {"stop", "appear"}, {}, {}},
+        {"manual/unlock_bird.json", manual, manualTexture, {"lock", "unlock", "change"}, birds,
+         {"unlock_fx", "unlock_light"}},
+        {"manual/unlock_fx.json", manual, manualTexture, {"run"}, {}, {}},
+        {"manual/unlock_light.json", manual, manualTexture, {"run"}, {}, {}},
+        {"manual/button_change.json", manual, manualTexture, {"run"}, {}, {"change"}},
+        {"manual/giftbox.json", manual, manualTexture, {"run"}, {}, {"dialog", "light", "prop"}},
+        {"manual/giftbox_bird.json", manual, manualTexture, {"run"}, birds, {}},
+        {"manual/giftbox_cap.json", manual, manualTexture, {"run"}, {}, {}},
+        {"garden/quest/progress_bar.json", "garden/quest/progress_bar.atlas", "garden/quest/progress_bar.png",
+         {"run", "end"}, {}, {}},
+        {"garden/quest/progress_bar_2.json", "garden/quest/progress_bar_2.atlas", "garden/quest/progress_bar_2.png",
+         {"run", "end", "1-2"}, {}, {}},
+        {"garden/quest/task_light.json", "garden/quest/task_light.atlas", "garden/quest/task_light.pvr.ccz", {"1-2"},
+         {}, {}},
+        {"effect/score/words_light.json", "effect/score/words_light.atlas", "effect/score/words_light.pvr", {"run"},
+         {}, {}},
+    };
+    for (const auto& l : loaded) {
+        auto data = art.skeleton(l.json, l.atlas, l.texture, where);
+        if (!data) continue;
+        for (const auto& a : l.animations) art.expect(data->findAnimation(a) != nullptr, l.json + " " + a, where);
+        for (const auto& s : l.skins) art.expect(data->hasSkin(s), l.json + " skin " + s, where);
+        for (const auto& e : l.events) art.expect(data->events.count(e) > 0, l.json + " event " + e, where);
+    }
+    EXPECT_TRUE(art.clean()) << art.report();
+}
+
 // Popups, bars and buttons were laid out on the sizes their placeholders had; the drawn
 // pictures keep them, and garden elements take their cells' footprint.
 TEST_F(ArtManifestTest, PicturesKeepTheSizesTheLayoutsWereMadeFor) {

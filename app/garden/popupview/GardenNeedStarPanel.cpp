@@ -5,6 +5,7 @@
 #include "app/LoadingScene.h"
 #include "app/config/config.h"
 #include "app/data/UserData.h"
+#include "app/garden/popupview/GardenQuestPanelNew.h"
 #include "app/language/Language.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
@@ -55,12 +56,16 @@ void GardenNeedStarPanel::goNextLevel() {
         LoadingScene::getInstance()->replaceScene(LoadingScene::GARDEN_SCENE);
         return;
     }
-    // The quest book that would close here is never open: nothing opens it.
     auto* frame = AdministrateFrame::getInstance();
-    frame->removeBox(std::static_pointer_cast<PopupView>(getSharedPtr()));
     auto screen = Game::current().runningScreen();
-    if (auto hud = screen ? screen->getMapUiNode() : nullptr)
-        frame->newBox("ChapterPreparePanel", hud, engine::Value::list({engine::Value(top + 1)}));
+    auto hud = screen ? screen->getMapUiNode() : nullptr;
+    // The quest book this popup was opened from goes at once, before the level-start panel.
+    if (auto book = hud ? std::dynamic_pointer_cast<GardenQuestPanelNew>(hud->getChildByName(GardenQuestPanelNew::NAME))
+                        : nullptr;
+        book && !book->isClosing())
+        book->close(0.f);
+    frame->removeBox(std::static_pointer_cast<PopupView>(getSharedPtr()));
+    if (hud) frame->newBox("ChapterPreparePanel", hud, engine::Value::list({engine::Value(top + 1)}));
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 // The quest book's need-star popup: a quest costs more stars than the player
-// holds, and its button starts the next level (at the last level it reloads
-// the garden). Only the quest book's rows open it, and nothing opens the quest
-// book in this game; the notebook's quest page uses the more-stars popup.
+// holds, and its button closes the book and starts the next level (at the last
+// level it reloads the garden). Only the quest book's rows open it, and nothing
+// opens the quest book in this game; the notebook's quest page uses the
+// more-stars popup.
 #pragma once
 
 #include <memory>

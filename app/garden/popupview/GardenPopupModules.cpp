@@ -17,7 +17,12 @@
 #include "app/garden/popupview/GardenBuildingAccePanel.h"
 #include "app/garden/popupview/GardenFurniturePanel.h"
 #include "app/garden/popupview/GardenIncomingLetter.h"
+#include "app/garden/popupview/GardenInvitationBox.h"
+#include "app/garden/popupview/GardenInvitationLock.h"
+#include "app/garden/popupview/GardenInvitationPop.h"
+#include "app/garden/popupview/GardenInvitationReward.h"
 #include "app/garden/popupview/GardenNeedStarPanel.h"
+#include "app/garden/popupview/GardenQuestPanelNew.h"
 #include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/garden/popupview/GardenStarPanel.h"
 #include "app/garden/popupview/GardenUnlockBird.h"
@@ -70,8 +75,13 @@ void registerGardenPopupModules(ModuleRegistry& registry) {
     add<GardenNeedStarPanel>(registry, GardenNeedStarPanel::MODULE);
     add<GardenStarPanel>(registry, GardenStarPanel::MODULE);
     add<RafflePanel>(registry, RafflePanel::MODULE);
-    // The bird unlock celebration, which hands over to the quest book.
+    // The bird unlock celebration, which hands over to the quest book, and the manual's invitations.
     add<GardenUnlockBird>(registry, GardenUnlockBird::MODULE);
+    add<GardenQuestPanelNew>(registry, GardenQuestPanelNew::MODULE);
+    add<GardenInvitationLock>(registry, GardenInvitationLock::MODULE);
+    add<GardenInvitationBox>(registry, GardenInvitationBox::MODULE);
+    add<GardenInvitationPop>(registry, GardenInvitationPop::MODULE);
+    add<GardenInvitationReward>(registry, GardenInvitationReward::MODULE);
     // The daily dig mission and its another-try popups.
     add<DailyMissionPanel>(registry, DailyMissionPanel::MODULE);
     add<DailyAgainPanel>(registry, DailyAgainPanel::MODULE);
