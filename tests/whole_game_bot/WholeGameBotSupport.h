@@ -95,11 +95,8 @@ protected:
     /// One frame of the bot's time; the record's clock moves with it. A switch under way is timed
     /// from the frame it starts to the frame its scene stands.
     void tick() {
-        const bool loading = app::LoadingScene::getInstance()->isLoading();
-        if (loading && !m_switchFrom) {
-            m_switchFrom = running<app::BattleScene>() ? 1 : running<app::GardenScene>() ? 2 : 0;
-            m_switchBegan = std::chrono::steady_clock::now();
-        }
+        const int from = sceneKind();
+        const auto began = std::chrono::steady_clock::now();
         step(TICK_SEC);
         now += TICK_SEC;
         // A switch loads its scene's art on the loader's threads.
@@ -107,13 +104,28 @@ protected:
             EXPECT_TRUE(pumpUntil([] { return !app::LoadingScene::getInstance()->isLoading(); }))
                 << "a switch never loaded";
         }
-        if (m_switchFrom && !app::LoadingScene::getInstance()->isLoading()) {
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_switchBegan).count();
-            if (m_switchFrom == 2 && running<app::BattleScene>()) figures.toLevelMs.push_back(ms);
-            if (m_switchFrom == 1 && running<app::GardenScene>()) figures.toGardenMs.push_back(ms);
+        // A switch is timed from the last frame of the scene left to the frame the next one stands.
+        const int to = sceneKind();
+        if (from && to != from) {
+            m_switchFrom = from;
+            m_switchBegan = began;
+        }
+        if (m_switchFrom == 2 && to == 1) {
+            figures.toLevelMs.push_back(msSince(m_switchBegan));
+            m_switchFrom = 0;
+        } else if (m_switchFrom == 1 && to == 2) {
+            figures.toGardenMs.push_back(msSince(m_switchBegan));
             m_switchFrom = 0;
         }
+    }
+    /// 1: a level stands, 2: a built garden, 0: anything else (the loading screen).
+    [[nodiscard]] int sceneKind() const {
+        if (running<app::BattleScene>()) return 1;
+        auto garden = running<app::GardenScene>();
+        return garden && garden->isBuilt() ? 2 : 0;
+    }
+    static double msSince(std::chrono::steady_clock::time_point began) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     }
     /// Ticks until `done`; a failure names the screen and what the bot waited for.
     bool waitFor(const std::string& what, const std::function<bool()>& done, float limitSec = WAIT_LIMIT_SEC) {
@@ -323,11 +335,12 @@ protected:
         EXPECT_EQ(after.getShopName(), shop);
     }
 
-    /// The road's quests from the one offered now until chapter `last` (from 1) is done: each paid
+    /// The road's quests from the one offered now until chapter `last` (from 1) is done, or
+    /// `maxQuests` are played: each paid
     /// for by levels won before it, bought on the quest page and played to its end; the game
     /// restarts after the quests numbered in `restartAfter`.
-    void playRoad(size_t last, const std::vector<int>& restartAfter) {
-        for (;;) {
+    void playRoad(size_t last, const std::vector<int>& restartAfter, size_t maxQuests = SIZE_MAX) {
+        while (played.size() < maxQuests) {
             ASSERT_NO_FATAL_FAILURE(settleGarden("the garden"));
             if (garden->getAllTriggerQuestIds().empty()) return;
             std::string questId;
