@@ -6,8 +6,8 @@
 // (UserData::getInstance(), AdministrateFrame::getInstance(), utils::now() and
 // the rest) forward to the current game.
 //
-// What the game reaches across a boundary it does not own, or of subsystems
-// not built yet (the game server, the cloud backend, the garden HUD), goes through the small interfaces
+// What the game reaches across a boundary it does not own (the game server,
+// the cloud backend, the garden's characters) goes through the small interfaces
 // of app/seams; the garden model (GardenManager) is held as it is. All are
 // plugged in at one place (plugSeams; the game's own set by plugGameSeams,
 // GameSeams.h). An unplugged seam is nullptr, and its callers take their

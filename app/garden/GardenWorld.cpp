@@ -13,7 +13,6 @@
 #include "velk/AppGameConfig.h"
 #include "app/garden/effects/GardenSceneEffects.h"
 #include "app/garden/scene/GardenSceneStory.h"
-#include "app/garden/quest/GardenStandIns.h"
 #include "app/garden/MessageCenter.h"
 #include "app/garden/astar/PathfindManager.h"
 #include "app/garden/base/ElementManager.h"
@@ -48,7 +47,6 @@ struct GardenWorld::Pieces {
     GardenCharacters characters;
     std::shared_ptr<StoryActionStage> stage;  // shared: the controllers hold it weakly
     std::shared_ptr<CharacterAIFactory> characterAI;
-    GardenStandIns standIns;
 };
 
 GardenWorld::GardenWorld(Game& game) : GardenWorld(game, nullptr) {}
@@ -82,7 +80,6 @@ GardenSceneEffects& GardenWorld::effects() { return m_pieces->effects; }
 GardenCharacters& GardenWorld::characters() { return m_pieces->characters; }
 StoryActionStage& GardenWorld::stage() { return *m_pieces->stage; }
 CharacterAIFactory& GardenWorld::characterAI() { return *m_pieces->characterAI; }
-GardenStandIns& GardenWorld::standIns() { return m_pieces->standIns; }
 
 void GardenWorld::setCharacterAI(std::shared_ptr<CharacterAIFactory> factory) {
     m_pieces->characterAI = factory ? std::move(factory) : std::make_shared<AIStateControllerFactory>(m_pieces->stage);

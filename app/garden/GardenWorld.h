@@ -9,10 +9,9 @@
 // node's registry, the walk grid, the element registry, the garden's random
 // source, the story record, the dialogue manager, the quest effects, the
 // characters as the quest flow asks for them, the stage the story acts on,
-// the characters' AI and the stand-ins of the neighbours not built yet; the
-// quest flow comes when a scene attaches. The world refers to the
-// game-lifetime services it needs (the garden model, the player record, the
-// game server); it owns none of them, except a friend's garden model, whose
+// the characters' AI; the quest flow comes when a scene attaches. The world
+// refers to the game-lifetime services it needs (the garden model, the player
+// record, the game server); it owns none of them, except a friend's garden model, whose
 // records it shows.
 //
 // The names the garden's code calls (ElementManager::getInstance(),
@@ -42,7 +41,6 @@ class GardenRandom;
 class GardenScene;
 class GardenSceneEffects;
 class GardenSceneStory;
-class GardenStandIns;
 class MessageCenter;
 class PathfindManager;
 class StoryActionStage;
@@ -93,7 +91,6 @@ public:
     [[nodiscard]] CharacterAIFactory& characterAI();
     /// Another maker of the controllers, for the characters built from now on (tests).
     void setCharacterAI(std::shared_ptr<CharacterAIFactory> factory);
-    [[nodiscard]] GardenStandIns& standIns();
 
     // The scene that shows the world
     /// The scene and its side of the story and of the quest flow; the quest flow is made here.

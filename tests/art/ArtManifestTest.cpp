@@ -5,6 +5,7 @@
 // resource the manifest does not make fails here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +23,7 @@
 #include "app/battlescene/BattleScene.h"
 #include "app/config/resources.h"
 #include "app/garden/event/banishpig/Balloon.h"
+#include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/mapscene/MovePanel.h"
 #include "app/mapscene/WorldLevelButton.h"
 #include "app/towerscene/TowerLayout.h"
@@ -350,6 +352,15 @@ TEST_F(ArtManifestTest, TheSkeletonsTheCodeLoadsHoldTheirAnimationsAndSkins) {
     loaded.back().animations.push_back(app::mapscene::MovePanel::JUMP_ANIMATION);
     loaded.push_back({"effect/box_map/skeleton", ".png",
                       {"box1stop", "box1shake", "box1loading", "box1open", "box2loop", "box2loading", "box2open"}, {}});
+    // The celebration's gift box (switched off), whose "gift" event starts the reward tiles.
+    const std::string gift = app::GardenRewardPanel::GIFT_SPINE;
+    loaded.push_back({gift, ".png", {"run"}, {}});
+    if (auto data = art.skeleton(gift + ".json", gift + ".atlas", gift + ".png", "code")) {
+        const auto* run = data->findAnimation("run");
+        art.expect(run && std::any_of(run->events.begin(), run->events.end(),
+                                      [](const velk::SkeletonEventKey& k) { return k.data.name == "gift"; }),
+                   gift + " run keys the event gift", "code");
+    }
     for (const auto& l : loaded) {
         // The tips' skeletons share their folder's atlas.
         const bool shared = l.stem.rfind("effect/manual/", 0) == 0;

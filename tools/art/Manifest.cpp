@@ -368,15 +368,18 @@ std::vector<Job> readManifest(const fs::path& manifestFile, const fs::path& root
             s.animations.assign(names.begin(), names.end());
             for (const auto& n : it->value("skins", manifest.value("skins", Json::array())))
                 s.skins.push_back(n.get<std::string>());
+            s.events = it->value("events", Json::object());
             group.skeletons.push_back(std::move(s));
         }
         Json d = {{"atlas", group.atlas}, {"texture", group.texture}, {"skeletons", Json::array()}};
-        for (const auto& s : group.skeletons)
+        for (const auto& s : group.skeletons) {
             d["skeletons"].push_back({{"json", s.json},
                                       {"kind", s.kind},
                                       {"look", s.look},
                                       {"animations", s.animations},
                                       {"skins", s.skins}});
+            if (!s.events.empty()) d["skeletons"].back()["events"] = s.events;
+        }
         jobs.push_back({"skeletons:" + group.atlas, d, [group] { return buildSkeletonGroup(group); }});
     }
     return jobs;

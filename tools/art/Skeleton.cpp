@@ -576,6 +576,14 @@ std::map<std::string, std::string> buildSkeletonGroup(const SkeletonGroup& group
             else
                 animations[name] = pieceAnimation(name, recipe->kind == "vehicle" ? "body" : "fx");
         }
+        for (const auto& [animation, keys] : recipe->events.items()) {
+            if (!animations.contains(animation)) continue;
+            for (const auto& key : keys) {
+                const std::string name = key.at("name").get<std::string>();
+                root["events"][name] = Json::object();
+                animations[animation]["events"].push_back(Json{{"time", key.at("time").get<double>()}, {"name", name}});
+            }
+        }
         root["animations"] = animations;
         files[jsonPath(recipe->json)] = root.dump(1) + "\n";
     }

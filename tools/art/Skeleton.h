@@ -17,6 +17,8 @@ struct SkeletonRecipe {
     nlohmann::json look;  // colours and glyphs of the kind
     std::vector<std::string> animations;
     std::vector<std::string> skins;  // besides "default"
+    // Named events keyed in an animation: animation -> [{"name", "time"}].
+    nlohmann::json events = nlohmann::json::object();
 };
 
 struct SkeletonGroup {

@@ -17,17 +17,10 @@ void ShopPurchase::run(const ShopOrder& order, const engine::Node::Ptr& overlayP
         if (bought) bought();
         return;
     }
-    engine::Value record = engine::Value::table();
-    record.set("serverId", order.serverId);
-    record.set("site", order.site);
-    record.set("times", order.times);
-    if (order.withRandItem) record.set("randItemId", 0);
-
     TradeItem request;
-    request.func = [](const engine::Value& params, ServerReply ok, ServerReply fail) {
-        network::ServerProxy::buyItem(params, std::move(ok), std::move(fail));
+    request.func = [order](const engine::Value&, ServerReply ok, ServerReply fail) {
+        send(order, std::move(ok), std::move(fail));
     };
-    request.params = record;
     request.successCallback = [bought](const engine::Value&) {
         if (bought) bought();
     };
@@ -38,6 +31,18 @@ void ShopPurchase::run(const ShopOrder& order, const engine::Node::Ptr& overlayP
     auto overlay = TipLoading::create();
     if (overlayParent) overlayParent->addChild(overlay, overlayZ);
     overlay->queueTradeBegin({std::move(request)});
+}
+
+void ShopPurchase::send(const ShopOrder& order, ServerReply ok, ServerReply fail) {
+    engine::Value record = engine::Value::table();
+    record.set("serverId", order.serverId);
+    record.set("site", order.site);
+    record.set("times", order.times);
+    if (order.withRandItem) record.set("randItemId", 0);
+    if (order.diamondTrade)
+        network::ServerProxy::buyGold(record, std::move(ok), std::move(fail));
+    else
+        network::ServerProxy::buyItem(record, std::move(ok), std::move(fail));
 }
 
 void ShopPurchase::logBought(int itemId, const std::string& category, int price, int site) {

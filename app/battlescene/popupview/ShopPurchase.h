@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "app/common/ui/ServerRequest.h"
 #include "engine/nodes/Node.h"
 #include "engine/Value.h"
 
@@ -22,6 +23,7 @@ struct ShopOrder {
     int site = 0;             // UserData::getSite()
     int times = 1;            // which purchase of the row this is (the offer's price step)
     bool withRandItem = false;  // sends randItemId 0 as the booster shop does
+    bool diamondTrade = false;  // diamonds for silver coins ("shop/buyGold") instead of a shop row
 };
 
 class ShopPurchase {
@@ -32,6 +34,9 @@ public:
     /// it swallows every touch, and the request blocks the back key until the reply.
     static void run(const ShopOrder& order, const engine::Node::Ptr& overlayParent, int overlayZ, Done bought,
                     Done failed);
+    /// Sends `order` with no overlay: "shop/buy" (or "shop/buyGold") with {serverId, site, times,
+    /// randItemId}; the reply goes to `ok` or `fail`.
+    static void send(const ShopOrder& order, ServerReply ok, ServerReply fail);
 
     /// The tracker event of a diamond purchase: "buyItemWithDiamond" with 324 and the JSON text
     /// of {item_id, item_category, currency (the price), site}.

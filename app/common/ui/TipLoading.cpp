@@ -1,6 +1,11 @@
 #include "app/common/ui/TipLoading.h"
 
+#include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/battlescene/popupview/ShopPurchase.h"
+#include "app/config/config.h"
+#include "app/config/prop.h"
+#include "app/data/UserData.h"
 #include "app/seams/GameServer.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
@@ -8,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/Log.h"
+#include "engine/nodes/Scene.h"
 #include "velk/SpineCache.h"
 
 namespace app {
@@ -176,6 +182,46 @@ void TradeLoading::onClose() {
     runAction(engine::Sequence::create(engine::DelayTime::create(REMOVE_AFTER_SEC), engine::RemoveSelf::create(true)));
 }
 
+void TradeLoading::tradeBegin(TradeOrder order) {
+    m_successCallback = std::move(order.successCallback);
+    m_failCallback = std::move(order.failCallback);
+    const ShopOrder shop{.serverId = Prop::getIdOnServer(order.id),
+                         .site = UserData::getInstance().getSite(),
+                         .times = order.times,
+                         .withRandItem = false,
+                         .diamondTrade = order.kind == "gold" || order.kind == "silver"};
+    m_order = std::move(order);
+    if (gameState().IsNoServerDebug) {
+        onSuccess(engine::Value());
+        return;
+    }
+    // Both replies hold the overlay: the server's charge must reach the callbacks.
+    auto self = std::static_pointer_cast<TradeLoading>(getSharedPtr());
+    ShopPurchase::send(
+        shop, [self](const engine::Value& r) { self->onSuccess(r); },
+        [self](const engine::Value& r) { self->onFail(r); });
+}
+
+void TradeLoading::onSuccess(const engine::Value& result) { answer(true, result); }
+
+void TradeLoading::onFail(const engine::Value& result) {
+    if (!m_answered) engine::logDebug("trade fail ", result.toJsonText());
+    answer(false, result);
+}
+
+void TradeLoading::answer(bool success, const engine::Value& result) {
+    if (m_answered) return;
+    m_answered = true;
+    const ServerReply& callback = success ? m_successCallback : m_failCallback;
+    if (callback) callback(result);
+    if (m_order && m_order->kind != "gold" && m_order->kind != "silver" && m_order->kind != "step") {
+        if (engine::Node::Ptr scene = engine::Director::getInstance()->getRunningScene())
+            AdministrateFrame::getInstance()->newBox(
+                RESULT_BOX, scene, engine::Value::list({m_order->id, m_order->kind, success, m_order->returnBox}));
+    }
+    onClose();
+}
+
 // TaskLoading
 
 std::shared_ptr<TaskLoading> TaskLoading::create() {
@@ -204,20 +250,6 @@ void TaskLoading::tradeBegin(const engine::Value& id, ServerReply successCallbac
         [weak](const engine::Value& r) {
             if (auto self = weak.lock()) self->onFail(r);
         });
-}
-
-void TaskLoading::onSuccess(const engine::Value& result) {
-    if (m_answered) return;
-    m_answered = true;
-    if (m_successCallback) m_successCallback(result);
-    onClose();
-}
-
-void TaskLoading::onFail(const engine::Value& result) {
-    if (m_answered) return;
-    m_answered = true;
-    if (m_failCallback) m_failCallback(result);
-    onClose();
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 // TipLoading runs a queue of requests one after another and closes after the
 // last success or the first failure. Each request's callbacks hold the overlay,
 // so it stays valid until its replies arrive even when its parent goes.
+// TradeLoading runs one purchase and shows its result box; TaskLoading, built
+// on it, collects one daily-mission task reward.
 #pragma once
 
 #include <deque>
@@ -78,20 +80,46 @@ private:
     bool m_closing = false;
 };
 
-/// The look shared with the task overlay: a black layer at 120 and the wait animation at 0.8;
-/// closing removes it 0.3 s later.
+/// One purchase behind the trade overlay. The player's data is the callbacks' to change: the
+/// overlay only sends and shows the result.
+struct TradeOrder {
+    int id = 0;            // the item id (its shop row is sent) or the package number
+    std::string kind;      // TradeBox's kind ("item", "diamond", "lives", ...), or "gold", "silver", "step"
+    int times = 1;         // which purchase of the row this is
+    engine::Value returnBox;  // TradeBox's fourth element
+    ServerReply successCallback;
+    ServerReply failCallback;
+};
+
+/// The trade overlay: a black layer at 120 and the wait animation at 0.8; closing removes it
+/// 0.3 s later. It runs one purchase (tradeBegin) and is the base of the task overlay.
 class TradeLoading : public engine::Node {
 public:
     static constexpr const char* NAME = "TradeLoading";
+    static constexpr const char* RESULT_BOX = "TradeBox";
     static constexpr float REMOVE_AFTER_SEC = 0.3f;
 
     static std::shared_ptr<TradeLoading> create();
+    /// Buys `order` at UserData::getSite() (13 outside levels, 14 in a level, 15 in a dig
+    /// level): "gold" and "silver" as the diamond trade "shop/buyGold", every other kind as
+    /// "shop/buy". The reply reaches the callbacks even when the overlay's parent has gone.
+    void tradeBegin(TradeOrder order);
+    /// The stored callback, then (for a purchase) the result box "TradeBox" {id, kind, success,
+    /// returnBox} on the running scene, except for gold, silver and step, then onClose. Once.
+    void onSuccess(const engine::Value& result);
+    void onFail(const engine::Value& result);
     void onClose();
 
     TradeLoading() = default;  // make_shared only
 
 protected:
     void initTradeLoading();
+    void answer(bool success, const engine::Value& result);
+
+    ServerReply m_successCallback;
+    ServerReply m_failCallback;
+    std::optional<TradeOrder> m_order;  // none for the task overlay
+    bool m_answered = false;
     bool m_closing = false;
 };
 
@@ -103,13 +131,6 @@ public:
     /// Stores the callbacks and, when `kind` is given, sends getDailyTaskReward(id, kind).
     void tradeBegin(const engine::Value& id, ServerReply successCallback, ServerReply failCallback,
                     const std::optional<std::string>& kind);
-    void onSuccess(const engine::Value& result);
-    void onFail(const engine::Value& result);
-
-private:
-    ServerReply m_successCallback;
-    ServerReply m_failCallback;
-    bool m_answered = false;
 };
 
 }  // namespace app

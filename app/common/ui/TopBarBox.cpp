@@ -7,6 +7,7 @@
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
 #include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -291,6 +292,75 @@ void CoinBox::showStarBox() {
     if (!openBoxEnable() || isBuildSelectorOpen() || isGardenGuideRunning()) return;
     AdministrateFrame::getInstance()->newBox("app.garden.popupview.GardenStarPanel",
                                              getParent() ? getParent()->getSharedPtr() : nullptr);
+}
+
+std::vector<CoinBox::Slot*> CoinBox::built(std::optional<int> index) {
+    std::vector<Slot*> out;
+    for (int i = DIAMOND; i <= STAR; ++i) {
+        Slot& slot = slots[static_cast<size_t>(i)];
+        if (slot.button && (!index || *index == i)) out.push_back(&slot);
+    }
+    return out;
+}
+
+void CoinBox::slide(std::optional<int> index, int fromState, int toState, float y, bool enabled) {
+    bool moved = false;
+    for (Slot* slot : built(index)) {
+        if (slot->state != fromState) continue;
+        // The state changes now, so a layout during the slide leaves the item alone.
+        slot->state = toState;
+        auto button = slot->button;
+        auto menuItem = button->getMenuItem();
+        menuItem->stopAllActions();
+        menuItem->runAction(engine::Sequence::create(
+            engine::MoveTo::create(SLIDE_SEC, {menuItem->getPositionX(), y}),
+            engine::CallFunc::create([weak = std::weak_ptr<UIButton>(button), enabled] {
+                if (auto b = weak.lock()) b->setEnabled(enabled);
+            })));
+        moved = true;
+    }
+    if (!moved) return;
+    std::weak_ptr<CoinBox> weak = std::static_pointer_cast<CoinBox>(getSharedPtr());
+    runAction(engine::Sequence::create(engine::DelayTime::create(SLIDE_SEC + SLIDE_RELAYOUT_SEC),
+                                       engine::CallFunc::create([weak] {
+                                           if (auto self = weak.lock()) self->updateItemPosition(std::nullopt);
+                                       })));
+}
+
+void CoinBox::hideSlide(std::optional<int> index) { slide(index, 1, 2, HIDDEN_Y, false); }
+
+void CoinBox::showSlide(std::optional<int> index) { slide(index, 2, 1, 0.f, true); }
+
+void CoinBox::setItemVisible(bool visible, std::optional<int> index) {
+    for (Slot* slot : built(index)) slot->button->setVisible(visible);
+}
+
+void CoinBox::setAddVisible(bool visible, std::optional<int> index) {
+    for (Slot* slot : built(index)) slot->add->setVisible(visible);
+}
+
+void CoinBox::setItemEnabled(bool enabled, std::optional<int> index) {
+    for (Slot* slot : built(index)) slot->button->setEnabled(enabled);
+}
+
+void CoinBox::moveItemsUp(std::optional<int> index) {
+    for (Slot* slot : built(index)) {
+        auto menuItem = slot->button->getMenuItem();
+        menuItem->stopAllActions();
+        menuItem->setPosition(menuItem->getPositionX(), HIDDEN_Y);
+    }
+}
+
+void CoinBox::setHpBar() {
+    if (existHpBar) return;
+    existHpBar = true;
+    setPositionX(getPositionX() + HP_BAR_SHIFT);
+}
+
+void CoinBox::setBvBar() {
+    if (existBvBar) return;
+    existBvBar = true;
+    setPositionX(getPositionX() + BV_BAR_SHIFT);
 }
 
 }  // namespace app

@@ -79,6 +79,27 @@ public:
     [[nodiscard]] std::shared_ptr<UIButtonItem> item(int index) const;
     [[nodiscard]] bool isOnlyStar() const { return m_onlyStar; }
 
+    // Nothing in the game calls these yet. `index` nullopt means every built item.
+    static constexpr float SLIDE_SEC = 0.25f;
+    static constexpr float SLIDE_RELAYOUT_SEC = 0.01f;
+    static constexpr float HIDDEN_Y = 200.f;
+    static constexpr float HP_BAR_SHIFT = 170.f;
+    static constexpr float BV_BAR_SHIFT = 230.f;
+    /// Shown items slide to y HIDDEN_Y in SLIDE_SEC and are disabled (state 2); the layout is
+    /// redone SLIDE_RELAYOUT_SEC after the slide.
+    void hideSlide(std::optional<int> index = std::nullopt);
+    /// Items hidden by the slide go to y 0 in SLIDE_SEC and are enabled (state 1); the layout is
+    /// redone SLIDE_RELAYOUT_SEC after the slide.
+    void showSlide(std::optional<int> index = std::nullopt);
+    void setItemVisible(bool visible, std::optional<int> index = std::nullopt);
+    void setAddVisible(bool visible, std::optional<int> index = std::nullopt);
+    void setItemEnabled(bool enabled, std::optional<int> index = std::nullopt);
+    /// Items straight to y HIDDEN_Y, without a slide.
+    void moveItemsUp(std::optional<int> index = std::nullopt);
+    /// A life bar (Bv bar) stands to the left: the box moves right by HP_BAR_SHIFT (BV_BAR_SHIFT), once.
+    void setHpBar();
+    void setBvBar();
+
     struct Slot {
         int state = 0;  // 0 not configured, 1 shown, 2 hidden by the slide
         std::shared_ptr<UIButton> button;
@@ -95,6 +116,9 @@ private:
     void buildItem(int index);
     void place(const std::shared_ptr<UIButton>& button, float x, float y, std::optional<float> duration);
     static void pulse(const std::shared_ptr<engine::Sprite>& icon);
+    /// The built slots `index` names (every built one for nullopt).
+    std::vector<Slot*> built(std::optional<int> index);
+    void slide(std::optional<int> index, int fromState, int toState, float y, bool enabled);
 
     bool m_onlyStar = true;
 };

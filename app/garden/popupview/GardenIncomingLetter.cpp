@@ -1,5 +1,8 @@
 #include "app/garden/popupview/GardenIncomingLetter.h"
 
+#include <utility>
+
+#include "app/AdministrateFrame.h"
 #include "app/Game.h"
 #include "app/GameScreen.h"
 #include "app/common/popupview/BoxParts.h"
@@ -12,6 +15,8 @@
 #include "app/seams/GameServer.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "app/utils/utils.h"
+#include "engine/Director.h"
+#include "engine/nodes/Scene.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Sequence.h"
@@ -20,6 +25,21 @@
 namespace app {
 
 using engine::Value;
+
+void GardenIncomingLetter::showInStory(const std::function<void()>& done) {
+    auto finishOnce = std::make_shared<std::function<void()>>(done);
+    Value params = Value::table();
+    params.set("isEmail", true);
+    params.set("func", PopupCallbacks::wrap([finishOnce] {
+        // Runs once: the story's continuation must not run twice.
+        if (auto next = std::exchange(*finishOnce, nullptr)) next();
+    }));
+    auto scene = engine::Director::getInstance()->getRunningScene();
+    if (scene && AdministrateFrame::getInstance()->newBox(MODULE, scene, params)) return;
+    // A letter that cannot open must not leave the story waiting.
+    engine::logWarning("GardenIncomingLetter: the story letter was refused; the story goes on");
+    if (auto next = std::exchange(*finishOnce, nullptr)) next();
+}
 
 std::shared_ptr<GardenIncomingLetter> GardenIncomingLetter::create(const Value& params) {
     auto letter = std::make_shared<GardenIncomingLetter>();

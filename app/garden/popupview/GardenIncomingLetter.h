@@ -4,6 +4,7 @@
 // PopupCallbacks handle)}. The dim layer goes deeper than other popups'.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/common/popupview/NewBox.h"
@@ -17,6 +18,9 @@ public:
     static constexpr double CLAIM_DIAMONDS = 200;
 
     static std::shared_ptr<GardenIncomingLetter> create(const engine::Value& params);
+    /// "ShowLetterInStory": the mail letter on the running scene; `done` once it is tapped away
+    /// (at once, logged, when the popup manager refuses it).
+    static void showInStory(const std::function<void()>& done);
 
     /// The claim button (nothing places one): 200 diamonds, sent to the server (queued when
     /// offline or when the send fails), then the continuation and the close.

@@ -155,7 +155,32 @@ void GardenRewardPanel::showDescAnim(Variant variant, bool closeWhenDone) {
     m_banner->setAnimation(0, "animation", false);
 }
 
-void GardenRewardPanel::showItemAnim() {}
+void GardenRewardPanel::showItemAnim() {
+    if (!GIFT_SHOWN) return;
+    showGiftBox();
+}
+
+void GardenRewardPanel::showGiftBox() {
+    const engine::Vec2 c = screenCentre();
+    auto box = spine(GIFT_SPINE);
+    box->setName("giftBox");
+    box->setTimeScale(2.f);
+    box->setPosition(c.x, c.y - GIFT_DROP);
+    addChild(box, 5);
+    std::weak_ptr<GardenRewardPanel> weak = std::static_pointer_cast<GardenRewardPanel>(getSharedPtr());
+    box->setEventListener([weak](const velk::SkeletonEvent& event) {
+        auto self = weak.lock();
+        if (!self || self->m_finished || event.eventName != "gift") return;
+        self->runAction(engine::Sequence::create({engine::DelayTime::create(GIFT_DETAIL_DELAY_SEC),
+                                                  engine::CallFunc::create([weak] {
+                                                      auto panel = weak.lock();
+                                                      if (!panel || panel->m_finished) return;
+                                                      panel->showItemDetail();
+                                                      panel->updateRewardDetail();
+                                                  })}));
+    });
+    box->setAnimation(0, "run", false);
+}
 
 void GardenRewardPanel::showItemDetail() {
     const Value row = GardenEventRewards::get().unlockChapter(m_rewardId);

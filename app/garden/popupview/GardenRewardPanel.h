@@ -6,7 +6,7 @@
 //
 // A plain node, not a popup: the back key does not reach it. Parameters {id,
 // rewardId (default "unlock_01"), callBack (a PopupCallbacks handle, called
-// once when the overlay ends)}. The gift display is switched off: no variant
+// once when the overlay ends)}. The gift display is switched off (GIFT_SHOWN): no variant
 // shows or credits a reward.
 #pragma once
 
@@ -34,6 +34,11 @@ public:
     static constexpr int CONFETTI_PARTICLES = 550;
     static constexpr float CONFETTI_Y = 380.f;  // the bursts shoot up from 380 points above the bottom
     static constexpr const char* SPINE = "new_region/work";
+    /// The gift display stands switched off: no variant shows or credits a reward.
+    static constexpr bool GIFT_SHOWN = false;
+    static constexpr const char* GIFT_SPINE = "new_region/nr_giftbox";
+    static constexpr float GIFT_DROP = 100.f;
+    static constexpr float GIFT_DETAIL_DELAY_SEC = 0.35f;
 
     enum class Variant { FixZone = 1, NewZone = 2, NewDay = 3 };
 
@@ -50,8 +55,11 @@ public:
     void showCelebrateNewDay();
     /// The banner of `variant`; with `closeWhenDone` the overlay ends 0.1 s after it completes.
     void showDescAnim(Variant variant, bool closeWhenDone);
-    /// Switched off: returns at once.
+    /// Returns at once while GIFT_SHOWN is off; else showGiftBox.
     void showItemAnim();
+    /// The gift box opens under the centre; GIFT_DETAIL_DELAY_SEC after its "gift" event the
+    /// reward tiles show and the row is credited.
+    void showGiftBox();
     /// The reward tiles of the row (diamonds and gold coins only), each bouncing in.
     void showItemDetail();
     /// Sends "family/reward" and credits the row without waiting (its reply is only logged).

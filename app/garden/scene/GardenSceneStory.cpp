@@ -13,9 +13,9 @@
 #include "app/garden/DramaMgr.h"
 #include "app/garden/GardenManager.h"
 #include "app/garden/quest/GardenQuests.h"
+#include "app/garden/popupview/GardenIncomingLetter.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/effects/GardenSceneEffects.h"
-#include "app/garden/quest/GardenStandIns.h"
 #include "app/guide/GardenGuideManager.h"
 #include "app/garden/GardenWorld.h"
 #include "app/garden/base/ElementManager.h"
@@ -88,7 +88,7 @@ void GardenSceneStory::playBuildEffects(const engine::Value& entries, Completion
 
 void GardenSceneStory::shadyGradient(double holdSec) { m_scene.storyOps().shadyGradient(holdSec); }
 
-void GardenSceneStory::showLetter(Completion done) { world().standIns().showLetter(done); }
+void GardenSceneStory::showLetter(Completion done) { GardenIncomingLetter::showInStory(done); }
 
 void GardenSceneStory::callWindows(const engine::Value& options, Completion done) {
     if (auto* hud = m_scene.getUI())
@@ -224,7 +224,7 @@ void GardenSceneStory::showSpeedConfirmBox(const std::string& questId, bool flag
     if (const auto& layer = m_scene.getTimeQuestUILayer()) layer->showSpeedConfirmBox(questId, flag);
 }
 
-// ---- QuestScene: the HUD, the quest cards and the tutorials (the stand-ins for the tutorials)
+// ---- QuestScene: the HUD, the quest cards and the tutorials
 
 void GardenSceneStory::updateTopBarBox() { m_scene.updateTopBarBox(); }
 

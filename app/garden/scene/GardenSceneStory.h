@@ -1,7 +1,6 @@
 // The garden scene's side of the story actions (StoryScene) and of the quest
-// flow (QuestScene): its camera, roof, strip, effects and HUD, the story
-// operations (GardenSceneStoryOps) and, for the neighbours not built yet, the
-// world's stand-ins. The scene owns one and attaches it to the world it shows;
+// flow (QuestScene): its camera, roof, strip, effects and HUD, and the story
+// operations (GardenSceneStoryOps). The scene owns one and attaches it to the world it shows;
 // every operation acts on that scene and its shown world.
 #pragma once
 

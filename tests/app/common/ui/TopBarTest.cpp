@@ -316,4 +316,64 @@ TEST_F(TopBarTest, CoinBoxPlacesItsItemsAndChecksTheNetworkBeforeTheStore) {
     EXPECT_EQ(app::AdministrateFrame::getInstance()->getTab(), std::vector<std::string>{"CoinStorePanel"});
 }
 
+TEST_F(TopBarTest, CoinBoxSlidesItemsAwayAndBackAndRedoesItsLayout) {
+    const engine::Size screen = director->getVisibleSize();
+    auto box = app::CoinBox::create(std::vector<int>{1, 3});
+    scene->addChild(box);
+    auto diamond = box->item(1), star = box->item(3);
+
+    box->hideSlide(3);
+    EXPECT_EQ(box->slots[3].state, 2) << "hidden as soon as the slide starts";
+    advance(0.26f);
+    EXPECT_FLOAT_EQ(star->getPositionY(), 200.f);
+    EXPECT_FALSE(box->slots[3].button->isEnabled());
+    EXPECT_TRUE(box->slots[1].button->isEnabled());
+    advance(0.2f);  // the layout again: the star stays away and counts as not the only item
+    EXPECT_FLOAT_EQ(star->getPositionY(), 200.f);
+    EXPECT_EQ(diamond->getPosition(), engine::Vec2(125.f, screen.height - 50.f));
+    EXPECT_FALSE(box->isOnlyStar());
+
+    box->hideSlide();  // the star is already away: only the diamonds go
+    box->showSlide(3);
+    EXPECT_EQ(box->slots[1].state, 2);
+    advance(0.26f);
+    EXPECT_FLOAT_EQ(diamond->getPositionY(), 200.f);
+    EXPECT_FLOAT_EQ(star->getPositionY(), 0.f);
+    EXPECT_TRUE(box->slots[3].button->isEnabled());
+    advance(0.2f);  // the star alone is shown: it goes to the right edge
+    EXPECT_TRUE(box->isOnlyStar());
+    EXPECT_EQ(star->getPosition(), engine::Vec2(screen.width - 150.f, screen.height - 50.f));
+
+    box->showSlide();
+    advance(0.5f);
+    EXPECT_EQ(diamond->getPosition(), engine::Vec2(125.f, screen.height - 50.f));
+    EXPECT_EQ(star->getPosition(), engine::Vec2(330.f, screen.height - 50.f));
+    EXPECT_TRUE(box->slots[1].button->isEnabled());
+}
+
+TEST_F(TopBarTest, CoinBoxSetsOneOrAllItemsAndShiftsForABarBesideIt) {
+    auto box = app::CoinBox::create(std::vector<int>{1, 3});
+    scene->addChild(box);
+    box->setItemVisible(false, 3);
+    EXPECT_FALSE(box->slots[3].button->isVisible());
+    EXPECT_TRUE(box->slots[1].button->isVisible());
+    box->setAddVisible(false);
+    EXPECT_FALSE(box->slots[1].add->isVisible());
+    EXPECT_FALSE(box->slots[3].add->isVisible());
+    box->setItemEnabled(false, 1);
+    EXPECT_FALSE(box->slots[1].button->isEnabled());
+    EXPECT_TRUE(box->slots[3].button->isEnabled());
+    box->setItemEnabled(true, 2);  // no gold item: nothing to do
+    box->moveItemsUp(1);
+    EXPECT_FLOAT_EQ(box->item(1)->getPositionY(), 200.f);
+    EXPECT_FLOAT_EQ(box->item(3)->getPositionY(), director->getVisibleSize().height - 50.f);
+
+    box->setHpBar();
+    box->setHpBar();
+    EXPECT_FLOAT_EQ(box->getPositionX(), 170.f) << "one life bar shifts the box once";
+    box->setBvBar();
+    EXPECT_FLOAT_EQ(box->getPositionX(), 400.f);
+    EXPECT_TRUE(box->existHpBar && box->existBvBar);
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // The boxes a story waits on and the building popups: the letter continues
 // once (tap, double tap or back key) and dims deeper; the new-zone overlay
 // swallows taps and goes on 0.1 s after its banner; the zone-repaired and
-// new-day overlays end only by their continue button; the speed-up box's
+// new-day overlays end only by their continue button; the switched-off gift
+// display credits its row after the box's event; the speed-up box's
 // countdown, price and its three ways out.
 #include <gtest/gtest.h>
 
@@ -13,13 +14,14 @@
 #include "app/garden/popupview/GardenIncomingLetter.h"
 #include "app/garden/popupview/GardenRewardPanel.h"
 #include "app/garden/popupview/LetterActionPanel.h"
-#include "app/garden/quest/GardenStandIns.h"
 #include "app/garden/story/GardenRandom.h"
 #include "app/utils/VelkLabelTTF.h"
 #include "engine/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/nodes/Layer.h"
 #include "tests/support/app/BoxTest.h"
 #include "tests/support/engine/Input.h"
+#include "velk/SkeletonNode.h"
 #include "velk/VelkParticleSystemQuad.h"
 
 namespace {
@@ -42,7 +44,7 @@ protected:
         world.reset();
         BoxTest::TearDown();
     }
-    app::GardenStandIns::Completion counting() {
+    std::function<void()> counting() {
         return [this] { ++continued; };
     }
     static uint8_t dim() {
@@ -60,7 +62,6 @@ protected:
     }
 
     std::unique_ptr<app::GardenWorld> world;
-    app::GardenStandIns standIns;
     int continued = 0;
 };
 
@@ -68,7 +69,7 @@ TEST_F(StoryBoxesTest, TheLetterContinuesTheStoryOnceWhateverEndsIt) {
     for (const char* way : {"double tap", "back key"}) {
         SCOPED_TRACE(way);
         continued = 0;
-        standIns.showLetter(counting());
+        GardenIncomingLetter::showInStory(counting());
         auto letter = opened<GardenIncomingLetter>(GardenIncomingLetter::MODULE);
         ASSERT_TRUE(letter);
         EXPECT_TRUE(letter->isEmail());
@@ -91,7 +92,7 @@ TEST_F(StoryBoxesTest, TheLetterContinuesTheStoryOnceWhateverEndsIt) {
     // Over another popup the letter leaves the dim layer as it was when it closes.
     auto other = open<app::LetterActionPanel>(app::LetterActionPanel::MODULE);
     advance(0.5f);
-    standIns.showLetter(counting());
+    GardenIncomingLetter::showInStory(counting());
     advance(0.6f);
     opened<GardenIncomingLetter>(GardenIncomingLetter::MODULE)->onClose();
     advance(0.5f);
@@ -101,13 +102,13 @@ TEST_F(StoryBoxesTest, TheLetterContinuesTheStoryOnceWhateverEndsIt) {
 
 TEST_F(StoryBoxesTest, ALetterThePopupManagerRefusesLetsTheStoryGoOnAtOnce) {
     engine::LogCapture log;
-    standIns.showLetter(counting());
+    GardenIncomingLetter::showInStory(counting());
     auto first = opened<GardenIncomingLetter>(GardenIncomingLetter::MODULE);
     ASSERT_TRUE(first);
     advance(0.6f);
     // One letter stands already: the manager refuses a second of the same name.
     int second = 0;
-    standIns.showLetter([&] { ++second; });
+    GardenIncomingLetter::showInStory([&] { ++second; });
     EXPECT_EQ(second, 1) << "the story goes on without waiting";
     EXPECT_TRUE(log.contains("the story letter was refused"));
     EXPECT_EQ(opened<GardenIncomingLetter>(GardenIncomingLetter::MODULE), first);
@@ -182,6 +183,37 @@ TEST_F(StoryBoxesTest, TheZoneRepairedAndNewDayOverlaysEndOnlyByTheirContinueBut
         EXPECT_EQ(continued, 1);
         EXPECT_FALSE(panel->getParent());
     }
+}
+
+TEST_F(StoryBoxesTest, TheGiftDisplaySwitchedOnCreditsTheRowOnlyAfterTheBoxsGiftEvent) {
+    static_assert(!GardenRewardPanel::GIFT_SHOWN, "the game ships with the gift display off");
+    engine::FileUtils::getInstance()->addSearchPath(GAME_ART_DIR);  // the generated gift box
+    auto& user = app::UserData::getInstance();
+    const double diamonds = user.getDiamondCoin(), gold = user.getGoldCoin();
+    auto panel = celebrate("newDay");
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->getChildByName("giftBox")) << "switched off";
+    panel->showGiftBox();
+    auto box = std::dynamic_pointer_cast<velk::SkeletonNode>(panel->getChildByName("giftBox"));
+    ASSERT_TRUE(box);
+    const engine::Size screen = director->getVisibleSize();
+    EXPECT_EQ(box->getPosition(), engine::Vec2(screen.width / 2.f, screen.height / 2.f - 100.f));
+    EXPECT_FLOAT_EQ(box->getTimeScale(), 2.f);
+    ASSERT_TRUE(box->getCurrent());
+    EXPECT_EQ(box->getCurrent()->getAnimationName(), "run");
+    EXPECT_FALSE(box->getCurrent()->isLoop());
+    const auto* run = box->findAnimation("run");
+    ASSERT_TRUE(run && !run->events.empty());
+    const float giftSec = run->events.front().time / 2.f;
+
+    advance(giftSec + GardenRewardPanel::GIFT_DETAIL_DELAY_SEC - 0.03f, 1.f / 240.f);
+    EXPECT_FALSE(panel->getChildByName("tile1279"));
+    EXPECT_EQ(user.getDiamondCoin(), diamonds);
+    advance(0.06f, 1.f / 240.f);
+    EXPECT_TRUE(panel->getChildByName("tile1279"));
+    EXPECT_TRUE(panel->getChildByName("tile1280"));
+    EXPECT_EQ(user.getDiamondCoin(), diamonds + 20);  // the row "unlock_01"
+    EXPECT_EQ(user.getGoldCoin(), gold + 500);
 }
 
 TEST_F(StoryBoxesTest, TheSpeedUpBoxCountsDownAndLeavesByConfirmCloseOrTheEndOfTime) {
