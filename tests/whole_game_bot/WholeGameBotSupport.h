@@ -149,8 +149,13 @@ protected:
             return false;
         }
         now += 0.5;  // the record's clock, which the buttons' tap gap reads
-        if (!testing_support::tapNode(*button->getMenuItem())) {
-            ADD_FAILURE() << "on " << screenName() << ": " << what << " took no tap";
+        const double lastTap = app::Game::current().lastButtonTap();
+        if (!testing_support::tapNode(*button->getMenuItem()) || app::Game::current().lastButtonTap() == lastTap) {
+            std::string hidden;
+            for (const engine::Node* node = button.get(); node; node = node->getParent())
+                if (!node->isVisible()) hidden += " " + (node->getName().empty() ? std::string("(unnamed)") : node->getName());
+            ADD_FAILURE() << "on " << screenName() << ": " << what << " took no tap (" << stateText()
+                          << (hidden.empty() ? "" : "; hidden:" + hidden) << ")";
             return false;
         }
         return true;
@@ -206,6 +211,13 @@ protected:
                 calm = 0;
                 continue;
             }
+            if (dialogueUp()) {
+                // A talk outside a story (a card's, a visitor's): tapped through a line a second.
+                testing_support::tapPoint({667.f, 375.f});
+                for (int i = 0; i < 20; ++i) tick();
+                calm = 0;
+                continue;
+            }
             if (running<app::BattleScene>()) {
                 ASSERT_NO_FATAL_FAILURE(playLevelHere());  // a tutorial's road into a level
                 calm = 0;
@@ -236,9 +248,16 @@ protected:
                              : nullptr;
         return overlay && !overlay->hasFinished() ? overlay : nullptr;
     }
+    /// The dialogue overlay stands over the garden.
+    [[nodiscard]] static bool dialogueUp() {
+        auto* dramas = app::DramaMgr::getInstance();
+        auto overlay = dramas ? dramas->getStoryLayer() : nullptr;
+        return overlay && overlay->getParent();
+    }
     /// What stands over the screen, for a failure.
     [[nodiscard]] std::string stateText() const {
         std::string text = inStory() ? "a story runs" : "no story";
+        if (dialogueUp()) text += ", the dialogue overlay stands";
         if (garden && garden->isOpenBuilSelectLayer()) text += ", the design strip is marked open";
         if (auto guide = guideLayer())
             text += ", tutorial " + guide->tag() + " at step " + std::to_string(guide->currentStep()) + " of " +
