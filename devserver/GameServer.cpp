@@ -121,7 +121,7 @@ bool GameServer::seedFriends() {
 bool GameServer::start() {
     if (m_running) return true;
     if (!m_store.isOpen()) return false;
-    if (!seedFriends()) return false;
+    if (!m_options.loadSeedFriends && !seedFriends()) return false;
     m_server = std::make_unique<httplib::Server>();
     m_server->set_payload_max_length(app::network::MAX_BODY_BYTES);
     // Rebinding after a stop, but never sharing the port with another listener (no SO_REUSEPORT).
@@ -156,15 +156,29 @@ bool GameServer::start() {
         if (m_port <= 0) return false;
     }
     m_running = true;
-    m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
-    // stop() before the accept loop runs would be lost, so wait for it (bounded).
-    for (long i = 0; i < 50'000'000 && !m_server->is_running(); ++i) std::this_thread::yield();
+    m_threadDone = false;
+    // Requests that come before the accept loop wait in the listening socket's queue.
+    m_thread = std::thread([this] {
+        if (m_options.loadSeedFriends) {
+            engine::Value seeds = m_options.loadSeedFriends();
+            {
+                std::lock_guard lock(m_mutex);
+                m_options.seedFriends = std::move(seeds);
+            }
+            if (!seedFriends()) engine::logError("stand-in game server: the seeded friends could not be stored");
+        }
+        if (m_running) m_server->listen_after_bind();
+        m_threadDone = true;
+    });
     return true;
 }
 
 void GameServer::stop() {
     if (!m_running) return;
     m_running = false;
+    // A stop before the accept loop runs would be lost: wait until the thread listens, or
+    // has seen m_running and ended without listening.
+    while (!m_threadDone && !m_server->is_running()) std::this_thread::yield();
     m_server->stop();
     if (m_thread.joinable()) m_thread.join();
     m_server.reset();

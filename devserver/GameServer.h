@@ -77,6 +77,9 @@ struct GameServerOptions {
     /// start each account missing from the database is made with its user and garden, and every
     /// player's "user/getallfriends" lists them. Empty: none.
     engine::Value seedFriends = engine::Value::array();
+    /// When set, gives the seeded friends in place of `seedFriends`, called on the server's
+    /// thread before it answers its first request (so a game's start does not wait for them).
+    std::function<engine::Value()> loadSeedFriends;
 };
 
 /// One scripted fault, applied to the next matching requests.
@@ -212,6 +215,7 @@ private:
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     std::atomic<bool> m_running = false;
+    std::atomic<bool> m_threadDone = false;  // the server's thread has returned
     int m_port = 0;
 };
 

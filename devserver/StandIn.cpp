@@ -59,7 +59,7 @@ std::unique_ptr<GameServer> startConfiguredStandIn() {
     readTowerContent(options);
     g_gameClock = gameNow();
     options.clock = [] { return g_gameClock.load(); };
-    options.seedFriends = builtInSeedFriends();
+    options.loadSeedFriends = [] { return builtInSeedFriends(); };
     // A wall clock set back during a run moves neither the game's "now" nor the tower's.
     engine::Director::getInstance()->getScheduler()->scheduleUpdate(
         [](float) { g_gameClock = gameNow(); }, &g_gameClock, 0, false);

@@ -15,6 +15,13 @@ constexpr const char* SECTION = "switches.";
 bool flag(const char* name) { return GameConfig::getInstance().getBool(std::string(SECTION) + name); }
 std::string text(const char* name) { return GameConfig::getInstance().getString(std::string(SECTION) + name); }
 
+/// A count of up to four digits; `otherwise` for anything else.
+int countOf(const std::string& value, int otherwise) {
+    if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos)
+        return otherwise;
+    return std::stoi(value);
+}
+
 }  // namespace
 
 bool AppGameConfig::GetIsEncryption() { return flag("isEncryption"); }
@@ -29,11 +36,8 @@ bool AppGameConfig::GetGardenScene() { return flag("gardenScene"); }
 std::string AppGameConfig::GetInitResVersion() { return text("initResVersion"); }
 std::string AppGameConfig::GetInitMapVersion() { return text("initMapVersion"); }
 std::string AppGameConfig::GetGardenMapPreview() { return text("gardenMapPreview"); }
-int AppGameConfig::GetQuestPageGo() {
-    const std::string value = text("questPageGo");
-    if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos) return 0;
-    return std::stoi(value);
-}
+int AppGameConfig::GetQuestPageGo() { return countOf(text("questPageGo"), 0); }
+int AppGameConfig::GetQuestPageGoLines() { return countOf(text("questPageGoLines"), -1); }
 std::string AppGameConfig::GetGardenGuidePreview() { return text("gardenGuidePreview"); }
 std::string AppGameConfig::GetGardenChapter() { return text("gardenChapter"); }
 std::string AppGameConfig::GetGardenNameEntry() { return text("gardenNameEntry"); }
@@ -77,6 +81,7 @@ std::string AppGameConfig::describeSwitch(const std::string& name) {
         {"initMapVersion", "the build's first map version"},
         {"gardenMapPreview", "development: a folder whose chapter 1 elements the map preview shows"},
         {"questPageGo", "development: N quests played through the notebook's quest page as a player would (stars credited, Go tapped)"},
+        {"questPageGoLines", "development: K dialogue lines that player taps after its last Go; then the dialogue stands"},
         {"gardenGuidePreview", "development: a garden tutorial id the garden shows when it is entered"},
         {"gardenChapter", "development: the house-debug chapter (1-5) the first garden entry chooses"},
         {"gardenNameEntry", "development: the name a story's name entry (the shop's, the pig's) takes without asking"},

@@ -30,6 +30,9 @@ public:
     /// Development builds: a quest id the garden advances (toDoTask) when it is entered ("" for none).
     /// Development: how many quests the quest page plays as a player would (0: none).
     static int GetQuestPageGo();
+    /// Development: the dialogue lines the quest page's player taps after its last Go before it
+    /// leaves the dialogue standing (-1: every line).
+    static int GetQuestPageGoLines();
     static std::string GetGardenGuidePreview();
     /// Development builds: the chapter (its number as text) that the garden's first entry of the run
     /// chooses in house debug mode ("" for none).

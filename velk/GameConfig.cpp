@@ -71,6 +71,7 @@ const std::vector<GameConfig::Key>& GameConfig::keys() {
         {"switches.initMapVersion", Type::Text, "1"},
         {"switches.gardenMapPreview", Type::Text, ""},
         {"switches.questPageGo", Type::Text, ""},
+        {"switches.questPageGoLines", Type::Text, ""},
         {"switches.gardenGuidePreview", Type::Text, ""},
         {"switches.gardenChapter", Type::Text, ""},
         {"switches.gardenNameEntry", Type::Text, ""},

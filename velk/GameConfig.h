@@ -32,6 +32,7 @@
 //   switches.initMapVersion      the build's initial map version, "1"
 //   switches.gardenMapPreview    development: a folder whose chapter element file the map preview shows, ""
 //   switches.questPageGo         development: quests the quest page plays as a player would, ""
+//   switches.questPageGoLines    development: dialogue lines tapped after the last of those quests' Go, ""
 //   switches.gardenChapter       development: the house-debug chapter the garden's entry chooses, ""
 //   switches.gardenNameEntry     development: the name a story's name entry takes without asking, ""
 //   switches.demoPopup           development: the popup the demo scene opens instead of its own, ""

@@ -344,10 +344,13 @@ void GardenScene::initDebugUI() {
 #ifdef FG_DEV_TOOLS
     others.push_back(DebugHotUpdate::create(shared_from_this()));
 #endif
-    createButton(DEBUG_BUTTON_IMAGE, {DEBUG_HIDE_X, screen.height - DEBUG_HIDE_FROM_TOP}, [others] {
+    auto toggle = [others] {
         for (const auto& weak : others)
             if (auto button = weak.lock()) button->setVisible(!button->isVisible());
-    }, "Hide");
+    };
+    createButton(DEBUG_BUTTON_IMAGE, {DEBUG_HIDE_X, screen.height - DEBUG_HIDE_FROM_TOP}, toggle, "Hide");
+    // A chapter chosen by the development switch is there to be looked at: the row starts hidden.
+    if (gameState().gardenChapterChosen) toggle();
     if (auto* garden = GardenManager::getInstance())
         for (int row = 1; row <= DEBUG_UNLOCKED_ALBUM_ROWS; ++row)
             if (auto* bird = garden->manualData().row(row)) bird->isLock = 1;

@@ -23,9 +23,22 @@ struct InForce {
 struct State {
     InForce<WorldLayout> layout;
     InForce<WorldLevelLayout> levelLayout;
+    bool pending = false;  // load() registered the tables; their files wait for the first use
 };
 
 State& state() { return Game::current().tables().get<State>(); }
+
+template <typename Table>
+void loadOne(InForce<Table>& slot);
+
+// The files are read at the first use, not at the start: the title never needs them.
+void ensureRead() {
+    State& s = state();
+    if (!s.pending) return;
+    s.pending = false;
+    loadOne(s.levelLayout);
+    loadOne(s.layout);
+}
 
 template <typename Table>
 std::string take(InForce<Table>& slot, const nlohmann::json& json) {
@@ -51,11 +64,18 @@ void registerTable(InForce<Table> State::*member) {
     LiveTables::Entry entry;
     entry.module = Table::MODULE;
     entry.current = [slot](std::string& why) -> std::optional<nlohmann::json> {
+        ensureRead();
         if (slot().table) return slot().source;
         return worldtable::readModule(Table::MODULE, why);
     };
-    entry.take = [slot](const nlohmann::json& json) { return take(slot(), json); };
-    entry.reload = [slot] { return reload(slot()); };
+    entry.take = [slot](const nlohmann::json& json) {
+        ensureRead();
+        return take(slot(), json);
+    };
+    entry.reload = [slot] {
+        ensureRead();
+        return reload(slot());
+    };
     auto& tables = LiveTables::getInstance();
     tables.add(std::move(entry));
     tables.addGlobal({Table::GLOBAL, [] { return std::string(Table::MODULE); }});
@@ -70,18 +90,19 @@ void loadOne(InForce<Table>& slot) {
 }  // namespace
 
 void WorldMapTables::load() {
-    loadOne(state().levelLayout);
-    loadOne(state().layout);
+    state().pending = true;
     registerTable<WorldLevelLayout>(&State::levelLayout);
     registerTable<WorldLayout>(&State::layout);
 }
 
 const WorldLayout* WorldMapTables::layout() {
+    ensureRead();
     const auto& slot = state().layout;
     return slot.table ? &*slot.table : nullptr;
 }
 
 const WorldLevelLayout* WorldMapTables::levelLayout() {
+    ensureRead();
     const auto& slot = state().levelLayout;
     return slot.table ? &*slot.table : nullptr;
 }

@@ -1,8 +1,9 @@
 // The world map's two global tables in force, `layout` and `levelLayout`, held
-// by the game (Game::tables()). The start loads both (MyApp) and registers them
-// with LiveTables, so that the console can patch them: a table that fails its
-// reader is refused and the one in force stays. A table whose file fails at the
-// start is logged and stays absent: the game runs without a world map.
+// by the game (Game::tables()). The start registers both (MyApp) with LiveTables,
+// so that the console can patch them, and their files are read at the first use
+// (the title needs neither): a table that fails its reader is refused and the one
+// in force stays. A table whose file fails is logged and stays absent: the game
+// runs without a world map.
 #pragma once
 
 #include <string>
@@ -14,7 +15,8 @@ namespace app::mapscene {
 
 class WorldMapTables {
 public:
-    /// Reads both modules (each logged when it fails) and registers them with LiveTables.
+    /// Registers both modules with LiveTables; they are read (each logged when it fails) at the
+    /// first use of a table, or of its LiveTables entry. Called again, reads them again.
     static void load();
     /// The tables in force, or nullptr when none loaded.
     [[nodiscard]] static const WorldLayout* layout();

@@ -72,13 +72,19 @@ void UserDefault::deleteValueForKey(const std::string& key) {
 }
 
 void UserDefault::set(const std::string& key, nlohmann::json value) {
-    m_values[utf8::repaired(key)] = std::move(value);
+    nlohmann::json& slot = m_values[utf8::repaired(key)];
+    // The same value of the same type is on disk already: a start sets several of them, and
+    // each write waits for the disk. After a failed write every set writes again.
+    // (A whole number read back from the file is unsigned, the one set is signed: both are integers.)
+    const bool sameType = slot.type() == value.type() || (slot.is_number_integer() && value.is_number_integer());
+    if (!m_unsaved && sameType && slot == value) return;
+    slot = std::move(value);
     flush();
 }
 
 void UserDefault::flush() const {
-    if (!FileUtils::getInstance()->writeStringToFileAtomically(dumpJson(m_values, 1), filePath()))
-        logError("preferences could not be saved to '", filePath(), "'");
+    m_unsaved = !FileUtils::getInstance()->writeStringToFileAtomically(dumpJson(m_values, 1), filePath());
+    if (m_unsaved) logError("preferences could not be saved to '", filePath(), "'");
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // Key-value preferences kept in "UserDefault.json" in the writable folder.
-// Every set is written at once (atomically), so preferences survive a crash
-// or a restart. A key read with another type than it was written with gives
+// Every set that changes a value is written at once (atomically), so preferences
+// survive a crash or a restart. A key read with another type than it was written with gives
 // the default, and so does an integer out of the int range. Texts that are not
 // valid UTF-8 (keys and values) are stored with U+FFFD in place of the bad bytes.
 // A file nested deeper than JSON's limit (JsonLimits) is unreadable: starts empty.
@@ -42,6 +42,7 @@ private:
     [[nodiscard]] std::string filePath() const;
 
     nlohmann::json m_values = nlohmann::json::object();
+    mutable bool m_unsaved = false;  // the last write failed: the file may lag behind m_values
 };
 
 }  // namespace engine

@@ -65,123 +65,62 @@ struct Stepper {
     }
 };
 
-// x / 255 for 0 <= x <= 65025, as the integer division it stands for.
-inline uint32_t div255(uint32_t x) { return (x * 0x8081u) >> 23; }
-
-
-// One pixel: blends the (possibly premultiplied) source over *out.
-template <SpanBlend Mode>
-inline void put(uint32_t* out, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa, bool premultiplied) {
-    if constexpr (Mode == SpanBlend::Copy) {
-        if (premultiplied && sa != 0 && sa != 255) {
-            sr = std::min(255u, (sr * 255 + sa / 2) / sa);
-            sg = std::min(255u, (sg * 255 + sa / 2) / sa);
-            sb = std::min(255u, (sb * 255 + sa / 2) / sa);
-        }
-        *out = (sa << 24) | (sr << 16) | (sg << 8) | sb;
-        return;
-    }
-    if constexpr (Mode == SpanBlend::Blend) {
-        if (sa == 0) return;
-        if (sa == 255) {
-            *out = 0xff000000u | (sr << 16) | (sg << 8) | sb;
-            return;
-        }
-    }
-    if (!premultiplied && sa < 255) {
-        sr = div255(sr * sa);
-        sg = div255(sg * sa);
-        sb = div255(sb * sa);
-    }
-    const uint32_t dst = *out;
-    uint32_t da = dst >> 24, dr = (dst >> 16) & 0xff, dg = (dst >> 8) & 0xff, db = dst & 0xff;
-    if constexpr (Mode == SpanBlend::Blend) {
-        const uint32_t keep = 255 - sa;
-        dr = sr + div255(keep * dr);
-        dg = sg + div255(keep * dg);
-        db = sb + div255(keep * db);
-        da = sa + div255(keep * da);
-    } else {
-        dr = std::min(255u, sr + dr);
-        dg = std::min(255u, sg + dg);
-        db = std::min(255u, sb + db);
-    }
-    *out = (da << 24) | (dr << 16) | (dg << 8) | db;
-}
-
-struct Modulate {
-    uint32_t r, g, b, a;
-    bool color, alpha;
-};
-
-// One straight-alpha texel (bytes R, G, B, A), tinted when asked, onto *out.
-template <SpanBlend Mode, bool Modulated>
-inline void putTexel(uint32_t* out, const uint8_t* at, const Modulate& m) {
-    uint32_t texel;
-    std::memcpy(&texel, at, 4);
-    uint32_t sr = texel & 0xff, sg = (texel >> 8) & 0xff, sb = (texel >> 16) & 0xff, sa = texel >> 24;
-    if constexpr (Modulated) {
-        // A fade alone (particles, fading sprites) leaves the colour channels as they are.
-        if (m.color) {
-            sr = div255(sr * m.r);
-            sg = div255(sg * m.g);
-            sb = div255(sb * m.b);
-        }
-        sa = div255(sa * m.a);
-    }
-    put<Mode>(out, sr, sg, sb, sa, false);
-}
+// Texels of a span are fetched into a buffer of this many, then tinted and blended together.
+constexpr int64_t kRowChunk = 64;
 
 // The nearest texel at each pixel centre, exactly as SDL's software path picks it.
 // Everything the loop touches is a local, so that stores to the target cannot
-// make the compiler reload it; the colour test is decided once a span.
-template <typename Int, SpanBlend Mode, bool Modulated>
+// make the compiler reload it.
+template <typename Int>
 void nearestSpan(uint32_t* __restrict out, int64_t count, const Stepper<Int>& su, const Stepper<Int>& sv,
-                 const SpanTexture& texture, const Modulate& m) {
+                 const SpanTexture& texture, const SpanTint& m, SpanBlend mode) {
     const uint8_t* __restrict rgba = texture.rgba;
     const std::ptrdiff_t width = texture.width;
     const Int maxU = static_cast<Int>(texture.width - 1), maxV = static_cast<Int>(texture.height - 1);
     const Int area = su.area, udq = su.dq, udr = su.dr, vdq = sv.dq, vdr = sv.dr;
     Int uq = su.q, ur = su.r, vq = sv.q, vr = sv.r;
-    for (int64_t i = 0; i < count; ++i, ++out) {
-        const Int tx = std::clamp(uq, Int{0}, maxU), ty = std::clamp(vq, Int{0}, maxV);
-        putTexel<Mode, Modulated>(out, rgba + (static_cast<std::ptrdiff_t>(ty) * width + tx) * 4, m);
-        uq += udq;
-        ur += udr;
-        const bool uWraps = ur >= area;
-        ur -= uWraps ? area : Int{0};
-        uq += uWraps;
-        vq += vdq;
-        vr += vdr;
-        const bool vWraps = vr >= area;
-        vr -= vWraps ? area : Int{0};
-        vq += vWraps;
+    uint32_t texels[kRowChunk];
+    for (int64_t done = 0; done < count; done += kRowChunk) {
+        const int64_t n = std::min(kRowChunk, count - done);
+        for (int64_t i = 0; i < n; ++i) {
+            const Int tx = std::clamp(uq, Int{0}, maxU), ty = std::clamp(vq, Int{0}, maxV);
+            std::memcpy(texels + i, rgba + (static_cast<std::ptrdiff_t>(ty) * width + tx) * 4, 4);
+            uq += udq;
+            ur += udr;
+            const bool uWraps = ur >= area;
+            ur -= uWraps ? area : Int{0};
+            uq += uWraps;
+            vq += vdq;
+            vr += vdr;
+            const bool vWraps = vr >= area;
+            vr -= vWraps ? area : Int{0};
+            vq += vWraps;
+        }
+        blendTexelRow(mode, out + done, texels, static_cast<size_t>(n), m);
     }
-}
-
-template <typename Int, SpanBlend Mode>
-void nearestSpan(uint32_t* out, int64_t count, const Stepper<Int>& u, const Stepper<Int>& v,
-                 const SpanTexture& texture, const Modulate& m) {
-    if (m.color || m.alpha) nearestSpan<Int, Mode, true>(out, count, u, v, texture, m);
-    else nearestSpan<Int, Mode, false>(out, count, u, v, texture, m);
 }
 
 // The same texels from 32.32 fixed-point coordinates rounded up: a value n / area
 // that is not whole lies at least 1 / area below the next whole one, so while the
 // rounding gathered along the span stays under that, the floor is the exact one.
-template <SpanBlend Mode, bool Modulated, bool Clamped>
+template <bool Clamped>
 void fixedSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t du, int64_t v, int64_t dv,
-               const SpanTexture& texture, const Modulate& m) {
+               const SpanTexture& texture, const SpanTint& m, SpanBlend mode) {
     const uint8_t* __restrict rgba = texture.rgba;
     const std::ptrdiff_t width = texture.width;
     const int64_t maxU = texture.width - 1, maxV = texture.height - 1;
-    for (int64_t i = 0; i < count; ++i, ++out, u += du, v += dv) {
-        int64_t tx = u >> 32, ty = v >> 32;
-        if constexpr (Clamped) {
-            tx = std::clamp<int64_t>(tx, 0, maxU);
-            ty = std::clamp<int64_t>(ty, 0, maxV);
+    uint32_t texels[kRowChunk];
+    for (int64_t done = 0; done < count; done += kRowChunk) {
+        const int64_t n = std::min(kRowChunk, count - done);
+        for (int64_t i = 0; i < n; ++i, u += du, v += dv) {
+            int64_t tx = u >> 32, ty = v >> 32;
+            if constexpr (Clamped) {
+                tx = std::clamp<int64_t>(tx, 0, maxU);
+                ty = std::clamp<int64_t>(ty, 0, maxV);
+            }
+            std::memcpy(texels + i, rgba + (ty * width + tx) * 4, 4);
         }
-        putTexel<Mode, Modulated>(out, rgba + (ty * width + tx) * 4, m);
+        blendTexelRow(mode, out + done, texels, static_cast<size_t>(n), m);
     }
 }
 
@@ -196,26 +135,22 @@ struct FixedSteps {
     }
 };
 
-template <SpanBlend Mode>
 void fixedSpan(uint32_t* out, int64_t count, const Stepper<int64_t>& u, const Stepper<int64_t>& v,
-               const FixedSteps& steps, const SpanTexture& texture, const Modulate& m) {
+               const FixedSteps& steps, const SpanTexture& texture, const SpanTint& m, SpanBlend mode) {
     const int64_t fu = steps.fixed(u.q, u.r), fv = steps.fixed(v.q, v.r), du = steps.du, dv = steps.dv;
     // The span's ends inside the texture: so is every texel between them.
     const int64_t lastU = (fu + du * (count - 1)) >> 32, lastV = (fv + dv * (count - 1)) >> 32;
     const bool inside = u.q >= 0 && v.q >= 0 && u.q < texture.width && v.q < texture.height && lastU >= 0 &&
                         lastV >= 0 && lastU < texture.width && lastV < texture.height;
-    const bool modulated = m.color || m.alpha;
-    if (inside && !modulated) fixedSpan<Mode, false, false>(out, count, fu, du, fv, dv, texture, m);
-    else if (inside) fixedSpan<Mode, true, false>(out, count, fu, du, fv, dv, texture, m);
-    else if (!modulated) fixedSpan<Mode, false, true>(out, count, fu, du, fv, dv, texture, m);
-    else fixedSpan<Mode, true, true>(out, count, fu, du, fv, dv, texture, m);
+    if (inside) fixedSpan<false>(out, count, fu, du, fv, dv, texture, m, mode);
+    else fixedSpan<true>(out, count, fu, du, fv, dv, texture, m, mode);
 }
 
 // Bilinear: the four texels around the coordinate (16.16, texel centres at whole values),
 // weighted with premultiplied alpha so that transparent texels lend no colour.
 template <SpanBlend Mode, bool Clamped, bool Tinted, bool Faded>
 void bilinearSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
-                  const SpanTexture& texture, const Modulate& m) {
+                  const SpanTexture& texture, const SpanTint& m) {
     const uint8_t* __restrict rgba = texture.rgba;
     const std::ptrdiff_t width = texture.width;
     const int64_t maxU = texture.width - 1, maxV = texture.height - 1;
@@ -260,7 +195,7 @@ void bilinearSpan(uint32_t* __restrict out, int64_t count, int64_t u, int64_t v,
             sg = div255(sg * m.a);
             sb = div255(sb * m.a);
         }
-        put<Mode>(out, sr, sg, sb, sa, true);
+        blendPixel<Mode>(out, sr, sg, sb, sa, true);
     }
 }
 
@@ -283,7 +218,7 @@ void insideSteps(int64_t start, int64_t step, int64_t limit, int64_t count, int6
 
 template <SpanBlend Mode, bool Tinted, bool Faded>
 void bilinearSpan(uint32_t* out, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
-                  const SpanTexture& texture, const Modulate& m) {
+                  const SpanTexture& texture, const SpanTint& m) {
     // A turned sprite's spans begin and end on its texture's edges: only the pixels whose
     // texel or its right and lower neighbours fall outside need the clamped loop.
     const int64_t limitU = int64_t{texture.width - 1} << 16, limitV = int64_t{texture.height - 1} << 16;
@@ -299,7 +234,7 @@ void bilinearSpan(uint32_t* out, int64_t count, int64_t u, int64_t v, int64_t du
 
 template <SpanBlend Mode>
 void bilinearSpan(uint32_t* out, int64_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
-                  const SpanTexture& texture, const Modulate& m) {
+                  const SpanTexture& texture, const SpanTint& m) {
     if (m.color && m.alpha) bilinearSpan<Mode, true, true>(out, count, u, v, du, dv, texture, m);
     else if (m.color) bilinearSpan<Mode, true, false>(out, count, u, v, du, dv, texture, m);
     else if (m.alpha) bilinearSpan<Mode, false, true>(out, count, u, v, du, dv, texture, m);
@@ -308,7 +243,7 @@ void bilinearSpan(uint32_t* out, int64_t count, int64_t u, int64_t v, int64_t du
 
 template <SpanBlend Mode>
 void triangle(const SpanTarget& target, const SpanVertex& a, const SpanVertex& b, const SpanVertex& c,
-              const SpanTexture& texture, const Modulate& mod) {
+              const SpanTexture& texture, const SpanTint& mod) {
     const SpanVertex* in[3] = {&a, &b, &c};
     Point d[3], s[3];
     for (int i = 0; i < 3; ++i) {
@@ -439,26 +374,22 @@ void triangle(const SpanTarget& target, const SpanVertex& a, const SpanVertex& b
             const int64_t fu = u.q * 65536 + u.r * 65536 / area, fv = v.q * 65536 + v.r * 65536 / area;
             bilinearSpan<Mode>(out, col1 - col0, fu, fv, stepU16, stepV16, texture, mod);
         } else if (fixedPoint) {
-            fixedSpan<Mode>(out, col1 - col0, u, v, steps, texture, mod);
+            fixedSpan(out, col1 - col0, u, v, steps, texture, mod, Mode);
         } else if (narrow) {
-            nearestSpan<int32_t, Mode>(out, col1 - col0, u.as<int32_t>(), v.as<int32_t>(), texture, mod);
+            nearestSpan<int32_t>(out, col1 - col0, u.as<int32_t>(), v.as<int32_t>(), texture, mod, Mode);
         } else {
-            nearestSpan<int64_t, Mode>(out, col1 - col0, u, v, texture, mod);
+            nearestSpan<int64_t>(out, col1 - col0, u, v, texture, mod, Mode);
         }
     }
-}
-
-Modulate modulateBy(const Color4B& color) {
-    return {color.r, color.g, color.b, color.a, (color.r & color.g & color.b) != 255, color.a != 255};
 }
 
 // `colors` holds one colour for every triangle, or one for them all (`perTriangle` false).
 template <SpanBlend Mode>
 void triangles(const SpanTarget& target, const SpanVertex* corners, size_t count, const SpanTexture& texture,
                const Color4B* colors, bool perTriangle) {
-    Modulate mod = modulateBy(colors[0]);
+    SpanTint mod = SpanTint::of(colors[0]);
     for (size_t t = 0; t + 2 < count; t += 3) {
-        if (perTriangle && t > 0 && !(colors[t / 3] == colors[t / 3 - 1])) mod = modulateBy(colors[t / 3]);
+        if (perTriangle && t > 0 && !(colors[t / 3] == colors[t / 3 - 1])) mod = SpanTint::of(colors[t / 3]);
         triangle<Mode>(target, corners[t], corners[t + 1], corners[t + 2], texture, mod);
     }
 }

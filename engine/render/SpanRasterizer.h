@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/render/PixelBlend.h"
 #include "engine/Types.h"
 
 namespace engine {
@@ -33,8 +34,6 @@ struct SpanTexture {
     int width = 0, height = 0;
     bool linear = false;  // bilinear filtering; else the nearest texel, as SDL's software path draws
 };
-
-enum class SpanBlend { Blend, Add, Copy };  // SDL's BLEND, ADD and NONE
 
 /// Draws one triangle with `texture` mapped through the corners' coordinates and
 /// its colour multiplied by `color`.

@@ -8,6 +8,7 @@
 
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
+#include "engine/io/CancellableFile.h"
 #include "engine/io/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/io/JsonLimits.h"
@@ -39,6 +40,7 @@ TextureCache::TextureCache(Director& director) : m_director(director) {
 }
 
 TextureCache::~TextureCache() {
+    m_cancelDecode = true;
     {
         std::lock_guard lock(m_jobMutex);
         m_quit = true;
@@ -54,9 +56,16 @@ std::string TextureCache::keyForPath(const std::string& path) {
     return full.empty() ? path : full;
 }
 
-TextureCache::Decoded TextureCache::decodeFile(const std::string& fullPath) {
+TextureCache::Decoded TextureCache::decodeFile(const std::string& fullPath, const std::atomic<bool>* cancel) {
     Decoded out;
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    SDL_Surface* loaded = nullptr;
+    if (!cancel) {
+        loaded = IMG_Load(fullPath.c_str());
+    } else if (SDL_RWops* rw = openCancellableFile(fullPath, *cancel)) {
+        // Typed by the name's extension, as IMG_Load does.
+        const size_t dot = fullPath.find_last_of('.');
+        loaded = IMG_LoadTyped_RW(rw, 1, dot == std::string::npos ? "" : fullPath.c_str() + dot + 1);
+    }
     if (!loaded) {
         out.error = std::string("cannot decode: ") + IMG_GetError();
         return out;
@@ -147,7 +156,8 @@ void TextureCache::workerLoop() {
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        Decoded decoded = decodeFile(job.fullPath);
+        Decoded decoded = decodeFile(job.fullPath, &m_cancelDecode);
+        if (m_cancelDecode) return;
         // The cache joins this thread before the director's queue goes, so `this` is alive when the task runs.
         m_director.runOnMainThread([this, key = std::move(job.key), decoded = std::move(decoded)]() mutable {
             finishAsync(key, std::move(decoded));

@@ -11,6 +11,7 @@
 // or nullptr, also when the file is missing or already cached.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -46,7 +47,8 @@ public:
 
     /// `director` receives the main-thread reports; it owns this cache and outlives it.
     explicit TextureCache(Director& director);
-    /// Stops the worker; requests still pending are dropped without a report.
+    /// Stops the worker; requests still pending are dropped without a report, and a decode
+    /// under way is cut short at its next read rather than waited for.
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -105,7 +107,8 @@ private:
         std::vector<AsyncCallback> callbacks;
     };
 
-    static Decoded decodeFile(const std::string& fullPath);
+    /// Decodes the image; with `cancel`, gives up (an error) at the first read after it is set.
+    static Decoded decodeFile(const std::string& fullPath, const std::atomic<bool>* cancel = nullptr);
     std::shared_ptr<Texture2D> makeTexture(const std::string& key, Decoded decoded, PixelFormat format);
     void workerLoop();
     void finishAsync(const std::string& key, Decoded decoded);
@@ -119,6 +122,7 @@ private:
     std::condition_variable m_jobReady;
     std::deque<Job> m_jobs;
     bool m_quit = false;
+    std::atomic<bool> m_cancelDecode{false};  // set as the cache goes: the worker's decode stops reading
     std::thread m_worker;  // started by the first asynchronous request
 
     std::optional<std::map<std::string, Size>> m_placeholderSizes;  // empty until first use

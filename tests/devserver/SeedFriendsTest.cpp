@@ -4,6 +4,8 @@
 // by "family/getInfo"; and the seed file's reader.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "devserver/SeedFriends.h"
 #include "tests/devserver/GameServerTestFixture.h"
 
@@ -71,6 +73,43 @@ TEST_F(SeedFriendsTest, SeedsAreMadeOnceAndKeepTheirStateAcrossStarts) {
     server = start();
     EXPECT_EQ(server->accountCount(), accounts);
     EXPECT_EQ(server->userRecord("seed-b")->get("userInfo").get("silver_coin").asNumber(), gold);
+}
+
+// The game's stand-in reads its seeds on the server's thread: its first answer already has them,
+// and a stop while they are still being read neither hangs nor leaves the thread listening.
+class LoadedSeedFriendsTest : public testing_support::GameServerTest {
+protected:
+    void SetUp() override {
+        configure = [this](devserver::GameServerOptions& options) {
+            options.loadSeedFriends = [this] {
+                release.wait();
+                return *devserver::parseSeedFriends(R"({"friends": [{"uuid": "seed-c", "customerId": 903,
+                    "username": "Cy", "ico": 2, "new_level": 3, "stars": 4, "quests": [], "birds": []}]})");
+            };
+        };
+        GameServerTest::SetUp();
+    }
+    std::promise<void> released;
+    std::shared_future<void> release = released.get_future().share();
+};
+
+TEST_F(LoadedSeedFriendsTest, TheFirstAnswerListsTheSeedsReadOnTheServersThread) {
+    auto answer = std::async(std::launch::async, [this] {
+        return post("/zone/v2", envelope("nobody", {Value::list({"user/getallfriends", 1})}));
+    });
+    released.set_value();
+    EXPECT_EQ(code(answer.get()), devserver::CODE_INIT_NOT_EXITS);
+    createPlayer("me");
+    const Value list = post("/zone/v2", envelope("me", {Value::list({"user/getallfriends", 1})}));
+    ASSERT_EQ(list.get("data").get("friends").length(), 1u);
+    EXPECT_EQ(list.get("data").get("friends").get(1.0).get("username").asString(), "Cy");
+}
+
+TEST_F(LoadedSeedFriendsTest, StopWhileTheSeedsAreReadEndsTheServer) {
+    auto stopped = std::async(std::launch::async, [this] { server.reset(); });
+    released.set_value();
+    stopped.get();  // returns: the thread saw the stop and did not listen, or was stopped listening
+    EXPECT_EQ(server, nullptr);
 }
 
 TEST(SeedFriendsFile, TheReaderRefusesRecordsItCannotSeed) {

@@ -51,8 +51,15 @@ bool QuestPageGo::isOn() {
     return velk::AppGameConfig::GetIsDebugHotUpdate() && velk::AppGameConfig::GetQuestPageGo() > 0;
 }
 
+bool QuestPageGo::allPlayed() { return gameState().questPageGoPlayed >= velk::AppGameConfig::GetQuestPageGo(); }
+
+bool QuestPageGo::tapsLeft() const {
+    const int lines = velk::AppGameConfig::GetQuestPageGoLines();
+    return lines < 0 || !allPlayed() || m_linesAfterLast < lines;
+}
+
 bool QuestPageGo::start(GardenScene& scene) {
-    if (!isOn() || gameState().questPageGoPlayed >= velk::AppGameConfig::GetQuestPageGo()) return false;
+    if (!isOn() || allPlayed()) return false;
     if (scene.getChildByName(NAME)) return false;
     auto player = std::make_shared<QuestPageGo>(scene);
     player->setName(NAME);
@@ -69,11 +76,14 @@ void QuestPageGo::tick(float dt) {
     auto* story = BirdActionManager::getInstance();
     if (story && story->inStory) {
         m_idle = 0.f;
+        m_settle = 0.f;
         // The dialogue tapped through, a line a second.
         m_sinceTap += dt;
         auto layer = DramaMgr::getInstance()->getStoryLayer();
-        if (layer && layer->getParent() && layer->isVisible() && layer->isTouchEnable() && m_sinceTap >= TAP_GAP_SEC) {
+        if (layer && layer->getParent() && layer->isVisible() && layer->isTouchEnable() && m_sinceTap >= TAP_GAP_SEC &&
+            tapsLeft()) {
             m_sinceTap = 0.f;
+            if (allPlayed()) ++m_linesAfterLast;
             layer->delCurrentGuide();
         }
         if (auto strip = findBelow<BuildingSelectLayer>(m_scene.shared_from_this()); strip && !strip->isPurchasePending()) {
@@ -87,11 +97,12 @@ void QuestPageGo::tick(float dt) {
         if (m_onPage >= PAGE_WAIT_SEC) tapGo();
         return;
     }
-    if (gameState().questPageGoPlayed >= velk::AppGameConfig::GetQuestPageGo()) return;
+    if (m_settled) return;
     auto* frame = AdministrateFrame::getInstance();
     if (!frame->getTab().empty()) {
         // A box the entry chain opened: the player closes it with the back key.
         m_idle = 0.f;
+        m_settle = 0.f;
         m_boxOpen += dt;
         if (m_boxOpen >= BOX_READ_SEC) {
             m_boxOpen = 0.f;
@@ -104,6 +115,17 @@ void QuestPageGo::tick(float dt) {
         return;
     }
     m_boxOpen = 0.f;
+    if (allPlayed()) {
+        // The boxes the last quest's end raises come within a few seconds (the stage-up waits on
+        // the server); once the garden has stood clear that long, a box is the developer's own.
+        m_settle += dt;
+        if (m_settle >= SETTLE_SEC) {
+            m_settled = true;
+            engine::logInfo("QuestPageGo: ", gameState().questPageGoPlayed, " quests played, the garden stands at frame ",
+                            engine::Director::getInstance()->getTotalFrames());
+        }
+        return;
+    }
     auto* hud = m_scene.getUI();
     const bool idle = hud && hud->bookNoteBtn() && hud->bookNoteBtn()->isVisible() && hud->bookNoteBtn()->isEnabled();
     m_idle = idle ? m_idle + dt : 0.f;
@@ -126,9 +148,9 @@ void QuestPageGo::openPage() {
     for (int lacking = quest->value("star", 0) - garden->getStarNum(); lacking > 0; lacking -= MAX_STARS_A_LEVEL)
         user.updateLevelStar(user.getCurrentTopLevel() + 1, std::min(lacking, MAX_STARS_A_LEVEL));
     m_scene.updateTopBarBox();
+    if (!m_scene.getUI()->bookNoteBtn()->activate()) return;
     engine::logInfo("QuestPageGo: the notebook opens for ", m_questId, " at frame ",
                     engine::Director::getInstance()->getTotalFrames());
-    if (!m_scene.getUI()->bookNoteBtn()->activate()) return;
     m_onPage = 0.f;
 }
 

@@ -5,7 +5,11 @@
 // page and taps that card's Go; during the story it taps the dialogue
 // through (a line a second), names the shop "Bloom" and takes the first design. A box
 // the garden's entry chain opens is answered after a second: the stage-up's
-// COLLECT, the back key on any other.
+// COLLECT, the back key on any other. After the N-th quest it goes on answering
+// the boxes that quest's end raises until the garden has stood clear for
+// SETTLE_SEC, then stops, so the run ends on the garden the last quest left.
+// With "questPageGoLines" (K) it taps only K lines after the last Go and
+// leaves the dialogue standing there, so the run ends inside that story.
 #pragma once
 
 #include <memory>
@@ -25,6 +29,7 @@ public:
     static constexpr float IDLE_SEC = 0.5f;
     static constexpr float BOX_READ_SEC = 1.f;
     static constexpr float TAP_GAP_SEC = 1.f;
+    static constexpr float SETTLE_SEC = 5.f;
     static constexpr int MAX_STARS_A_LEVEL = 3;
 
     /// Puts the player on `scene` when the switch asks for quests still to play; false otherwise.
@@ -39,12 +44,20 @@ private:
     void tick(float dt);
     void openPage();
     void tapGo();
+    /// Whether the run's N quests have had their Go.
+    [[nodiscard]] static bool allPlayed();
+    /// Whether the dialogue is still tapped: always, unless "questPageGoLines" (K) holds it after
+    /// K lines past the last Go.
+    [[nodiscard]] bool tapsLeft() const;
 
     GardenScene& m_scene;  // this node's parent
     float m_idle = 0.f;
     float m_boxOpen = 0.f;  // seconds an entry box has stood
     float m_sinceTap = 0.f;
     float m_onPage = -1.f;  // seconds on the page, -1 while none is open
+    float m_settle = 0.f;   // seconds the garden has stood clear after the last quest
+    bool m_settled = false;  // the last quest's boxes are answered: nothing more to do
+    int m_linesAfterLast = 0;  // dialogue lines tapped since the last Go
     std::string m_questId;
 };
 

@@ -111,7 +111,18 @@ TEST_F(LevelBotTest, TheBotWinsTheFirstThirtyLevelsThroughTheScreens) {
         runner().runAllCommands([&](bool) { finished = true; });
         return pumpUntil([&] { return finished; }) && record().getSyncCommandList().empty();
     }));
-    EXPECT_EQ(server->levelResults().size(), static_cast<size_t>(bot.plays())) << "every play reached the server";
+    // A level check that finds the server's level behind (a result still queued) reports the
+    // levels between with state 5, which only raises the best score; every play comes once.
+    size_t played = 0;
+    std::string rows;
+    for (const auto& r : server->levelResults()) {
+        const int state = static_cast<int>(r.get("state").asInt());
+        if (state != 5) ++played;
+        else EXPECT_LE(r.get("level").asInt(), LEVELS) << "a report of a level the bot won";
+        rows += " " + r.get("key").asString() + ":" + std::to_string(r.get("level").asInt()) + "/" +
+                std::to_string(state);
+    }
+    EXPECT_EQ(played, static_cast<size_t>(bot.plays())) << "every play reached the server once:" << rows;
 }
 
 }  // namespace

@@ -103,6 +103,17 @@ TEST_F(WorldMapTablesTest, AFileThatFailsItsReaderLeavesNoWorldMapAndTheSwitcher
     EXPECT_NE(app::LiveTables::getInstance().reload(WorldLevelLayout::MODULE), "");
 }
 
+TEST_F(WorldMapTablesTest, TheFilesAreReadAtTheFirstUseNotAtTheStart) {
+    WorldMapTables::load();
+    // Put in front after the start: what the first use reads.
+    const std::string folder = writable("later/");
+    engine::FileUtils::getInstance()->writeStringToFile("{\"newElement\": [], \"levels\": []}",
+                                                        folder + "app/mapscene/LevelLayout.json");
+    engine::FileUtils::getInstance()->addSearchPath(folder, true);
+    EXPECT_EQ(WorldMapTables::levelLayout(), nullptr);
+    ASSERT_NE(WorldMapTables::layout(), nullptr);
+}
+
 TEST_F(WorldMapTablesTest, ReadersRefuseTablesOutsideTheirBoundsAndForms) {
     const json good = layoutWith(json::array({animationRow("effect/map/scenery_01", 100, 50)}));
     std::string deep = std::string(20, '[') + std::string(20, ']');

@@ -79,3 +79,25 @@ TEST_F(UserDefaultTest, DeeplyNestedFileIsRefusedAndKeptAsideAndWritingBackWorks
     EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(writable(std::string(UserDefault::FILE_NAME) + ".unreadable.1")),
               nested);
 }
+
+TEST_F(UserDefaultTest, SettingTheValueAlreadyStoredLeavesTheFileAlone) {
+    auto* prefs = UserDefault::getInstance();
+    prefs->setIntegerForKey("runs", 1);
+    prefs->setBoolForKey("sound", false);
+    UserDefault::resetInstance();  // read back from the file, as at the next start
+    prefs = UserDefault::getInstance();
+    const std::string path = FileUtils::getInstance()->getWritablePath() + UserDefault::FILE_NAME;
+    ASSERT_TRUE(FileUtils::getInstance()->removeFile(path));
+
+    prefs->setIntegerForKey("runs", 1);
+    prefs->setBoolForKey("sound", false);
+    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(path));  // nothing changed, nothing written
+
+    // The same number as another type is a change: it reads back as what was set last.
+    prefs->setDoubleForKey("runs", 1.0);
+    ASSERT_TRUE(FileUtils::getInstance()->isFileExist(path));
+    UserDefault::resetInstance();
+    prefs = UserDefault::getInstance();
+    EXPECT_DOUBLE_EQ(prefs->getDoubleForKey("runs"), 1.0);
+    EXPECT_FALSE(prefs->getBoolForKey("sound", true));
+}

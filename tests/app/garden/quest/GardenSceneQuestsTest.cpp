@@ -12,6 +12,7 @@
 #include "app/garden/quest/GardenQuests.h"
 #include "app/garden/TimeQuestUILayer.h"
 #include "app/AdministrateFrame.h"
+#include "app/common/ui/UIButton.h"
 #include "app/garden/bird/BirdBase.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
@@ -278,8 +279,16 @@ TEST_F(GardenSceneQuestsTest, TheChapterSwitchChoosesTheHouseDebugChapterAtTheRu
     }
     app::gameState().gardenChapterChosen = false;
     ASSERT_FALSE(config.setOverride("switches.gardenChapter", "2"));
-    enterDirectly();
+    auto chosen = enterDirectly();
     EXPECT_TRUE(app::gameState().IsOpenHouseDebug);
+    // The chosen chapter is there to be looked at: the debug row starts hidden, its Hide shows it.
+    for (float t = 0; t < 10.f && !chosen->isBuilt(); t += 0.1f) advance(0.1f);
+    auto hide = std::dynamic_pointer_cast<app::UIButton>(chosen->getChildByName("Hide"));
+    ASSERT_TRUE(hide && chosen->getChildByName("Reset Data"));
+    EXPECT_TRUE(hide->isVisible());
+    EXPECT_FALSE(chosen->getChildByName("Reset Data")->isVisible());
+    ASSERT_TRUE(hide->activate());
+    EXPECT_TRUE(chosen->getChildByName("Reset Data")->isVisible());
     EXPECT_EQ(app::GardenManager::getSelectChapterId(), 2);
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("GARDEN_SELECT_CHAPTERID", 0), 2);
     for (const char* id : {"ch1_shop", "ch1_sign"}) {
