@@ -18,17 +18,14 @@ TEST_F(OnlineRun, FromAFreshFolderToTheEndOfChapterFiveByTapsOnly) {
     printFigures("online");
     EXPECT_EQ(chapter + 1, CHAPTERS.size()) << "the bot never reached the last chapter";
     EXPECT_TRUE(garden->getAllTriggerQuestIds().empty()) << "a quest of chapter 5 is still offered";
-    for (auto it = garden->quests().begin(); it != garden->quests().end(); ++it)
-        if (it.value().value("init_scene", 0) == 0 && it.key().rfind("ch", 0) == 0)
+    for (auto it = garden->quests().begin(); it != garden->quests().end(); ++it) {
+        if (it.value().value("init_scene", 0) == 0 && it.key().rfind("ch", 0) == 0) {
             EXPECT_EQ(it.value().value("state", std::string()), "complete") << it.key();
+        }
+    }
     EXPECT_EQ(figures.restarts, int(RESTARTS.size()));
     EXPECT_EQ(app::UserData::getInstance().getCurrentTopLevel(), figures.levelsWon) << "every level won once";
-    // The art and sound this build still lacks are reported as errors; every other error is a fault.
-    std::vector<std::string> faults;
-    for (const auto& line : errorLines())
-        if (!std::regex_search(line, std::regex("sound: unknown sound id|skeleton .*: file not found")))
-            faults.push_back(line);
-    EXPECT_EQ(faults, std::vector<std::string>{});
+    EXPECT_EQ(errorLines(), std::vector<std::string>{}) << "an [error] line is a fault";
 }
 
 }  // namespace
