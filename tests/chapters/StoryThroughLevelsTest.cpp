@@ -39,6 +39,7 @@ protected:
         std::shared_ptr<app::GardenScene> scene;
         for (bool first = true; first || garden->getStarNum() < stars; first = false) {
             app::LevelBot bot({.wins = 1});
+            const int playedLevel = user.getCurrentLevel();
             for (float t = 0.f; !bot.done() && t < LEVEL_LIMIT_SEC; t += LEVEL_FRAME_SEC) {
                 step(LEVEL_FRAME_SEC);
                 now += LEVEL_FRAME_SEC;  // the record's clock, which the buttons' tap gap reads
@@ -52,6 +53,7 @@ protected:
             if (!bot.done()) return nullptr;
             plays += bot.plays();
             ++wins;
+            wonLevels.insert(playedLevel);
             auto level = std::dynamic_pointer_cast<app::BattleScene>(director->getRunningScene());
             EXPECT_TRUE(level);
             if (!level) return nullptr;
@@ -130,7 +132,11 @@ protected:
         }
         EXPECT_EQ(std::set<std::string>(played.begin(), played.end()), all);
         EXPECT_EQ(played.size(), all.size()) << ::testing::PrintToString(played);
-        EXPECT_EQ(app::UserData::getInstance().getCurrentTopLevel(), wins) << "every level won once, from level 1 on";
+        auto& user = app::UserData::getInstance();
+        std::string unwon;  // levels the record holds as passed that the bot never won
+        for (int level = 1; level <= user.getCurrentTopLevel(); ++level)
+            if (!wonLevels.count(level)) unwon += " " + std::to_string(level);
+        EXPECT_EQ(user.getCurrentTopLevel(), wins) << "every level won once, from level 1 on; passed, not won:" << unwon;
     }
     void printTime(const std::chrono::steady_clock::time_point& began) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -156,6 +162,7 @@ protected:
     static bool switching() { return app::LoadingScene::getInstance()->isLoading(); }
 
     int wins = 0;
+    std::set<int> wonLevels;
     int plays = 0;
 };
 
