@@ -263,21 +263,31 @@ void LoadingScene::initGardenManage() {
 
 ResourceList LoadingScene::getGardenBuildInfo() {
     initGardenManage();
-    ResourceList result;
     auto* model = Game::current().gardenModel();
     if (!model) {
         engine::logError("LoadingScene: no garden model for the build resources");
-        return result;
+        return {};
     }
-    const auto parts = model->getCurResBuildingPart();
-    const int maxPart = utils::getQuestMaxPart();
-    // No quest open: every part is behind the player, so the garden stands as repaired.
-    int min = parts.empty() ? maxPart + 1 : *std::min_element(parts.begin(), parts.end());
-    int max = parts.empty() ? maxPart : *std::max_element(parts.begin(), parts.end());
-    max = std::min(max, maxPart);
+    const auto [min, max] = gardenBuildParts(*model);
     model->minCurPart = min;
     model->maxCurPart = max;
-    if (gameState().IsOpenHouseDebug) {
+    return gardenBuildInfo(*model, gameState().IsOpenHouseDebug);
+}
+
+std::pair<int, int> LoadingScene::gardenBuildParts(const GardenManager& model) {
+    const auto parts = model.getCurResBuildingPart();
+    const int maxPart = utils::getQuestMaxPart();
+    // No quest open: every part is behind the player, so the garden stands as repaired.
+    const int min = parts.empty() ? maxPart + 1 : *std::min_element(parts.begin(), parts.end());
+    const int max = parts.empty() ? maxPart : *std::max_element(parts.begin(), parts.end());
+    return {min, std::min(max, maxPart)};
+}
+
+ResourceList LoadingScene::gardenBuildInfo(const GardenManager& model, bool everyPart) {
+    ResourceList result;
+    const int maxPart = utils::getQuestMaxPart();
+    auto [min, max] = gardenBuildParts(model);
+    if (everyPart) {
         min = 1;
         max = maxPart;
     }
@@ -294,8 +304,8 @@ ResourceList LoadingScene::getGardenBuildInfo() {
     }
 
     const auto& chapters = gardenBuildResources();
-    const int cur = model->getCurChapterId();
-    const int open = model->getOpenChapterId();
+    const int cur = model.getCurChapterId();
+    const int open = model.getOpenChapterId();
     auto chapter = [&](int id) -> const GardenChapterResources* {
         return id >= 1 && id <= static_cast<int>(chapters.size()) ? &chapters[static_cast<size_t>(id - 1)] : nullptr;
     };

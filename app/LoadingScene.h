@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/ResourceBatchLoader.h"
 #include "app/config/ElementsResourceLoad.h"
@@ -32,6 +33,7 @@
 
 namespace app {
 
+class GardenManager;
 class LoadingScene;
 
 /// What the game holds of the scene switcher (Game::sceneSwitch()).
@@ -95,6 +97,12 @@ public:
     void initGardenManage();
     /// The garden build-part resources for the player's progress.
     [[nodiscard]] ResourceList getGardenBuildInfo();
+    /// The lowest and highest build part a garden model's open quests stand on (past the last
+    /// part when none is open).
+    [[nodiscard]] static std::pair<int, int> gardenBuildParts(const GardenManager& model);
+    /// The build-part resources a garden model's map stands on (every part's with `everyPart`);
+    /// the model is only read.
+    [[nodiscard]] static ResourceList gardenBuildInfo(const GardenManager& model, bool everyPart);
     /// Frees the garden map background parts when the scene left is the garden.
     void checkUnloadGardenBg();
 

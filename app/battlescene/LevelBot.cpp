@@ -176,29 +176,7 @@ void LevelBot::onLevel(BattleScene& scene) {
         return;
     }
     if (auto overlay = std::dynamic_pointer_cast<GuideLayer>(scene.getChildByName(GuideLayer::NODE_NAME))) {
-        // A tutorial step: the tap it waits for.
-        if (overlay->hasEnded() || !overlay->isTouchEnable() || overlay->isWaiting()) return;
-        using End = GuideStep::End;
-        switch (overlay->disappearType()) {
-            case End::TapModel:
-                if (const auto holes = overlay->advancingHoles(); !holes.empty()) tapNode(*holes.front());
-                break;
-            case End::TapTarget:
-                if (const auto target = overlay->showTarget()) tapNode(*target);
-                break;
-            case End::TapAnywhere: {
-                const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
-                tapAt({screen.width / 2, screen.height / 2});
-                break;
-            }
-            case End::GuideBoard:
-            case End::DelayDel:
-                if (const auto& confirm = overlay->delayNode(); confirm && confirm->isEnabled())
-                    tapNode(*confirm->getMenuItem());
-                break;
-            case End::None:
-                break;  // it ends by itself
-        }
+        tapGuideStep(*overlay);
         return;
     }
     const auto& board = scene.world().battleBoard();
@@ -210,6 +188,41 @@ void LevelBot::onLevel(BattleScene& scene) {
     const auto move = moves[m_policy.choose(*model, moves)];
     const int x = move.cell % model->cols(), y = move.cell / model->cols() - model->viewTop();
     tapAt(board->getCellWorldCentre(x, y));
+}
+
+bool LevelBot::tapGuideStep(GuideLayer& overlay) {
+    // A tutorial step: the tap it waits for.
+    if (overlay.hasEnded() || !overlay.isTouchEnable() || overlay.isWaiting()) return false;
+    using End = GuideStep::End;
+    switch (overlay.disappearType()) {
+        case End::TapModel:
+            if (const auto holes = overlay.advancingHoles(); !holes.empty()) {
+                tapNode(*holes.front());
+                return true;
+            }
+            break;
+        case End::TapTarget:
+            if (const auto target = overlay.showTarget()) {
+                tapNode(*target);
+                return true;
+            }
+            break;
+        case End::TapAnywhere: {
+            const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+            tapAt({screen.width / 2, screen.height / 2});
+            return true;
+        }
+        case End::GuideBoard:
+        case End::DelayDel:
+            if (const auto& confirm = overlay.delayNode(); confirm && confirm->isEnabled()) {
+                tapNode(*confirm->getMenuItem());
+                return true;
+            }
+            break;
+        case End::None:
+            break;  // it ends by itself
+    }
+    return false;
 }
 
 void LevelBot::onTower() {

@@ -20,6 +20,7 @@
 namespace app {
 
 class BattleScene;
+class GuideLayer;
 
 class LevelBot {
 public:
@@ -48,6 +49,10 @@ public:
     [[nodiscard]] int plays() const { return m_plays; }
     [[nodiscard]] int fails() const { return m_fails; }
     [[nodiscard]] bool done() const { return m_wins >= m_options.wins; }
+
+    /// Taps what a board tutorial's step waits for (its hole, its target, anywhere or its
+    /// confirm button); false when the step takes no tap now.
+    static bool tapGuideStep(GuideLayer& overlay);
 
 private:
     void countEnd(BattleScene& scene);

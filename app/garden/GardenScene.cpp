@@ -444,6 +444,7 @@ void GardenScene::startRandomAction() {
 }
 
 void GardenScene::onExit() {
+    dropFriendSheets({});
     if (auto* quests = m_world->quests()) quests->stopCheckTimeQuest();
     m_roof.stopRoofTopCheck();
     if (m_camera) m_camera->stop();

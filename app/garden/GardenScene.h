@@ -27,6 +27,7 @@
 #include <string>
 
 #include "app/GameScreen.h"
+#include "app/config/resources.h"
 #include "app/garden/scene/GardenBuilds.h"
 #include "app/garden/scene/GardenCamera.h"
 #include "app/garden/scene/GardenRoof.h"
@@ -189,6 +190,10 @@ public:
     /// header, gets its HUD back and is given `data` as its records; back from a friend's it starts
     /// again as after an entry (the timed quests, the trigger check).
     void replaceGarden(const engine::Value& data, bool own);
+    /// Loads the build sheets the friend's garden of `save` (a local garden save) shows beyond
+    /// the own garden's, then calls `done`. The next friend's garden shown holds them; they are
+    /// unloaded when it gives way to the own garden, to another friend's or the scene leaves.
+    void loadFriendSheets(const engine::Value& save, std::function<void()> done);
     /// Empties the view: the story queue, every character with its bubble, every element, the quest
     /// cards and effects, and a design strip.
     void clearGardenView();
@@ -253,9 +258,13 @@ private:
     void showFriendWorld(const engine::Value& data);
     /// Back to the own world; the friend's goes.
     void showOwnWorld();
+    /// Unloads the friend's sheets held but not in `keep`, and holds `keep`.
+    void dropFriendSheets(ResourceList keep);
 
     std::unique_ptr<GardenWorld> m_world;  // first: the scene's nodes reach it as they go
     std::unique_ptr<GardenWorld> m_friendWorld;  // while a friend's garden is shown
+    ResourceList m_friendSheets;      // loaded for the friend's garden shown, beyond the own garden's
+    ResourceList m_nextFriendSheets;  // loaded for the friend's garden about to show
     WorldPreparation m_prepareWorld;           // for each world the scene makes
     std::unique_ptr<GardenSceneStory> m_sceneStory;
     engine::Value m_params;

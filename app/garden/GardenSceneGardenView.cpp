@@ -3,10 +3,15 @@
 // and story scripts.
 #include "app/garden/GardenScene.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/garden/GardenQuestCardLayer.h"
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
+#include "app/LoadingScene.h"
+#include "engine/render/Texture2D.h"
 #include "app/garden/BirdActionManager.h"
 #include "app/garden/BirdTalkBubble.h"
 #include "app/garden/GardenManager.h"
@@ -48,7 +53,41 @@ const std::vector<MapPoint> TEST_SHADOW_RING = {{6000, 6000}, {6900, 6000}, {690
 
 bool isDevelopmentBuild() { return velk::AppGameConfig::GetIsDebugHotUpdate(); }
 
+/// The entries of `list` not in `drop`, each once.
+ResourceList without(const ResourceList& list, const ResourceList& drop) {
+    ResourceList kept;
+    for (const auto& entry : list)
+        if (std::find(drop.begin(), drop.end(), entry) == drop.end() &&
+            std::find(kept.begin(), kept.end(), entry) == kept.end())
+            kept.push_back(entry);
+    return kept;
+}
+
 }  // namespace
+
+void GardenScene::loadFriendSheets(const engine::Value& save, std::function<void()> done) {
+    GardenManager records;
+    records.init();
+    records.loadGardenData(save.toOrderedJson(), false);
+    ResourceList extra = LoadingScene::gardenBuildInfo(records, false);
+    if (const auto* own = m_world->model())
+        extra = without(extra, LoadingScene::gardenBuildInfo(*own, gameState().IsOpenHouseDebug));
+    m_nextFriendSheets = extra;
+    if (extra.empty()) {
+        done();
+        return;
+    }
+    engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA8888);
+    LoadingScene::getInstance()->loadRGBA8888(extra, [alive = m_alive.handle(), done = std::move(done)] {
+        if (!alive.expired()) done();
+    });
+}
+
+void GardenScene::dropFriendSheets(ResourceList keep) {
+    const ResourceList drop = without(m_friendSheets, keep);
+    m_friendSheets = std::move(keep);
+    if (!drop.empty()) LoadingScene::unload(drop);
+}
 
 void GardenScene::replaceGarden(const engine::Value& data, bool own) {
     if (!GardenManager::getGameModel()) return;
@@ -63,6 +102,8 @@ void GardenScene::replaceGarden(const engine::Value& data, bool own) {
         showFriendWorld(data);
     }
     loadGardenView();
+    // What the garden shown before needed beyond the own garden and this one goes.
+    dropFriendSheets(own ? ResourceList{} : std::exchange(m_nextFriendSheets, {}));
     refreshFriendGardenEvent();
     if (own) {
         if (m_uiLayer) m_uiLayer->hideFriendAvatarPanel();

@@ -162,8 +162,9 @@ protected:
     }
 
     /// The game started as the platform starts it, up to its title, whose start button is
-    /// tapped once it shows; then into the garden and through whatever its entry plays.
-    void launch() {
+    /// tapped once it shows; then into the garden and through whatever its entry plays (unless
+    /// not `settle`: a development switch may lead elsewhere).
+    void launch(bool settle = true) {
         m_levelBot.reset();
         m_start.reset();
         m_start = std::make_unique<app::MyApp>();
@@ -187,7 +188,9 @@ protected:
         }
         ASSERT_TRUE(tapButton("the start button", title->loginButton()->logoutBtn));
         title.reset();
-        ASSERT_NO_FATAL_FAILURE(reachGarden("the garden after the title"));
+        if (settle) {
+            ASSERT_NO_FATAL_FAILURE(reachGarden("the garden after the title"));
+        }
     }
     /// The garden stands, its curtain gone, and its entry's story, tutorials and boxes are answered.
     void reachGarden(const std::string& what) {

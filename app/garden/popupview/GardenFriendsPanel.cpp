@@ -412,9 +412,19 @@ Value GardenFriendsPanel::friendGardenSave(const Value& quests) {
 }
 
 void GardenFriendsPanel::visit(int idx, const Value& quests) {
+    const Value save = friendGardenSave(quests);
+    std::weak_ptr<GardenFriendsPanel> weak = std::static_pointer_cast<GardenFriendsPanel>(shared_from_this());
+    // The friend's pieces stand on sheets the own garden may not hold: loaded under the wait
+    // overlay, before the wipe, so the garden never shows unloaded.
+    m_gardenScene.loadFriendSheets(save, [weak, serial = m_visitSerial, idx, save] {
+        auto self = weak.lock();
+        if (self && serial == self->m_visitSerial && self->m_visitPending) self->startVisitWipe(idx, save);
+    });
+}
+
+void GardenFriendsPanel::startVisitWipe(int idx, const Value& save) {
     m_visitPending = false;
     hideLoading();
-    const Value save = friendGardenSave(quests);
     const std::string accountId = m_anonFriendsList.get(static_cast<double>(idx + 1)).get("accountId").asString();
     auto scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return;

@@ -124,6 +124,8 @@ private:
     void buildPanelHomeBtn();
     /// Shows the friend's answered garden behind the wipe.
     void visit(int idx, const engine::Value& quests);
+    /// The iris wipe into the friend's garden of `save`, its sheets loaded.
+    void startVisitWipe(int idx, const engine::Value& save);
     /// A visit that got no garden: the player stays, with the selection as it was.
     void failVisit(int oldCur, int oldPrev);
     /// Home behind the wipe; `fromStrip` slides the strip down, else the two buttons out.
