@@ -25,6 +25,8 @@
 #include "app/config/PropResUtils.h"
 #include "app/config/gardenBuildResources.h"
 #include "app/battlescene/BattleScene.h"
+#include "app/config/config.h"
+#include "app/config/popupview/tower/TowerLeaderBoardConfig.h"
 #include "app/config/resources.h"
 #include "app/garden/event/banishpig/Balloon.h"
 #include "app/garden/popupview/GardenRewardPanel.h"
@@ -437,6 +439,35 @@ TEST_F(ArtManifestTest, TheSkeletonsTheCodeLoadsHoldTheirAnimationsAndSkins) {
     for (const char* image : {app::mapscene::WorldLevelButton::PASSED_IMAGE, app::mapscene::WorldLevelButton::NEXT_IMAGE,
                               app::mapscene::WorldLevelButton::LOCKED_IMAGE})
         art.image(image, "the world map's buttons");
+    EXPECT_TRUE(art.clean()) << art.report();
+}
+
+// The tower's leaderboard and rules: the sheets they load, every frame they and the leaderboard's
+// rows draw, and the podium's and the banner's skeletons.
+TEST_F(ArtManifestTest, TheTowerLeaderboardAndRulesFindTheirSheetsFramesAndSkeletons) {
+    namespace board = app::TowerLeaderBoardConfig;
+    ArtCheck art;
+    const char* where = "the tower's leaderboard";
+    for (const char* sheet : {"message.plist", "daily_task.plist", "mission.plist"}) art.file(sheet, where);
+    for (const char* frame :
+         {"bannerBg.png", "small_banner.png", "long_bg.png", "rank_friend_top.png", "t_daily_pageBtn_1.png",
+          "t_daily_pageBtn_2.png", "f_daily_pageBtn_1.png", "f_daily_pageBtn_2.png", "tower_leader_meBg.png",
+          "rectMask.png", "daily_mask.png", "l_medal.png", "noMessages.png"})
+        art.frame(frame, where);
+    for (const auto& speckle : board::getSpeckleArr()) art.image(speckle.png, where);
+    for (const auto& place : board::getHeadCofig()) art.image(place.banner, where);
+    for (const auto& name : board::rankBg()) art.image(name, where);
+    for (const auto& name : board::rankHead()) art.image(name, where);
+    for (const auto& name : board::rankReword()) art.image(name, where);
+    for (const auto& [name, animations] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"effect/pigtower/lleaderboard", {"stop1", "run1", "stop2", "run2", "stop3", "run3"}},
+             {"effect/pigtower/lleaderboard_eagle", {"run"}}}) {
+        auto data = art.skeleton(name + ".json", name + ".atlas", name + ".png", where);
+        if (!data) continue;
+        for (const auto& a : animations) art.expect(data->findAnimation(a) != nullptr, name + " " + a, where);
+    }
+    for (const char* frame : {"guide_bg.png", "BuyStepPayer_item_add.png"}) art.frame(frame, "the tower's rules");
+    for (const auto& [id, image] : app::REWARD_IMG_ARR()) art.frame(image.name + ".png", "the tower's rules, item " + id);
     EXPECT_TRUE(art.clean()) << art.report();
 }
 
