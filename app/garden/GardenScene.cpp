@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/AdministrateFrame.h"
 #include "app/Game.h"
@@ -444,6 +445,9 @@ void GardenScene::startRandomAction() {
 }
 
 void GardenScene::onExit() {
+    // A friend's sheets, shown or about to show, go with the scene.
+    const ResourceList pending = std::exchange(m_nextFriendSheets, {});
+    m_friendSheets.insert(m_friendSheets.end(), pending.begin(), pending.end());
     dropFriendSheets({});
     if (auto* quests = m_world->quests()) quests->stopCheckTimeQuest();
     m_roof.stopRoofTopCheck();
