@@ -290,9 +290,38 @@ protected:
         ASSERT_GE(cell, 0) << "every friend has pigs over the garden";
         const std::string accountId =
             strip()->anonFriendsList().get(static_cast<double>(cell + 1)).get("accountId").asString();
-        auto content = strip()->tableView()->cellAtIndex(static_cast<size_t>(cell))->getChildByTag(
-            app::GardenFriendsPanel::USER_CELLTAG);
-        ASSERT_TRUE(tapSeen("friend " + std::to_string(cell + 1) + "'s cell", content->getChildByName("cellBg")));
+        for (int attempt = 1;; ++attempt) {
+            auto content = strip()->tableView()->cellAtIndex(static_cast<size_t>(cell))->getChildByTag(
+                app::GardenFriendsPanel::USER_CELLTAG);
+            ASSERT_TRUE(tapSeen("friend " + std::to_string(cell + 1) + "'s cell", content->getChildByName("cellBg")));
+            // The friend's garden and the sheets of its parts come in their own (wall) time, under
+            // the wait overlay; a loaded machine takes longer.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            while (scene->getChildByName(app::GardenScene::WAIT_LAYER) && std::chrono::steady_clock::now() < deadline) {
+                step(0.f);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            ASSERT_FALSE(scene->getChildByName(app::GardenScene::WAIT_LAYER))
+                << "on " << screenName() << ": the visit's wait overlay stood 120 s";
+            const auto& tab = app::AdministrateFrame::getInstance()->getTab();
+            if (tab.empty()) break;
+            // A request the server did not answer in time: its warning answered, and the friend
+            // tapped again, as a player would.
+            ASSERT_LT(attempt, 3) << "on " << screenName() << ": the visit failed three times (" << stateText() << ")";
+            const std::string name = tab.front();
+            std::shared_ptr<app::PopupBox> warning;
+            ASSERT_TRUE(waitFor("the visit's warning (" + name + ")",
+                                [&] { return (warning = topBox<app::PopupBox>(name)) != nullptr; }));
+            if (warning->close && warning->close->isVisible()) {
+                ASSERT_TRUE(tapSeen(name + "'s close", warning->close));
+            } else {
+                testing_support::pressBack();
+            }
+            warning.reset();
+            ASSERT_TRUE(waitFor("the visit's warning to close",
+                                [] { return app::AdministrateFrame::getInstance()->getTab().empty(); }));
+            ASSERT_TRUE(waitFor("the strip again", [&] { return strip()->canTouchCell() && strip()->canDoOperation(); }));
+        }
         ASSERT_TRUE(waitFor("the friend's garden behind the iris", [&] {
             auto shown = running<app::GardenScene>();
             return shown && shown->getGardenOwnerUUID() == accountId && !shown->getChildByName("friendVisitWipe") &&
