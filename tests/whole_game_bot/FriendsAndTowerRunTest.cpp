@@ -275,17 +275,33 @@ protected:
         }
         return -1;
     }
+    /// The strip up, the boxes a late entry chain opens answered first; the friends button
+    /// tapped when the strip is down.
+    void openTheStrip() {
+        auto scene = running<app::GardenScene>();
+        ASSERT_TRUE(scene && scene->getUILayer());
+        auto stripUp = [&] {
+            auto panel = strip();
+            return panel && panel->clickNode() && panel->clickNode()->isVisible() && panel->canDoOperation() &&
+                   panel->canTouchCell() && panel->anonFriendsList().length() > 0;
+        };
+        auto boxes = [] { return !app::AdministrateFrame::getInstance()->getTab().empty(); };
+        for (int round = 0; boxes() || !stripUp(); ++round) {
+            ASSERT_LT(round, 5) << "on " << screenName() << ": the friends strip never stood (" << stateText() << ")";
+            if (boxes()) {
+                ASSERT_NO_FATAL_FAILURE(answerBoxes());
+                continue;
+            }
+            auto button = scene->getUILayer()->friendListBtn();
+            ASSERT_TRUE(waitFor("the friends button", [&] { return button->isVisible() && button->isEnabled(); }));
+            ASSERT_TRUE(tapButton("the friends button", button));
+            waitFor("the friends strip", [&] { return stripUp() || boxes(); });
+        }
+    }
     void visitAFriend() {
         auto scene = running<app::GardenScene>();
         ASSERT_TRUE(scene && scene->getUILayer());
-        auto button = scene->getUILayer()->friendListBtn();
-        ASSERT_TRUE(waitFor("the friends button", [&] { return button->isVisible() && button->isEnabled(); }));
-        ASSERT_TRUE(tapButton("the friends button", button));
-        ASSERT_TRUE(waitFor("the friends strip", [&] {
-            auto panel = strip();
-            return panel && panel->clickNode() && panel->clickNode()->isVisible() && panel->canDoOperation() &&
-                   panel->anonFriendsList().length() > 0;
-        }));
+        ASSERT_NO_FATAL_FAILURE(openTheStrip());
         const int cell = quietFriend();
         ASSERT_GE(cell, 0) << "every friend has pigs over the garden";
         const std::string accountId =
@@ -303,24 +319,12 @@ protected:
             }
             ASSERT_FALSE(scene->getChildByName(app::GardenScene::WAIT_LAYER))
                 << "on " << screenName() << ": the visit's wait overlay stood 120 s";
-            const auto& tab = app::AdministrateFrame::getInstance()->getTab();
-            if (tab.empty()) break;
-            // A request the server did not answer in time: its warning answered, and the friend
-            // tapped again, as a player would.
-            ASSERT_LT(attempt, 3) << "on " << screenName() << ": the visit failed three times (" << stateText() << ")";
-            const std::string name = tab.front();
-            std::shared_ptr<app::PopupBox> warning;
-            ASSERT_TRUE(waitFor("the visit's warning (" + name + ")",
-                                [&] { return (warning = topBox<app::PopupBox>(name)) != nullptr; }));
-            if (warning->close && warning->close->isVisible()) {
-                ASSERT_TRUE(tapSeen(name + "'s close", warning->close));
-            } else {
-                testing_support::pressBack();
-            }
-            warning.reset();
-            ASSERT_TRUE(waitFor("the visit's warning to close",
-                                [] { return app::AdministrateFrame::getInstance()->getTab().empty(); }));
-            ASSERT_TRUE(waitFor("the strip again", [&] { return strip()->canTouchCell() && strip()->canDoOperation(); }));
+            if (app::AdministrateFrame::getInstance()->getTab().empty()) break;
+            // A box came over the strip (a late box of the entry, a request's warning): answered,
+            // and the friend tapped again, as a player would.
+            ASSERT_LT(attempt, 3) << "on " << screenName() << ": the visit was stopped three times (" << stateText()
+                                  << ")";
+            ASSERT_NO_FATAL_FAILURE(openTheStrip());
         }
         ASSERT_TRUE(waitFor("the friend's garden behind the iris", [&] {
             auto shown = running<app::GardenScene>();
@@ -331,6 +335,9 @@ protected:
         EXPECT_FALSE(app::GardenManager::getInstance()->isMineGarden());
         EXPECT_TRUE(scene->getUILayer()->friendAvatarPanel()->isVisible()) << "the friend's header";
         EXPECT_GT(app::ElementManager::getInstance()->getAllElement().size(), 0u) << "the friend's garden stands";
+        if (!app::AdministrateFrame::getInstance()->getTab().empty()) {
+            ASSERT_NO_FATAL_FAILURE(answerBoxes());
+        }
         ASSERT_TRUE(tapButton("the strip's home button", strip()->panelHomeBtn()));
         ASSERT_TRUE(waitFor("the own garden behind the iris", [&] {
             auto shown = running<app::GardenScene>();
