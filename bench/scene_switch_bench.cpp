@@ -17,29 +17,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
-#include "app/Game.h"
-#include "app/GameSeams.h"
 #include "app/LoadingScene.h"
-#include "app/MyApp.h"
 #include "app/battlescene/BattleScene.h"
 #include "app/garden/GardenScene.h"
-#include "devserver/StandIn.h"
-#include "engine/Application.h"
+#include "bench/PlayedGame.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/HttpClient.h"
-#include "engine/render/TextureCache.h"
-#include "velk/AppGameConfig.h"
-#include "velk/AsyncUnzip.h"
-#include "velk/VelkDebug.h"
 
 using namespace engine;
 
@@ -124,56 +112,20 @@ std::string g_failure;
 bool runGame(SwitchWatch& watch) {
     // The bot leaves its last win panel on screen: one level more than the switches measured.
     const std::string wins = "levelBot=" + std::to_string(g_levels + 1);
-    std::vector<std::string> configArgs{"scene_switch_bench"};
-    for (const char* s : {"isDebugHotUpdate=true", "gardenScene=true", "gardenSkipDialogue=true", wins.c_str()})
-        configArgs.insert(configArgs.end(), {"--switch", s});
-    std::vector<char*> configArgv;
-    for (auto& a : configArgs) configArgv.push_back(a.data());
-    if (auto failed = velk::AppGameConfig::applyCommandLine(int(configArgv.size()), configArgv.data())) {
-        g_failure = *failed;
-        return false;
-    }
-    auto writable = std::filesystem::temp_directory_path() / ("scene_switch_bench-" + std::to_string(getpid()));
-    std::filesystem::remove_all(writable);
-    if (auto refused = Application::prepareWritableFolder(writable.string()); !refused.empty()) {
-        g_failure = refused;
-        return false;
-    }
-    FileUtils::getInstance()->addSearchPath(std::string(GAME_SOURCE_DIR) + "/res");
-    FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR);
-    FileUtils::getInstance()->addSearchPath(GAME_PACKAGE_DIR);
-    FileUtils::getInstance()->addSearchPath(GAME_ART_DIR);
-    AppOptions options;
-    options.headless = true;
-    options.frames = 60L * 60 * 60;  // an hour of game time at most
-    options.writablePath = writable.string();
-    options.appFolderName = "scene_switch_bench";
-    int status = 0;
+    bench::PlayedGame game;
+    game.name = "scene_switch_bench";
+    game.switches = {"isDebugHotUpdate=true", "gardenScene=true", "gardenSkipDialogue=true", wins};
+    game.frames = 60L * 60 * 60;  // an hour of game time at most
+    game.started = [&watch] {
+        Director::getInstance()->getScheduler()->scheduleUpdate([&watch](float) { watch.frame(); }, &watch, 0, false);
+    };
     long frames = 0;
-    {
-        app::Game game;
-        std::unique_ptr<devserver::GameServer> standIn;
-        std::unique_ptr<app::MyApp> start;
-        Application application;
-        status = application.run(options, [&] {
-            standIn = devserver::startConfiguredStandIn();
-            if (standIn) app::gameState().standInPort = standIn->port();
-            app::plugGameSeams(game);
-            if (standIn) HttpClient::setReachabilityOverride(true);
-            start = std::make_unique<app::MyApp>();
-            start->run();
-            Director::getInstance()->getScheduler()->scheduleUpdate([&watch](float) { watch.frame(); }, &watch, 0,
-                                                                    false);
-        });
+    game.ended = [&watch, &frames](Application& application, int status) {
         Director::getInstance()->getScheduler()->unscheduleUpdate(&watch);
         frames = application.getFrameCount();
-        velk::AsyncUnzip::resetInstance();
-        velk::VelkDebug::reset();
-        Director::resetInstance();
-        start.reset();
-        standIn.reset();
-    }
-    std::filesystem::remove_all(writable);
+        return status;
+    };
+    const int status = game.run();
     if (status != 0) g_failure = "the game ended with status " + std::to_string(status);
     else if (int(watch.toGardenMs.size()) < g_levels)
         g_failure = "only " + std::to_string(watch.toGardenMs.size()) + " of " + std::to_string(g_levels) +
