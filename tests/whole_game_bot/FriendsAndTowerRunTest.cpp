@@ -5,7 +5,7 @@
 // clock moved past the season's end, the closed floor's tip and the ended
 // season's leaderboard answered, and home. In the garden the friends strip is
 // opened, the friend furthest on visited and left by the strip's home button.
-// No frame may draw a placeholder. Some 6 s of one core.
+// No frame may draw a placeholder. Some 4 to 6 s on a quiet machine.
 #include <atomic>
 #include <map>
 
