@@ -1,6 +1,7 @@
 // The offline run: the stand-in servers unreachable from the first start. The
-// first start cannot enter (the first entry needs the garden save from the
-// server); once the player has been online for that, chapters 1 to 5 are played
+// first start cannot enter (the sign-in binds to an account, and the first entry
+// needs the garden save from the server); once the servers are back for that on
+// the same title, they go again for good, and chapters 1 to 5 are played
 // with the stand-in down, the game restarted ten times over the same folder
 // with its command queue kept, and when the stand-in comes back the queue is
 // sent: every level result and every queued action arrives exactly once.
@@ -24,8 +25,9 @@ protected:
     }
 
     /// The first start with no server: the title offers the sign-in, which fails with its
-    /// notice (the SDK account cannot be looked up); the notice closes, the sign-in button stays.
-    void firstStartWithoutTheServer() {
+    /// notice (no account can be made to bind the SDK account to); the notice closes, the
+    /// sign-in button stays. Returns the button.
+    void firstStartWithoutTheServer(std::shared_ptr<app::UIButton>& connect) {
         startApp();
         std::shared_ptr<app::StartAndUpdateScene> title;
         auto signIn = [&]() -> std::shared_ptr<app::UIButton> {
@@ -44,9 +46,9 @@ protected:
         ASSERT_TRUE(waitFor("the sign-in notice to close", [&] {
             return !garden_test::findNode<app::strel::StrelLoginTip>(director->getRunningScene());
         }));
-        EXPECT_TRUE(signIn() && signIn()->isVisible()) << "the sign-in can be tried again";
+        connect = signIn();
+        ASSERT_TRUE(connect && connect->isVisible()) << "the sign-in can be tried again";
         EXPECT_TRUE(app::UserData::getInstance().getGameUUID().empty()) << "no account without the server";
-        EXPECT_FALSE(running<app::GardenScene>());
     }
 
     /// The queue sent once the stand-in is back: a restart's title flushes it.
@@ -64,11 +66,14 @@ protected:
 
 TEST_F(OfflineRun, ChaptersOneToFiveWithTheServerDownAndTheQueueSentOnceAtTheEnd) {
     server->stop();
-    ASSERT_NO_FATAL_FAILURE(firstStartWithoutTheServer());
-    // Online once, for the set-up: registration, the sign-in and the first garden save.
+    std::shared_ptr<app::UIButton> connect;
+    ASSERT_NO_FATAL_FAILURE(firstStartWithoutTheServer(connect));
+    // Online once, on the same title, for the set-up: the sign-in tapped again registers the
+    // install and binds to it, and the first entry pulls the garden save. Then offline for good.
     ASSERT_TRUE(server->start());
-    endGame();
-    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(tapButton("the sign-in button, the server back", connect));
+    connect.reset();
+    ASSERT_NO_FATAL_FAILURE(enterFromTitle());
     server->stop();
     gardenSentAtOnce = false;
     const auto* quests = std::getenv("OFFLINE_QUESTS");
@@ -90,6 +95,7 @@ TEST_F(OfflineRun, ChaptersOneToFiveWithTheServerDownAndTheQueueSentOnceAtTheEnd
     ServerRecords records(writable("stand-in.sqlite"));
     expectEveryPlayStoredOnce(records, figures.playsByLevel);
     expectEveryQueuedActionAppliedOnce(records, ledger);
+    expectEveryReceivedActionApplied(records, server->received(), app::UserData::getInstance().getGameUUID());
     expectGardenSaveOnServer(records, app::UserData::getInstance().getGameUUID(), *garden);
     EXPECT_EQ(errorLines(), std::vector<std::string>{}) << "an [error] line is a fault";
 }

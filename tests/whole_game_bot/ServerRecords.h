@@ -8,12 +8,14 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/data/UserData.h"
 #include "app/garden/GardenManager.h"
+#include "devserver/GameCommands.h"
 #include "engine/Value.h"
 
 namespace whole_game {
@@ -60,32 +62,24 @@ public:
     /// The garden save's quest states of the player of `uuid`: quest id -> state.
     [[nodiscard]] std::map<std::string, std::string> gardenQuestStates(const std::string& uuid) {
         std::map<std::string, std::string> states;
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(m_db,
-                               "SELECT quests FROM garden_saves JOIN accounts ON accounts.uid = garden_saves.uid "
-                               "WHERE accounts.uuid = ?",
-                               -1, &statement, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << "garden_saves: " << sqlite3_errmsg(m_db);
-            return states;
-        }
-        sqlite3_bind_text(statement, 1, uuid.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(statement) == SQLITE_ROW) {
-            const auto quests = engine::Value::parseJson(text(statement, 0)).value;
-            for (const auto& [n, record] : quests.numberMembers())
-                states[record.get("questId").asString()] = record.get("state").asString();
-        }
-        sqlite3_finalize(statement);
+        query("SELECT quests FROM garden_saves JOIN accounts ON accounts.uid = garden_saves.uid WHERE accounts.uuid = ?",
+              [&](sqlite3_stmt* row) {
+                  const auto quests = engine::Value::parseJson(text(row, 0)).value;
+                  for (const auto& [n, record] : quests.numberMembers())
+                      states[record.get("questId").asString()] = record.get("state").asString();
+              },
+              uuid);
         return states;
     }
-
 private:
     template <typename F>
-    void query(const char* sql, F each) {
+    void query(const char* sql, F each, const std::optional<std::string>& bound = std::nullopt) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) {
             ADD_FAILURE() << sql << ": " << sqlite3_errmsg(m_db);
             return;
         }
+        if (bound) sqlite3_bind_text(statement, 1, bound->c_str(), -1, SQLITE_TRANSIENT);
         while (sqlite3_step(statement) == SQLITE_ROW) each(statement);
         sqlite3_finalize(statement);
     }
@@ -157,6 +151,31 @@ inline void expectGardenSaveOnServer(ServerRecords& records, const std::string& 
         EXPECT_EQ(at == stored.end() ? "(none)" : at->second, state) << "the stand-in's state of " << it.key();
     }
     EXPECT_GT(complete, 0);
+}
+
+/// The records a run must not lose nor double: level results, purchases and item changes (the
+/// features' own requests may be refused, as the stand-in decides).
+inline bool isKeptRecord(const std::string& command) {
+    return command == "score/newLevelUpdate" || command.rfind("shop/", 0) == 0 || command.rfind("Items/", 0) == 0;
+}
+
+/// Every level result, purchase and item change the stand-in received under `uuid` was applied,
+/// once: none was lost to a fault or refused for good (a retry carries the same stamp).
+inline void expectEveryReceivedActionApplied(ServerRecords& records, const std::vector<engine::Value>& received,
+                                             const std::string& uuid) {
+    const auto applied = records.appliedStamps();
+    std::set<std::string> checked;
+    for (const engine::Value& envelope : received) {
+        if (envelope.get("uuid").asString() != uuid) continue;
+        for (const auto& [stamp, action] : envelope.get("actions").textMembers()) {
+            const std::string command = action.get(1).asString();
+            if (!isKeptRecord(command) || devserver::isReadOnlyCommand(command) || !checked.insert(stamp).second)
+                continue;
+            const auto at = applied.find(stamp);
+            EXPECT_EQ(at == applied.end() ? 0 : at->second, 1) << command << " of stamp " << stamp << " received";
+        }
+    }
+    EXPECT_FALSE(checked.empty());
 }
 
 /// Every action the queue held was applied once on the stand-in.

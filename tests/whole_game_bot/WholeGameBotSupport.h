@@ -167,6 +167,11 @@ protected:
     /// tapped once it shows; then into the garden and through whatever its entry plays.
     void launch() {
         startApp();
+        ASSERT_NO_FATAL_FAILURE(enterFromTitle());
+    }
+    /// On the title: its start button tapped once it shows (the sign-in's notice answered),
+    /// then into the garden.
+    void enterFromTitle() {
         std::shared_ptr<app::StartAndUpdateScene> title;
         ASSERT_TRUE(waitFor("the title's start button (" + std::string(app::StartAndUpdateScene::LOGIN_BUTTON_NAME) +
                                 ")",
@@ -348,7 +353,10 @@ protected:
         director->replaceScene(engine::Scene::create());
         step(0.f);
         restartOverTheSameFolder();
+        onNewProcess();
     }
+    /// Called once a new process stands, before its start: a run's own settings of the game.
+    virtual void onNewProcess() {}
     /// The game ends in-process and starts again over the same folder; nothing earned is lost
     /// and nothing granted twice.
     void restartHere() {
