@@ -4,7 +4,6 @@
 // connections, garbage bodies), with ten restarts over the same folder; at the
 // end every level result stands on the stand-in exactly once, every action it
 // received was applied once, and the garden's quests stand there as in the game.
-#include <cstdlib>
 #include <random>
 
 #include "tests/whole_game_bot/ServerRecords.h"
@@ -64,8 +63,7 @@ TEST_F(FaultsRun, ChaptersOneToFiveWithServerFaultsAndEveryRecordStoredOnce) {
     ASSERT_NO_FATAL_FAILURE(launch());
     drawFaults();
     gardenSentAtOnce = false;  // a fault leaves a quest's records for the garden's next send
-    const auto* quests = std::getenv("FAULT_QUESTS");
-    ASSERT_NO_FATAL_FAILURE(playRoad(CHAPTERS.size(), RESTARTS, quests ? size_t(std::atoi(quests)) : SIZE_MAX));
+    ASSERT_NO_FATAL_FAILURE(playRoad(CHAPTERS.size(), RESTARTS));
     // The faults end; what the game still holds goes out with its next sends, the garden's
     // records with the garden's next load.
     ASSERT_NO_FATAL_FAILURE(allSent());
@@ -78,17 +76,12 @@ TEST_F(FaultsRun, ChaptersOneToFiveWithServerFaultsAndEveryRecordStoredOnce) {
               << " late replies, " << faultsDrawn[1] << " 500, " << faultsDrawn[2] << " 503, " << faultsDrawn[3]
               << " dropped, " << faultsDrawn[4] << " garbage" << std::endl;
 
-    if (!quests) {
-        EXPECT_EQ(chapter + 1, CHAPTERS.size()) << "the bot never reached the last chapter";
-        EXPECT_TRUE(garden->getAllTriggerQuestIds().empty()) << "a quest of chapter 5 is still offered";
-        EXPECT_EQ(figures.restarts, int(RESTARTS.size()) + 1);
-    }
+    EXPECT_EQ(chapter + 1, CHAPTERS.size()) << "the bot never reached the last chapter";
+    EXPECT_TRUE(garden->getAllTriggerQuestIds().empty()) << "a quest of chapter 5 is still offered";
+    EXPECT_EQ(figures.restarts, int(RESTARTS.size()) + 1);
     EXPECT_EQ(app::UserData::getInstance().getCurrentTopLevel(), figures.levelsWon) << "every level won once";
     ServerRecords records(writable("stand-in.sqlite"));
-    const std::string uuid = app::UserData::getInstance().getGameUUID();
-    expectEveryPlayStoredOnce(records, figures.playsByLevel);
-    expectEveryReceivedActionApplied(records, server->received(), uuid);
-    expectGardenSaveOnServer(records, uuid, *garden);
+    expectRunStoredOnce(records, figures.playsByLevel, server->received(), *garden);
     EXPECT_EQ(errorLines(), std::vector<std::string>{}) << "an [error] line is a fault";
 }
 

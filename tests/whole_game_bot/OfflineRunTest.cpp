@@ -5,7 +5,6 @@
 // with the stand-in down, the game restarted ten times over the same folder
 // with its command queue kept, and when the stand-in comes back the queue is
 // sent: every level result and every queued action arrives exactly once.
-#include <cstdlib>
 
 #include "tests/whole_game_bot/ServerRecords.h"
 #include "tests/whole_game_bot/WholeGameBotSupport.h"
@@ -76,8 +75,7 @@ TEST_F(OfflineRun, ChaptersOneToFiveWithTheServerDownAndTheQueueSentOnceAtTheEnd
     ASSERT_NO_FATAL_FAILURE(enterFromTitle());
     server->stop();
     gardenSentAtOnce = false;
-    const auto* quests = std::getenv("OFFLINE_QUESTS");
-    ASSERT_NO_FATAL_FAILURE(playRoad(CHAPTERS.size(), RESTARTS, quests ? size_t(std::atoi(quests)) : SIZE_MAX));
+    ASSERT_NO_FATAL_FAILURE(playRoad(CHAPTERS.size(), RESTARTS));
     ledger.note();
     EXPECT_EQ(ledger.count("score/newLevelUpdate"), figures.levelsPlayed) << "every play's result waits in the queue";
     const size_t queued = app::UserData::getInstance().getSyncCommands().length();
@@ -86,17 +84,13 @@ TEST_F(OfflineRun, ChaptersOneToFiveWithTheServerDownAndTheQueueSentOnceAtTheEnd
     std::cout << "[ whole game ] offline: " << queued << " commands queued, " << ledger.actions().size() << " actions"
               << std::endl;
 
-    if (!quests) {
-        EXPECT_EQ(chapter + 1, CHAPTERS.size()) << "the bot never reached the last chapter";
-        EXPECT_TRUE(garden->getAllTriggerQuestIds().empty()) << "a quest of chapter 5 is still offered";
-        EXPECT_EQ(figures.restarts, int(RESTARTS.size()) + 1);
-    }
+    EXPECT_EQ(chapter + 1, CHAPTERS.size()) << "the bot never reached the last chapter";
+    EXPECT_TRUE(garden->getAllTriggerQuestIds().empty()) << "a quest of chapter 5 is still offered";
+    EXPECT_EQ(figures.restarts, int(RESTARTS.size()) + 1);
     EXPECT_EQ(app::UserData::getInstance().getCurrentTopLevel(), figures.levelsWon) << "every level won once";
     ServerRecords records(writable("stand-in.sqlite"));
-    expectEveryPlayStoredOnce(records, figures.playsByLevel);
     expectEveryQueuedActionAppliedOnce(records, ledger);
-    expectEveryReceivedActionApplied(records, server->received(), app::UserData::getInstance().getGameUUID());
-    expectGardenSaveOnServer(records, app::UserData::getInstance().getGameUUID(), *garden);
+    expectRunStoredOnce(records, figures.playsByLevel, server->received(), *garden);
     EXPECT_EQ(errorLines(), std::vector<std::string>{}) << "an [error] line is a fault";
 }
 

@@ -187,4 +187,14 @@ inline void expectEveryQueuedActionAppliedOnce(ServerRecords& records, const Que
     }
 }
 
+/// What a run played stands on the stand-in once: its level results, the records the stand-in
+/// received from the player, and the garden's quests.
+inline void expectRunStoredOnce(ServerRecords& records, const std::map<int, int>& playsByLevel,
+                                const std::vector<engine::Value>& received, const app::GardenManager& garden) {
+    const std::string uuid = app::UserData::getInstance().getGameUUID();
+    expectEveryPlayStoredOnce(records, playsByLevel);
+    expectEveryReceivedActionApplied(records, received, uuid);
+    expectGardenSaveOnServer(records, uuid, garden);
+}
+
 }  // namespace whole_game
