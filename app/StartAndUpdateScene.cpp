@@ -281,8 +281,10 @@ void StartAndUpdateScene::beforeSignIn(std::function<void()> signIn) {
     }
     // The start found no network, and the network is back: a title left as it was could never
     // sign in (there is no account to bind), however often the player taps.
-    user.setRegSign(false);
+    const bool registering = m_signInAfterRegistration != nullptr;
     m_signInAfterRegistration = std::move(signIn);
+    if (registering) return;  // another tap: one install is registered, once
+    user.setRegSign(false);
     registerInstall([weak = weakSelf()] {
         auto scene = weak.lock();
         if (!scene || !scene->m_signInAfterRegistration) return;

@@ -282,6 +282,7 @@ TEST_F(StartAndUpdateSceneTest, AStartWithoutTheServersSignsInOnceTheyAreBack) {
     // The servers are back: the next sign-in registers the install first, then binds to it.
     ASSERT_TRUE(server->start());
     title->loginButton()->strelLogin();
+    title->loginButton()->strelLogin();  // tapped twice
     ASSERT_TRUE(signedIn());
     EXPECT_FALSE(record().getGameUUID().empty());
     EXPECT_TRUE(record().getRegSign());
