@@ -223,6 +223,7 @@ bool GameServer::answerWithFault(ServerRole role, const Fault& fault, httplib::R
         if (ids.length() > 0) data.set("notifications", std::move(ids));
         return data;
     };
+    if (fault.holdSec > 0) holdBack(fault.holdSec);
     switch (fault.kind) {
         case Fault::Kind::Delay:
             holdBack(fault.delaySec);

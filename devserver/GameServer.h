@@ -93,6 +93,7 @@ struct Fault {
     double code = 0;       // DataCode; SuccessFalse adds it when not 0
     bool codeAsText = false;  // DataCode: the code written as text ("1")
     double delaySec = 0;   // Delay: the request is then answered as usual; LateReply: the answer's hold
+    double holdSec = 0;    // any kind: held back this long before the fault takes its turn
     size_t bytes = 0;      // Oversized: the length of the body answered
     engine::Value body;    // Reply: the reply given, sealed as every reply is
 
@@ -121,6 +122,8 @@ struct Fault {
     Fault forCommand(std::string name) && { command = std::move(name); return std::move(*this); }
     /// For the next `n` matching requests; -1 for every one.
     Fault times(int n) && { count = n; return std::move(*this); }
+    /// The fault's answer held back `seconds` first (a slow failure).
+    Fault after(double seconds) && { holdSec = seconds; return std::move(*this); }
 
 private:
     static Fault make(Kind kind) { Fault f; f.kind = kind; return f; }

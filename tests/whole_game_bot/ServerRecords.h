@@ -22,6 +22,8 @@ namespace whole_game {
 
 class ServerRecords {
 public:
+    static constexpr double LEVEL_CHECK_REPORT = 5;
+
     explicit ServerRecords(const std::string& databasePath) {
         if (sqlite3_open_v2(databasePath.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
             ADD_FAILURE() << "the stand-in's database " << databasePath << " does not open: " << sqlite3_errmsg(m_db);
@@ -31,7 +33,8 @@ public:
     ServerRecords(const ServerRecords&) = delete;
     ServerRecords& operator=(const ServerRecords&) = delete;
 
-    /// The results stored for each level: plays (any state) and wins (state 1).
+    /// The results stored for each level: plays (any state but the level check's reports, state 5,
+    /// which the title sends for levels the server has not heard of yet) and wins (state 1).
     struct LevelRows {
         int plays = 0;
         int wins = 0;
@@ -40,11 +43,23 @@ public:
     [[nodiscard]] std::map<int, LevelRows> resultsByLevel() {
         std::map<int, LevelRows> rows;
         query("SELECT level, state FROM level_results", [&](sqlite3_stmt* row) {
+            const double state = sqlite3_column_double(row, 1);
+            if (state == LEVEL_CHECK_REPORT) return;
             LevelRows& level = rows[sqlite3_column_int(row, 0)];
             ++level.plays;
-            if (sqlite3_column_double(row, 1) == 1) ++level.wins;
+            if (state == 1) ++level.wins;
         });
         return rows;
+    }
+    /// The results of `level` as text (stamp:state each), for a failure.
+    [[nodiscard]] std::string rowsOfLevel(int level) {
+        std::string text;
+        query("SELECT action_key, state FROM level_results WHERE level = ? ORDER BY id",
+              [&](sqlite3_stmt* row) {
+                  text += " " + ServerRecords::text(row, 0) + ":" + std::to_string(sqlite3_column_int(row, 1));
+              },
+              std::to_string(level));
+        return text;
     }
     /// The stamps of level results stored more than once.
     [[nodiscard]] std::vector<std::string> resultStampsStoredTwice() {
@@ -128,7 +143,7 @@ inline void expectEveryPlayStoredOnce(ServerRecords& records, const std::map<int
     for (const auto& [level, rows] : expected) {
         const auto at = stored.find(level);
         const ServerRecords::LevelRows got = at == stored.end() ? ServerRecords::LevelRows{} : at->second;
-        EXPECT_EQ(got.plays, rows.plays) << "results of level " << level << " (plays)";
+        EXPECT_EQ(got.plays, rows.plays) << "results of level " << level << " (plays):" << records.rowsOfLevel(level);
         EXPECT_EQ(got.wins, 1) << "wins stored for level " << level;
     }
     for (const auto& [level, rows] : stored)
