@@ -62,6 +62,20 @@ void setShown(const engine::Node::Ptr& node, bool shown) {
     if (node) node->setVisible(shown);
 }
 
+/// Registers the install on the cloud backend; on success the account is the record's whichever
+/// scene runs, and the game server's registration follows (it asks the running scene to go on).
+void registerInstall(std::function<void()> failed) {
+    network::ServerManager::registerDevice(
+        [](const Value& reply) {
+            UserData& record = UserData::getInstance();
+            record.setGameUUID(reply.get("uuid").asString());
+            record.setCustomerId(reply.get("customerId"));
+            record.setToken(reply.get("token"));
+            Synchronizer::getInstance().start();
+        },
+        [failed = std::move(failed)](const Value&) { failed(); });
+}
+
 }  // namespace
 
 void registerStartModules(ModuleRegistry& registry) {
@@ -144,22 +158,12 @@ void StartAndUpdateScene::checkPlayMenu() {
     }
     if (user.getGameUUID().empty()) {
         user.setRegSign(false);
-        network::ServerManager::registerDevice(
-            [](const Value& reply) {
-                // The account exists now, whichever scene runs.
-                UserData& record = UserData::getInstance();
-                record.setGameUUID(reply.get("uuid").asString());
-                record.setCustomerId(reply.get("customerId"));
-                record.setToken(reply.get("token"));
-                // Registers on the game server, then asks this scene (when still running) to go on.
-                Synchronizer::getInstance().start();
-            },
-            [weak = weakSelf()](const Value&) {
-                auto scene = weak.lock();
-                if (!scene) return;
-                scene->m_passNet = true;
-                scene->showPlayMenu();
-            });
+        registerInstall([weak = weakSelf()] {
+            auto scene = weak.lock();
+            if (!scene) return;
+            scene->m_passNet = true;
+            scene->showPlayMenu();
+        });
         return;
     }
     Synchronizer::getInstance().start();
@@ -223,6 +227,12 @@ void StartAndUpdateScene::showPlayMenu() {
         showStopTaking();
         return;
     }
+    // The game server's registration has ended (either way): a sign-in waiting for it goes on.
+    if (m_signInAfterRegistration && !user.getGameUUID().empty() && !ServerProxy::isCreatting()) {
+        auto signIn = std::move(m_signInAfterRegistration);
+        m_signInAfterRegistration = nullptr;
+        signIn();
+    }
     if (user.getNoGameAccountMode()) m_passNet = true;
     const bool offline = isOffline();
     if (!(offline || m_passNet || (m_hadUpdateInfo && gameState().titleUpdateFinished))) return;
@@ -238,11 +248,15 @@ void StartAndUpdateScene::showPlayMenu() {
     network::ServerManager::IsGetUnconsumePurchase();
     if (m_loginButton) return;
     const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
-    m_loginButton = strel::StrelLoginBtn::create(true);
+    m_loginButton = strel::StrelLoginBtn::create(false);
     m_loginButton->setName(LOGIN_BUTTON_NAME);
     m_loginButton->setCompleteCallback([weak = weakSelf()] {
         if (auto scene = weak.lock()) scene->enterGame();
     });
+    m_loginButton->setSignInGate([weak = weakSelf()](std::function<void()> signIn) {
+        if (auto scene = weak.lock()) scene->beforeSignIn(std::move(signIn));
+    });
+    if (!strel::StrelController::isLoggedIn()) m_loginButton->strelLogin();
     m_loginButton->setPosition(screen.width / 2.f, 150.f);
     addChild(m_loginButton);
     if (velk::AppGameConfig::GetIsDebugHotUpdate() &&
@@ -257,6 +271,27 @@ void StartAndUpdateScene::showPlayMenu() {
     notice.align = engine::TextHAlignment::CENTER;
     notice.additionalKerning = 1.f;
     m_healthNotice = utils::createLabel(notice);
+}
+
+void StartAndUpdateScene::beforeSignIn(std::function<void()> signIn) {
+    UserData& user = UserData::getInstance();
+    if (!user.getGameUUID().empty() || isOffline()) {
+        signIn();
+        return;
+    }
+    // The start found no network, and the network is back: a title left as it was could never
+    // sign in (there is no account to bind), however often the player taps.
+    const bool registering = m_signInAfterRegistration != nullptr;
+    m_signInAfterRegistration = std::move(signIn);
+    if (registering) return;  // another tap: one install is registered, once
+    user.setRegSign(false);
+    registerInstall([weak = weakSelf()] {
+        auto scene = weak.lock();
+        if (!scene || !scene->m_signInAfterRegistration) return;
+        auto next = std::move(scene->m_signInAfterRegistration);
+        scene->m_signInAfterRegistration = nullptr;
+        next();  // fails as before, with its notice
+    });
 }
 
 void StartAndUpdateScene::enterGame() {

@@ -103,6 +103,9 @@ public:
 private:
     void layOut();
     void failedUserRecord();
+    /// The sign-in button's gate: without an account (the start's registration failed) the
+    /// device registers first, since the sign-in binds to the account.
+    void beforeSignIn(std::function<void()> signIn);
     void cancelSkipTimer();
     std::weak_ptr<StartAndUpdateScene> weakSelf();
 
@@ -111,6 +114,7 @@ private:
     bool m_enterGardenScene = false;
     bool m_stopNoticeShown = false;
     std::optional<int> m_initTryTimes;
+    std::function<void()> m_signInAfterRegistration;  // waits for the game server's registration
     std::unique_ptr<ServerUpdate> m_update;
     std::shared_ptr<VelkLabelTTF> m_versionLabel;
     std::shared_ptr<VelkLabelTTF> m_statusLabel;

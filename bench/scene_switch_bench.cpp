@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/LoadingScene.h"
@@ -146,6 +147,9 @@ void BM_LevelToGardenSwitchVsLimit(benchmark::State& state) {
     state.counters["to level ms"] = median(watch.toLevelMs);
     state.counters["to level x limit"] = median(watch.toLevelMs) / kLimitMs;
     state.counters["switches"] = double(watch.toGardenMs.size());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak MB"] = double(usage.ru_maxrss) / 1024.0;
 }
 
 }  // namespace

@@ -194,6 +194,11 @@ void GameServer::clearFaults() {
     m_faults.clear();
 }
 
+void GameServer::setFaultPlan(FaultPlan plan) {
+    std::lock_guard lock(m_mutex);
+    m_faultPlan = std::move(plan);
+}
+
 std::optional<Fault> GameServer::takeFault(const std::function<bool(const std::string& command)>& holds) {
     for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
         if (!it->command.empty() && !holds(it->command)) continue;
@@ -218,13 +223,13 @@ bool GameServer::answerWithFault(ServerRole role, const Fault& fault, httplib::R
         if (ids.length() > 0) data.set("notifications", std::move(ids));
         return data;
     };
+    if (fault.holdSec > 0) holdBack(fault.holdSec);
     switch (fault.kind) {
-        case Fault::Kind::Delay: {
-            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(fault.delaySec);
-            while (m_running && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        case Fault::Kind::Delay:
+            holdBack(fault.delaySec);
             return false;  // then answered as usual
-        }
+        case Fault::Kind::LateReply:
+            return false;  // answered as usual, then held back
         case Fault::Kind::HttpStatus:
             response.status = fault.status;
             if (fault.status >= 200 && fault.status <= 299) return false;
@@ -284,6 +289,7 @@ void GameServer::handle(ServerRole role, const httplib::Request& request, httpli
         fault = takeFault([&envelope](const std::string& command) {
             return envelope && holdsCommand(*envelope, command);
         });
+        if (!fault && m_faultPlan) fault = m_faultPlan(envelope ? *envelope : Value());
     }
     if (fault && answerWithFault(role, *fault, response)) return;
     if (!envelope) {
@@ -292,6 +298,13 @@ void GameServer::handle(ServerRole role, const httplib::Request& request, httpli
         return;
     }
     response.set_content(seal(answerEnvelope(role, *envelope)), "application/json");
+    if (fault && fault->kind == Fault::Kind::LateReply) holdBack(fault->delaySec);
+}
+
+void GameServer::holdBack(double seconds) const {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (m_running && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 Value GameServer::answerEnvelope(ServerRole role, const Value& envelope) {
@@ -506,6 +519,7 @@ void GameServer::handleCloud(const httplib::Request& request, httplib::Response&
         m_store.commit();
     }
     response.set_content(seal(reply), "application/json");
+    if (fault && fault->kind == Fault::Kind::LateReply) holdBack(fault->delaySec);
 }
 
 std::vector<Value> GameServer::receivedCloud(const std::string& command) {

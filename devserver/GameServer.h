@@ -12,7 +12,8 @@
 //
 // Tests start it on a free port and script faults for the next requests
 // (a delay, an HTTP status, an undecodable body, success false, a chosen
-// code, a dropped connection); the game's default configuration starts it in
+// code, a dropped connection, a reply held back after the commit), or hand it
+// a plan that picks a fault for any request; the game's default configuration starts it in
 // process so that it plays with no network. It listens on 127.0.0.1 only.
 #pragma once
 
@@ -84,14 +85,15 @@ struct GameServerOptions {
 
 /// One scripted fault, applied to the next matching requests.
 struct Fault {
-    enum class Kind { Delay, HttpStatus, Undecodable, SuccessFalse, DataCode, DropConnection, Oversized, Reply };
+    enum class Kind { Delay, HttpStatus, Undecodable, SuccessFalse, DataCode, DropConnection, Oversized, Reply, LateReply };
     Kind kind = Kind::HttpStatus;
     std::string command;   // only requests holding this command (a cloud command: its name); "" any request
     int count = 1;         // requests it applies to; -1 every one
     int status = 500;      // HttpStatus; a 2xx status answers the request as usual with that status
     double code = 0;       // DataCode; SuccessFalse adds it when not 0
     bool codeAsText = false;  // DataCode: the code written as text ("1")
-    double delaySec = 0;   // Delay: the request is then answered as usual
+    double delaySec = 0;   // Delay: the request is then answered as usual; LateReply: the answer's hold
+    double holdSec = 0;    // any kind: held back this long before the fault takes its turn
     size_t bytes = 0;      // Oversized: the length of the body answered
     engine::Value body;    // Reply: the reply given, sealed as every reply is
 
@@ -105,6 +107,11 @@ struct Fault {
         return make(Kind::DataCode).with([=](Fault& f) { f.code = code, f.codeAsText = asText; });
     }
     static Fault dropConnection() { return make(Kind::DropConnection); }
+    /// The request is run and committed as usual, and its answer held back `seconds` (past the
+    /// client's time-out, the client never learns that it was applied).
+    static Fault lateReply(double seconds) {
+        return make(Kind::LateReply).with([=](Fault& f) { f.delaySec = seconds; });
+    }
     /// A reply body of `n` bytes that is not a reply.
     static Fault oversized(size_t n) { return make(Kind::Oversized).with([=](Fault& f) { f.bytes = n; }); }
     /// `reply` in place of the server's answer (what a backend beyond the stand-in would say).
@@ -115,6 +122,8 @@ struct Fault {
     Fault forCommand(std::string name) && { command = std::move(name); return std::move(*this); }
     /// For the next `n` matching requests; -1 for every one.
     Fault times(int n) && { count = n; return std::move(*this); }
+    /// The fault's answer held back `seconds` first (a slow failure).
+    Fault after(double seconds) && { holdSec = seconds; return std::move(*this); }
 
 private:
     static Fault make(Kind kind) { Fault f; f.kind = kind; return f; }
@@ -146,6 +155,11 @@ public:
     // Faults
     void addFault(Fault fault);
     void clearFaults();
+    /// Asked for a fault for every center, zone and log request that no scripted fault takes
+    /// (its decoded envelope, nil when undecodable), on the server's thread under its lock; an
+    /// empty plan, or an answer of nothing, serves the request as usual.
+    using FaultPlan = std::function<std::optional<Fault>(const engine::Value& envelope)>;
+    void setFaultPlan(FaultPlan plan);
 
     // State, for tests and development (thread-safe)
     void setRegistrationLimit(int64_t limit);
@@ -194,6 +208,8 @@ private:
     /// reply carries its code at the top level.
     bool answerWithFault(ServerRole role, const Fault& fault, httplib::Response& response, bool cloud = false);
     /// The first fault for a request holding the commands `holds` accepts.
+    /// Holds the request's thread `seconds`, or until the server stops.
+    void holdBack(double seconds) const;
     [[nodiscard]] std::optional<Fault> takeFault(const std::function<bool(const std::string& command)>& holds);
     [[nodiscard]] engine::Value runActions(ServerRole role, const engine::Value& envelope);
     /// Makes the seeded friends missing from the database; existing ones keep their state.
@@ -210,6 +226,7 @@ private:
     TowerStore m_towerStore;  // on m_store's connection
     CloudBackend m_cloud;
     std::vector<Fault> m_faults;
+    FaultPlan m_faultPlan;
     std::vector<engine::Value> m_received;
     std::map<std::string, std::string> m_files;  // name -> bytes, served by GET
     std::unique_ptr<httplib::Server> m_server;

@@ -75,8 +75,8 @@ void LevelBot::tick() {
     if (!running) return;
     if (followGardenGuide(*running)) return;
     if (auto* level = dynamic_cast<BattleScene*>(running.get())) {
-        if (level != m_scene) {
-            m_scene = level;
+        if (m_scene.lock() != running) {
+            m_scene = running;
             m_sceneCounted = false;
             m_winTapped = false;
         }

@@ -64,7 +64,9 @@ private:
     void onTower();
 
     Options m_options;
-    const void* m_scene = nullptr;  // the level scene last seen
+    // The level scene last seen; weak, since a retry's new scene may stand at the freed one's
+    // address, and taken for the old one its end would go uncounted.
+    std::weak_ptr<engine::Node> m_scene;
     bool m_sceneCounted = false;    // its end was counted
     bool m_winTapped = false;
     int m_wins = 0;

@@ -18,6 +18,18 @@ namespace {
 
 void clearPending() { UserData::getInstance().setAndSave(LevelResult::PENDING_MEMBER, Value()); }
 
+/// The pending slot holds `command` (a later result may have taken it).
+bool isPending(const SyncCommand& command) {
+    return UserData::getInstance().get(LevelResult::PENDING_MEMBER) == command.toValue();
+}
+
+/// Keeps `command` as the pending result; the one slot's earlier result, whose send has not
+/// settled, goes into the queue first (its stamp keeps a second delivery from counting).
+void keepPending(const SyncCommand& command) {
+    LevelResult::queuePending();
+    UserData::getInstance().setAndSave(LevelResult::PENDING_MEMBER, command.toValue());
+}
+
 /// The reply's code and message, empty when the reply carried none.
 Value member(const Value& failure, const char* name) {
     const Value& v = failure.get("data").get(name);
@@ -39,10 +51,10 @@ void LevelResult::submit(double state, int level, double score, double star, con
         return;
     }
     // Saved before the flush: a crash from here on leaves it for the next start.
-    user.setAndSave(PENDING_MEMBER, command.toValue());
+    keepPending(command);
     network::Synchronizer::getInstance().runAllCommands([command, level](bool flushed) {
         if (!flushed) {
-            queuePending();
+            if (isPending(command)) queuePending();
             ServerProxy::logSubmitSyncCommandERR(FLUSH_SITE);
             return;
         }
@@ -57,7 +69,7 @@ void LevelResult::submitDig(const Value& useProp, double pigs, const Value& pass
     Value score = Value::table();
     score.set(DailyMissionData::PIG_ITEM, passData.get("giveUp").isTruthy() ? 0.0 : pigs);
     SyncCommand command = SyncCommand::create("dailymission/levelUpdate", {useProp, std::move(score), passData});
-    user.setAndSave(PENDING_MEMBER, command.toValue());
+    keepPending(command);
     sendDirect(command, "dig", Value(1), std::move(sent));
 }
 
@@ -65,14 +77,18 @@ void LevelResult::sendDirect(const SyncCommand& command, const std::string& type
                              std::function<void()> sent) {
     ServerProxy::runSyncCommand(
         command,
-        [sent](const Value&) {
-            clearPending();
+        [sent, command](const Value&) {
+            // Only its own result: the slot may hold the next level's already.
+            if (isPending(command)) clearPending();
             if (sent) sent();
         },
-        [typeName, level](const Value& failure, FailureKind kind) {
+        [typeName, level, command](const Value& failure, FailureKind kind) {
             // A decoded refusal was seen by the server; anything else may never have reached it.
-            if (kind == FailureKind::Refused) clearPending();
-            else queuePending();
+            // Not pending: the next result queued it when it took the slot.
+            if (isPending(command)) {
+                if (kind == FailureKind::Refused) clearPending();
+                else queuePending();
+            }
             ServerProxy::logUpdateLevelERR(typeName, level, member(failure, "code"), member(failure, "message"));
         });
 }

@@ -4,8 +4,9 @@
 // at once), except a first-pass win played online with a server account: the
 // queue is flushed first and the win then sent directly, so the server's best
 // scores move before the next level starts. Until that send is settled the
-// command waits in the record as the pending result; a crash leaves it there
-// and the next start queues it. A decoded refusal only logs 9502 (the server
+// command waits in the record as the pending result (one slot: the next result
+// queues an earlier one still waiting before it takes the slot, and each send
+// settles only its own); a crash leaves it there and the next start queues it. A decoded refusal only logs 9502 (the server
 // saw it); any other failure queues it for the runner, with its action stamp,
 // so a reply lost after the server stored it never counts twice.
 //

@@ -69,8 +69,12 @@ void SyncCommand::mergeSyncCommand(SyncCommand& first, const SyncCommand& other)
         engine::logInfo("mergeSyncCommand: the server types differ; nothing merged");
         return;
     }
-    for (const auto& [key, action] : other.actions.numberMembers()) first.actions.set(key, action);
-    for (const auto& [key, action] : other.actions.textMembers()) first.actions.set(key, action);
+    copyActions(first.actions, other.actions);
+}
+
+void SyncCommand::copyActions(Value& into, const Value& from) {
+    for (const auto& [key, action] : from.numberMembers()) into.set(key, action);
+    for (const auto& [key, action] : from.textMembers()) into.set(key, action);
 }
 
 Value SyncCommand::getData() const {

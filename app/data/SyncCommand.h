@@ -50,6 +50,8 @@ struct SyncCommand {
     static SyncCommand createCreateCommand(const engine::Value& argument);  // "user/create"
     /// Copies the other command's actions into `first` when both go to the same server.
     static void mergeSyncCommand(SyncCommand& first, const SyncCommand& other);
+    /// Copies each action of `from` under its key into `into` (both action tables).
+    static void copyActions(engine::Value& into, const engine::Value& from);
     /// The reduced envelope {uuid, configVersion, appVersion, platform, bindPlatform, openId,
     /// deviceId, actions} around this command's actions.
     [[nodiscard]] engine::Value getData() const;

@@ -186,9 +186,14 @@ void Synchronizer::onFailed(Done done) {
 }
 
 void Synchronizer::mergeSyncCommand(Value& first, const Value& other) {
-    SyncCommand merged = SyncCommand::fromValue(first);
-    SyncCommand::mergeSyncCommand(merged, SyncCommand::fromValue(other));
-    first.set("actions", std::move(merged.actions));
+    // In place: the first command holds the run merged so far, and a copy of it for each command
+    // merged made a flush of a long queue (a long time offline) cost the square of its length.
+    if (serverTypeOf(first) != serverTypeOf(other)) {
+        engine::logInfo("mergeSyncCommand: the server types differ; nothing merged");
+        return;
+    }
+    if (!first.get("actions").isTable()) first.set("actions", Value::table());
+    SyncCommand::copyActions(*first.find("actions"), other.get("actions"));
 }
 
 void Synchronizer::runSplit(Done done) {

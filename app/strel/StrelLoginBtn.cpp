@@ -77,6 +77,17 @@ void StrelLoginBtn::setCompleteCallback(Action action) {
 
 void StrelLoginBtn::strelLogin() {
     if (StrelController::warnIfOffline()) return;
+    if (!m_gate) {
+        signIn();
+        return;
+    }
+    std::weak_ptr<StrelLoginBtn> weak = std::static_pointer_cast<StrelLoginBtn>(getSharedPtr());
+    m_gate([weak] {
+        if (auto self = weak.lock()) self->signIn();
+    });
+}
+
+void StrelLoginBtn::signIn() {
     std::weak_ptr<StrelLoginBtn> weak = std::static_pointer_cast<StrelLoginBtn>(getSharedPtr());
     StrelController::loginStrel([weak](int code, const std::string&) {
         StrelController::showTip(code);

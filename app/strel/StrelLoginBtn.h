@@ -17,6 +17,8 @@ namespace app::strel {
 class StrelLoginBtn : public engine::Node {
 public:
     using Action = std::function<void()>;
+    /// Runs before each sign-in; it calls `signIn` to go on, at once or once it can.
+    using SignInGate = std::function<void(Action signIn)>;
     static constexpr int BUTTON_Z = 500;
     static constexpr const char* BUTTON_IMAGE = "btn_connect.png";
 
@@ -29,6 +31,7 @@ public:
     /// The second button starts the game with `action` instead of signing out.
     void setCompleteCallback(Action action);
     void setLoginCallback(Action action) { loginCB = std::move(action); }
+    void setSignInGate(SignInGate gate) { m_gate = std::move(gate); }
 
     void initLoginBtn();
     void initLogoutBtn();
@@ -45,7 +48,9 @@ private:
     /// What the second button reads: start game with a start action, else sign out.
     [[nodiscard]] std::string secondLabelKey() const;
     void setLabel(const std::shared_ptr<UIButton>& button, const std::string& key);
+    void signIn();
 
+    SignInGate m_gate;
     AliveToken m_alive;
 };
 

@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <mutex>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <nlohmann/json.hpp>
 
 #include "engine/Director.h"
@@ -37,6 +41,13 @@ std::string placeholderShortName(const std::string& imageName) {
 TextureCache::TextureCache(Director& director) : m_director(director) {
     // Initialised here, on the main thread, so the worker never races the loaders' set-up.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+#ifdef __GLIBC__
+    // Pictures are the biggest blocks the game allocates, decoded on several workers and freed
+    // at every scene switch: taken from the system and given back whole, they do not stay
+    // behind in the allocator's per-thread arenas (which grew the peak by the garden's sheets).
+    static std::once_flag tuned;
+    std::call_once(tuned, [] { mallopt(M_MMAP_THRESHOLD, int(PIXELS_FROM_SYSTEM_BYTES)); });
+#endif
 }
 
 TextureCache::~TextureCache() {

@@ -36,6 +36,8 @@ class TextureCache {
 public:
     /// Threads that decode asynchronous loads at once.
     static constexpr size_t MAX_DECODE_WORKERS = 4;
+    /// Blocks from this size up are mapped from the system and returned to it when freed.
+    static constexpr size_t PIXELS_FROM_SYSTEM_BYTES = size_t(4) << 20;
     /// Called once per asynchronous request, on the main thread; nullptr when the image is absent.
     using AsyncCallback = std::function<void(std::shared_ptr<Texture2D>)>;
 

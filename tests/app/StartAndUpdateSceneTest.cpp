@@ -267,6 +267,31 @@ TEST_F(StartAndUpdateSceneTest, RegistrationFailuresGoToPassModeWithoutAnUpdate)
     EXPECT_TRUE(app::AdministrateFrame::getInstance()->hadBox("TipBox"));
 }
 
+TEST_F(StartAndUpdateSceneTest, AStartWithoutTheServersSignsInOnceTheyAreBack) {
+    record().setGameUUID("");
+    app::GardenManager::setIsFirstEnterGarden(true);
+    server->stop();
+    showTitle();
+    // The button's own sign-in fails: there is no account to bind, and none can be made.
+    ASSERT_TRUE(pumpUntil([&] { return buttonShown() && title->loginButton()->connectBtn; }));
+    advance(2.f, 0.1f);
+    EXPECT_TRUE(title->passNet());
+    EXPECT_FALSE(app::strel::StrelController::isLoggedIn() && title->loginButton()->logoutBtn);
+    EXPECT_TRUE(record().getGameUUID().empty());
+
+    // The servers are back: the next sign-in registers the install first, then binds to it.
+    ASSERT_TRUE(server->start());
+    title->loginButton()->strelLogin();
+    title->loginButton()->strelLogin();  // tapped twice
+    ASSERT_TRUE(signedIn());
+    EXPECT_FALSE(record().getGameUUID().empty());
+    EXPECT_TRUE(record().getRegSign());
+    EXPECT_EQ(server->accountCount(), 1) << "the install, registered once";
+    title->enterGame();
+    ASSERT_TRUE(pumpUntil([&] { return title->enterGardenScene(); })) << "the first entry's pull";
+    EXPECT_FALSE(app::AdministrateFrame::getInstance()->hadBox("NetworkWarnning"));
+}
+
 TEST_F(StartAndUpdateSceneTest, AClosedServiceStopsAtItsNoticeBeforeAnyReply) {
     registered();
     record().setCloseServerSign(true);

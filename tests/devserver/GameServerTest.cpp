@@ -135,3 +135,47 @@ TEST_F(GameServerTest, AnAccountAnswersOnlyTheDeviceAndOpenIdThatRegisteredIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameServerTest, ALateReplyIsAppliedBeforeItsAnswerIsHeldBack) {
+    createPlayer("u-late");
+    Value items = Value::table();
+    items.set("1537", 3);
+    const Value change = envelope("u-late", {Value::list({"shop/changeItem", items, "gift"})});
+    server->addFault(devserver::Fault::lateReply(5).forCommand("shop/changeItem"));
+    httplib::Client client("127.0.0.1", server->port());
+    client.set_read_timeout(0, 200000);  // the client gives up long before the answer comes
+    EXPECT_FALSE(client.Post("/zone/v2", ServerCrypto::encodeWithKey(change.toJsonText(), KEY), "application/json"));
+    const Value owned = server->userRecord("u-late")->get("Items");
+    ASSERT_EQ(owned.length(), 1u) << "applied though unanswered";
+    EXPECT_EQ(owned.get(1).get("number").asNumber(), 3);
+    // The client's retry of the same stamp is answered at once and applied no second time.
+    EXPECT_EQ(code(post("/zone/v2", change)), 1);
+    EXPECT_EQ(server->userRecord("u-late")->get("Items").get(1).get("number").asNumber(), 3);
+}
+
+TEST_F(GameServerTest, AFaultPlanIsAskedForEveryRequestNoScriptedFaultTakes) {
+    createPlayer("u-plan");
+    std::vector<std::string> seen;
+    server->setFaultPlan([&seen](const Value& e) -> std::optional<devserver::Fault> {
+        const auto actions = e.get("actions").textMembers();
+        seen.push_back(actions.empty() ? "" : actions.front().second.get(1).asString());
+        if (seen.back() == "user/initialize") return devserver::Fault::httpStatus(503);
+        return std::nullopt;
+    });
+    server->addFault(devserver::Fault::httpStatus(500).forCommand("score/getScores"));
+    EXPECT_EQ(postRaw("/zone/v2", ServerCrypto::encodeWithKey(
+                                      envelope("u-plan", {Value::list({"score/getScores"})}).toJsonText(), KEY))
+                  .first,
+              500);
+    EXPECT_EQ(postRaw("/zone/v2", ServerCrypto::encodeWithKey(
+                                      envelope("u-plan", {Value::list({"user/initialize"})}).toJsonText(), KEY))
+                  .first,
+              503);
+    EXPECT_EQ(code(post("/zone/v2", envelope("u-plan", {Value::list({"score/getScores"})}))), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"user/initialize", "score/getScores"}));
+    server->setFaultPlan(nullptr);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,7 @@ struct RunFigures {
     int levelsWon = 0;
     int quests = 0;
     int restarts = 0;
+    std::map<int, int> playsByLevel;  // level -> plays until won
     std::vector<double> toLevelMs;   // garden -> level switches, wall time
     std::vector<double> toGardenMs;  // level -> garden switches, wall time
 };
@@ -165,10 +167,12 @@ protected:
     /// tapped once it shows; then into the garden and through whatever its entry plays (unless
     /// not `settle`: a development switch may lead elsewhere).
     void launch(bool settle = true) {
-        m_levelBot.reset();
-        m_start.reset();
-        m_start = std::make_unique<app::MyApp>();
-        m_start->run();
+        startApp();
+        ASSERT_NO_FATAL_FAILURE(enterFromTitle(settle));
+    }
+    /// On the title: its start button tapped once it shows (the sign-in's notice answered),
+    /// then into the garden (unless not `settle`).
+    void enterFromTitle(bool settle = true) {
         std::shared_ptr<app::StartAndUpdateScene> title;
         ASSERT_TRUE(waitFor("the title's start button (" + std::string(app::StartAndUpdateScene::LOGIN_BUTTON_NAME) +
                                 ")",
@@ -310,10 +314,12 @@ protected:
         options.wins = 1;
         options.advanceClock = [this](double seconds) { now += seconds; };  // lives come back on the clock
         m_levelBot = std::make_unique<app::LevelBot>(std::move(options));
+        const int level = app::UserData::getInstance().getCurrentLevel();
         for (float t = 0.f; !m_levelBot->done() && t < LEVEL_LIMIT_SEC; t += TICK_SEC) tick();
         ASSERT_TRUE(m_levelBot->done()) << "level " << app::UserData::getInstance().getCurrentLevel()
                                         << " was not won in " << m_levelBot->plays() << " plays";
         figures.levelsPlayed += m_levelBot->plays();
+        figures.playsByLevel[level] += m_levelBot->plays();
         ++figures.levelsWon;
         m_levelBot.reset();
         std::shared_ptr<engine::Node> panel;
@@ -336,6 +342,24 @@ protected:
             ASSERT_NO_FATAL_FAILURE(winOneLevel());
     }
 
+    /// The game started as the platform starts it, nothing tapped yet.
+    void startApp() {
+        m_levelBot.reset();
+        m_start.reset();
+        m_start = std::make_unique<app::MyApp>();
+        m_start->run();
+    }
+    /// The game ends in-process, and a new process over the same folder is ready to start.
+    void endGame() {
+        m_levelBot.reset();
+        m_start.reset();
+        director->replaceScene(engine::Scene::create());
+        step(0.f);
+        restartOverTheSameFolder();
+        onNewProcess();
+    }
+    /// Called once a new process stands, before its start: a run's own settings of the game.
+    virtual void onNewProcess() {}
     /// The game ends in-process and starts again over the same folder; nothing earned is lost
     /// and nothing granted twice.
     void restartHere() {
@@ -343,11 +367,7 @@ protected:
         const int top = before.getCurrentTopLevel(), stars = before.getCurrentStar();
         const int spent = garden->getStarNum();
         const std::string shop = before.getShopName();
-        m_levelBot.reset();
-        m_start.reset();
-        director->replaceScene(engine::Scene::create());
-        step(0.f);
-        restartOverTheSameFolder();
+        endGame();
         ++figures.restarts;
         ASSERT_NO_FATAL_FAILURE(launch());
         auto& after = app::UserData::getInstance();

@@ -4,6 +4,8 @@
 // where each end leads.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/AdministrateFrame.h"
 #include "app/battlescene/BattleScene.h"
 #include "app/battlescene/LevelResult.h"
@@ -215,6 +217,24 @@ TEST_F(LevelEndsTest, ADirectSendThatFailsWithoutAnAnswerIsQueuedAndDeliveredOnc
                                           action.get(4).get("message").asString() == "" &&
                                           action.get(4).get("typeName").asString() == "normal");
     EXPECT_TRUE(emptyLogged);
+}
+
+TEST_F(LevelEndsTest, TwoWinsWhoseSendsSettleOutOfOrderEachReachTheServerOnce) {
+    // The first win's send is answered late, after the second win took the pending slot; the
+    // second's request fails later still.
+    server->addFault(Fault::delay(0.5).forCommand("score/newLevelUpdate"));
+    server->addFault(Fault::httpStatus(500).after(1.0).forCommand("score/newLevelUpdate"));
+    for (int level : {1, 2}) {
+        record().setCurrentLevel(level);
+        runLevel(level);
+        win();
+        ASSERT_TRUE(pumpUntil([&] { return server->received().size() > 0 && hasPending(); }));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !hasPending(); }));
+    ASSERT_TRUE(pumpUntil([&] { return flush() && record().getSyncCommandList().empty(); }));
+    std::map<int, int> stored;
+    for (const auto& result : server->levelResults()) ++stored[static_cast<int>(result.get("level").asInt())];
+    EXPECT_EQ(stored, (std::map<int, int>{{1, 1}, {2, 1}}));
 }
 
 TEST_F(LevelEndsTest, ARefusedDirectSendIsOnlyLoggedAndAFailedFlushQueuesTheWin) {

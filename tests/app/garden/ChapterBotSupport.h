@@ -87,6 +87,8 @@ protected:
             for (const auto& id : guides.config().ids()) guides.completeGuide(id);
     }
     [[nodiscard]] virtual bool tutorialsSeen() const { return true; }
+    /// The garden's records reach the stand-in as each quest ends (false: it is down).
+    bool gardenSentAtOnce = true;
 
     /// The game's seams as the game plugs them, new (a new process has new ones).
     void plugGame() {
@@ -241,7 +243,9 @@ protected:
         ASSERT_TRUE(saved.contains(questId));
         EXPECT_EQ(saved[questId].value("state", std::string()), "complete");
         ASSERT_TRUE(pumpUntil([&] { return !garden->syncQueue().isInSubmit(); }));
-        EXPECT_GT(server->receivedActions("family/update").size(), updatesBefore);
+        if (gardenSentAtOnce) {
+            EXPECT_GT(server->receivedActions("family/update").size(), updatesBefore);
+        }
 
         const GardenJson& options = quest(questId)["state_complete"]["repair"]["step"];
         if (options.size() > 1) {
