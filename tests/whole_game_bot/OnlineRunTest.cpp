@@ -7,7 +7,22 @@ namespace {
 
 using namespace whole_game;
 
-class OnlineRun : public WholeGameBot {};
+class OnlineRun : public WholeGameBot {
+public:
+    OnlineRun() {
+        playTutorials = true;
+        signDaily = true;
+        serveOrders = true;
+    }
+};
+
+// The garden tutorials the road raises (the Bv panel's, the raffle's and the album's need a
+// screen the road never opens).
+const std::vector<std::string> GARDEN_TUTORIALS = {
+    "newbie_guide_task1_init", "newbie_guide_task1_complete", "newbie_guide_task1_2battle",
+    "newbie_guide_task2_2open", "newbie_guide_visitor_olivia_start", "newbie_guide_visitor_olivia_show",
+    "newbie_guide_visitor_olivia_complete", "newbie_guide_bv_start", "newbie_guide_daily_mission",
+    "newbie_guide_album_open"};
 
 // After these quests (counted from the first) the game is ended and started again.
 const std::vector<int> RESTARTS = {1, 4, 9, 15, 22, 35, 60, 90, 120, 150};
@@ -25,6 +40,14 @@ TEST_F(OnlineRun, FromAFreshFolderToTheEndOfChapterFiveByTapsOnly) {
     }
     EXPECT_EQ(figures.restarts, int(RESTARTS.size()));
     EXPECT_EQ(app::UserData::getInstance().getCurrentTopLevel(), figures.levelsWon) << "every level won once";
+    // Every tutorial met was followed to its end, the board's up to the last level played.
+    auto& guides = app::GardenGuideManager::getInstance();
+    for (const auto& id : GARDEN_TUTORIALS) EXPECT_TRUE(guides.checkGuideComplete(id)) << id;
+    const int top = app::UserData::getInstance().getCurrentTopLevel();
+    for (const auto& id : guides.config().ids())
+        if (id.rfind("level_", 0) == 0 && id.size() > 6 && std::stoi(id.substr(6)) <= top)
+            EXPECT_TRUE(guides.checkGuideComplete(id)) << id;
+    EXPECT_GE(dailySigns, 1) << "the daily sign-in claimed";
     EXPECT_EQ(errorLines(), std::vector<std::string>{}) << "an [error] line is a fault";
 }
 

@@ -26,6 +26,9 @@
 #include "app/battlescene/BattleScene.h"
 #include "app/battlescene/LevelBot.h"
 #include "app/common/popupview/ChapterPreparePanel.h"
+#include "app/common/popupview/MixDailySignPanel.h"
+#include "app/data/DailySignData.h"
+#include "app/garden/popupview/FlowerSelectLayer.h"
 #include "app/guide/GardenGuideLayer.h"
 #include "app/strel/StrelLoginBtn.h"
 #include "app/strel/StrelLoginTip.h"
@@ -65,6 +68,7 @@ class WholeGameBot : public ChapterBot {
 protected:
     void SetUp() override {
         ChapterBot::SetUp();
+        useTheGamesFlowerOrder();
         velk::RODUZIVO::reset();
         // Nothing is known of the player yet: the title registers the install.
         record().setGameUUID("");
@@ -72,6 +76,15 @@ protected:
         starsFromLevels = true;  // every star won on the board
         m_began = std::chrono::steady_clock::now();
     }
+    /// The chapter bot's stand-in for the flower order gives way to the game's own, which the
+    /// guided first visit and the customers open.
+    void useTheGamesFlowerOrder() {
+        if (!playTutorials && !serveOrders) return;
+        app::ModuleRegistry::getInstance().replacePopup(
+            "FlowerSelectLayer", [](const engine::Value& params) { return app::FlowerSelectLayer::create(params); });
+    }
+    /// The tutorials are left to come and followed by taps (playTutorials), or marked seen.
+    [[nodiscard]] bool tutorialsSeen() const override { return !playTutorials; }
     void TearDown() override {
         m_levelBot.reset();
         m_start.reset();
@@ -204,8 +217,8 @@ protected:
             ASSERT_LT(rounds, 20000) << "on " << screenName() << ": the garden never came to rest after " << what
                                      << " (" << stateText() << ")";
             if (inStory()) {
-                // A tutorial may stand over the story and wait for its tap.
-                if (!playStory(what, [&] { return guideUp(); })) {
+                // A tutorial may stand over the story and wait for its tap: followed first.
+                if (!followGuide() && !playStory(what, [&] { return guideUp(); })) {
                     ASSERT_FALSE(inStory()) << "the story of " << what << " stalled";
                 }
                 calm = 0;
@@ -227,6 +240,10 @@ protected:
                 calm = 0;
                 continue;
             }
+            if (answerGardenBox()) {
+                calm = 0;
+                continue;
+            }
             if (!app::AdministrateFrame::getInstance()->getTab().empty()) {
                 ASSERT_NO_FATAL_FAILURE(answerBoxes());
                 calm = 0;
@@ -235,6 +252,92 @@ protected:
             tick();
             ++calm;
         }
+    }
+    /// The box on top answered as a player answers it, when the road plays it: a flower order
+    /// filled, the daily sign-in claimed, a gift collected. False for any other box.
+    bool answerGardenBox() {
+        const auto& tab = app::AdministrateFrame::getInstance()->getTab();
+        if (tab.empty()) return false;
+        auto scene = director->getRunningScene();
+        if (tab.front() == "GetGiftPanel" && (serveOrders || signDaily || playTutorials)) {
+            collectGift();
+            return true;
+        }
+        if (tab.front() == "FlowerSelectLayer" && (serveOrders || playTutorials)) {
+            if (auto order = garden_test::findNode<app::FlowerSelectLayer>(scene)) {
+                fillOrder(*order);
+                return true;
+            }
+        }
+        if (tab.front() == app::MixDailySignPanel::NAME && signDaily) {
+            if (auto sign = garden_test::findNode<app::MixDailySignPanel>(scene)) {
+                answerDailySign(*sign);
+                return true;
+            }
+        }
+        return false;
+    }
+    /// The gift box opened, tapped once it stands, and left to close.
+    void collectGift() {
+        auto gift = garden_test::findNode<app::GetGiftPanel>(director->getRunningScene());
+        if (!gift) return tick();
+        for (int i = 0; i < 100 && !gift->isReady(); ++i) tick();
+        ASSERT_TRUE(gift->isReady()) << "the gift box never opened";
+        now += 0.5;
+        testing_support::tapPoint({667.f, 375.f});
+        EXPECT_TRUE(gift->isCollected());
+        for (float t = 0; t < app::GetGiftPanel::CURRENCY_CLOSE_DELAY_SEC + 0.5f; t += TICK_SEC) tick();
+        ++giftsCollected;
+    }
+    /// Shown on the screen: the node and every parent visible.
+    [[nodiscard]] static bool shows(const engine::Node* node) {
+        for (; node; node = node->getParent())
+            if (!node->isVisible()) return false;
+        return true;
+    }
+    /// A flower order: each ordered flower tapped in the stock row, then OK; an order the stock
+    /// cannot fill is closed (the customer leaves in her time).
+    void fillOrder(app::FlowerSelectLayer& order) {
+        const auto& handed = order.param.get("collectedFlower");
+        for (const auto& [id, count] : order.customerFlowerConfig) {
+            if (handed.get(id).asInt(0) >= count) continue;
+            const int flower = std::stoi(id);
+            if (app::UserData::getInstance().getItemAmount(engine::Value(double(flower))) < count) {
+                if (order.btnClose && shows(order.btnClose.get())) tapButton("the order's cancel", order.btnClose);
+                else ADD_FAILURE() << "the guided order lacks flower " << id;
+                for (int i = 0; i < 20; ++i) tick();
+                return;
+            }
+            tapButton("flower " + id + " of the order", order.flowerButton(flower));
+            for (int i = 0; i < 10; ++i) tick();
+            return;
+        }
+        if (order.btnAgree && shows(order.btnAgree.get())) {
+            tapButton("the order's OK", order.btnAgree);
+            ++ordersFilled;
+        }
+        for (int i = 0; i < 10; ++i) tick();
+    }
+    /// The daily sign-in: today's cell tapped once a day (the grant comes in the gift box,
+    /// after which the panel comes back), then the panel closed.
+    void answerDailySign(app::MixDailySignPanel& sign) {
+        for (float t = 0; t < 1.f; t += TICK_SEC) tick();  // its show
+        auto& days = app::DailySignData::getInstance();
+        for (int day = 1; day <= app::MixDailySignPanel::DAYS && !days.getIsDailySign(); ++day) {
+            auto cell = sign.dayCell(day);
+            if (!cell || !cell->isEnabled() || !shows(cell.get())) continue;
+            now += 0.5;
+            ASSERT_TRUE(testing_support::tapNode(*cell->getMenuItem())) << "today's sign-in cell";
+            ASSERT_TRUE(waitFor("the sign-in's grant", [&] {
+                const auto& tab = app::AdministrateFrame::getInstance()->getTab();
+                return tab.empty() || tab.front() != app::MixDailySignPanel::NAME;
+            }));
+            if (days.getIsDailySign()) ++dailySigns;
+            return;
+        }
+        now += 0.5;
+        app::AdministrateFrame::getInstance()->onKeyback();
+        for (int i = 0; i < 20; ++i) tick();
     }
     /// A garden story runs (the garden's world stands, and its story plays).
     [[nodiscard]] static bool inStory() {
@@ -345,6 +448,7 @@ protected:
         director->replaceScene(engine::Scene::create());
         step(0.f);
         restartOverTheSameFolder();
+        useTheGamesFlowerOrder();
         ++figures.restarts;
         ASSERT_NO_FATAL_FAILURE(launch());
         auto& after = app::UserData::getInstance();
@@ -412,6 +516,13 @@ protected:
     }
     /// Game days the run saw: the record's clock from its start.
     [[nodiscard]] int gameDays() const { return 1 + int((now - START_SEC) / 86400.0); }
+
+    // What the road takes beyond levels and quests; each set before SetUp (in the run's constructor).
+    bool playTutorials = false;  // every tutorial followed as it comes, none marked seen
+    bool signDaily = false;      // the daily sign-in claimed as it shows
+    bool serveOrders = false;    // customers' flower orders filled from the stock
+    int dailySigns = 0;
+    int ordersFilled = 0;
 
     RunFigures figures;
     std::vector<std::string> played;
