@@ -1,6 +1,7 @@
 // The online run: a fresh folder on the stand-in servers, from the title to the
-// end of chapter 5, by taps only, with ten restarts over the same folder. Some
-// 8.5 minutes of one core.
+// end of chapter 5, by taps only, with ten restarts over the same folder (one
+// the next morning), every tutorial followed, plays given up now and then, the
+// out-of-lives road and three purchases. Some 9 minutes of one core.
 #include "tests/whole_game_bot/WholeGameBotSupport.h"
 
 namespace {
@@ -13,7 +14,17 @@ public:
         playTutorials = true;
         signDaily = true;
         serveOrders = true;
+        loseEvery = LOSE_EVERY;
+        drainEvery = DRAIN_EVERY;
+        takeOutOfLives = true;
+        buyInLevels = true;
+        nextDayAfter = {NEXT_DAY_AFTER};
     }
+    // Every 20th play is given up; from every 150th the plays are given up until the lives are out.
+    static constexpr int LOSE_EVERY = 20;
+    static constexpr int DRAIN_EVERY = 150;
+    // The restart after this quest starts the next morning.
+    static constexpr int NEXT_DAY_AFTER = 90;
 };
 
 // The garden tutorials the road raises (the Bv panel's, the raffle's and the album's need a
@@ -47,7 +58,26 @@ TEST_F(OnlineRun, FromAFreshFolderToTheEndOfChapterFiveByTapsOnly) {
     for (const auto& id : guides.config().ids())
         if (id.rfind("level_", 0) == 0 && id.size() > 6 && std::stoi(id.substr(6)) <= top)
             EXPECT_TRUE(guides.checkGuideComplete(id)) << id;
-    EXPECT_GE(dailySigns, 1) << "the daily sign-in claimed";
+    // Lost plays, the out-of-lives road (lives bought once, waited for after), the purchases.
+    EXPECT_GT(figures.levelsLost, 0);
+    EXPECT_EQ(livesBought, 1) << "lives bought in the refill box";
+    EXPECT_GT(figures.livesWaited, 0) << "a life waited for in the refill box";
+    EXPECT_EQ(boostersBought, 1) << "a booster bought in its shop";
+    EXPECT_EQ(movesBought, 1) << "moves bought in the out-of-moves offer";
+    // The guided visit's order filled once: its reward and the four flowers handed, each sent once.
+    size_t visit = 0;
+    for (const auto& action : server->receivedActions("shop/changeItem"))
+        if (action.get(3).asString() == "visit_olivia") ++visit;
+    EXPECT_EQ(visit, app::VISIT_REWARD_GUIDE.size() + app::VISIT_FLOWER_CONFIG_IN_GUIDE.size());
+    // Once the queue is sent the stand-in holds the diamonds the player holds: none lost, none doubled.
+    auto& user = app::UserData::getInstance();
+    ASSERT_TRUE(waitFor("the queued commands sent", [&] { return user.getSyncCommandList().empty(); }, 400.f));
+    const auto onServer = server->userRecord(user.getGameUUID());
+    ASSERT_TRUE(onServer);
+    EXPECT_EQ(onServer->get("userInfo").get("gold_coin").asNumber(), user.getDiamondCoin());
+    // Each game day's sign-in claimed once.
+    EXPECT_GE(gameDays(), 2);
+    EXPECT_EQ(dailySigns, gameDays()) << "the daily sign-in of every game day";
     EXPECT_EQ(errorLines(), std::vector<std::string>{}) << "an [error] line is a fault";
 }
 
