@@ -55,9 +55,11 @@ TEST_F(OnlineRun, FromAFreshFolderToTheEndOfChapterFiveByTapsOnly) {
     auto& guides = app::GardenGuideManager::getInstance();
     for (const auto& id : GARDEN_TUTORIALS) EXPECT_TRUE(guides.checkGuideComplete(id)) << id;
     const int top = app::UserData::getInstance().getCurrentTopLevel();
-    for (const auto& id : guides.config().ids())
-        if (id.rfind("level_", 0) == 0 && id.size() > 6 && std::stoi(id.substr(6)) <= top)
+    for (const auto& id : guides.config().ids()) {
+        if (id.rfind("level_", 0) == 0 && id.size() > 6 && std::stoi(id.substr(6)) <= top) {
             EXPECT_TRUE(guides.checkGuideComplete(id)) << id;
+        }
+    }
     // Lost plays, the out-of-lives road (lives bought once, waited for after), the purchases.
     EXPECT_GT(figures.levelsLost, 0);
     EXPECT_EQ(livesBought, 1) << "lives bought in the refill box";

@@ -606,11 +606,15 @@ protected:
             << bought.what << " reached the stand-in once";
         const auto onServer = server->userRecord(user.getGameUUID());
         EXPECT_EQ(user.getDiamondCoin(), bought.diamondsBefore - bought.price)
-            << bought.what << " paid once (the stand-in holds " << (onServer ? onServer->get("userInfo").get("gold_coin").asNumber() : -1)
-            << " diamonds, " << user.getSyncCommandList().size() << " commands queued)";
-        if (bought.what == "a booster")
+            << bought.what << " paid once (the stand-in holds "
+            << (onServer ? onServer->get("userInfo").get("gold_coin").asNumber() : -1) << " diamonds, "
+            << user.getSyncCommandList().size() << " commands queued)";
+        if (bought.what == "a booster") {
             EXPECT_GT(user.getItemAmount(engine::Value(double(m_boosterId))), bought.boostersBefore) << "the booster came";
-        if (bought.what == "lives") EXPECT_EQ(user.getLife(), user.getUserMaxLife()) << "every life came";
+        }
+        if (bought.what == "lives") {
+            EXPECT_EQ(user.getLife(), user.getUserMaxLife()) << "every life came";
+        }
     }
 
     /// Levels won until `stars` are at hand, at least one (a player goes to play between quests).
@@ -673,7 +677,9 @@ protected:
             ++figures.quests;
             if (std::find(restartAfter.begin(), restartAfter.end(), int(played.size())) != restartAfter.end()) {
                 // A tutorial the quest's end raised is followed first: it comes on that end only.
-                if (playTutorials) ASSERT_NO_FATAL_FAILURE(settleGarden("the garden before a restart"));
+                if (playTutorials) {
+                    ASSERT_NO_FATAL_FAILURE(settleGarden("the garden before a restart"));
+                }
                 const bool nextDay = std::find(nextDayAfter.begin(), nextDayAfter.end(), int(played.size())) !=
                                      nextDayAfter.end();
                 ASSERT_NO_FATAL_FAILURE(restartHere(nextDay));
