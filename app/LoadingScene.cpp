@@ -7,6 +7,7 @@
 #include "app/LoadingLayer.h"
 #include "app/ModuleRegistry.h"
 #include "app/ResourceBatchLoader.h"
+#include "app/config/GardenConfig.h"
 #include "app/config/config.h"
 #include "app/config/gardenBuildResources.h"
 #include "app/data/UserData.h"
@@ -18,6 +19,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/Director.h"
 #include "engine/ErrorBoundary.h"
+#include "engine/io/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/render/Texture2D.h"
@@ -141,16 +143,20 @@ void LoadingScene::startLoading() {
     unload(m_unloadTable);
     unload(m_extraUnload);
     checkUnloadGardenBg();
-    setPixelFormat(engine::PixelFormat::RGBA8888);
+    // The 32-bit list is asked for first, then the rest in 16-bit colour; each request keeps the
+    // format it was made in, so both lists decode side by side on the loader's workers, and the
+    // scene is built once every entry of both (and the garden's map pieces) has reported.
     std::weak_ptr<LoadingScene> weakSelf = std::static_pointer_cast<LoadingScene>(shared_from_this());
-    loadRGBA8888(m_loadTable8888, [weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        setPixelFormat(engine::PixelFormat::RGBA4444);
-        self->load(self->m_loadTable, [weakSelf] {
-            if (auto again = weakSelf.lock()) again->buildNextScene();
-        });
-    });
+    auto owed = std::make_shared<int>(3);
+    auto reported = [weakSelf, owed] {
+        if (--*owed > 0) return;
+        if (auto self = weakSelf.lock()) self->buildNextScene();
+    };
+    setPixelFormat(engine::PixelFormat::RGBA8888);
+    loadRGBA8888(m_loadTable8888, reported);
+    loadGardenBg(reported);
+    setPixelFormat(engine::PixelFormat::RGBA4444);
+    load(m_loadTable, reported);
 }
 
 void LoadingScene::buildNextScene() {
@@ -344,6 +350,21 @@ void LoadingScene::checkUnloadGardenBg() {
         parts.push_back({1, {base + ".plist", base + ".pvr.ccz"}});
     }
     unload(parts);
+}
+
+void LoadingScene::loadGardenBg(Callback done) {
+    ResourceList parts;
+    // The garden lays every piece of its map as it is built: decoded here beside the sheets
+    // rather than one by one on the frame that builds it. Pieces not packaged are left to the
+    // map, which draws tinted tiles for them.
+    if (m_currentScene == GARDEN_SCENE) {
+        auto* files = engine::FileUtils::getInstance();
+        for (int row = 1; row <= GardenConfig::mapBgMaxRow; ++row)
+            for (int col = 1; col <= GardenConfig::mapBgMaxCol; ++col)
+                if (const std::string file = GardenConfig::mapBgFile(row, col); files->isFileExist(file))
+                    parts.push_back(ResourceEntry::image(file));
+    }
+    ResourceBatchLoader::load(parts, false, std::move(done));
 }
 
 }  // namespace app

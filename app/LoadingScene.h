@@ -97,6 +97,9 @@ public:
     [[nodiscard]] ResourceList getGardenBuildInfo();
     /// Frees the garden map background parts when the scene left is the garden.
     void checkUnloadGardenBg();
+    /// Loads the packaged map background parts when the scene entered is the garden; `done` once
+    /// all reported (at once otherwise).
+    void loadGardenBg(Callback done);
 
     // State of the switch
     [[nodiscard]] const std::string& getLastScene() const { return m_lastScene; }

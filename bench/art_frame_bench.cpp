@@ -19,34 +19,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include <SDL2/SDL.h>
-#include <unistd.h>
 
 #include "app/Game.h"
-#include "app/GameSeams.h"
-#include "app/MyApp.h"
 #include "app/battlescene/BattleBoard.h"
 #include "app/battlescene/BattleScene.h"
 #include "app/garden/GardenScene.h"
 #include "app/garden/scene/GardenCamera.h"
-#include "devserver/StandIn.h"
+#include "bench/PlayedGame.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/io/FileUtils.h"
-#include "engine/io/HttpClient.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture2D.h"
-#include "velk/AppGameConfig.h"
-#include "velk/AsyncUnzip.h"
 #include "velk/GameConfig.h"
-#include "velk/VelkDebug.h"
 
 using namespace engine;
 
@@ -268,91 +260,51 @@ int main(int argc, char** argv) {
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
 
-    std::vector<std::string> configArgs{"art_frame_bench"};
-    for (const auto& s : setup.switches) configArgs.insert(configArgs.end(), {"--switch", s});
-    std::vector<char*> configArgv;
-    for (auto& a : configArgs) configArgv.push_back(a.data());
-    if (auto failed = velk::AppGameConfig::applyCommandLine(int(configArgv.size()), configArgv.data())) {
-        std::fprintf(stderr, "art_frame_bench: %s\n", failed->c_str());
-        return 2;
-    }
-    auto writable = std::filesystem::temp_directory_path() / ("art_frame_bench-" + std::to_string(getpid()));
-    std::filesystem::remove_all(writable);
-    if (auto refused = Application::prepareWritableFolder(writable.string()); !refused.empty()) {
-        std::fprintf(stderr, "art_frame_bench: %s\n", refused.c_str());
-        return 1;
-    }
-
-    FileUtils::getInstance()->addSearchPath(std::string(GAME_SOURCE_DIR) + "/res");
-    FileUtils::getInstance()->addSearchPath(GAME_SOURCE_DIR);
-    FileUtils::getInstance()->addSearchPath(GAME_PACKAGE_DIR);
-    FileUtils::getInstance()->addSearchPath(GAME_ART_DIR);
-    AppOptions options;
-    options.headless = true;
-    options.frames = 60L * 60 * 5;  // five minutes of game time at most
-    options.writablePath = writable.string();
-    options.appFolderName = "art_frame_bench";
-    options.screenshotPath = (writable / "reached.png").string();  // draws the run as ./play's screenshots do
-    int status = 0;
-    {
-        app::Game game;
-        std::unique_ptr<devserver::GameServer> standIn;
-        std::unique_ptr<app::MyApp> start;
-        Application application;
-        SceneWatch watch(g_scene);
-        bool reached = false;
-        status = application.run(options, [&] {
-            standIn = devserver::startConfiguredStandIn();
-            if (standIn) app::gameState().standInPort = standIn->port();
-            app::plugGameSeams(game);
-            if (standIn) HttpClient::setReachabilityOverride(true);
-            start = std::make_unique<app::MyApp>();
-            start->run();
-            Director::getInstance()->getScheduler()->scheduleUpdate(
-                [&watch, &reached](float) {
-                    if (!reached && watch.reached()) {
-                        reached = true;
-                        Application::current()->requestQuit();
-                    }
-                },
-                &watch, 0, false);
-        });
+    SceneWatch watch(g_scene);
+    bool reached = false;
+    bench::PlayedGame game;
+    game.name = "art_frame_bench";
+    game.switches = setup.switches;
+    game.frames = 60L * 60 * 5;  // five minutes of game time at most
+    game.screenshot = true;      // draws the run as ./play's screenshots do
+    game.started = [&] {
+        Director::getInstance()->getScheduler()->scheduleUpdate(
+            [&watch, &reached](float) {
+                if (!reached && watch.reached()) {
+                    reached = true;
+                    Application::current()->requestQuit();
+                }
+            },
+            &watch, 0, false);
+    };
+    game.ended = [&](Application& application, int status) {
         if (status == 0 && !reached) {
-            std::fprintf(stderr, "art_frame_bench: the scene %s did not show in %ld frames\n", g_scene.c_str(), application.getFrameCount());
+            std::fprintf(stderr, "art_frame_bench: the scene %s did not show in %ld frames\n", g_scene.c_str(),
+                         application.getFrameCount());
             status = 1;
         }
         auto* director = Director::getInstance();
         director->getScheduler()->unscheduleUpdate(&watch);
-        if (status == 0) {
-            auto software = SdlRenderer::createSoftware(kWidth, kHeight);
-            auto recorder = std::make_unique<RecordingRenderer>(std::move(software));
-            g_renderer = recorder.get();
-            director->setRenderer(std::move(recorder));
-            if (g_scene == "garden-wide") {
-                auto garden = std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene());
-                if (!garden) {
-                    std::fprintf(stderr, "art_frame_bench: the garden did not show\n");
-                    status = 1;
-                } else {
-                    garden->camera().setZoomScale(app::GardenCamera::TWEEN_MIN_ZOOM, true);
-                }
+        if (status != 0) return status;
+        auto software = SdlRenderer::createSoftware(kWidth, kHeight);
+        auto recorder = std::make_unique<RecordingRenderer>(std::move(software));
+        g_renderer = recorder.get();
+        director->setRenderer(std::move(recorder));
+        if (g_scene == "garden-wide") {
+            auto garden = std::dynamic_pointer_cast<app::GardenScene>(director->getRunningScene());
+            if (!garden) {
+                std::fprintf(stderr, "art_frame_bench: the garden did not show\n");
+                return 1;
             }
-            if (status == 0) {
-                director->drawScene();  // the textures the frame asks for, decoded once
-                benchmark::RegisterBenchmark("BM_ArtFrameVsBlit", BM_ArtFrameVsBlit)
-                    ->Unit(benchmark::kMillisecond)
-                    ->MinTime(2.0);
-                benchmark::RunSpecifiedBenchmarks();
-                if (const char* shot = std::getenv("ART_FRAME_BENCH_SHOT")) g_renderer->saveFrame(shot);
-            }
+            garden->camera().setZoomScale(app::GardenCamera::TWEEN_MIN_ZOOM, true);
         }
-        velk::AsyncUnzip::resetInstance();
-        velk::VelkDebug::reset();
-        Director::resetInstance();
-        start.reset();
-        standIn.reset();
-    }
+        director->drawScene();  // the textures the frame asks for, decoded once
+        benchmark::RegisterBenchmark("BM_ArtFrameVsBlit", BM_ArtFrameVsBlit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        benchmark::RunSpecifiedBenchmarks();
+        if (const char* shot = std::getenv("ART_FRAME_BENCH_SHOT")) g_renderer->saveFrame(shot);
+        return 0;
+    };
+    const int status = game.run();
     benchmark::Shutdown();
-    std::filesystem::remove_all(writable);
     return status;
 }

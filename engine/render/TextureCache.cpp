@@ -48,7 +48,8 @@ TextureCache::~TextureCache() {
         m_jobs.clear();
     }
     m_jobReady.notify_all();
-    if (m_worker.joinable()) m_worker.join();
+    for (auto& worker : m_workers)
+        if (worker.joinable()) worker.join();
 }
 
 std::string TextureCache::keyForPath(const std::string& path) {
@@ -71,8 +72,12 @@ TextureCache::Decoded TextureCache::decodeFile(const std::string& fullPath, cons
         out.error = std::string("cannot decode: ") + IMG_GetError();
         return out;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // An RGBA picture comes out of the decoder in the texture's layout: no converted copy of it.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) {
         out.error = std::string("cannot convert to RGBA: ") + SDL_GetError();
         return out;
@@ -143,7 +148,9 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
         std::lock_guard lock(m_jobMutex);
         m_jobs.push_back({key, full});
         m_director.backgroundWorkStarted();
-        if (!m_worker.joinable()) m_worker = std::thread([this] { workerLoop(); });
+        // A scene's batch of sheets decodes on several cores; a worker more only while all are busy.
+        if (m_workers.size() < MAX_DECODE_WORKERS && m_jobs.size() > m_idleWorkers)
+            m_workers.emplace_back([this] { workerLoop(); });
     }
     m_jobReady.notify_one();
 }
@@ -153,7 +160,9 @@ void TextureCache::workerLoop() {
         Job job;
         {
             std::unique_lock lock(m_jobMutex);
+            ++m_idleWorkers;
             m_jobReady.wait(lock, [this] { return m_quit || !m_jobs.empty(); });
+            --m_idleWorkers;
             if (m_quit) return;
             job = std::move(m_jobs.front());
             m_jobs.pop_front();

@@ -6,7 +6,8 @@
 // the same texture. Decoding is SDL_image into RGBA8; every texture records the
 // process-wide pixel format (Texture2D::getDefaultPixelFormat) of its load.
 //
-// Asynchronous loads decode on one worker thread and report on the main thread,
+// Asynchronous loads decode on worker threads (up to MAX_DECODE_WORKERS, one file
+// each at a time) and report on the main thread,
 // in a later Director::step(): exactly one report per request, with the texture
 // or nullptr, also when the file is missing or already cached.
 #pragma once
@@ -33,6 +34,8 @@ class Director;
 
 class TextureCache {
 public:
+    /// Threads that decode asynchronous loads at once.
+    static constexpr size_t MAX_DECODE_WORKERS = 4;
     /// Called once per asynchronous request, on the main thread; nullptr when the image is absent.
     using AsyncCallback = std::function<void(std::shared_ptr<Texture2D>)>;
 
@@ -123,7 +126,8 @@ private:
     std::deque<Job> m_jobs;
     bool m_quit = false;
     std::atomic<bool> m_cancelDecode{false};  // set as the cache goes: the worker's decode stops reading
-    std::thread m_worker;  // started by the first asynchronous request
+    std::vector<std::thread> m_workers;  // started as asynchronous requests queue up
+    size_t m_idleWorkers = 0;            // workers waiting for a job (under m_jobMutex)
 
     std::optional<std::map<std::string, Size>> m_placeholderSizes;  // empty until first use
     std::set<std::string> m_missingArt;  // main thread only

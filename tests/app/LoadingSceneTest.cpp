@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/AdministrateFrame.h"
 #include "app/LoadingLayer.h"
 #include "app/LoadingScene.h"
+#include "app/config/config.h"
 #include "app/guide/GuideData.h"
 #include "app/ModuleRegistry.h"
 #include "app/data/UserData.h"
@@ -171,6 +173,37 @@ TEST_F(LoadingSceneTest, ASwitchFreesTheOldProfileAndLoads32BitBeforeTheRest) {
     EXPECT_EQ(builds().formats.back(), engine::PixelFormat::RGBA8888);  // the scene builds in 32-bit
     EXPECT_TRUE(capture.contains("unknown kind 7"));
     EXPECT_EQ(LoadingLayer::current()->getParent(), nullptr);
+}
+
+// The garden lays every packaged piece of its map as it is built: the switch into it has them
+// decoded (in 32-bit colour, as the garden's own loads would be) before the scene is built, asks
+// for no piece that is not packaged, and the way out frees them again.
+TEST_F(LoadingSceneTest, EnteringTheGardenDecodesItsPackagedMapPiecesBeforeTheGardenIsBuilt) {
+    app::gameState().IsOpenCompressETC = false;  // no garden model here for the build sheets
+    const std::string packaged[] = {"garden/mapBg/map_part_0.pvr.ccz", "garden/mapBg/map_part_17.pvr.ccz"};
+    std::filesystem::create_directories(writable("pieces/garden/mapBg"));
+    for (const auto& piece : packaged)
+        std::filesystem::copy_file(std::string(TEST_FIXTURES_DIR) + "/sprites/rgb2x2.png", writable("pieces/" + piece));
+    engine::FileUtils::getInstance()->addSearchPath(writable("pieces"), true);
+    auto profiles = testProfiles();
+    profiles[LoadingScene::GARDEN_SCENE] = {};
+    LoadingScene::setSceneProfiles(profiles);
+    std::vector<bool> cachedAtBuild;
+    app::ModuleRegistry::getInstance().replaceScene(LoadingScene::GARDEN_SCENE, [&](const engine::Value&) {
+        for (const auto& piece : packaged) cachedAtBuild.push_back(cached(piece));
+        return std::make_shared<CurtainTakingScene>();
+    });
+
+    LoadingScene::getInstance()->replaceScene(LoadingScene::GARDEN_SCENE);
+    finishSwitch();
+    EXPECT_EQ(cachedAtBuild, (std::vector<bool>{true, true}));
+    for (const auto& piece : packaged) EXPECT_EQ(formatOf(piece), engine::PixelFormat::RGBA8888) << piece;
+    for (const auto& missing : director->getTextureCache()->getMissingArt())
+        EXPECT_EQ(missing.find("map_part"), std::string::npos) << missing << ": only packaged pieces are asked for";
+
+    LoadingScene::getInstance()->replaceScene("test.Empty");
+    finishSwitch();
+    for (const auto& piece : packaged) EXPECT_FALSE(cached(piece)) << piece;
 }
 
 TEST_F(LoadingSceneTest, TheRecordsLastSceneIsTheSceneWhoseProfileWasFreed) {

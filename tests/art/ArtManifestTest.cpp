@@ -296,6 +296,39 @@ TEST_F(ArtManifestTest, EveryChaptersBuildingsStandOnTheMapsLand) {
     EXPECT_GT(checked, 3000u);
 }
 
+// The shop's roof and its room stand drawn while the main character is outside, each a diamond in
+// its rectangle: a later chapter's piece standing on them would be hidden under the shop.
+TEST_F(ArtManifestTest, NoLaterChaptersPieceStandsOnTheShop) {
+    const Json shop = readJson("json/garden/chapter1/buildingList.json");
+    struct Diamond {
+        std::string id;
+        double cx, cy, rx, ry;
+    };
+    std::vector<Diamond> diamonds;
+    for (const char* id : {"1_060", "1_075"}) {
+        const Json& element = shop.at(id);
+        const Json& r = element.at("rectArr").at(0);
+        const double x0 = element.value("posX", 0.0) + r.value("x", 0.0);
+        const double y0 = element.value("posY", 0.0) - r.value("y", 0.0);
+        const double w = r.value("width", 0.0), h = r.value("height", 0.0);
+        diamonds.push_back({id, x0 + w / 2, y0 + h / 2, w / 2, h / 2});
+    }
+    size_t checked = 0;
+    for (int chapter = 2; chapter <= 8; ++chapter) {
+        const std::string folder = "json/garden/chapter" + std::to_string(chapter) + "/";
+        if (!fs::exists(fs::path(GAME_SOURCE_DIR) / "res" / folder)) continue;
+        const Json buildings = readJson(folder + "buildingList.json");
+        for (const auto& [id, element] : buildings.items()) {
+            const double x = element.value("posX", 0.0), y = element.value("posY", 0.0);
+            for (const auto& d : diamonds)
+                EXPECT_GE(std::abs(x - d.cx) / d.rx + std::abs(y - d.cy) / d.ry, 1.0)
+                    << "chapter " << chapter << " " << id << " at " << x << "," << y << " stands on the shop's " << d.id;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 500u);
+}
+
 // The characters of the scripts and dialogues, looked up as the garden does, hold every
 // animation and skin they are asked for; effects, sounds and asides of the scripts exist.
 TEST_F(ArtManifestTest, StoryScriptsAndDialoguesFindEveryCharacterAnimationSkinEffectAndSound) {

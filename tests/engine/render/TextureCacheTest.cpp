@@ -1,5 +1,8 @@
 #include "engine/render/TextureCache.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <stdexcept>
 #include <thread>
 
@@ -98,6 +101,50 @@ TEST_F(TextureCacheTest, TextureRecordsThePixelFormatInForceAtLoad) {
     ASSERT_TRUE(pumpUntil([&] { return loaded != nullptr; }));
     EXPECT_EQ(loaded->getPixelFormat(), PixelFormat::RGB565);
     EXPECT_EQ(Texture2D::getDefaultPixelFormat(), PixelFormat::RGBA8888);
+}
+
+// A scene's batch is more files than there are decode workers: each is decoded once, with its
+// own pixels, in the format of its request. Half are RGB without alpha, which the decoder hands
+// over in another layout and the cache converts.
+TEST_F(TextureCacheTest, ABatchLargerThanTheWorkersGivesEveryFileItsPixelsAndFormat) {
+    constexpr int FILES = int(TextureCache::MAX_DECODE_WORKERS) * 3;
+    std::vector<std::string> names;
+    for (int i = 0; i < FILES; ++i) {
+        const bool opaque = i % 2 == 0;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+            0, 3, 2, 32, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32);
+        ASSERT_TRUE(surface);
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, Uint8(i * 10), 200, Uint8(255 - i), 128));
+        if (opaque) {
+            // Saved as 24-bit RGB.
+            SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+            SDL_FreeSurface(surface);
+            surface = rgb;
+        }
+        names.push_back(writable("batch" + std::to_string(i) + ".png"));
+        ASSERT_EQ(IMG_SavePNG(surface, names.back().c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(surface);
+    }
+    std::vector<std::shared_ptr<Texture2D>> loaded(FILES);
+    std::vector<int> reports(FILES, 0);
+    for (int i = 0; i < FILES; ++i) {
+        Texture2D::setDefaultPixelFormat(i % 3 ? PixelFormat::RGBA4444 : PixelFormat::RGBA8888);
+        cache->addImageAsync(names[size_t(i)], [&, i](std::shared_ptr<Texture2D> t) {
+            ++reports[size_t(i)];
+            loaded[size_t(i)] = std::move(t);
+        });
+    }
+    Texture2D::setDefaultPixelFormat(PixelFormat::RGBA8888);
+    ASSERT_TRUE(pumpUntil([&] { return cache->getPendingAsyncCount() == 0; }));
+    for (int i = 0; i < 5; ++i) director->step(0.f);
+    for (int i = 0; i < FILES; ++i) {
+        SCOPED_TRACE(names[size_t(i)]);
+        EXPECT_EQ(reports[size_t(i)], 1);
+        ASSERT_TRUE(loaded[size_t(i)]);
+        EXPECT_EQ(loaded[size_t(i)]->getPixelFormat(), i % 3 ? PixelFormat::RGBA4444 : PixelFormat::RGBA8888);
+        EXPECT_EQ(loaded[size_t(i)]->getPixelsWide(), 3);
+        EXPECT_EQ(loaded[size_t(i)]->getPixel(2, 1), Color4B(Uint8(i * 10), 200, Uint8(255 - i), i % 2 ? 128 : 255));
+    }
 }
 
 TEST_F(TextureCacheTest, AsyncLoadReportsOnceOnTheMainThreadInALaterStep) {
