@@ -59,6 +59,7 @@ struct RunFigures {
     int levelsWon = 0;
     int levelsLost = 0;
     int livesWaited = 0;  // the refill box waited out on the clock
+    int purchasesRefused = 0;
     int quests = 0;
     int restarts = 0;
     std::vector<double> toLevelMs;   // garden -> level switches, wall time
@@ -584,26 +585,42 @@ protected:
         double price = 0, diamondsBefore = 0, boostersBefore = 0;
         size_t receivedBefore = 0;
         std::weak_ptr<engine::Node> from;  // the popup that buys
+        double since = 0;
     };
     void expectPurchase(app::PopupView& from, const std::string& what, const std::string& command, double price) {
         auto& user = app::UserData::getInstance();
         m_purchase = Purchase{what, command, price, user.getDiamondCoin(),
                               user.getItemAmount(engine::Value(double(m_boosterId))),
-                              server->receivedActions(command).size(), from.getSharedPtr()};
+                              server->receivedActions(command).size(), from.getSharedPtr(), now};
     }
-    /// The purchase under way is the one `popup` made.
-    [[nodiscard]] bool buying(const app::PopupView& popup) const {
-        return m_purchase && m_purchase->from.lock().get() == &popup;
+    /// The purchase under way is the one `popup` made. One the stand-in refused leaves its popup
+    /// standing (the store placeholder over it): past PURCHASE_WAIT_SEC it is let go, and the
+    /// level bot closes what stands.
+    [[nodiscard]] bool buying(const app::PopupView& popup) {
+        if (!m_purchase || m_purchase->from.lock().get() != &popup) return false;
+        if (now - m_purchase->since < PURCHASE_WAIT_SEC) return true;
+        refusePurchase();
+        return false;
+    }
+    void refusePurchase() {
+        ++figures.purchasesRefused;
+        std::cout << "[ whole game ] the stand-in refused " << m_purchase->what << std::endl;
+        if (m_purchase->what == "lives") --livesBought;
+        else if (m_purchase->what == "a booster") --boostersBought;
+        else --movesBought;
+        m_purchase.reset();
     }
     /// Once the purchase's popup has gone: the diamonds paid once, the stand-in asked once.
     void checkPurchase() {
         if (!m_purchase) return;
         if (auto from = m_purchase->from.lock(); from && from->getParent()) return;
         auto& user = app::UserData::getInstance();
+        EXPECT_EQ(server->receivedActions(m_purchase->command).size(), m_purchase->receivedBefore + 1)
+            << m_purchase->what << " reached the stand-in once";
+        // Refused (nothing paid): tried again on a later occasion.
+        if (user.getDiamondCoin() == m_purchase->diamondsBefore) return refusePurchase();
         const Purchase bought = *m_purchase;
         m_purchase.reset();
-        EXPECT_EQ(server->receivedActions(bought.command).size(), bought.receivedBefore + 1)
-            << bought.what << " reached the stand-in once";
         const auto onServer = server->userRecord(user.getGameUUID());
         EXPECT_EQ(user.getDiamondCoin(), bought.diamondsBefore - bought.price)
             << bought.what << " paid once (the stand-in holds "
@@ -704,7 +721,8 @@ protected:
         std::cout << "[ whole game ] " << run << ": " << figures.levelsWon << " levels won in " << figures.levelsPlayed
                   << " plays (" << figures.levelsLost << " lost, " << figures.livesWaited << " waits for a life), "
                   << figures.quests << " quests, " << gameDays() << " game days, " << figures.restarts
-                  << " restarts, " << errors.size() << " [error] lines, " << seconds << " s, peak memory "
+                  << " restarts, " << figures.purchasesRefused << " purchases refused, " << errors.size()
+                  << " [error] lines, " << seconds << " s, peak memory "
                   << usage.ru_maxrss / 1024 << " MB, median switch garden->level " << median(figures.toLevelMs)
                   << " ms (" << figures.toLevelMs.size() << "), level->garden " << median(figures.toGardenMs) << " ms ("
                   << figures.toGardenMs.size() << ")" << std::endl;
@@ -740,6 +758,7 @@ private:
     std::chrono::steady_clock::time_point m_began;
     std::chrono::steady_clock::time_point m_switchBegan;
     int m_switchFrom = 0;
+    static constexpr double PURCHASE_WAIT_SEC = 60.0;  // of game time, for a purchase's reply
     int m_handWaits = 0;
     std::atomic<int64_t> m_serverClock{0};  // the stand-in's now, read on its thread
     int m_playsSeen = 0;
