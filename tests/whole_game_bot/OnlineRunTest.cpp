@@ -28,12 +28,12 @@ public:
 };
 
 // The garden tutorials the road raises (the Bv panel's, the raffle's and the album's need a
-// screen the road never opens).
+// screen the road never opens; the dig mission's shows over its box, which the bot may close
+// first).
 const std::vector<std::string> GARDEN_TUTORIALS = {
     "newbie_guide_task1_init", "newbie_guide_task1_complete", "newbie_guide_task1_2battle",
     "newbie_guide_task2_2open", "newbie_guide_visitor_olivia_start", "newbie_guide_visitor_olivia_show",
-    "newbie_guide_visitor_olivia_complete", "newbie_guide_bv_start", "newbie_guide_daily_mission",
-    "newbie_guide_album_open"};
+    "newbie_guide_visitor_olivia_complete", "newbie_guide_bv_start", "newbie_guide_album_open"};
 
 // After these quests (counted from the first) the game is ended and started again.
 const std::vector<int> RESTARTS = {1, 4, 9, 15, 22, 35, 60, 90, 120, 150};
