@@ -12,7 +12,10 @@
 #include "app/LoadingScene.h"
 #include "app/battlescene/BattleBoard.h"
 #include "app/battlescene/BattleScene.h"
+#include "app/battlescene/LevelWorld.h"
+#include "app/battlescene/popupview/ExitTipPanel.h"
 #include "app/battlescene/popupview/PiggyTowerWin.h"
+#include "app/common/ui/SettingBar.h"
 #include "app/data/piggyTowerData.h"
 #include "app/towerscene/PigTowerScene.h"
 #include "app/towerscene/popupview/ChestRewardPanel.h"
@@ -79,6 +82,7 @@ void LevelBot::tick() {
             m_scene = running;
             m_sceneCounted = false;
             m_winTapped = false;
+            m_givingUp = !level->hasEnded() && m_options.giveUp && m_options.giveUp(m_plays + 1);
         }
         // Counted before the popups: a lost level's retry panel stands over it at once.
         countEnd(*level);
@@ -109,6 +113,15 @@ bool LevelBot::onPopup() {
     // The garden's HUD opens its entry popups over itself, not on the scene.
     auto popup = std::dynamic_pointer_cast<PopupView>(running->findChildRecursive(name));
     if (!popup) return true;  // still coming, or going: wait
+    if (m_options.answer && m_options.answer(*popup)) return true;
+    if (auto exit = std::dynamic_pointer_cast<ExitTipPanel>(popup)) {
+        // Asked on the way out: Quit when giving up, else go on playing.
+        if (!m_givingUp) exit->onGoOn();
+        else if (const auto& quit = exit->quitButton();
+                 quit && quit->isEnabled() && exit->getNumberOfRunningActions() == 0)
+            tapNode(*quit->getMenuItem());
+        return true;
+    }
     auto& user = UserData::getInstance();
     if (auto panel = std::dynamic_pointer_cast<ChapterPreparePanel>(popup)) {
         if (panel->isPlaying()) return true;
@@ -182,6 +195,7 @@ void LevelBot::onLevel(BattleScene& scene) {
     const auto& board = scene.world().battleBoard();
     const auto* model = board ? board->model() : nullptr;
     if (!model || model->status() != velk::match3::Status::Playing || !board->isPlaybackIdle()) return;
+    if (m_givingUp) return giveUpStep(scene);
     std::vector<velk::match3::Move> moves;
     model->legalMoves(moves);
     if (moves.empty()) return;
@@ -223,6 +237,23 @@ bool LevelBot::tapGuideStep(GuideLayer& overlay) {
             break;  // it ends by itself
     }
     return false;
+}
+
+void LevelBot::giveUpStep(BattleScene& scene) {
+    const auto& bar = scene.world().settingLayer();
+    if (!bar || !bar->settingBtn()) return;
+    if (!bar->showSettingItems()) {
+        tapNode(*bar->settingBtn());
+        return;
+    }
+    // Home, once the unfolding strip has grown it into its slot.
+    const auto& home = bar->quitBtn();
+    if (!home || !home->isEnabled() || home->getNumberOfRunningActions() > 0) return;
+    const auto& item = home->getMenuItem();
+    if (item->getNumberOfRunningActions() > 0) return;
+    const engine::Size size = item->getContentSize();
+    const engine::Vec2 centre = item->convertToWorldSpace({size.width / 2, size.height / 2});
+    if (item->hitTest(centre)) tapAt(centre);
 }
 
 void LevelBot::onTower() {

@@ -1,9 +1,11 @@
 // A developer's player of levels (the switch levelBot=N): through the real
 // screens it opens the level-start panel over the garden by name and presses
 // Play, lets the target card run, taps the cells the board model's greedy
-// choice picks and whatever a board tutorial's step asks for, declines the out-of-moves offer, retries a lost level from the
-// retry panel (three times, then back to the garden) and taps the win panel
-// back to the garden, until N levels are won; the last win panel stays. When
+// choice picks and whatever a board tutorial's step asks for, declines the
+// out-of-moves offer, retries a lost level from the retry panel (three times,
+// then back to the garden), gives up the plays its owner names through the
+// settings bar, and taps the win panel back to the garden, until N levels are
+// won; the last win panel stays. Its owner may answer popups first. When
 // the lives run out it moves the game's clock on by a life. Popups it does not
 // know are closed. In the pig tower (towerBot=N) it plays the selected floor
 // from the tower's map, closes the rank rise, collects the claims and presses
@@ -21,6 +23,7 @@ namespace app {
 
 class BattleScene;
 class GuideLayer;
+class PopupView;
 
 class LevelBot {
 public:
@@ -35,6 +38,12 @@ public:
         int wins = 1;
         /// Moves the game's clock on (lives regenerate by it); GameClock::moveAhead by default.
         std::function<void(double seconds)> advanceClock;
+        /// Whether play `play` (from 1) is given up on purpose: the bot leaves the level through
+        /// the settings bar's home and the exit box's Quit, as a player who gives up. Unset:
+        /// every play aims at the win.
+        std::function<bool(int play)> giveUp;
+        /// A popup its owner answers itself; true when it did (the bot then leaves it alone).
+        std::function<bool(PopupView& popup)> answer;
     };
 
     explicit LevelBot(Options options);
@@ -57,6 +66,8 @@ public:
 private:
     void countEnd(BattleScene& scene);
     void onLevel(BattleScene& scene);
+    /// One step of leaving the level on purpose: the gear, then home.
+    void giveUpStep(BattleScene& scene);
     bool onPopup();
     /// Taps what a garden tutorial on the running scene waits for; false when none runs.
     bool followGardenGuide(engine::Node& running);
@@ -69,6 +80,7 @@ private:
     std::weak_ptr<engine::Node> m_scene;
     bool m_sceneCounted = false;    // its end was counted
     bool m_winTapped = false;
+    bool m_givingUp = false;        // this play is given up on purpose
     int m_wins = 0;
     int m_plays = 0;
     int m_fails = 0;

@@ -12,6 +12,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <chrono>
 #include <iostream>
 #include <map>
@@ -26,7 +28,14 @@
 #include "app/StartAndUpdateScene.h"
 #include "app/battlescene/BattleScene.h"
 #include "app/battlescene/LevelBot.h"
+#include "app/battlescene/popupview/BuyStepPanel.h"
+#include "app/battlescene/popupview/ItemShop.h"
+#include "app/config/prop.h"
+#include "app/garden/popupview/RefillLivesPanel.h"
 #include "app/common/popupview/ChapterPreparePanel.h"
+#include "app/common/popupview/MixDailySignPanel.h"
+#include "app/data/DailySignData.h"
+#include "app/garden/popupview/FlowerSelectLayer.h"
 #include "app/guide/GardenGuideLayer.h"
 #include "app/strel/StrelLoginBtn.h"
 #include "app/strel/StrelLoginTip.h"
@@ -49,6 +58,9 @@ constexpr float LEVEL_LIMIT_SEC = 3600.f;
 struct RunFigures {
     int levelsPlayed = 0;
     int levelsWon = 0;
+    int levelsLost = 0;
+    int livesWaited = 0;  // the refill box waited out on the clock
+    int purchasesRefused = 0;
     int quests = 0;
     int restarts = 0;
     std::map<int, int> playsByLevel;  // level -> plays until won
@@ -67,12 +79,29 @@ class WholeGameBot : public ChapterBot {
 protected:
     void SetUp() override {
         ChapterBot::SetUp();
+        // The stand-in grants the shipped Bv stages' rewards (its fixture read the small test table).
+        if (auto stages = app::utils::json2lua("json/vip_level.json")) server->setBvStages(engine::Value::fromJson(*stages));
+        useTheGamesFlowerOrder();
         velk::RODUZIVO::reset();
         // Nothing is known of the player yet: the title registers the install.
         record().setGameUUID("");
         throughPage = true;      // quests bought with the notebook's button and the card's Go
         starsFromLevels = true;  // every star won on the board
         m_began = std::chrono::steady_clock::now();
+    }
+    /// The chapter bot's stand-in for the flower order gives way to the game's own, which the
+    /// guided first visit and the customers open.
+    void useTheGamesFlowerOrder() {
+        if (!playTutorials && !serveOrders) return;
+        app::ModuleRegistry::getInstance().replacePopup(
+            "FlowerSelectLayer", [](const engine::Value& params) { return app::FlowerSelectLayer::create(params); });
+    }
+    /// The tutorials are left to come and followed by taps (playTutorials), or marked seen.
+    [[nodiscard]] bool tutorialsSeen() const override { return !playTutorials; }
+    /// The stand-in keeps the record's clock, so its days turn with the game's.
+    void configureServer(devserver::GameServerOptions& options) override {
+        m_serverClock = static_cast<int64_t>(now);
+        options.clock = [this] { return m_serverClock.load(); };
     }
     void TearDown() override {
         m_levelBot.reset();
@@ -101,6 +130,7 @@ protected:
         const auto began = std::chrono::steady_clock::now();
         step(TICK_SEC);
         now += TICK_SEC;
+        m_serverClock = static_cast<int64_t>(now);
         // A switch loads its scene's art on the loader's threads.
         if (app::LoadingScene::getInstance()->isLoading()) {
             EXPECT_TRUE(pumpUntil([] { return !app::LoadingScene::getInstance()->isLoading(); }))
@@ -211,8 +241,8 @@ protected:
             ASSERT_LT(rounds, 20000) << "on " << screenName() << ": the garden never came to rest after " << what
                                      << " (" << stateText() << ")";
             if (inStory()) {
-                // A tutorial may stand over the story and wait for its tap.
-                if (!playStory(what, [&] { return guideUp(); })) {
+                // A tutorial may stand over the story and wait for its tap: followed first.
+                if (!followGuide() && !playStory(what, [&] { return guideUp(); })) {
                     ASSERT_FALSE(inStory()) << "the story of " << what << " stalled";
                 }
                 calm = 0;
@@ -234,6 +264,10 @@ protected:
                 calm = 0;
                 continue;
             }
+            if (answerGardenBox()) {
+                calm = 0;
+                continue;
+            }
             if (!app::AdministrateFrame::getInstance()->getTab().empty()) {
                 ASSERT_NO_FATAL_FAILURE(answerBoxes());
                 calm = 0;
@@ -242,6 +276,114 @@ protected:
             tick();
             ++calm;
         }
+    }
+    /// The box on top answered as a player answers it, when the road plays it: a flower order
+    /// filled, the daily sign-in claimed, a gift collected. False for any other box.
+    bool answerGardenBox() {
+        const auto& tab = app::AdministrateFrame::getInstance()->getTab();
+        if (tab.empty()) return false;
+        auto scene = director->getRunningScene();
+        if (tab.front() == "GetGiftPanel" && (serveOrders || signDaily || playTutorials)) {
+            collectGift();
+            return true;
+        }
+        if (tab.front() == "FlowerSelectLayer" && (serveOrders || playTutorials)) {
+            if (auto order = garden_test::findNode<app::FlowerSelectLayer>(scene)) {
+                fillOrder(*order);
+                return true;
+            }
+        }
+        if (tab.front() == app::MixDailySignPanel::NAME && signDaily) {
+            if (auto sign = garden_test::findNode<app::MixDailySignPanel>(scene)) {
+                answerDailySign(*sign);
+                return true;
+            }
+        }
+        return false;
+    }
+    /// The gift box opened, tapped once it stands, and left to close.
+    void collectGift() {
+        auto gift = garden_test::findNode<app::GetGiftPanel>(director->getRunningScene());
+        if (!gift) return tick();
+        for (int i = 0; i < 100 && !gift->isReady(); ++i) tick();
+        ASSERT_TRUE(gift->isReady()) << "the gift box never opened";
+        now += 0.5;
+        testing_support::tapPoint({667.f, 375.f});
+        EXPECT_TRUE(gift->isCollected());
+        for (float t = 0; t < app::GetGiftPanel::CURRENCY_CLOSE_DELAY_SEC + 0.5f; t += TICK_SEC) tick();
+        ++giftsCollected;
+    }
+    /// Shown on the screen: the node and every parent visible.
+    [[nodiscard]] static bool shows(const engine::Node* node) {
+        for (; node; node = node->getParent())
+            if (!node->isVisible()) return false;
+        return true;
+    }
+    /// A flower order: each ordered flower tapped in the stock row, then OK; an order the stock
+    /// cannot fill is closed.
+    void fillOrder(app::FlowerSelectLayer& order) {
+        const auto& handed = order.param.get("collectedFlower");
+        for (const auto& [id, count] : order.customerFlowerConfig) {
+            if (handed.get(id).asInt(0) >= count) continue;
+            const int flower = std::stoi(id);
+            if (app::UserData::getInstance().getItemAmount(engine::Value(double(flower))) < count) {
+                ASSERT_TRUE(order.btnClose && shows(order.btnClose.get())) << "an order short of flower " << id;
+                tapButton("the order's cancel", order.btnClose);
+            } else {
+                tapButton("flower " + id + " of the order", order.flowerButton(flower));
+            }
+            for (int i = 0; i < 10; ++i) tick();
+            return;
+        }
+        if (order.btnAgree && shows(order.btnAgree.get())) {
+            tapButton("the order's OK", order.btnAgree);
+            ++ordersFilled;
+        }
+        for (int i = 0; i < 10; ++i) tick();
+    }
+    /// The daily sign-in as it shows: today's cell of the seven days, then the shop's daily
+    /// reward on its tab when that is open (each grant comes in the gift box, after which the
+    /// panel comes back), then the panel closed.
+    void answerDailySign(app::MixDailySignPanel& sign) {
+        using Part = app::DailyRewardPart;
+        for (float t = 0; t < 1.f; t += TICK_SEC) tick();  // its show
+        auto& days = app::DailySignData::getInstance();
+        auto claimWith = [&](const std::shared_ptr<app::UIButton>& button, const std::string& what) {
+            now += 0.5;
+            EXPECT_TRUE(testing_support::tapNode(*button->getMenuItem())) << what;
+            EXPECT_TRUE(waitFor("the grant of " + what, [&] {
+                const auto& tab = app::AdministrateFrame::getInstance()->getTab();
+                return tab.empty() || tab.front() != app::MixDailySignPanel::NAME;
+            }));
+        };
+        auto showTab = [&](Part part) {
+            if (shows(sign.page(part).get())) return true;
+            if (auto tab = sign.tab(part)) tapButton("a tab of the daily rewards", tab);
+            for (int i = 0; i < 10; ++i) tick();
+            return false;
+        };
+        if (sign.page(Part::Common) && !days.getIsDailySign()) {
+            if (!showTab(Part::Common)) return;
+            for (int day = 1; day <= app::MixDailySignPanel::DAYS; ++day) {
+                auto cell = sign.dayCell(day);
+                if (!cell || !cell->isEnabled() || !shows(cell.get())) continue;
+                claimWith(cell, "today's sign-in");
+                if (days.getIsDailySign()) ++dailySigns;
+                return;
+            }
+        }
+        if (sign.page(Part::Bv) && !days.getIsBvDailySign() && !m_bvDailyAsked) {
+            if (!showTab(Part::Bv)) return;
+            if (auto collect = sign.collectButton(); collect && collect->isEnabled() && shows(collect.get())) {
+                m_bvDailyAsked = true;  // once a panel: a refusal is not asked again
+                claimWith(collect, "the shop's daily reward");
+                return;
+            }
+        }
+        m_bvDailyAsked = false;
+        now += 0.5;
+        app::AdministrateFrame::getInstance()->onKeyback();
+        for (int i = 0; i < 20; ++i) tick();
     }
     /// A garden story runs (the garden's world stands, and its story plays).
     [[nodiscard]] static bool inStory() {
@@ -313,11 +455,19 @@ protected:
         app::LevelBot::Options options;
         options.wins = 1;
         options.advanceClock = [this](double seconds) { now += seconds; };  // lives come back on the clock
+        if (loseEvery > 0) options.giveUp = [this](int) { return giveUpThisPlay(); };
+        options.answer = [this](app::PopupView& popup) { return answerInLevel(popup); };
         m_levelBot = std::make_unique<app::LevelBot>(std::move(options));
         const int level = app::UserData::getInstance().getCurrentLevel();
-        for (float t = 0.f; !m_levelBot->done() && t < LEVEL_LIMIT_SEC; t += TICK_SEC) tick();
+        for (float t = 0.f; !m_levelBot->done() && t < LEVEL_LIMIT_SEC; t += TICK_SEC) {
+            tick();
+            checkPurchase();
+        }
+        figures.levelsLost += m_levelBot->fails();
         ASSERT_TRUE(m_levelBot->done()) << "level " << app::UserData::getInstance().getCurrentLevel()
-                                        << " was not won in " << m_levelBot->plays() << " plays";
+                                        << " was not won in " << m_levelBot->plays() << " plays (on " << screenName()
+                                        << ", " << stateText()
+                                        << (m_purchase ? ", waiting for the purchase of " + m_purchase->what : "") << ")";
         figures.levelsPlayed += m_levelBot->plays();
         figures.playsByLevel[level] += m_levelBot->plays();
         ++figures.levelsWon;
@@ -334,6 +484,163 @@ protected:
         testing_support::tapPoint({screen.width / 2, screen.height / 2});
         panel.reset();
         ASSERT_NO_FATAL_FAILURE(reachGarden("the garden after a won level"));
+    }
+
+    /// Every loseEvery-th play is given up, and from every drainEvery-th play on, plays are given
+    /// up until the lives run out (never more than the level bot's retries of one level in a row,
+    /// after which it would leave for the garden).
+    bool giveUpThisPlay() {
+        ++m_playsSeen;
+        if (drainEvery > 0 && m_playsSeen % drainEvery == 0) m_draining = true;
+        const int level = app::UserData::getInstance().getCurrentLevel();
+        if (level != m_lostLevel) m_lostLevel = level, m_lostInARow = 0;
+        const bool lose = (m_draining || m_playsSeen % loseEvery == 0) && m_lostInARow < app::LevelBot::RETRIES;
+        m_lostInARow = lose ? m_lostInARow + 1 : 0;
+        return lose;
+    }
+    /// What the bot answers itself over a level and its start panel (the level bot plays the
+    /// rest): out of lives, Play opens the refill box, where lives are bought once and else waited
+    /// for on the clock; a booster bought once in the booster shop from the panel, and moves once
+    /// in the out-of-moves offer (buyInLevels).
+    bool answerInLevel(app::PopupView& popup) {
+        auto& user = app::UserData::getInstance();
+        const bool noLife = user.getLife() <= 0 && !user.isGameInUnlimitTime();
+        if (popup.getNumberOfRunningActions() > 0) return true;  // its show
+        if (auto* panel = dynamic_cast<app::ChapterPreparePanel*>(&popup)) {
+            if (panel->isPlaying()) return false;
+            // The shop is looked at again once the diamonds pay for what it asked.
+            if (buyInLevels && !m_purchase && boostersBought == 0 &&
+                user.getDiamondCoin() >= m_boosterPrice && openBoosterShop(*panel))
+                return true;
+            if (!takeOutOfLives || !noLife) return false;
+            m_draining = false;
+            // Out of lives Play opens the refill box, as for a player.
+            if (const auto& play = panel->playButton(); play && play->isEnabled()) tapInLevel(*play);
+            return true;
+        }
+        if (auto* refill = dynamic_cast<app::RefillLivesPanel*>(&popup)) {
+            if (!takeOutOfLives) return false;
+            if (!noLife) {
+                if (&popup == m_refillSeen) ++figures.livesWaited;
+                m_refillSeen = nullptr;
+                popup.onClose();  // its way back is the level's panel again
+                return true;
+            }
+            if (m_purchase) return buying(popup);  // the purchase's reply comes
+            if (livesBought == 0 && user.getDiamondCoin() >= app::RefillLivesPanel::PRICE) {
+                expectPurchase(popup, "lives", "FlowerShopReward/BuyLifes", app::RefillLivesPanel::PRICE);
+                if (tapInLevel(*refill->refillButton())) ++livesBought;
+                else m_purchase.reset();
+                return true;
+            }
+            // Waited out: the box's countdown brings the next life on the clock.
+            m_refillSeen = &popup;
+            now += 30.0;
+            return true;
+        }
+        if (auto* shop = dynamic_cast<app::ItemShop*>(&popup)) {
+            if (!buyInLevels) return false;
+            if (m_purchase) return buying(popup);
+            m_boosterPrice = shop->price();
+            if (boostersBought == 0 && user.getDiamondCoin() >= shop->price()) {
+                expectPurchase(popup, "a booster", "shop/buy", shop->price());
+                if (tapInLevel(*shop->buyButton())) ++boostersBought;
+                else m_purchase.reset();
+            } else {
+                popup.onClose();
+            }
+            return true;
+        }
+        if (auto* offer = dynamic_cast<app::BuyStepPanel*>(&popup)) {
+            if (m_purchase) return buying(popup);  // its reply comes
+            if (!buyInLevels || movesBought > 0) return false;
+            if (!offer->price() || user.getDiamondCoin() < *offer->price()) return false;
+            expectPurchase(popup, "moves", "shop/buy", *offer->price());
+            if (tapInLevel(*offer->buyButton())) ++movesBought;
+            else m_purchase.reset();
+            return true;
+        }
+        return false;
+    }
+    /// The booster shop opened from the panel: the first unlocked booster, ticked for the level
+    /// while some are owned (the level spends it), its shop opened once none is left.
+    bool openBoosterShop(app::ChapterPreparePanel& panel) {
+        const auto& preview = app::Prop::getInstance().preview();
+        for (size_t i = 0; i < preview.size(); ++i) {
+            const int id = preview[i].id;
+            auto button = panel.itemButton(id);
+            if (!button || !app::ChapterPreparePanel::itemIsLock(id)) continue;
+            if (app::UserData::getInstance().getItemAmount(engine::Value(double(id))) > 0) {
+                if (i < panel.itemSelects().size() && panel.itemSelects()[i]) return false;
+                tapInLevel(*button);
+                return true;
+            }
+            m_boosterId = id;
+            tapInLevel(*button);
+            return true;
+        }
+        return false;
+    }
+    /// True when the button took the tap (a tap in a popup's show is dropped).
+    bool tapInLevel(const app::UIButton& button) {
+        now += 0.5;  // the buttons' tap gap
+        const double lastTap = app::Game::current().lastButtonTap();
+        return button.getMenuItem() && testing_support::tapNode(*button.getMenuItem()) &&
+               app::Game::current().lastButtonTap() != lastTap;
+    }
+    /// A purchase under way: what it costs and where the stand-in records it.
+    struct Purchase {
+        std::string what, command;
+        double price = 0, diamondsBefore = 0, boostersBefore = 0;
+        size_t receivedBefore = 0;
+        std::weak_ptr<engine::Node> from;  // the popup that buys
+        double since = 0;
+    };
+    void expectPurchase(app::PopupView& from, const std::string& what, const std::string& command, double price) {
+        auto& user = app::UserData::getInstance();
+        m_purchase = Purchase{what, command, price, user.getDiamondCoin(),
+                              user.getItemAmount(engine::Value(double(m_boosterId))),
+                              server->receivedActions(command).size(), from.getSharedPtr(), now};
+    }
+    /// The purchase under way is the one `popup` made. One the stand-in refused leaves its popup
+    /// standing (the store placeholder over it): past PURCHASE_WAIT_SEC it is let go, and the
+    /// level bot closes what stands.
+    [[nodiscard]] bool buying(const app::PopupView& popup) {
+        if (!m_purchase || m_purchase->from.lock().get() != &popup) return false;
+        if (now - m_purchase->since < PURCHASE_WAIT_SEC) return true;
+        refusePurchase();
+        return false;
+    }
+    void refusePurchase() {
+        ++figures.purchasesRefused;
+        std::cout << "[ whole game ] the stand-in refused " << m_purchase->what << std::endl;
+        if (m_purchase->what == "lives") --livesBought;
+        else if (m_purchase->what == "a booster") --boostersBought;
+        else --movesBought;
+        m_purchase.reset();
+    }
+    /// Once the purchase's popup has gone: the diamonds paid once, the stand-in asked once.
+    void checkPurchase() {
+        if (!m_purchase) return;
+        if (auto from = m_purchase->from.lock(); from && from->getParent()) return;
+        auto& user = app::UserData::getInstance();
+        EXPECT_EQ(server->receivedActions(m_purchase->command).size(), m_purchase->receivedBefore + 1)
+            << m_purchase->what << " reached the stand-in once";
+        // Refused (nothing paid): tried again on a later occasion.
+        if (user.getDiamondCoin() == m_purchase->diamondsBefore) return refusePurchase();
+        const Purchase bought = *m_purchase;
+        m_purchase.reset();
+        const auto onServer = server->userRecord(user.getGameUUID());
+        EXPECT_EQ(user.getDiamondCoin(), bought.diamondsBefore - bought.price)
+            << bought.what << " paid once (the stand-in holds "
+            << (onServer ? onServer->get("userInfo").get("gold_coin").asNumber() : -1) << " diamonds, "
+            << user.getSyncCommandList().size() << " commands queued)";
+        if (bought.what == "a booster") {
+            EXPECT_GT(user.getItemAmount(engine::Value(double(m_boosterId))), bought.boostersBefore) << "the booster came";
+        }
+        if (bought.what == "lives") {
+            EXPECT_EQ(user.getLife(), user.getUserMaxLife()) << "every life came";
+        }
     }
 
     /// Levels won until `stars` are at hand, at least one (a player goes to play between quests).
@@ -356,19 +663,22 @@ protected:
         director->replaceScene(engine::Scene::create());
         step(0.f);
         restartOverTheSameFolder();
+        useTheGamesFlowerOrder();
         onNewProcess();
     }
     /// Called once a new process stands, before its start: a run's own settings of the game.
     virtual void onNewProcess() {}
     /// The game ends in-process and starts again over the same folder; nothing earned is lost
     /// and nothing granted twice.
-    void restartHere() {
+    void restartHere(bool nextMorning = false) {
         auto& before = app::UserData::getInstance();
         const int top = before.getCurrentTopLevel(), stars = before.getCurrentStar();
         const int spent = garden->getStarNum();
         const std::string shop = before.getShopName();
         endGame();
         ++figures.restarts;
+        // Started again the next morning (UTC), as after a night away.
+        if (nextMorning) now = (std::floor(now / 86400.0) + 1.0) * 86400.0 + 9 * 3600.0;
         ASSERT_NO_FATAL_FAILURE(launch());
         auto& after = app::UserData::getInstance();
         EXPECT_EQ(after.getCurrentTopLevel(), top) << "the levels won survive a restart";
@@ -406,7 +716,13 @@ protected:
             played.push_back(questId);
             ++figures.quests;
             if (std::find(restartAfter.begin(), restartAfter.end(), int(played.size())) != restartAfter.end()) {
-                ASSERT_NO_FATAL_FAILURE(restartHere());
+                // A tutorial the quest's end raised is followed first: it comes on that end only.
+                if (playTutorials) {
+                    ASSERT_NO_FATAL_FAILURE(settleGarden("the garden before a restart"));
+                }
+                const bool nextDay = std::find(nextDayAfter.begin(), nextDayAfter.end(), int(played.size())) !=
+                                     nextDayAfter.end();
+                ASSERT_NO_FATAL_FAILURE(restartHere(nextDay));
             }
         }
     }
@@ -426,15 +742,32 @@ protected:
         getrusage(RUSAGE_SELF, &usage);
         const auto errors = errorLines();
         std::cout << "[ whole game ] " << run << ": " << figures.levelsWon << " levels won in " << figures.levelsPlayed
-                  << " plays, " << figures.quests << " quests, " << gameDays() << " game days, " << figures.restarts
-                  << " restarts, " << errors.size() << " [error] lines, " << seconds << " s, peak memory "
+                  << " plays (" << figures.levelsLost << " lost, " << figures.livesWaited << " waits for a life), "
+                  << figures.quests << " quests, " << gameDays() << " game days, " << figures.restarts
+                  << " restarts, " << figures.purchasesRefused << " purchases refused, " << errors.size()
+                  << " [error] lines, " << seconds << " s, peak memory "
                   << usage.ru_maxrss / 1024 << " MB, median switch garden->level " << median(figures.toLevelMs)
                   << " ms (" << figures.toLevelMs.size() << "), level->garden " << median(figures.toGardenMs) << " ms ("
                   << figures.toGardenMs.size() << ")" << std::endl;
         RecordProperty("seconds", std::to_string(seconds));
     }
-    /// Game days the run saw: the record's clock from its start.
-    [[nodiscard]] int gameDays() const { return 1 + int((now - START_SEC) / 86400.0); }
+    /// Game days the run saw: the UTC dates of the record's clock from its start.
+    [[nodiscard]] int gameDays() const { return 1 + int(std::floor(now / 86400.0) - std::floor(START_SEC / 86400.0)); }
+
+    // What the road takes beyond levels and quests; each set before SetUp (in the run's constructor).
+    bool playTutorials = false;  // every tutorial followed as it comes, none marked seen
+    bool signDaily = false;      // the daily sign-in claimed as it shows
+    bool serveOrders = false;    // flower orders filled from the stock (the guided first visit's)
+    std::vector<int> nextDayAfter;  // the restarts after these quests start the next morning
+    int loseEvery = 0;            // every n-th play given up on purpose (0: none)
+    int drainEvery = 0;           // from every n-th play, plays given up until no life is left
+    bool takeOutOfLives = false;  // out of lives: the refill box, lives bought once or waited for
+    bool buyInLevels = false;     // a booster bought in its shop and moves in the offer, once each
+    int dailySigns = 0;
+    int ordersFilled = 0;
+    int livesBought = 0;
+    int boostersBought = 0;
+    int movesBought = 0;
 
     RunFigures figures;
     std::vector<std::string> played;
@@ -448,7 +781,17 @@ private:
     std::chrono::steady_clock::time_point m_began;
     std::chrono::steady_clock::time_point m_switchBegan;
     int m_switchFrom = 0;
-    int m_handWaits = 0;  // looks at a tutorial step whose hand has not shown  // 1: from a level, 2: from the garden
+    static constexpr double PURCHASE_WAIT_SEC = 60.0;  // of game time, for a purchase's reply
+    int m_handWaits = 0;
+    std::atomic<int64_t> m_serverClock{0};  // the stand-in's now, read on its thread
+    int m_playsSeen = 0;
+    bool m_bvDailyAsked = false;
+    bool m_draining = false;  // plays given up until the lives are out
+    int m_lostLevel = 0, m_lostInARow = 0;
+    int m_boosterId = 0;
+    double m_boosterPrice = 0;  // what the booster shop asked
+    const app::PopupView* m_refillSeen = nullptr;  // the refill box being waited out
+    std::optional<Purchase> m_purchase;  // looks at a tutorial step whose hand has not shown  // 1: from a level, 2: from the garden
 };
 
 }  // namespace whole_game

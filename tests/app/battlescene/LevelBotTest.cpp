@@ -13,6 +13,7 @@
 #include "app/battlescene/BattleBoard.h"
 #include "app/battlescene/BattleScene.h"
 #include "app/battlescene/LevelBot.h"
+#include "app/battlescene/popupview/ExitTipPanel.h"
 #include "app/data/DataClock.h"
 #include "app/data/MapFactory.h"
 #include "app/garden/GardenManager.h"
@@ -123,6 +124,33 @@ TEST_F(LevelBotTest, TheBotWinsTheFirstThirtyLevelsThroughTheScreens) {
                 std::to_string(state);
     }
     EXPECT_EQ(played, static_cast<size_t>(bot.plays())) << "every play reached the server once:" << rows;
+}
+
+// A play given up on purpose goes out through the settings bar's home and the exit box's Quit,
+// counts as a loss and costs its life; the owner's answer hook sees the popups first.
+TEST_F(LevelBotTest, APlayGivenUpLeavesThroughTheSettingsBarAndTheOwnerAnswersPopupsFirst) {
+    ASSERT_TRUE(app::LoadingScene::getInstance()->replaceScene(app::LoadingScene::GARDEN_SCENE));
+    advance(3.f);
+    const int lives = record().getLife();
+    std::vector<int> givenUp;
+    bool exitBoxShown = false;
+    app::LevelBot bot({.wins = 1,
+                       .advanceClock = {},
+                       .giveUp = [&](int play) {
+                           if (play == 1) givenUp.push_back(play);
+                           return play == 1;
+                       },
+                       .answer = [&](app::PopupView& popup) {
+                           exitBoxShown = exitBoxShown || dynamic_cast<app::ExitTipPanel*>(&popup) != nullptr;
+                           return false;
+                       }});
+    for (float elapsed = 0.f; !bot.done() && elapsed < LIMIT_SEC; elapsed += FRAME_SEC) step(FRAME_SEC);
+    ASSERT_TRUE(bot.done());
+    EXPECT_EQ(givenUp, std::vector<int>{1});
+    EXPECT_TRUE(exitBoxShown) << "home asked before leaving, and the owner saw the box first";
+    EXPECT_EQ(bot.plays(), 2);
+    EXPECT_EQ(bot.fails(), 1);
+    EXPECT_EQ(record().getLife(), lives - 1) << "the lost play cost its life, the won one gave it back";
 }
 
 }  // namespace
