@@ -554,9 +554,10 @@ std::optional<bool> UserData::initUserData(const Value& info, bool report, bool 
     if (serverLevel < localLevel) {
         if (report) {
             Value actions = Value::table();
-            double stamp = data::clock::getTimeStamp();
             for (int level = serverLevel; level < localLevel; ++level) {
-                stamp += 1;
+                // Each its own stamp from the clock: one counted on by hand could be the next
+                // command's, and the server applies a stamp once.
+                const double stamp = data::clock::getTimeStamp();
                 actions.set(Value::numberToText(stamp),
                             Value::list({"score/newLevelUpdate", LEVEL_STATE_REPORTED, level, getLevelBestScore(level),
                                          getLevelStar(level), Value::table(), Value::table(), Value::table(),

@@ -54,9 +54,10 @@ public:
     /// The results of `level` as text (stamp:state each), for a failure.
     [[nodiscard]] std::string rowsOfLevel(int level) {
         std::string text;
-        query("SELECT action_key, state FROM level_results WHERE level = ? ORDER BY id",
+        query("SELECT action_key, state, action FROM level_results WHERE level = ? ORDER BY id",
               [&](sqlite3_stmt* row) {
-                  text += " " + ServerRecords::text(row, 0) + ":" + std::to_string(sqlite3_column_int(row, 1));
+                  text += " " + ServerRecords::text(row, 0) + ":" + std::to_string(sqlite3_column_int(row, 1)) + " " +
+                          ServerRecords::text(row, 2);
               },
               std::to_string(level));
         return text;

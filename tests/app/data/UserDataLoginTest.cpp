@@ -1,8 +1,10 @@
 // The reconciliation with the server's user record at login: what it adopts of
 // the balances and items, and how it reports the settling of the levels.
 #include <optional>
+#include <set>
 #include <vector>
 
+#include "app/data/SyncCommand.h"
 #include "engine/Log.h"
 #include "tests/app/data/UserDataTestFixture.h"
 #include "tests/support/app/FakeSeams.h"
@@ -132,6 +134,23 @@ TEST_F(UserDataLoginTest, ScoresArrivingAfterTheRecordIsGoneOnlyEndTheWait) {
     answer(reply);
     EXPECT_EQ(outcomes, std::vector<LevelSyncOutcome>{LevelSyncOutcome::ScoresUnavailable});
     EXPECT_EQ(record().getLevelBestScore(1), 0);  // a fresh record took nothing of it
+}
+
+// The levels the server lacks are reported under stamps of their own: a command made at the same
+// moment gets another, so the server, which applies each stamp once, drops neither.
+TEST_F(UserDataLoginTest, TheLevelsReportedToAServerBehindTakeStampsNoLaterCommandReuses) {
+    Value sent;
+    auto server = std::make_shared<testing_support::FakeGameServer>();
+    server->onSendZoneRequest = [&sent](const Value& request) { sent = request; };
+    game().plugSeams({.gameServer = server});
+    record().setCurrentLevel(5);
+    record().initUserData(loginReply(100, 1000, 2), true);
+    std::set<std::string> stamps;
+    for (const auto& [stamp, action] : sent.get("actions").textMembers()) stamps.insert(stamp);
+    ASSERT_EQ(stamps.size(), 3u) << "levels 2, 3 and 4";
+    const auto next = app::SyncCommand::create("shop/changeItem", {Value::table(), "test"});
+    for (const auto& [stamp, action] : next.actions.numberMembers())
+        EXPECT_EQ(stamps.count(Value::numberToText(stamp)), 0u) << "stamp " << Value::numberToText(stamp);
 }
 
 }  // namespace
