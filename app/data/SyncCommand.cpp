@@ -3,6 +3,7 @@
 #include "app/data/DataClock.h"
 #include "app/data/UserData.h"
 #include "app/network/ServerProxy.h"
+#include "app/utils/SaveText.h"
 #include "engine/Log.h"
 
 namespace app {
@@ -20,6 +21,9 @@ void SyncCommand::addAction(const std::string& command, std::vector<Value> argum
     Value action = Value::array();
     action.push(command);
     for (auto& argument : arguments) action.push(std::move(argument));
+    // As the queue's save will read it back: a command sent again after a restart must be the
+    // same command, or the server, which applies a stamp's command once, takes it for another.
+    utils::roundAsSaved(action);
     actions.set(data::clock::getTimeStamp(), std::move(action));
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -40,6 +41,24 @@ std::string saveTextNumber(double n) {
     std::string out;
     appendNumber(n, out);
     return out;
+}
+
+void roundAsSaved(Value& value) {
+    if (value.isNumber()) {
+        char buffer[NUMBER_ROOM + 1];
+        *writeNumber(value.asNumber(), buffer) = '\0';
+        value = Value(std::strtod(buffer, nullptr));
+        return;
+    }
+    if (!value.isTable()) return;
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    for (const auto& [key, member] : value.numberMembers()) numbers.push_back(key);
+    for (const auto& [key, member] : value.textMembers()) texts.push_back(key);
+    for (double key : numbers)
+        if (Value* member = value.find(key)) roundAsSaved(*member);
+    for (const auto& key : texts)
+        if (Value* member = value.find(key)) roundAsSaved(*member);
 }
 
 namespace {

@@ -33,4 +33,8 @@ inline constexpr size_t MAX_SAVE_TEXT_BYTES = size_t{32} << 20;
 /// significant digits, exponent form for very large or small values.
 [[nodiscard]] std::string saveTextNumber(double n);
 
+/// Every number in `value` (tables deeply) as the save text keeps it, so that what is sent
+/// before a restart is the same as what is read back and sent after it.
+void roundAsSaved(engine::Value& value);
+
 }  // namespace app::utils

@@ -1,4 +1,5 @@
 // The queued-command factories: server, command and arguments of each.
+#include "app/utils/SaveText.h"
 #include "tests/app/network/NetworkTestFixture.h"
 
 using app::SyncCommand;
@@ -52,6 +53,25 @@ TEST_F(SyncCommandFactoriesTest, MergingAndTheReducedEnvelopeKeepEveryActionOnce
     EXPECT_TRUE(data.get("customerId").isNil());
     for (const char* member : {"configVersion", "appVersion", "platform", "bindPlatform", "openId", "deviceId"})
         EXPECT_TRUE(data.has(member)) << member;
+}
+
+// A level's result carries its play's duration to the last bit of a double; the queue's save
+// keeps 14 digits. Sent before a restart and again after it, it must be the same command.
+TEST_F(SyncCommandFactoriesTest, ACommandIsWhatTheSaveReadsBack) {
+    Value passData = Value::table();
+    passData.set("duration", 21.94998526573181);
+    passData.set("ratio", Value::list({1.0 / 3.0, 2e-20, 123456789.123456789}));
+    const SyncCommand command = SyncCommand::createLevelUpdateCommand(1, 208, 8450, 2, Value::table(), Value::table(),
+                                                                      passData, Value::table());
+    const auto read = app::utils::t_S2T(app::utils::sz_T2S(command.toValue()));
+    ASSERT_TRUE(read);
+    const Value& sent = command.actions.numberMembers().front().second;
+    const SyncCommand back = SyncCommand::fromValue(*read);
+    ASSERT_EQ(back.actions.size(), 1u);
+    const Value& again = back.actions.textMembers().empty() ? back.actions.numberMembers().front().second
+                                                            : back.actions.textMembers().front().second;
+    EXPECT_EQ(again.toJsonText(), sent.toJsonText());
+    EXPECT_EQ(sent.get(8.0).get("duration").asNumber(), 21.949985265732);
 }
 
 }  // namespace
