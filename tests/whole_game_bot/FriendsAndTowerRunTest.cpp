@@ -338,6 +338,14 @@ protected:
         if (!app::AdministrateFrame::getInstance()->getTab().empty()) {
             ASSERT_NO_FATAL_FAILURE(answerBoxes());
         }
+        // The strip lays its buttons out again once the visit stands.
+        ASSERT_TRUE(waitFor("the strip's home button to show", [&] {
+            const auto home = strip()->panelHomeBtn();
+            if (!home || !home->isEnabled()) return false;
+            for (const engine::Node* node = home.get(); node; node = node->getParent())
+                if (!node->isVisible()) return false;
+            return true;
+        }));
         ASSERT_TRUE(tapButton("the strip's home button", strip()->panelHomeBtn()));
         ASSERT_TRUE(waitFor("the own garden behind the iris", [&] {
             auto shown = running<app::GardenScene>();
