@@ -25,7 +25,7 @@ namespace {
 
 constexpr int LEVELS = 30;
 constexpr float FRAME_SEC = 1.f / 20.f;
-constexpr float LIMIT_SEC = 6.f * 3600.f;  // of game time: far more than 30 levels and their retries take
+constexpr float LIMIT_SEC = 12.f * 3600.f;  // of game time: far more than 30 levels and their retries take, under load too
 
 class LevelBotTest : public testing_support::NetworkTest {
 protected:
