@@ -176,10 +176,12 @@ TEST_F(BirdManualTest, AnInvitationsCooldownRestsEveryBirdUntilItEnds) {
     // The cooldown's last second reads a zero time; a second later the birds may come again.
     engine::UserDefault::getInstance()->setIntegerForKey(GardenManualData::COOLDOWN_KEY,
                                                          static_cast<int>(nowSec() + 1));
-    advance(1.f);
+    // The label's 1 s timer runs at its own phase against the whole seconds: within two seconds
+    // one of its ticks reads the zero.
+    for (float t = 0.f; t < 2.f && text(book->timeText) != "Cooldown: 00分00秒"; t += 0.05f) advance(0.05f);
     EXPECT_TRUE(book->timeText->isVisible());
     EXPECT_EQ(text(book->timeText), "Cooldown: 00分00秒");
-    advance(1.f);
+    advance(1.05f);
     EXPECT_FALSE(book->timeText->isVisible());
     EXPECT_FALSE(book->timeIcon->isVisible());
     for (int id : {1, 4}) EXPECT_EQ(caption(*manualRow(*book, id)), " Invite") << id;
