@@ -777,6 +777,15 @@ CommandResult answerLife(const Value& action, CommandContext& context, const std
 
 }  // namespace
 
+Value signInfo(CommandContext& context, const std::string& uid) {
+    const Value v = state(context, uid, "sign");
+    const bool signedToday = v.get("lastDay").asInt(-1) == today(context);
+    const double days = v.get("days").asNumber();
+    // The panel shows one round of days: the day after a round's last begins the next.
+    const double inRound = signedToday ? std::fmod(days - 1, SIGN_ROUND_DAYS) + 1 : std::fmod(days, SIGN_ROUND_DAYS);
+    return record({{"signedDays", inRound}, {"isSigned", signedToday ? 1 : 0}});
+}
+
 const Value& digTasks() {
     static const Value tasks = [] {
         auto row = [](double goal, Value kind, double amount) { return Value::list({Value("10050"), goal, kind, amount}); };

@@ -18,6 +18,9 @@ using CommandHandler = std::function<CommandResult(const engine::Value& action, 
 /// The dig mission's task tables {daily, weekly}: task key -> [counter id, goal, reward kind
 /// ("gold" diamonds, "silver" gold coins, or an item id), amount].
 [[nodiscard]] const engine::Value& digTasks();
+/// The login's sign-in record {signedDays, isSigned}: the days signed in the current round,
+/// and 1 when today's is taken (0 when not).
+[[nodiscard]] engine::Value signInfo(CommandContext& context, const std::string& uid);
 /// Command name to handler.
 [[nodiscard]] const std::map<std::string, CommandHandler>& featureCommands();
 /// Gives every reward of {item id text: amount} (1279 diamonds, 1280 gold) and answers it as
@@ -46,6 +49,7 @@ inline constexpr double GOLD_PER_TRADE = 1000;
 inline constexpr double LIFE_REFILL_PRICE = 25;   // "FlowerShopReward/BuyLifes"
 inline constexpr double MAX_LIVES = 5;            // without a stage table
 inline constexpr double DIG_PLAYS_PER_DAY = 3;
+inline constexpr double SIGN_ROUND_DAYS = 7;  // the sign-in panel's days
 inline constexpr double DIG_PLAY_PRICE = 50;   // the client's own default price
 inline constexpr double QUEST_ACTIVITY = 20;  // the day's activity each claimed daily quest adds
 inline constexpr size_t RANDOM_QUESTS_PER_DAY = 2;

@@ -99,6 +99,8 @@ CommandResult initialize(const Value&, CommandContext& context) {
         config.set("scoreApp", 0);
         data.set("config", std::move(config));
         data.set("isDirectlySend", 1);
+        // The game learns at login whether today's sign-in is taken.
+        data.set("signInfo", signInfo(context, uid));
         return done(std::move(data));
     });
 }

@@ -1,5 +1,7 @@
 // The stand-in's feature commands: the rewards given once, the daily limits,
 // the prices, and that their state outlives a restart.
+#include <atomic>
+
 #include "devserver/FeatureCommands.h"
 #include "engine/io/FileUtils.h"
 #include "tests/devserver/GameServerTestFixture.h"
@@ -427,6 +429,36 @@ TEST_F(FeatureCommandsTest, ABirdsExperienceAloneKeepsItsStoredLock) {
     ASSERT_EQ(code(run({"hatchling/updatebird", counts({{"birdId", 4}, {"exp", 400}, {"isLock", false}})})), 1);
     bird = run({"hatchling/getbirds"}).get("data").get("birds").get(1);
     EXPECT_FALSE(bird.get("isLock").asBool());
+}
+
+// The login says how many days of the round are signed and whether today's is taken, so a
+// game started again that day neither offers nor claims it a second time.
+class SignInfoAtLoginTest : public FeatureCommandsTest {
+protected:
+    void SetUp() override {
+        configure = [this](devserver::GameServerOptions& options) { options.clock = [this] { return clock.load(); }; };
+        FeatureCommandsTest::SetUp();
+    }
+    Value signInfo() { return run({"user/initialize"}).get("data").get("signInfo"); }
+    static constexpr int64_t DAY = 86400;
+    static constexpr int64_t FIRST_DAY = 1798588800;  // 2026-12-30 00:00 UTC
+    std::atomic<int64_t> clock{FIRST_DAY};
+};
+
+TEST_F(SignInfoAtLoginTest, TheDaysOfTheRoundAndTodaysClaimFollowTheUtcDay) {
+    for (int day = 1; day <= 8; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        const int64_t midnight = FIRST_DAY + (day - 1) * DAY;
+        clock = midnight + 60;
+        const double before = (day - 1) % 7;  // the eighth day begins the next round
+        EXPECT_EQ(signInfo().get("signedDays").asNumber(), before);
+        EXPECT_EQ(signInfo().get("isSigned").asNumber(), 0);
+        ASSERT_EQ(code(run({"task/sign"})), 1);
+        EXPECT_EQ(signInfo().get("signedDays").asNumber(), before + 1);
+        EXPECT_EQ(signInfo().get("isSigned").asNumber(), 1);
+        clock = midnight + DAY - 60;  // 23:59: still the day claimed
+        EXPECT_EQ(signInfo().get("isSigned").asNumber(), 1);
+    }
 }
 
 }  // namespace
