@@ -82,11 +82,16 @@ TEST_F(OnlineRun, FromAFreshFolderToTheEndOfChapterFiveByTapsOnly) {
     ASSERT_TRUE(onServer);
     std::cout << "[ whole game ] diamonds: the player's " << user.getDiamondCoin() << ", the stand-in's "
               << onServer->get("userInfo").get("gold_coin").asNumber() << std::endl;
-    // The sign-in claimed, never twice a day. A day the clock reached inside a level's wait
-    // for a life may pass without its sign-in showing (seen once; not traced).
+    // The sign-in claimed once on each day the bot stood in the garden, on both sides of the
+    // next-morning restart at least; a day that passed inside a level's waits, or whose visits
+    // all showed another box first, is not one of them.
+    std::cout << "[ whole game ] sign-ins:";
+    for (const auto& day : gardenDays) std::cout << " " << day << " " << signsByDay[day];
+    std::cout << " (" << dailySigns << " in all)" << std::endl;
     EXPECT_GE(gameDays(), 2);
-    EXPECT_GE(dailySigns, 1) << "the daily sign-in";
-    EXPECT_LE(dailySigns, gameDays()) << "a sign-in claimed twice in a day";
+    EXPECT_GE(gardenDays.size(), 2u) << "days in the garden";
+    for (const auto& day : gardenDays) EXPECT_EQ(signsByDay[day], 1) << "the daily sign-in of " << day;
+    EXPECT_EQ(dailySigns, int(gardenDays.size())) << "a sign-in claimed on no garden day";
     EXPECT_EQ(errorLines(), std::vector<std::string>{}) << "an [error] line is a fault";
 }
 

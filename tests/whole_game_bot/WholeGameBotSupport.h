@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,11 +35,13 @@
 #include "app/garden/popupview/RefillLivesPanel.h"
 #include "app/common/popupview/ChapterPreparePanel.h"
 #include "app/common/popupview/MixDailySignPanel.h"
+#include "app/common/ui/TipLoading.h"
 #include "app/data/DailySignData.h"
 #include "app/garden/popupview/FlowerSelectLayer.h"
 #include "app/guide/GardenGuideLayer.h"
 #include "app/strel/StrelLoginBtn.h"
 #include "app/strel/StrelLoginTip.h"
+#include "app/utils/utils.h"
 #include "tests/app/garden/ChapterBotSupport.h"
 #include "velk/RODUZIVO.h"
 
@@ -233,7 +236,13 @@ protected:
             auto curtain = app::LoadingLayer::current();
             return scene && scene->isBuilt() && (!curtain || !curtain->getParent());
         }));
+        const std::string day = app::utils::getToday();
+        m_visitBusy = m_visitOffered = m_signButtonTapped = false;
         ASSERT_NO_FATAL_FAILURE(settleGarden(what));
+        // The bot stood in the garden that day when the visit offered the sign-in or showed
+        // nothing else (any other box or tutorial takes the visit's turn before the sign-in).
+        if (app::DailySignData::getInstance().getIsDailySignUnlock() && (m_visitOffered || !m_visitBusy))
+            gardenDays.insert(day);
     }
     /// Until the garden is idle: a story is tapped through, a tutorial step followed, a box answered.
     void settleGarden(const std::string& what) {
@@ -241,6 +250,7 @@ protected:
             ASSERT_LT(rounds, 20000) << "on " << screenName() << ": the garden never came to rest after " << what
                                      << " (" << stateText() << ")";
             if (inStory()) {
+                m_visitBusy = true;
                 // A tutorial may stand over the story and wait for its tap: followed first.
                 if (!followGuide() && !playStory(what, [&] { return guideUp(); })) {
                     ASSERT_FALSE(inStory()) << "the story of " << what << " stalled";
@@ -249,6 +259,7 @@ protected:
                 continue;
             }
             if (dialogueUp()) {
+                m_visitBusy = true;
                 // A talk outside a story (a card's, a visitor's): tapped through a line a second.
                 testing_support::tapPoint({667.f, 375.f});
                 for (int i = 0; i < 20; ++i) tick();
@@ -257,10 +268,12 @@ protected:
             }
             if (running<app::BattleScene>()) {
                 ASSERT_NO_FATAL_FAILURE(playLevelHere());  // a tutorial's road into a level
+                m_visitBusy = true;
                 calm = 0;
                 continue;
             }
             if (followGuide()) {
+                m_visitBusy = true;
                 calm = 0;
                 continue;
             }
@@ -269,7 +282,12 @@ protected:
                 continue;
             }
             if (!app::AdministrateFrame::getInstance()->getTab().empty()) {
+                m_visitBusy = true;
                 ASSERT_NO_FATAL_FAILURE(answerBoxes());
+                calm = 0;
+                continue;
+            }
+            if (tapSignButton()) {
                 calm = 0;
                 continue;
             }
@@ -289,12 +307,14 @@ protected:
         }
         if (tab.front() == "FlowerSelectLayer" && (serveOrders || playTutorials)) {
             if (auto order = garden_test::findNode<app::FlowerSelectLayer>(scene)) {
+                m_visitBusy = true;
                 fillOrder(*order);
                 return true;
             }
         }
         if (tab.front() == app::MixDailySignPanel::NAME && signDaily) {
             if (auto sign = garden_test::findNode<app::MixDailySignPanel>(scene)) {
+                m_visitOffered = true;
                 answerDailySign(*sign);
                 return true;
             }
@@ -368,7 +388,10 @@ protected:
                 auto cell = sign.dayCell(day);
                 if (!cell || !cell->isEnabled() || !shows(cell.get())) continue;
                 claimWith(cell, "today's sign-in");
-                if (days.getIsDailySign()) ++dailySigns;
+                if (days.getIsDailySign()) {
+                    ++dailySigns;
+                    ++signsByDay[app::utils::getToday()];
+                }
                 return;
             }
         }
@@ -384,6 +407,19 @@ protected:
         now += 0.5;
         app::AdministrateFrame::getInstance()->onKeyback();
         for (int i = 0; i < 20; ++i) tick();
+    }
+    /// The HUD's sign-in button, tapped once a visit while today's sign-in is not taken (it stays
+    /// when its box was closed unclaimed) and no wait overlay stands over the HUD.
+    bool tapSignButton() {
+        if (!signDaily || m_signButtonTapped || app::DailySignData::getInstance().getIsDailySign()) return false;
+        auto scene = running<app::GardenScene>();
+        auto* hud = scene ? scene->getUI() : nullptr;
+        auto button = hud ? hud->btnMixDailySign() : nullptr;
+        if (!button || !button->isEnabled() || !shows(button.get()) || garden_test::findNode<app::TipLoading>(scene)) return false;
+        m_signButtonTapped = m_visitOffered = true;
+        tapButton("the sign-in button", button);
+        for (int i = 0; i < 10; ++i) tick();
+        return true;
     }
     /// A garden story runs (the garden's world stands, and its story plays).
     [[nodiscard]] static bool inStory() {
@@ -679,6 +715,7 @@ protected:
         ++figures.restarts;
         // Started again the next morning (UTC), as after a night away.
         if (nextMorning) now = (std::floor(now / 86400.0) + 1.0) * 86400.0 + 9 * 3600.0;
+        m_serverClock = static_cast<int64_t>(now);  // the login's day is the morning's
         ASSERT_NO_FATAL_FAILURE(launch());
         auto& after = app::UserData::getInstance();
         EXPECT_EQ(after.getCurrentTopLevel(), top) << "the levels won survive a restart";
@@ -764,6 +801,8 @@ protected:
     bool takeOutOfLives = false;  // out of lives: the refill box, lives bought once or waited for
     bool buyInLevels = false;     // a booster bought in its shop and moves in the offer, once each
     int dailySigns = 0;
+    std::map<std::string, int> signsByDay;  // the game's day key -> sign-ins claimed
+    std::set<std::string> gardenDays;       // the days the bot stood in the garden, the sign-in open
     int ordersFilled = 0;
     int livesBought = 0;
     int boostersBought = 0;
@@ -783,6 +822,9 @@ private:
     int m_switchFrom = 0;
     static constexpr double PURCHASE_WAIT_SEC = 60.0;  // of game time, for a purchase's reply
     int m_handWaits = 0;
+    bool m_visitBusy = false;         // a box or a tutorial showed on this garden visit
+    bool m_visitOffered = false;      // the sign-in showed on it
+    bool m_signButtonTapped = false;  // its button, once a visit
     std::atomic<int64_t> m_serverClock{0};  // the stand-in's now, read on its thread
     int m_playsSeen = 0;
     bool m_bvDailyAsked = false;
