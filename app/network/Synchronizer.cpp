@@ -145,7 +145,9 @@ void Synchronizer::flushAhead(Done then) {
 
 void Synchronizer::flushAhead(size_t rounds, Done then) {
     if (!then) then = [](bool) {};
-    if (utils::getInternetConnectionStatus()) {  // offline: the request fails on its own
+    // Offline or without a server account there is nothing to send ahead (and no retry to start):
+    // the request meets the same fate on its own.
+    if (utils::getInternetConnectionStatus() || UserData::getInstance().getUserId().empty()) {
         then(false);
         return;
     }

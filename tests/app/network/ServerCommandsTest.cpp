@@ -303,6 +303,7 @@ TEST_F(ServerCommandsTest, BuyItemFreesTheBackKeyBeforeEitherCallback) {
 
 // Diamonds a reward gave wait in the queue as a "shop/changeItem": the purchase they pay for
 // goes out behind them, also when they were queued after the runner's send in flight began.
+// Without a server account nothing is sent ahead, and no retry starts.
 TEST_F(ServerCommandsTest, APurchaseGoesOutBehindTheQueuedRewardThatPaysForIt) {
     constexpr double PRICE = 60;  // the first five moves (shop row 1009)
     const Value moves = items({{"serverId", 1009}, {"site", 14}, {"times", 1}});
@@ -311,15 +312,19 @@ TEST_F(ServerCommandsTest, APurchaseGoesOutBehindTheQueuedRewardThatPaysForIt) {
         bool inFlight;  // the runner is sending another command when the reward is queued
         std::optional<Fault> onTheReward;
         double code;
+        bool account = true;
     };
     const std::vector<Case> cases = {
         {"the queue idle", false, std::nullopt, 1},
         {"the runner's send on its way", true, Fault::delay(0.3).forCommand("Items/AddLife"), 1},
+        {"no server account", false, std::nullopt, devserver::CODE_NOT_ENOUGH_DIAMONDS, false},
         {"the reward's send failing", false, Fault::httpStatus(500).forCommand("shop/changeItem"),
          devserver::CODE_NOT_ENOUGH_DIAMONDS},
     };
+    const std::string uid = record().getUserId();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        record().setUserId(c.account ? uid : "");
         ASSERT_TRUE(giveOnServer(app::USER_COIN_GOLD, PRICE - 10 - serverDiamonds()));
         ASSERT_EQ(serverDiamonds(), PRICE - 10);
         if (c.onTheReward) server->addFault(Fault(*c.onTheReward));
@@ -332,7 +337,8 @@ TEST_F(ServerCommandsTest, APurchaseGoesOutBehindTheQueuedRewardThatPaysForIt) {
             expected.push_back("Items/AddLife");
         }
         record().addSyncCommand(app::SyncCommand::changeItemsCommand({{app::USER_COIN_GOLD, 10}}, "day gift"));
-        expected.insert(expected.end(), {"shop/changeItem", "shop/buy"});
+        if (c.account) expected.push_back("shop/changeItem");
+        expected.push_back("shop/buy");
 
         Outcome bought;
         ServerProxy::buyItem(moves, bought.ok(), bought.fail());
@@ -347,6 +353,7 @@ TEST_F(ServerCommandsTest, APurchaseGoesOutBehindTheQueuedRewardThatPaysForIt) {
         EXPECT_EQ(order, expected);
         EXPECT_EQ(serverDiamonds(), c.code == 1 ? 0 : PRICE - 10);
         EXPECT_EQ(record().getSyncCommandList().size(), c.code == 1 ? 0u : 1u);
+        EXPECT_EQ(runner().hasRetrySchedule(), c.account && c.code != 1) << "a failed flush retries";
         record().removeSyncCommands(record().getSyncCommandList());
     }
 }
