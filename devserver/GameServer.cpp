@@ -535,6 +535,12 @@ void GameServer::withCloudStore(const std::function<void(CloudStore&)>& use) {
     use(m_cloudStore);
 }
 
+// Every route takes the lock before it answers.
+void GameServer::whileHeld(const std::function<void()>& use) {
+    std::lock_guard lock(m_mutex);
+    use();
+}
+
 std::vector<Value> GameServer::receivedActions(const std::string& command) {
     std::lock_guard lock(m_mutex);
     std::vector<Value> actions;

@@ -200,6 +200,9 @@ public:
     std::string serveFile(const std::string& name, std::string bytes);
     /// Runs `use` on the cloud backend's state, under the server's lock (tests, development).
     void withCloudStore(const std::function<void(CloudStore&)>& use);
+    /// Runs `use` while the server answers nothing: a request that comes meanwhile is answered
+    /// once it returns (tests: a reply that must come after something the client does first).
+    void whileHeld(const std::function<void()>& use);
 
 private:
     void handle(ServerRole role, const httplib::Request& request, httplib::Response& response);

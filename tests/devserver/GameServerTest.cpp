@@ -155,6 +155,18 @@ TEST_F(GameServerTest, ALateReplyIsAppliedBeforeItsAnswerIsHeldBack) {
     EXPECT_EQ(server->userRecord("u-late")->get("Items").get(1).get("number").asNumber(), 3);
 }
 
+TEST_F(GameServerTest, ARequestMadeWhileHeldIsAnsweredOnlyAfterwards) {
+    createPlayer("u-held");
+    const Value ask = envelope("u-held", {Value::list({"score/getScores"})});
+    server->whileHeld([&] {
+        httplib::Client client("127.0.0.1", server->port());
+        client.set_read_timeout(0, 200000);
+        EXPECT_FALSE(client.Post("/zone/v2", ServerCrypto::encodeWithKey(ask.toJsonText(), KEY), "application/json"))
+            << "no answer while held";
+    });
+    EXPECT_EQ(code(post("/zone/v2", ask)), 1);
+}
+
 TEST_F(GameServerTest, AFaultPlanIsAskedForEveryRequestNoScriptedFaultTakes) {
     createPlayer("u-plan");
     std::vector<std::string> seen;
