@@ -2,6 +2,11 @@
 // across restarts, all-or-nothing requests, and what it refuses.
 #include "tests/devserver/GameServerTestFixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using app::network::ServerCrypto;
 using devserver::GameServer;
 using devserver::GameServerOptions;
@@ -165,6 +170,24 @@ TEST_F(GameServerTest, ARequestMadeWhileHeldIsAnsweredOnlyAfterwards) {
             << "no answer while held";
     });
     EXPECT_EQ(code(post("/zone/v2", ask)), 1);
+}
+
+TEST_F(GameServerTest, AStoppedServerRefusesConnectionsAndKeepsItsPortForItsNextStart) {
+    server->stop();
+    // A server started elsewhere meanwhile must not be given the port the game still calls.
+    const int other = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(other, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server->port()));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    EXPECT_NE(::bind(other, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0) << "the port was free";
+    ::close(other);
+    httplib::Client client("127.0.0.1", server->port());
+    EXPECT_FALSE(client.Get("/")) << "answered while stopped";
+    ASSERT_TRUE(server->start());
+    createPlayer("u-stop");
+    EXPECT_EQ(code(post("/zone/v2", envelope("u-stop", {Value::list({"score/getScores"})}))), 1);
 }
 
 TEST_F(GameServerTest, AFaultPlanIsAskedForEveryRequestNoScriptedFaultTakes) {
