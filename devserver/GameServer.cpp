@@ -4,6 +4,10 @@
 #include "app/garden/data/DailyQuestTable.h"
 
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -79,7 +83,34 @@ GameServer::GameServer(GameServerOptions options)
         if (auto table = app::DailyQuestTable::readFile()) m_options.dailyQuests = table->toValue();
 }
 
-GameServer::~GameServer() { stop(); }
+GameServer::~GameServer() {
+    stop();
+    releasePort();
+}
+
+// A socket bound to the port but not listening: a client's connection is refused, as when
+// nothing is there, and a server started elsewhere on a free port cannot be given this one.
+void GameServer::holdPort() {
+    int hold = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (hold < 0) return;
+    int yes = 1;  // the stopped server's connections may linger in TIME_WAIT
+    setsockopt(hold, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(m_port));
+    inet_pton(AF_INET, HOST, &address.sin_addr);
+    if (::bind(hold, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(hold);
+        return;
+    }
+    m_portHold = hold;
+}
+
+void GameServer::releasePort() {
+    if (m_portHold < 0) return;
+    ::close(m_portHold);
+    m_portHold = -1;
+}
 
 std::string GameServer::serveFile(const std::string& name, std::string bytes) {
     std::lock_guard lock(m_mutex);
@@ -150,6 +181,7 @@ bool GameServer::start() {
         response.set_content(file->second, "application/zip");
     });
     if (m_port > 0) {
+        releasePort();
         if (!m_server->bind_to_port(HOST, m_port)) return false;
     } else {
         m_port = m_server->bind_to_any_port(HOST);
@@ -167,7 +199,9 @@ bool GameServer::start() {
             }
             if (!seedFriends()) engine::logError("stand-in game server: the seeded friends could not be stored");
         }
-        if (m_running) m_server->listen_after_bind();
+        // Always: only the accept loop's stop closes the bound socket, so a thread that skipped
+        // it would leave the port taken and its connections hanging.
+        m_server->listen_after_bind();
         m_threadDone = true;
     });
     return true;
@@ -176,12 +210,13 @@ bool GameServer::start() {
 void GameServer::stop() {
     if (!m_running) return;
     m_running = false;
-    // A stop before the accept loop runs would be lost: wait until the thread listens, or
-    // has seen m_running and ended without listening.
+    // A stop before the accept loop runs would be lost: wait until the thread listens (or its
+    // listen failed and it ended).
     while (!m_threadDone && !m_server->is_running()) std::this_thread::yield();
     m_server->stop();
     if (m_thread.joinable()) m_thread.join();
     m_server.reset();
+    holdPort();
 }
 
 void GameServer::addFault(Fault fault) {
@@ -533,6 +568,12 @@ std::vector<Value> GameServer::receivedCloud(const std::string& command) {
 void GameServer::withCloudStore(const std::function<void(CloudStore&)>& use) {
     std::lock_guard lock(m_mutex);
     use(m_cloudStore);
+}
+
+// Every route takes the lock before it answers.
+void GameServer::whileHeld(const std::function<void()>& use) {
+    std::lock_guard lock(m_mutex);
+    use();
 }
 
 std::vector<Value> GameServer::receivedActions(const std::string& command) {

@@ -141,7 +141,8 @@ public:
     /// Binds 127.0.0.1 (the options' port, or the port of the last start) and serves on its
     /// own thread; false when the port cannot be bound or the database did not open.
     bool start();
-    /// Stops serving; the state stays, and start() serves it again on the same port.
+    /// Stops serving; the state stays, and start() serves it again on the same port, which the
+    /// stopped server keeps bound (connections are refused) so no other server takes it meanwhile.
     void stop();
     [[nodiscard]] bool isRunning() const { return m_running; }
     [[nodiscard]] int port() const { return m_port; }
@@ -200,9 +201,14 @@ public:
     std::string serveFile(const std::string& name, std::string bytes);
     /// Runs `use` on the cloud backend's state, under the server's lock (tests, development).
     void withCloudStore(const std::function<void(CloudStore&)>& use);
+    /// Runs `use` while the server answers nothing: a request that comes meanwhile is answered
+    /// once it returns (tests: a reply that must come after something the client does first).
+    void whileHeld(const std::function<void()>& use);
 
 private:
     void handle(ServerRole role, const httplib::Request& request, httplib::Response& response);
+    void holdPort();
+    void releasePort();
     void handleCloud(const httplib::Request& request, httplib::Response& response);
     /// True when the fault gave the answer (a delay only holds the request back). A cloud
     /// reply carries its code at the top level.
@@ -234,6 +240,7 @@ private:
     std::atomic<bool> m_running = false;
     std::atomic<bool> m_threadDone = false;  // the server's thread has returned
     int m_port = 0;
+    int m_portHold = -1;  // a socket bound to m_port, not listening, while stopped
 };
 
 }  // namespace devserver

@@ -144,6 +144,15 @@ void sendAfterFlush(Command id, Value arguments, const std::string& site, Reply 
     });
 }
 
+/// A purchase is charged on what the server has booked: what is queued (a reward that may pay
+/// for it) goes first, and the purchase follows whatever the flush gave.
+void sendPurchase(Command id, Value arguments, Reply ok, Reply fail) {
+    Synchronizer::getInstance().flushAhead(
+        [id, arguments = std::move(arguments), ok = std::move(ok), fail = std::move(fail)](bool) {
+            ServerCommands::send(id, arguments, ok, fail);
+        });
+}
+
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 std::string sceneNameForPurchase() {
@@ -184,13 +193,15 @@ void ServerCommands::buyItem(const Value& record, Reply ok, Reply fail) {
             reply(result);
         };
     };
-    send(C::buyItem, args({record.get("serverId"), record.get("site"), record.get("times"), record.get("randItemId")}),
-         unblockThen(std::move(ok)), unblockThen(std::move(fail)));
+    sendPurchase(C::buyItem,
+                 args({record.get("serverId"), record.get("site"), record.get("times"), record.get("randItemId")}),
+                 unblockThen(std::move(ok)), unblockThen(std::move(fail)));
 }
 
 void ServerCommands::buyGold(const Value& record, Reply onSuccess, Reply onFail) {
-    send(C::buyGold, args({record.get("serverId"), record.get("site"), record.get("times"), record.get("randItemId")}),
-         std::move(onSuccess), std::move(onFail));
+    sendPurchase(C::buyGold,
+                 args({record.get("serverId"), record.get("site"), record.get("times"), record.get("randItemId")}),
+                 std::move(onSuccess), std::move(onFail));
 }
 
 void ServerCommands::buyDiamond(const DiamondPurchase& purchase) {
@@ -239,7 +250,9 @@ void ServerCommands::useHpJar(const Value& itemId, Reply ok, Reply fail) {
     send(C::useHpJar, args({itemId}), std::move(ok), std::move(fail));
 }
 
-void ServerCommands::buyLife(Reply ok, Reply fail) { send(C::buyLife, args({}), std::move(ok), std::move(fail)); }
+void ServerCommands::buyLife(Reply ok, Reply fail) {
+    sendPurchase(C::buyLife, args({}), std::move(ok), std::move(fail));
+}
 
 // ---- Levels and scores
 
@@ -357,7 +370,7 @@ void ServerCommands::getDailyStart(Reply ok, Reply fail) {
 }
 
 void ServerCommands::setDailyBuy(Reply ok, Reply fail) {
-    send(C::setDailyBuy, args({}), std::move(ok), std::move(fail));
+    sendPurchase(C::setDailyBuy, args({}), std::move(ok), std::move(fail));
 }
 
 void ServerCommands::setDailyGiveLife(Reply ok, Reply fail) {
@@ -447,7 +460,7 @@ void ServerCommands::rollNormalFree(const Value& arguments, Reply ok, Reply fail
 }
 
 void ServerCommands::rollNormalGold(const Value& arguments, Reply ok, Reply fail) {
-    send(C::rollNormalGold, elements(arguments), std::move(ok), std::move(fail));
+    sendPurchase(C::rollNormalGold, elements(arguments), std::move(ok), std::move(fail));
 }
 
 void ServerCommands::initDailyQuest(Reply ok, Reply fail) {

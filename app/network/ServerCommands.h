@@ -80,6 +80,9 @@ public:
     [[nodiscard]] static std::string serverAddress(CommandServer server);
 
     // Shop, items and lives
+    // The purchases paid on the server (buyItem, buyGold, buyLife, setDailyBuy, rollNormalGold)
+    // go out once the queue ahead of them is sent (Synchronizer::flushAhead): a queued reward may
+    // be what pays for them.
     /// {serverId, site, times, randItemId}; the back key is blocked until the reply.
     static void buyItem(const engine::Value& record, Reply ok = {}, Reply fail = {});
     /// The diamond-for-gold trade, "shop/buyGold" with the same four members as buyItem.

@@ -137,6 +137,46 @@ void Synchronizer::runAllCommands(Done done) {
     runCommand(count, std::move(done));
 }
 
+void Synchronizer::flushAhead(Done then) {
+    // Each successful round takes at least one command: the commands queued now bound the wait,
+    // however many are queued meanwhile.
+    flushAhead(UserData::getInstance().getSyncCommands().length() + 1, std::move(then));
+}
+
+void Synchronizer::flushAhead(size_t rounds, Done then) {
+    if (!then) then = [](bool) {};
+    // Offline or without a server account there is nothing to send ahead (and no retry to start):
+    // the request meets the same fate on its own.
+    if (utils::getInternetConnectionStatus() || UserData::getInstance().getUserId().empty()) {
+        then(false);
+        return;
+    }
+    if (m_isRunningCommand) {
+        // The send in flight may hold only part of the queue, or miss what came after it.
+        m_waiting.push_back([this, alive = m_alive.handle(), rounds, then](bool sent) {
+            if (alive.expired()) return;
+            if (sent) flushAhead(rounds, then);
+            else then(false);
+        });
+        return;
+    }
+    if (rounds == 0 || UserData::getInstance().getSyncCommands().length() == 0) {
+        then(true);
+        return;
+    }
+    runAllCommands([this, alive = m_alive.handle(), rounds, then](bool sent) {
+        if (alive.expired()) return;
+        if (sent) flushAhead(rounds - 1, then);
+        else then(false);
+    });
+}
+
+void Synchronizer::releaseWaiting(bool sent) {
+    std::vector<Done> waiting;
+    waiting.swap(m_waiting);
+    for (auto& waiter : waiting) waiter(sent);
+}
+
 void Synchronizer::runCommand(size_t count, Done done) {
     m_isRunningCommand = true;
     Value& queue = UserData::getInstance().getSyncCommands();
@@ -174,15 +214,18 @@ void Synchronizer::onSent(Done done) {
     }
     m_isRunningCommand = false;
     if (done) done(true);
+    releaseWaiting(true);
 }
 
 void Synchronizer::onFailed(Done done) {
     if (done) done(false);
     m_isRunningCommand = false;
-    if (m_isPause) return;
-    stop();
-    m_isPause = true;
-    DelayCheck(RETRY_INTERVAL_SEC);
+    if (!m_isPause) {
+        stop();
+        m_isPause = true;
+        DelayCheck(RETRY_INTERVAL_SEC);
+    }
+    releaseWaiting(false);
 }
 
 void Synchronizer::mergeSyncCommand(Value& first, const Value& other) {

@@ -61,6 +61,11 @@ public:
     // Flushes
     /// done(true) on success or an empty queue, done(false) on a failure or while a send is in flight.
     void runAllCommands(Done done = {});
+    /// Sends what is queued ahead of a direct request that it may fund (a purchase paid with
+    /// diamonds a queued reward gave): waits out a send in flight, then flushes until the queue
+    /// is empty or a flush fails. `then(sent)` runs once, after a failure too: the server then
+    /// decides on what it holds.
+    void flushAhead(Done then);
     /// Merges and sends the first `count` queued commands (one server type).
     void runCommand(size_t count, Done done);
     /// Copies `other`'s actions into `first` when both go to the same server.
@@ -82,6 +87,8 @@ private:
     struct SplitPass;
     void onSent(Done done);
     void onFailed(Done done);
+    void flushAhead(size_t rounds, Done then);
+    void releaseWaiting(bool sent);
     void runSplit(Done done);
     void finishSplit(const std::shared_ptr<SplitPass>& pass, Done done);
     void sendNextSplitAction(const std::shared_ptr<SplitPass>& pass, Done done);
@@ -89,6 +96,7 @@ private:
     bool m_isRunningCommand = false;
     bool m_isPause = false;
     int m_refusals = 0;   // decoded refusals of merged sends since the last success
+    std::vector<Done> m_waiting;  // flushAhead calls that met a send in flight
     AliveToken m_alive;
 };
 

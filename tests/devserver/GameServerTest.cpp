@@ -2,6 +2,11 @@
 // across restarts, all-or-nothing requests, and what it refuses.
 #include "tests/devserver/GameServerTestFixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using app::network::ServerCrypto;
 using devserver::GameServer;
 using devserver::GameServerOptions;
@@ -153,6 +158,36 @@ TEST_F(GameServerTest, ALateReplyIsAppliedBeforeItsAnswerIsHeldBack) {
     // The client's retry of the same stamp is answered at once and applied no second time.
     EXPECT_EQ(code(post("/zone/v2", change)), 1);
     EXPECT_EQ(server->userRecord("u-late")->get("Items").get(1).get("number").asNumber(), 3);
+}
+
+TEST_F(GameServerTest, ARequestMadeWhileHeldIsAnsweredOnlyAfterwards) {
+    createPlayer("u-held");
+    const Value ask = envelope("u-held", {Value::list({"score/getScores"})});
+    server->whileHeld([&] {
+        httplib::Client client("127.0.0.1", server->port());
+        client.set_read_timeout(0, 200000);
+        EXPECT_FALSE(client.Post("/zone/v2", ServerCrypto::encodeWithKey(ask.toJsonText(), KEY), "application/json"))
+            << "no answer while held";
+    });
+    EXPECT_EQ(code(post("/zone/v2", ask)), 1);
+}
+
+TEST_F(GameServerTest, AStoppedServerRefusesConnectionsAndKeepsItsPortForItsNextStart) {
+    server->stop();
+    // A server started elsewhere meanwhile must not be given the port the game still calls.
+    const int other = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(other, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server->port()));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    EXPECT_NE(::bind(other, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0) << "the port was free";
+    ::close(other);
+    httplib::Client client("127.0.0.1", server->port());
+    EXPECT_FALSE(client.Get("/")) << "answered while stopped";
+    ASSERT_TRUE(server->start());
+    createPlayer("u-stop");
+    EXPECT_EQ(code(post("/zone/v2", envelope("u-stop", {Value::list({"score/getScores"})}))), 1);
 }
 
 TEST_F(GameServerTest, AFaultPlanIsAskedForEveryRequestNoScriptedFaultTakes) {

@@ -60,28 +60,32 @@ TEST_F(OnlineRun, FromAFreshFolderToTheEndOfChapterFiveByTapsOnly) {
             EXPECT_TRUE(guides.checkGuideComplete(id)) << id;
         }
     }
-    // Lost plays, the out-of-lives road (lives bought once, waited for after), the purchases; a
-    // purchase the stand-in refused is tried again on a later occasion.
+    // Lost plays, the out-of-lives road (lives bought once, waited for after), the purchases, each
+    // paid and sent once (checkPurchase) and none refused: the queue goes ahead of a purchase.
     EXPECT_GT(figures.levelsLost, 0);
     EXPECT_GT(figures.livesWaited, 0) << "a life waited for in the refill box";
+    EXPECT_EQ(figures.purchasesRefused, 0) << "a purchase the stand-in refused";
     for (const auto& [what, count] : {std::pair{"lives in the refill box", livesBought},
                                       {"a booster in its shop", boostersBought},
-                                      {"moves in the out-of-moves offer", movesBought}}) {
-        if (figures.purchasesRefused == 0) EXPECT_EQ(count, 1) << what;
-        else EXPECT_LE(count, 1) << what;
-    }
+                                      {"moves in the out-of-moves offer", movesBought}})
+        EXPECT_EQ(count, 1) << what;
     // The guided visit's order filled once: its reward and the four flowers handed, each sent once.
     size_t visit = 0;
     for (const auto& action : server->receivedActions("shop/changeItem"))
         if (action.get(3).asString() == "visit_olivia") ++visit;
     EXPECT_EQ(visit, app::VISIT_REWARD_GUIDE.size() + app::VISIT_FLOWER_CONFIG_IN_GUIDE.size());
-    // Once the queue is sent the stand-in should hold the diamonds the player holds.
+    // Once the queue is sent the stand-in holds the diamonds and gold coins the player holds: none
+    // lost, none doubled.
     auto& user = app::UserData::getInstance();
     ASSERT_TRUE(waitFor("the queued commands sent", [&] { return user.getSyncCommandList().empty(); }, 400.f));
     const auto onServer = server->userRecord(user.getGameUUID());
     ASSERT_TRUE(onServer);
     std::cout << "[ whole game ] diamonds: the player's " << user.getDiamondCoin() << ", the stand-in's "
-              << onServer->get("userInfo").get("gold_coin").asNumber() << std::endl;
+              << onServer->get("userInfo").get("gold_coin").asNumber() << "; gold coins: the player's "
+              << user.getGoldCoin() << ", the stand-in's " << onServer->get("userInfo").get("silver_coin").asNumber()
+              << std::endl;
+    EXPECT_EQ(onServer->get("userInfo").get("gold_coin").asNumber(), user.getDiamondCoin());
+    EXPECT_EQ(onServer->get("userInfo").get("silver_coin").asNumber(), user.getGoldCoin());
     // The sign-in claimed once on each day the bot stood in the garden, on both sides of the
     // next-morning restart at least; a day that passed inside a level's waits, or whose visits
     // all showed another box first, is not one of them.

@@ -556,13 +556,15 @@ protected:
         }
         if (auto* refill = dynamic_cast<app::RefillLivesPanel*>(&popup)) {
             if (!takeOutOfLives) return false;
+            // The box fills the lives at the tap and closes itself once the stand-in has answered.
+            if (m_purchase && buying(popup)) return true;
             if (!noLife) {
                 if (&popup == m_refillSeen) ++figures.livesWaited;
                 m_refillSeen = nullptr;
                 popup.onClose();  // its way back is the level's panel again
                 return true;
             }
-            if (m_purchase) return buying(popup);  // the purchase's reply comes
+            if (m_purchase) return false;  // another purchase's reply comes first
             if (livesBought == 0 && user.getDiamondCoin() >= app::RefillLivesPanel::PRICE) {
                 expectPurchase(popup, "lives", "FlowerShopReward/BuyLifes", app::RefillLivesPanel::PRICE);
                 if (tapInLevel(*refill->refillButton())) ++livesBought;
@@ -649,7 +651,12 @@ protected:
     }
     void refusePurchase() {
         ++figures.purchasesRefused;
-        std::cout << "[ whole game ] the stand-in refused " << m_purchase->what << std::endl;
+        auto& user = app::UserData::getInstance();
+        const auto onServer = server->userRecord(user.getGameUUID());
+        std::cout << "[ whole game ] the stand-in refused " << m_purchase->what << " (the player holds "
+                  << user.getDiamondCoin() << " diamonds, the stand-in "
+                  << (onServer ? onServer->get("userInfo").get("gold_coin").asNumber() : -1) << ", "
+                  << user.getSyncCommandList().size() << " commands queued)" << std::endl;
         if (m_purchase->what == "lives") --livesBought;
         else if (m_purchase->what == "a booster") --boostersBought;
         else --movesBought;

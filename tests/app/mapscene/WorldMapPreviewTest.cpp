@@ -351,15 +351,23 @@ TEST_F(WorldMapChestTest, AReplyWithoutAnAmountPaysNothingAndALateReplyIsDropped
     show(3);
     advance(0.3f);
     chest = preview->chests().back();
-    testing_support::tapPoint(chestPoint(0));
-    ASSERT_TRUE(chest->isWaiting());
+    const double onServer = serverGold();
     std::weak_ptr<CoinBox> weak = chest;
-    chest.reset();
-    director->replaceScene(engine::Scene::create());
-    step(0.f);
-    preview.reset();
+    bool waited = false;
+    // The reply can come only once the map has gone: a quick one would reach the chest on the
+    // frame the scene swaps, and rightly pay.
+    server->whileHeld([&] {
+        testing_support::tapPoint(chestPoint(0));
+        waited = chest->isWaiting();
+        chest.reset();
+        director->replaceScene(engine::Scene::create());
+        step(0.f);
+        preview.reset();
+    });
+    ASSERT_TRUE(waited);
     EXPECT_TRUE(weak.expired());
-    for (int i = 0; i < 200; ++i) step(0.f);
+    ASSERT_TRUE(drainReplies());
+    EXPECT_EQ(serverGold(), onServer + 100) << "the server paid the collect";
     EXPECT_EQ(app::UserData::getInstance().getGoldCoin(), gold);
 }
 

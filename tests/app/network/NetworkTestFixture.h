@@ -18,6 +18,7 @@
 #include "app/utils/utils.h"
 #include "devserver/GameServer.h"
 #include "engine/Log.h"
+#include "engine/io/HttpClient.h"
 #include "tests/app/data/UserDataTestFixture.h"
 #include "tests/app/network/FakeStartScreen.h"
 #include "tests/support/app/FakeSeams.h"
@@ -130,6 +131,16 @@ protected:
         bool done = pumpUntil([&] { return outcome.done(); });
         for (int i = 0; i < 20; ++i) step(0.f);
         return done;
+    }
+
+    /// Waits until every request made so far has had its reply handled, also one that is
+    /// dropped unseen: the client answers in the order it was asked, so a request made now
+    /// comes back after all of them.
+    bool drainReplies() {
+        auto back = std::make_shared<bool>(false);
+        engine::HttpClient::getInstance()->get(server->url("/files/drain"), 5, 1024,
+                                               [back](const engine::HttpResponse&) { *back = true; });
+        return pumpUntil([&] { return *back; });
     }
 
     /// How many user-log entries carry `code`.

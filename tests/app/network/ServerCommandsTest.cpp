@@ -2,9 +2,11 @@
 // arguments in order, server) and the stand-in's answer; then the wrappers
 // with effects of their own and the roads that send nothing.
 #include <ctime>
+#include <optional>
 #include <set>
 
 #include "app/config/consts.h"
+#include "app/data/SyncCommand.h"
 #include "app/garden/MessageCenter.h"
 #include "app/network/ServerCommands.h"
 #include "devserver/FeatureCommands.h"
@@ -297,6 +299,63 @@ TEST_F(ServerCommandsTest, BuyItemFreesTheBackKeyBeforeEitherCallback) {
         EXPECT_FALSE(blockedInCallback);
     }
     engine::HttpClient::setReachabilityOverride(std::nullopt);
+}
+
+// Diamonds a reward gave wait in the queue as a "shop/changeItem": the purchase they pay for
+// goes out behind them, also when they were queued after the runner's send in flight began.
+// Without a server account nothing is sent ahead, and no retry starts.
+TEST_F(ServerCommandsTest, APurchaseGoesOutBehindTheQueuedRewardThatPaysForIt) {
+    constexpr double PRICE = 60;  // the first five moves (shop row 1009)
+    const Value moves = items({{"serverId", 1009}, {"site", 14}, {"times", 1}});
+    struct Case {
+        const char* name;
+        bool inFlight;  // the runner is sending another command when the reward is queued
+        std::optional<Fault> onTheReward;
+        double code;
+        bool account = true;
+    };
+    const std::vector<Case> cases = {
+        {"the queue idle", false, std::nullopt, 1},
+        {"the runner's send on its way", true, Fault::delay(0.3).forCommand("Items/AddLife"), 1},
+        {"no server account", false, std::nullopt, devserver::CODE_NOT_ENOUGH_DIAMONDS, false},
+        {"the reward's send failing", false, Fault::httpStatus(500).forCommand("shop/changeItem"),
+         devserver::CODE_NOT_ENOUGH_DIAMONDS},
+    };
+    const std::string uid = record().getUserId();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record().setUserId(c.account ? uid : "");
+        ASSERT_TRUE(giveOnServer(app::USER_COIN_GOLD, PRICE - 10 - serverDiamonds()));
+        ASSERT_EQ(serverDiamonds(), PRICE - 10);
+        if (c.onTheReward) server->addFault(Fault(*c.onTheReward));
+        const size_t before = server->received().size();
+        std::vector<std::string> expected;
+        if (c.inFlight) {
+            record().addSyncCommand(app::SyncCommand::useHpJar(1536));
+            runner().runAllCommands();
+            ASSERT_TRUE(runner().isRunningCommand());
+            expected.push_back("Items/AddLife");
+        }
+        record().addSyncCommand(app::SyncCommand::changeItemsCommand({{app::USER_COIN_GOLD, 10}}, "day gift"));
+        if (c.account) expected.push_back("shop/changeItem");
+        expected.push_back("shop/buy");
+
+        Outcome bought;
+        ServerProxy::buyItem(moves, bought.ok(), bought.fail());
+        ASSERT_TRUE(wait(bought));
+        EXPECT_EQ(bought.okCalls + bought.failCalls, 1);
+        EXPECT_EQ(bought.code(), c.code);
+        std::vector<std::string> order;
+        const auto received = server->received();
+        for (size_t i = before; i < received.size(); ++i)
+            for (const auto& [key, action] : received[i].get("actions").textMembers())
+                order.push_back(action.get(1).asString());
+        EXPECT_EQ(order, expected);
+        EXPECT_EQ(serverDiamonds(), c.code == 1 ? 0 : PRICE - 10);
+        EXPECT_EQ(record().getSyncCommandList().size(), c.code == 1 ? 0u : 1u);
+        EXPECT_EQ(runner().hasRetrySchedule(), c.account && c.code != 1) << "a failed flush retries";
+        record().removeSyncCommands(record().getSyncCommandList());
+    }
 }
 
 TEST_F(ServerCommandsTest, BvWrappersAnswerANoteWithoutDataWhenTheyHaveNothingToSend) {

@@ -16,12 +16,16 @@ namespace {
 
 class ServerProxyTransportTest : public testing_support::NetworkTest {
 protected:
-    /// One "log/write" to the log server, with whatever fault the server was given.
-    Outcome postLog() {
-        Outcome outcome;
+    /// Sends one "log/write" to the log server, its answer going to `outcome`.
+    void sendLog(Outcome& outcome) {
         ServerProxy::runNetRequest(record().getLogServer(),
                                    ServerProxy::buildCommandEnvelope("log/write", Value::list({"dot", 8001, Value::table()})),
                                    outcome.ok(), outcome.fail());
+    }
+    /// One "log/write" with whatever fault the server was given, waited for.
+    Outcome postLog() {
+        Outcome outcome;
+        sendLog(outcome);
         EXPECT_TRUE(wait(outcome));
         return outcome;
     }
@@ -94,6 +98,15 @@ TEST_F(ServerProxyTransportTest, AReplyThatComesAfterItsGameEndedIsDropped) {
     EXPECT_EQ(fresh.okCalls, 1);
     EXPECT_EQ(server->received().size(), 2u);
     EXPECT_FALSE(old.done());
+}
+
+TEST_F(ServerProxyTransportTest, DrainingWaitsForASlowReplyAskedBefore) {
+    server->addFault(Fault::delay(0.3).forCommand("log/write"));
+    Outcome outcome;
+    sendLog(outcome);
+    ASSERT_TRUE(drainReplies());
+    EXPECT_EQ(outcome.okCalls, 1);
+    EXPECT_EQ(outcome.failCalls, 0);
 }
 
 TEST_F(ServerProxyTransportTest, LocalChecksFailBeforeAnythingIsSent) {

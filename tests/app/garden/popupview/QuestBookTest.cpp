@@ -281,6 +281,15 @@ protected:
             if (action.get(3).asString() == reason) out.push_back(action);
         return out;
     }
+    /// Taps the timed row's speed-up and waits, as the player does under the wait overlay, for
+    /// the server's answer (the book goes at the tap, before any answer).
+    void speedUp(const std::shared_ptr<GardenQuestPanelNew>& book) {
+        ASSERT_TRUE(tap(row(*book, "ch1_timed")->taskBtn));
+        EXPECT_TRUE(!book->getParent() || book->isClosing()) << "the book goes at the tap";
+        ASSERT_TRUE(waitingForServer()) << "the wait overlay holds until the answer";
+        ASSERT_TRUE(pumpUntil([&] { return !waitingForServer(); }));
+        advance(0.5f);
+    }
     /// Queued "shop/changeItem" actions with `reason`.
     static size_t queued(const std::string& reason) {
         size_t n = 0;
@@ -327,9 +336,7 @@ TEST_F(TimedQuestRowTest, ASpeedUpBooksItsDiamondsFinishesTheQuestAndClosesTheBo
     building(3600, 0);
     auto book = openBook();
     ASSERT_TRUE(book);
-    ASSERT_TRUE(tap(row(*book, "ch1_timed")->taskBtn));
-    ASSERT_TRUE(pumpUntil([&] { return serverDiamonds() != before; }));
-    advance(0.5f);
+    ASSERT_NO_FATAL_FAILURE(speedUp(book));
     const auto booked = changes(app::QuestSpeedUp::REASON);
     ASSERT_EQ(booked.size(), 1u);
     EXPECT_EQ(booked[0].get(2).get("1279").asNumber(), -21);
@@ -350,9 +357,7 @@ TEST_F(TimedQuestRowTest, ARefusedSpeedUpStillFinishesAndQueuesTheChange) {
     auto book = openBook();
     ASSERT_TRUE(book);
     const double localBefore = user.getDiamondCoin();
-    ASSERT_TRUE(tap(row(*book, "ch1_timed")->taskBtn));
-    ASSERT_TRUE(pumpUntil([&] { return !book->getParent() || book->isClosing(); }));
-    advance(0.5f);
+    ASSERT_NO_FATAL_FAILURE(speedUp(book));
     EXPECT_EQ(serverDiamonds(), serverBefore) << "the server took nothing";
     EXPECT_EQ(user.getDiamondCoin(), localBefore - 21);
     EXPECT_NE(quest(*garden, "ch1_timed").value("state", std::string()), "start");

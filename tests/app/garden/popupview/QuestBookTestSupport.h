@@ -156,6 +156,8 @@ public:
         auto l = std::dynamic_pointer_cast<app::VelkLabelTTF>(label);
         return l ? l->getString() : "<no label>";
     }
+    /// The garden's wait overlay is up: a request it shows is still unanswered.
+    [[nodiscard]] bool waitingForServer() const { return scene->getChildByName("waitSpine") != nullptr; }
     static int64_t nowSec() { return static_cast<int64_t>(std::floor(app::utils::now())); }
     static const GardenJson& quest(const app::GardenManager& model, const std::string& id) {
         return *model.getQuestById(id);
