@@ -129,8 +129,6 @@ TEST_F(LevelBotTest, TheBotWinsTheFirstThirtyLevelsThroughTheScreens) {
 // A play given up on purpose goes out through the settings bar's home and the exit box's Quit,
 // counts as a loss and costs its life; the owner's answer hook sees the popups first.
 TEST_F(LevelBotTest, APlayGivenUpLeavesThroughTheSettingsBarAndTheOwnerAnswersPopupsFirst) {
-    // At the top stage no stage-up is asked, whose refill would hide what the plays cost.
-    record().setUserVipLevel(12);
     ASSERT_TRUE(app::LoadingScene::getInstance()->replaceScene(app::LoadingScene::GARDEN_SCENE));
     advance(3.f);
     const int lives = record().getLife();
