@@ -420,15 +420,12 @@ std::optional<double> gradeOf(const Value& argument) {
 
 // Exactly one stage up from the stored one; a shop not opened yet stands at stage 1 and is
 // opened by its first stage-up. A grade reached for the first time also pays its stage's level
-// rewards, which the game credits locally on its stage-up box. A grade already reached is
-// answered with the stored one and pays nothing: the game asks again when its first answer was
-// lost (or two of its runs ask at once), and carries the stage-up out on this answer.
+// rewards, which the game credits locally on its stage-up box.
 CommandResult bvGradeUp(const Value& action, CommandContext& context, const std::string& uid) {
     Value bv = state(context, uid, "bv");
     if (!bv.get("open").asBool()) bv = record({{"open", true}, {"grade", 1}, {"experience", 0}, {"lastInit", context.now}});
     auto grade = gradeOf(action.get(2));
     if (grade && *grade > BV_TOP_GRADE) return refused(CODE_UNKNOWN_ID, "no such grade");
-    if (grade && *grade <= bv.get("grade").asNumber()) return done(record({{"maxGrade", bv.get("grade")}}));
     if (!grade || *grade != bv.get("grade").asNumber() + 1) return refused(CODE_BAD_ARGUMENTS, "grade");
     bv.set("grade", *grade);
     const bool fresh = takeOnce(bv, "levelRewarded", Value::numberToText(*grade));

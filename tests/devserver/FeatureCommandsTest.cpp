@@ -57,6 +57,7 @@ TEST_F(FeatureCommandsTest, RepeatsAndLimitsAreRefusedWithTheCodesTheGameReads) 
          devserver::CODE_ALREADY_TAKEN},
         // The shop stands at stage 2 now.
         {"a stage-up that skips a stage", {}, {"FlowerShopReward/GradeUp", 800004}, devserver::CODE_BAD_ARGUMENTS},
+        {"a stage-up to the stage held", {}, {"FlowerShopReward/GradeUp", 800002}, devserver::CODE_BAD_ARGUMENTS},
         {"a stage above the top one", {}, {"FlowerShopReward/GradeUp", 8000013}, devserver::CODE_UNKNOWN_ID},
         {"a grade not reached", {}, {"FlowerShopReward/Reward", 800009}, devserver::CODE_UNKNOWN_ID},
         {"the world chest twice today", {{"world/collect"}}, {"world/collect"}, devserver::CODE_ALREADY_TAKEN},
@@ -95,14 +96,8 @@ TEST_F(FeatureCommandsTest, TheFlowerShopGrowsOneStageAtATimeAndTellsWhetherToda
     Value up = run({"FlowerShopReward/GradeUp", 800002});
     ASSERT_EQ(code(up), 1);
     EXPECT_EQ(up.get("data").get("maxGrade").asNumber(), 2);
-    // Asked again (its first answer lost, or two runs of the game asking): the stage held.
-    Value again = run({"FlowerShopReward/GradeUp", 800002});
-    ASSERT_EQ(code(again), 1) << "asked twice";
-    EXPECT_EQ(again.get("data").get("maxGrade").asNumber(), 2);
+    EXPECT_EQ(code(run({"FlowerShopReward/GradeUp", 800002})), devserver::CODE_BAD_ARGUMENTS) << "asked twice";
     EXPECT_EQ(code(run({"FlowerShopReward/GradeUp", 800003})), 1);
-    Value below = run({"FlowerShopReward/GradeUp", 800002});
-    ASSERT_EQ(code(below), 1);
-    EXPECT_EQ(below.get("data").get("maxGrade").asNumber(), 3) << "a stage below the one held";
 
     Value init = run({"FlowerShopReward/Init"});
     ASSERT_EQ(code(init), 1);
@@ -304,11 +299,8 @@ TEST_F(BvStandInTest, AStageReachedPaysItsLevelRewardsOnceAndTheDailyRewardNames
     EXPECT_EQ(diamonds(), diamonds0 + 20);
     EXPECT_EQ(user().get("silver_coin").asNumber(), gold0 + 500);
     EXPECT_EQ(item(*server->userRecord(UUID), 1283), owned1283 + 1);
-    const Value again = run({"FlowerShopReward/GradeUp", 800006});
-    ASSERT_EQ(code(again), 1);
-    EXPECT_EQ(again.get("data").get("maxGrade").asNumber(), 6);
+    EXPECT_EQ(code(run({"FlowerShopReward/GradeUp", 800006})), devserver::CODE_BAD_ARGUMENTS);
     EXPECT_EQ(diamonds(), diamonds0 + 20) << "once per stage";
-    EXPECT_EQ(item(*server->userRecord(UUID), 1283), owned1283 + 1) << "once per stage";
 
     Value daily = run({"FlowerShopReward/DailyReward"});
     ASSERT_EQ(code(daily), 1);
