@@ -142,7 +142,8 @@ public:
     /// The chain; a table {isInit, popDailymission, popAlbum, level} or any other value (the
     /// common part only, without the daily sign-in).
     void checkAutoBox(const engine::Value& options = {});
-    /// The Bv stage-up: true when the stage's Bv is reached and the request went out.
+    /// The Bv stage-up: true when the stage's Bv is reached and the request went out. A refused
+    /// one runs the rest of the chain it took the turn from.
     bool checkVipPanel();
     /// The stage-up box, or, while a garden tutorial runs, later: a box opened over the
     /// tutorial's target would hold every tap. Still due at the next entry if the HUD goes first.
@@ -346,6 +347,7 @@ private:
     int m_nextTimer = 0;
     bool m_built = false;
     bool m_gradeUpFailed = false;
+    engine::Value m_chainOptions;  // the options of the chain run under way
     bool m_hiddenByPopup = false;  // from the first popup until the last one closes
     std::mt19937 m_shakeDraws;
 };

@@ -43,6 +43,7 @@ void GardenSceneMapUi::checkAutoBox(const engine::Value& options) {
         after(REQUESTED_BOX_DELAY_SEC, [this, album] { popNoteBook(album); });
         return;
     }
+    m_chainOptions = options;
     if (checkVipPanel() || checkUnLockBox() || checkIsAddBvValue() || checkGuideWhenEnter()) return;
     if (asked && options.get("isInit").asBool()) checkDailySignShow();
 }
@@ -71,10 +72,15 @@ bool GardenSceneMapUi::checkVipPanel() {
     // run, so that no later step ever had its turn.
     if (!bvStage(stage + 1) || m_gradeUpFailed) return false;
     std::weak_ptr<GardenSceneMapUi> weak = std::static_pointer_cast<GardenSceneMapUi>(shared_from_this());
-    auto failed = [weak](const engine::Value&) {
-        if (auto self = weak.lock()) self->m_gradeUpFailed = true;
+    auto failed = [weak, resume = m_chainOptions](const engine::Value&) {
         // Brings the Bv and the stage back in line with the server.
         if (auto* server = Game::current().gameServer()) server->initBvSystem([](const engine::Value&) {}, {});
+        auto self = weak.lock();
+        if (!self) return;
+        self->m_gradeUpFailed = true;
+        // A server a stage ahead (a stage-up whose answer was lost) refuses every ask: the steps
+        // behind this one, the entry's daily sign-in among them, still get their turn.
+        self->checkAutoBox(resume);
     };
     auto upgraded = [weak, failed](const engine::Value& reply) {
         if (!carriedOut(reply)) return failed(reply);

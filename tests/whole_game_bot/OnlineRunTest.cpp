@@ -86,15 +86,16 @@ TEST_F(OnlineRun, FromAFreshFolderToTheEndOfChapterFiveByTapsOnly) {
               << std::endl;
     EXPECT_EQ(onServer->get("userInfo").get("gold_coin").asNumber(), user.getDiamondCoin());
     EXPECT_EQ(onServer->get("userInfo").get("silver_coin").asNumber(), user.getGoldCoin());
-    // The sign-in claimed, never twice a day. A stage-up whose answer a restart cut off leaves
-    // the stand-in a stage ahead, which refuses every later ask, and that step of the entry chain
-    // then takes every visit's turn before the sign-in (seen under load; not mended yet).
+    // The sign-in claimed once on each day the bot stood in the garden, on both sides of the
+    // next-morning restart at least; a day that passed inside a level's waits, or whose visits
+    // all showed another box first, is not one of them.
     std::cout << "[ whole game ] sign-ins:";
     for (const auto& day : gardenDays) std::cout << " " << day << " " << signsByDay[day];
     std::cout << " (" << dailySigns << " in all)" << std::endl;
     EXPECT_GE(gameDays(), 2);
-    EXPECT_GE(dailySigns, 1) << "the daily sign-in";
-    for (const auto& day : gardenDays) EXPECT_LE(signsByDay[day], 1) << "a sign-in claimed twice on " << day;
+    EXPECT_GE(gardenDays.size(), 2u) << "days in the garden";
+    for (const auto& day : gardenDays) EXPECT_EQ(signsByDay[day], 1) << "the daily sign-in of " << day;
+    EXPECT_EQ(dailySigns, int(gardenDays.size())) << "a sign-in claimed on no garden day";
     EXPECT_EQ(errorLines(), std::vector<std::string>{}) << "an [error] line is a fault";
 }
 

@@ -145,8 +145,9 @@ TEST_F(EntryPopupChainTest, AStageUpRefillsLivesAndAFailedOnePassesTheTurnForThe
     EXPECT_EQ(boxNames(*hud), std::vector<std::string>{"VipPanel"});
     closeAll(*hud);
 
-    // A refused stage-up: nothing shown, the state is asked again, the next run goes on to the
-    // unlock notice of the next level.
+    // A refused stage-up (a server a stage ahead, its answer lost, refuses every ask): nothing of
+    // it shows, the state is asked again, and the same run goes on to the unlock notice of the
+    // next level.
     director->replaceScene(engine::Scene::create());
     step(0.f);
     user().setCurrentBv(app::bvStage(2)->progress);
@@ -157,12 +158,28 @@ TEST_F(EntryPopupChainTest, AStageUpRefillsLivesAndAFailedOnePassesTheTurnForThe
     EXPECT_EQ(gradesAsked, (std::vector<int>{2, 3}));
     EXPECT_TRUE(hud->gradeUpFailed());
     EXPECT_EQ(inits, 1) << "the shop's state is fetched again";
-    EXPECT_TRUE(boxNames(*hud).empty());
-    hud->checkAutoBox();
     advance(0.2f);
     EXPECT_EQ(boxNames(*hud), std::vector<std::string>{"UnlockPanel"});
-    EXPECT_EQ(gradesAsked.size(), 2u) << "not asked again in this visit";
     EXPECT_EQ(boxes(*hud).front()->params.get(1), Value(1281));
+    hud->checkAutoBox();
+    EXPECT_EQ(gradesAsked.size(), 2u) << "not asked again in this visit";
+}
+
+TEST_F(EntryPopupChainTest, ARefusedStageUpAtEntryStillOffersTheDailySignIn) {
+    setTopLevel(3);
+    user().setCurrentBv(app::bvStage(1)->progress);
+    refuseGradeUp = true;
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        auto scene = enterDirectly();
+        auto* hud = scene->getUI();
+        EXPECT_EQ(gradesAsked.size(), size_t(visit + 1)) << "asked once a visit";
+        EXPECT_EQ(boxNames(*hud), std::vector<std::string>{"MixDailySignPanel"});
+        closeAll(*hud);
+        director->replaceScene(engine::Scene::create());
+        step(86400.f);  // the next day's visit
+        app::AdministrateFrame::getInstance()->clear();
+    }
 }
 
 // A stage-up whose reply comes while a garden tutorial runs: its box would cover the tutorial's
