@@ -67,7 +67,14 @@ TEST_F(LevelBotTest, TheBotWinsTheFirstThirtyLevelsThroughTheScreens) {
         elapsed += FRAME_SEC;
         watchGarden();
     }
-    ASSERT_TRUE(bot.done()) << bot.wins() << " levels won in " << bot.plays() << " plays";
+    if (!bot.done()) {
+        // Where the bot stood when the time ran out: the screen and the popups it waited on.
+        std::string popups;
+        for (const auto& name : app::AdministrateFrame::getInstance()->getTab())
+            popups += " " + name + (director->getRunningScene()->findChildRecursive(name) ? "" : " (not on the screen)");
+        FAIL() << bot.wins() << " levels won in " << bot.plays() << " plays; stopped on "
+               << director->getRunningScene()->getName() << ", popups:" << (popups.empty() ? " none" : popups);
+    }
 
     // The last win panel (after the hatchlings' show), tapped back to the garden.
     auto level = std::dynamic_pointer_cast<app::BattleScene>(director->getRunningScene());
