@@ -84,7 +84,7 @@ GameServer::GameServer(GameServerOptions options)
 }
 
 GameServer::~GameServer() {
-    stop();
+    stopServing();
     releasePort();
 }
 
@@ -209,6 +209,12 @@ bool GameServer::start() {
 
 void GameServer::stop() {
     if (!m_running) return;
+    stopServing();
+    holdPort();
+}
+
+void GameServer::stopServing() {
+    if (!m_running) return;
     m_running = false;
     // A stop before the accept loop runs would be lost: wait until the thread listens (or its
     // listen failed and it ended).
@@ -216,7 +222,6 @@ void GameServer::stop() {
     m_server->stop();
     if (m_thread.joinable()) m_thread.join();
     m_server.reset();
-    holdPort();
 }
 
 void GameServer::addFault(Fault fault) {

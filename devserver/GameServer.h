@@ -207,6 +207,7 @@ public:
 
 private:
     void handle(ServerRole role, const httplib::Request& request, httplib::Response& response);
+    void stopServing();
     void holdPort();
     void releasePort();
     void handleCloud(const httplib::Request& request, httplib::Response& response);

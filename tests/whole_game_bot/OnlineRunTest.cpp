@@ -91,11 +91,11 @@ TEST_F(OnlineRun, FromAFreshFolderToTheEndOfChapterFiveByTapsOnly) {
     // all showed another box first, is not one of them.
     std::cout << "[ whole game ] sign-ins:";
     for (const auto& day : gardenDays) std::cout << " " << day << " " << signsByDay[day];
-    std::cout << " (" << dailySigns << " in all)" << std::endl;
+    std::cout << " (" << dailySigns() << " in all)" << std::endl;
     EXPECT_GE(gameDays(), 2);
     EXPECT_GE(gardenDays.size(), 2u) << "days in the garden";
     for (const auto& day : gardenDays) EXPECT_EQ(signsByDay[day], 1) << "the daily sign-in of " << day;
-    EXPECT_EQ(dailySigns, int(gardenDays.size())) << "a sign-in claimed on no garden day";
+    EXPECT_EQ(dailySigns(), int(gardenDays.size())) << "a sign-in claimed on no garden day";
     EXPECT_EQ(errorLines(), std::vector<std::string>{}) << "an [error] line is a fault";
 }
 

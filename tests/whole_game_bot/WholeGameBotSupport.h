@@ -388,10 +388,7 @@ protected:
                 auto cell = sign.dayCell(day);
                 if (!cell || !cell->isEnabled() || !shows(cell.get())) continue;
                 claimWith(cell, "today's sign-in");
-                if (days.getIsDailySign()) {
-                    ++dailySigns;
-                    ++signsByDay[app::utils::getToday()];
-                }
+                if (days.getIsDailySign()) ++signsByDay[app::utils::getToday()];
                 return;
             }
         }
@@ -807,8 +804,12 @@ protected:
     int drainEvery = 0;           // from every n-th play, plays given up until no life is left
     bool takeOutOfLives = false;  // out of lives: the refill box, lives bought once or waited for
     bool buyInLevels = false;     // a booster bought in its shop and moves in the offer, once each
-    int dailySigns = 0;
     std::map<std::string, int> signsByDay;  // the game's day key -> sign-ins claimed
+    [[nodiscard]] int dailySigns() const {
+        int all = 0;
+        for (const auto& [day, signs] : signsByDay) all += signs;
+        return all;
+    }
     std::set<std::string> gardenDays;       // the days the bot stood in the garden, the sign-in open
     int ordersFilled = 0;
     int livesBought = 0;
