@@ -51,6 +51,23 @@ void tapNode(const engine::Node& node) {
     tapAt(node.convertToWorldSpace({size.width / 2, size.height / 2}));
 }
 
+/// Whether `top` is drawn over `under`: their z orders compared where their branches of the
+/// scene part (an equal z drawn in the order the nodes were added).
+bool drawnOver(const engine::Node& top, const engine::Node& under) {
+    auto branch = [](const engine::Node& node) {
+        std::vector<const engine::Node*> chain;
+        for (const engine::Node* at = &node; at; at = at->getParent()) chain.insert(chain.begin(), at);
+        return chain;
+    };
+    const auto a = branch(top), b = branch(under);
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (a[i]->getLocalZOrder() != b[i]->getLocalZOrder()) return a[i]->getLocalZOrder() > b[i]->getLocalZOrder();
+        return a[i]->getOrderOfArrival() > b[i]->getOrderOfArrival();
+    }
+    return a.size() > b.size();  // a node is drawn over its parent
+}
+
 struct SwitchedBot {
     std::unique_ptr<LevelBot> bot;
     bool asked = false;
@@ -269,6 +286,11 @@ void LevelBot::onTower() {
 bool LevelBot::followGardenGuide(engine::Node& running) {
     auto overlay = std::dynamic_pointer_cast<GardenGuideLayer>(running.getChildByName(GardenGuideLayer::NODE_NAME));
     if (!overlay || overlay->hasFinished()) return false;
+    // The tower and the level draw their popups over the tutorials' layer: a popup over the
+    // overlay (the refill box that the level panel's Play tutorial led to) takes the taps.
+    const auto& tab = AdministrateFrame::getInstance()->getTab();
+    if (!tab.empty())
+        if (auto popup = running.findChildRecursive(tab.front()); popup && drawnOver(*popup, *overlay)) return false;
     // A step waits for its tap: anywhere, or in its hole once the hand shows.
     if (overlay->touchType() == 1) {
         tapAt({4.f, 4.f});

@@ -61,6 +61,17 @@ protected:
         }
         return done();
     }
+    /// The tower entered and its scene standing, the golden-floor tutorial seen (Next leads on
+    /// with state 1 whatever the floor's rank).
+    void standInTheTower() {
+        app::GuideData::getInstance().addFinishForID(app::PiggyTowerWin::TUTORIAL_GOLDEN, 0);
+        ASSERT_TRUE(enter());
+        std::optional<bool> listed;
+        tower().getTaskList([&](bool ok, const engine::Value&) { listed = ok; });
+        ASSERT_TRUE(pumpUntil([&] { return listed.has_value(); }));
+        ASSERT_TRUE(app::LoadingScene::getInstance()->replaceScene(app::PigTowerScene::NAME, engine::Value::list({0, 1})));
+        ASSERT_TRUE(playUntil([&] { return std::dynamic_pointer_cast<app::PigTowerScene>(director->getRunningScene()) != nullptr; }));
+    }
     static std::string textOf(const engine::Node::Ptr& root, const std::string& name) {
         auto label = std::dynamic_pointer_cast<engine::Label>(root ? root->findChildRecursive(name) : nullptr);
         return label ? label->getString() : "";
@@ -70,14 +81,7 @@ protected:
 };
 
 TEST_F(TowerFloorsTest, TwoFloorsArePlayedWithTheirResultsRankRiseAndChest) {
-    // The golden-floor tutorial seen: Next leads on with state 1 whatever the floor's rank.
-    app::GuideData::getInstance().addFinishForID(app::PiggyTowerWin::TUTORIAL_GOLDEN, 0);
-    ASSERT_TRUE(enter());
-    std::optional<bool> listed;
-    tower().getTaskList([&](bool ok, const engine::Value&) { listed = ok; });
-    ASSERT_TRUE(pumpUntil([&] { return listed.has_value(); }));
-    ASSERT_TRUE(app::LoadingScene::getInstance()->replaceScene(app::PigTowerScene::NAME, engine::Value::list({0, 1})));
-    ASSERT_TRUE(playUntil([&] { return std::dynamic_pointer_cast<app::PigTowerScene>(director->getRunningScene()) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(standInTheTower());
     const int lives = record().getLife();
 
     // Floor 1: no rank was held, so no rank rise.
@@ -136,6 +140,16 @@ TEST_F(TowerFloorsTest, TwoFloorsArePlayedWithTheirResultsRankRiseAndChest) {
     EXPECT_TRUE(tower().taskData()[0].isGet);
     ASSERT_TRUE(playUntil([&] { return win->shownChest() == 2; }));  // the next entry
     EXPECT_EQ(record().getGoldCoin(), gold + 200);
+}
+
+TEST_F(TowerFloorsTest, OutOfLivesAFloorIsPlayedOnceALifeIsBackThoughThePlayTutorialLiesUnderThePanel) {
+    // The level panel's Play tutorial is not done: its overlay lies under the tower's popups, so
+    // Play opens the refill box over it, which the bot answers as a player does.
+    ASSERT_NO_FATAL_FAILURE(standInTheTower());
+    record().setLife(0);
+    app::LevelBot bot({.wins = 1});
+    ASSERT_TRUE(playUntil([&] { return bot.done() && result() != nullptr; })) << bot.plays() << " plays";
+    EXPECT_EQ(tower().getTopLevel(), 1);
 }
 
 }  // namespace
