@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/common/ui/UIButton.h"
@@ -120,6 +123,8 @@ inline void closeFlowerOrders(const engine::Node::Ptr& hud) {
 class StoryPlayer {
 public:
     static constexpr float FRAME_SEC = 1.f / 30.f;
+    /// Wall time past the limit for a reply the story waits on.
+    static constexpr std::chrono::seconds SERVER_GRACE{30};
 
     /// The names the player types: the pig's into the pig-name entry, the shop's into any other.
     struct Names {
@@ -137,11 +142,18 @@ public:
     /// Plays the running story until `until` holds (true), or until it ends (false).
     bool playStory(const std::string& what, const std::function<bool()>& until) {
         float played = 0.f, sinceTap = 0.f;
+        std::optional<std::chrono::steady_clock::time_point> graceEnds;
         while (app::BirdActionManager::getInstance()->inStory) {
             if (until && until()) return true;
             if (played > m_limitSec) {
-                ADD_FAILURE() << "the story of " << what << " never ended; it waits at " << storyHead();
-                return false;
+                // A story waiting on a server's reply (the shop's name) waits in wall time, which
+                // unslept frames outrun on a loaded machine: the servers get a grace of their own.
+                if (!graceEnds) graceEnds = std::chrono::steady_clock::now() + SERVER_GRACE;
+                if (std::chrono::steady_clock::now() > *graceEnds) {
+                    ADD_FAILURE() << "the story of " << what << " never ended; it waits at " << storyHead();
+                    return false;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             answerOpenPanels();
             if (auto overlay = app::DramaMgr::getInstance()->getStoryLayer();
