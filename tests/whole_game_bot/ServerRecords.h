@@ -176,7 +176,9 @@ inline bool isKeptRecord(const std::string& command) {
 }
 
 /// Every level result, purchase and item change the stand-in received under `uuid` was applied,
-/// once: none was lost to a fault or refused for good (a retry carries the same stamp).
+/// once: none was lost to a fault or refused for good (a retry carries the same stamp). The
+/// login's report of levels the server lacks is sent once, unqueued, and made again at the next
+/// login while they are lacking: one lost to a fault is allowed, never one applied twice.
 inline void expectEveryReceivedActionApplied(ServerRecords& records, const std::vector<engine::Value>& received,
                                              const std::string& uuid) {
     const auto applied = records.appliedStamps();
@@ -188,7 +190,11 @@ inline void expectEveryReceivedActionApplied(ServerRecords& records, const std::
             if (!isKeptRecord(command) || devserver::isReadOnlyCommand(command) || !checked.insert(stamp).second)
                 continue;
             const auto at = applied.find(stamp);
-            EXPECT_EQ(at == applied.end() ? 0 : at->second, 1) << command << " of stamp " << stamp << " received";
+            const int times = at == applied.end() ? 0 : at->second;
+            if (action.get(2).asNumber() == ServerRecords::LEVEL_CHECK_REPORT && command == "score/newLevelUpdate")
+                EXPECT_LE(times, 1) << "the level report of stamp " << stamp;
+            else
+                EXPECT_EQ(times, 1) << command << " of stamp " << stamp << " received: " << action.toJsonText();
         }
     }
     EXPECT_FALSE(checked.empty());
