@@ -338,14 +338,23 @@ protected:
         if (!app::AdministrateFrame::getInstance()->getTab().empty()) {
             ASSERT_NO_FATAL_FAILURE(answerBoxes());
         }
-        // The strip lays its buttons out again once the visit stands.
-        ASSERT_TRUE(waitFor("the strip's home button to show", [&] {
+        // The strip lays its buttons out again once the visit stands; a box answered over it
+        // folds it (the friends button then stands in its place), and it is opened again.
+        auto homeShows = [&] {
             const auto home = strip()->panelHomeBtn();
             if (!home || !home->isEnabled()) return false;
             for (const engine::Node* node = home.get(); node; node = node->getParent())
                 if (!node->isVisible()) return false;
             return true;
-        }));
+        };
+        auto folded = [&] {
+            const auto button = scene->getUILayer()->friendListBtn();
+            return button && button->isVisible() && button->isEnabled() && !strip()->clickNode()->isVisible();
+        };
+        ASSERT_TRUE(waitFor("the strip's home button or the friends button to show",
+                            [&] { return homeShows() || folded(); }));
+        if (!homeShows()) ASSERT_NO_FATAL_FAILURE(openTheStrip());
+        ASSERT_TRUE(waitFor("the strip's home button to show", homeShows));
         ASSERT_TRUE(tapButton("the strip's home button", strip()->panelHomeBtn()));
         ASSERT_TRUE(waitFor("the own garden behind the iris", [&] {
             auto shown = running<app::GardenScene>();
