@@ -60,15 +60,17 @@ TEST_F(OnlineRun, FromAFreshFolderToTheEndOfChapterFiveByTapsOnly) {
             EXPECT_TRUE(guides.checkGuideComplete(id)) << id;
         }
     }
-    // Lost plays, the out-of-lives road (lives bought once, waited for after), the purchases, each
+    // Lost plays, the out-of-lives road (lives waited for, bought at most once), the purchases, each
     // paid and sent once (checkPurchase) and none refused: the queue goes ahead of a purchase.
     EXPECT_GT(figures.levelsLost, 0);
     EXPECT_GT(figures.livesWaited, 0) << "a life waited for in the refill box";
     EXPECT_EQ(figures.purchasesRefused, 0) << "a purchase the stand-in refused";
-    for (const auto& [what, count] : {std::pair{"lives in the refill box", livesBought},
-                                      {"a booster in its shop", boostersBought},
+    for (const auto& [what, count] : {std::pair{"a booster in its shop", boostersBought},
                                       {"moves in the out-of-moves offer", movesBought}})
         EXPECT_EQ(count, 1) << what;
+    // The lives wait for diamonds left after those two, which a lean run may not have.
+    EXPECT_LE(livesBought, 1) << "lives in the refill box";
+    std::cout << "[ whole game ] lives bought in the refill box: " << livesBought << std::endl;
     // The guided visit's order filled once: its reward and the four flowers handed, each sent once.
     size_t visit = 0;
     for (const auto& action : server->receivedActions("shop/changeItem"))

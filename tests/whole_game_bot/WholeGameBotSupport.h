@@ -532,8 +532,8 @@ protected:
         return lose;
     }
     /// What the bot answers itself over a level and its start panel (the level bot plays the
-    /// rest): out of lives, Play opens the refill box, where lives are bought once and else waited
-    /// for on the clock; a booster bought once in the booster shop from the panel, and moves once
+    /// rest): out of lives, Play opens the refill box, where lives are bought once (after the
+    /// booster and the moves, when the diamonds allow) and else waited for on the clock; a booster bought once in the booster shop from the panel, and moves once
     /// in the out-of-moves offer (buyInLevels).
     bool answerInLevel(app::PopupView& popup) {
         auto& user = app::UserData::getInstance();
@@ -562,7 +562,10 @@ protected:
                 return true;
             }
             if (m_purchase) return false;  // another purchase's reply comes first
-            if (livesBought == 0 && user.getDiamondCoin() >= app::RefillLivesPanel::PRICE) {
+            // Bought once the booster and the moves are: what the run earns in diamonds varies
+            // with the boards, and in a lean run the lives would leave nothing for those two.
+            const bool othersBought = !buyInLevels || (boostersBought > 0 && movesBought > 0);
+            if (livesBought == 0 && othersBought && user.getDiamondCoin() >= app::RefillLivesPanel::PRICE) {
                 expectPurchase(popup, "lives", "FlowerShopReward/BuyLifes", app::RefillLivesPanel::PRICE);
                 if (tapInLevel(*refill->refillButton())) ++livesBought;
                 else m_purchase.reset();
