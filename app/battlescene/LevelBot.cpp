@@ -286,8 +286,8 @@ void LevelBot::onTower() {
 bool LevelBot::followGardenGuide(engine::Node& running) {
     auto overlay = std::dynamic_pointer_cast<GardenGuideLayer>(running.getChildByName(GardenGuideLayer::NODE_NAME));
     if (!overlay || overlay->hasFinished()) return false;
-    // The tower and the level draw their popups over the tutorials' layer: a popup over the
-    // overlay (the refill box that the level panel's Play tutorial led to) takes the taps.
+    // Popups stand over the tutorials' layer unless a tutorial is raised above them: a popup
+    // over the overlay (the refill box the level panel's Play tutorial led to) takes the taps.
     const auto& tab = AdministrateFrame::getInstance()->getTab();
     if (!tab.empty())
         if (auto popup = running.findChildRecursive(tab.front()); popup && drawnOver(*popup, *overlay)) return false;
