@@ -279,6 +279,11 @@ TEST_F(StartAndUpdateSceneTest, AStartWithoutTheServersSignsInOnceTheyAreBack) {
     EXPECT_FALSE(app::strel::StrelController::isLoggedIn() && title->loginButton()->logoutBtn);
     EXPECT_TRUE(record().getGameUUID().empty());
 
+    // The title's own attempt (its registration, then the sign-in it leads to) has had its
+    // answers: one still on its way when the servers come back would take the taps below.
+    ASSERT_TRUE(drainReplies());
+    ASSERT_TRUE(drainReplies());
+
     // The servers are back: the next sign-in registers the install first, then binds to it.
     ASSERT_TRUE(server->start());
     title->loginButton()->strelLogin();
