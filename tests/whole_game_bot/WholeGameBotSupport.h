@@ -533,8 +533,9 @@ protected:
     }
     /// What the bot answers itself over a level and its start panel (the level bot plays the
     /// rest): out of lives, Play opens the refill box, where lives are bought once (after the
-    /// booster and the moves, when the diamonds allow) and else waited for on the clock; a booster bought once in the booster shop from the panel, and moves once
-    /// in the out-of-moves offer (buyInLevels).
+    /// booster and the moves, when the diamonds allow) and else waited for on the clock; a
+    /// booster bought once in the booster shop from the panel, and moves once in the
+    /// out-of-moves offer (buyInLevels).
     bool answerInLevel(app::PopupView& popup) {
         auto& user = app::UserData::getInstance();
         const bool noLife = user.getLife() <= 0 && !user.isGameInUnlimitTime();
@@ -805,7 +806,7 @@ protected:
     std::vector<int> nextDayAfter;  // the restarts after these quests start the next morning
     int loseEvery = 0;            // every n-th play given up on purpose (0: none)
     int drainEvery = 0;           // from every n-th play, plays given up until no life is left
-    bool takeOutOfLives = false;  // out of lives: the refill box, lives bought once or waited for
+    bool takeOutOfLives = false;  // out of lives: the refill box, lives waited for or bought once
     bool buyInLevels = false;     // a booster bought in its shop and moves in the offer, once each
     std::map<std::string, int> signsByDay;  // the game's day key -> sign-ins claimed
     [[nodiscard]] int dailySigns() const {
